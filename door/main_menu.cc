@@ -4,8 +4,8 @@
 
 #include "door/services/text_file.h"
 #include "door/services/text_ops.h"
-#include "maintenance/files/leader_file.h"
-#include "maintenance/files/week_file_names.h"
+#include "week_files/leader_file.h"
+#include "week_files/week_file_names.h"
 #include "maintenance/maintenance_menu.h"
 #include "picking/line_mode_picking.h"
 #include "picking/next_week_picks.h"
@@ -80,12 +80,12 @@ void draw_deadline(DoorServices& door, const Session& session) {
 }
 
 // A missing file is fatal, as every read of a file that must be there.
-maintenance::LeaderEntry read_leader(DoorServices& door, const char* file_name) {
-  return maintenance::parse_leader_file(read_whole_file(door, file_name));
+week_files::LeaderEntry read_leader(DoorServices& door, const char* file_name) {
+  return week_files::parse_leader_file(read_whole_file(door, file_name));
 }
 
 void draw_leaders(DoorServices& door) {
-  using namespace maintenance;
+  using namespace week_files;
   if (!door.file_exists(kSeasonLeaderFile)) {
     for (int row = 5; row <= 7; ++row) {
       door.cursor_to(30, row);
@@ -93,18 +93,18 @@ void draw_leaders(DoorServices& door) {
     }
     return;
   }
-  maintenance::LeaderEntry high = read_leader(door, kSeasonLeaderFile);
+  week_files::LeaderEntry high = read_leader(door, kSeasonLeaderFile);
   door.cursor_to(30, 5);
   door.display(high.name.empty()
                    ? "@X1ENO ONE"
                    : "@X1E" + high.name + "@X1A with@X1C " + high.value + "@X1A Total Points.");
-  maintenance::LeaderEntry last = read_leader(door, kLastWeekWinnerFile);
+  week_files::LeaderEntry last = read_leader(door, kLastWeekWinnerFile);
   door.cursor_to(30, 6);
   door.display(last.name.empty()
                    ? "@X1ENO ONE"
                    : "@X1E" + last.name + "@X1A with@X1C " + last.value + "@X1A Correct Picks.");
   if (!door.file_exists(kCashLeaderFile)) door.create_empty_file(kCashLeaderFile);
-  maintenance::LeaderEntry cash = read_leader(door, kCashLeaderFile);
+  week_files::LeaderEntry cash = read_leader(door, kCashLeaderFile);
   door.cursor_to(30, 7);
   door.display(cash.name.empty()
                    ? "@X1ENO ONE"

@@ -1,0 +1,27 @@
+#include "week_files/leader_file.h"
+
+#include "door/services/text_reader.h"
+
+namespace pool::week_files {
+
+std::string format_leader_file(std::string_view name, std::int32_t value) {
+  std::string out;
+  door::append_line(out, name);
+  door::append_line(out, std::to_string(value));
+  return out;
+}
+
+LeaderEntry parse_leader_file(std::string_view bytes) {
+  door::TextReader reader(bytes);
+  LeaderEntry leader;
+  leader.name = reader.read_line(25);
+  leader.value = reader.read_line();
+  return leader;
+}
+
+std::optional<std::int32_t> leader_number(const LeaderEntry& leader) {
+  door::TextReader reader(leader.value);
+  return reader.read_number();
+}
+
+}  // namespace pool::week_files

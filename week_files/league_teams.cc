@@ -1,0 +1,25 @@
+#include "week_files/league_teams.h"
+
+#include "door/services/text_ops.h"
+#include "door/services/text_reader.h"
+
+namespace pool::week_files {
+
+std::vector<std::string> parse_league_teams(std::string_view bytes) {
+  door::TextReader reader(bytes);
+  std::vector<std::string> teams;
+  while (!reader.at_end()) teams.push_back(reader.read_line());
+  return teams;
+}
+
+bool league_has_team(const std::vector<std::string>& teams, std::string_view name) {
+  std::string wanted(name);
+  door::upcase(wanted);
+  for (std::string team : teams) {
+    door::upcase(team);
+    if (team == wanted) return true;
+  }
+  return false;
+}
+
+}  // namespace pool::week_files

@@ -1,0 +1,70 @@
+#pragma once
+// The scores bulletin and the cash bulletin (paths in configuration lines 7
+// and 8) in the raw form the processing run writes: five "1 " lines, then a
+// display line and a key line for every roster player, in roster order. The
+// ranking turns the raw form into the sorted table. Also the empty forms the
+// season reset writes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pool::week_files {
+
+// The values of one player that the bulletins show.
+struct StandingsPlayer {
+  std::string name;
+  std::int16_t games_played = 0;
+  std::int16_t season_points = 0;
+  std::int16_t week_points = 0;
+  std::int32_t week_won = 0;
+  std::int32_t week_lost = 0;
+  std::int32_t cash = 0;
+};
+
+// season_points / games_played x 100 as a fixed-point text with two decimals,
+// rounded to the nearest hundredth ("66.67"), when games_played is above 0
+// and at least min_games (configuration line 16); otherwise "0.00".
+std::string winning_percentage(std::int16_t season_points, std::int16_t games_played,
+                               std::int16_t min_games);
+
+// Lines 1 to 5 of both raw forms: "1 " five times, each with CR LF.
+std::string format_raw_standings_header();
+
+// The display lines, without CR LF. Every field is right-aligned and a longer
+// value (a name over 19 characters) is written whole, shifting the rest.
+// Scores: "@X0A " name(19) " @X0B " games(7) "@X0F" percentage(12) "% "
+// "  " "@X0A" week_points(5) "  @X0C " (73 characters with a 19-character name).
+std::string format_scores_display_line(const StandingsPlayer& player, std::int16_t min_games);
+// Cash: "@X0A " name(19) " @X0B " games(5) "@X0F" percentage(10) "% " "@X0A "
+// week_won(6) "@X0C" week_lost(6) (72 characters with a 19-character name).
+std::string format_cash_display_line(const StandingsPlayer& player, std::int16_t min_games);
+
+// A player's two lines with CR LF: the display line, then the key line
+// (season_points for the scores bulletin, cash for the cash bulletin).
+std::string format_scores_entry(const StandingsPlayer& player, std::int16_t min_games);
+std::string format_cash_entry(const StandingsPlayer& player, std::int16_t min_games);
+
+// The "no scores yet" forms of the season reset, five lines each.
+std::string format_empty_scores_bulletin();
+std::string format_empty_cash_bulletin();
+
+// One player of a raw form as the ranking reads it.
+inline constexpr std::size_t kStandingsTextChars = 72;
+struct RawStandingsEntry {
+  std::int32_t key = 0;
+  std::string text;  // first 72 characters of the display line
+
+  bool operator==(const RawStandingsEntry&) const = default;
+};
+
+// Pure: skips the five header lines, then reads a display line and a key
+// line until the end of the text; at least one entry is read (an empty
+// body gives one entry "" with key 0). false when a key line is not a
+// decimal number that fits 32 bits; *error then names the line.
+bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsEntry>* entries,
+                         std::string* error);
+
+}  // namespace pool::week_files

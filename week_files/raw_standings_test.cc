@@ -1,0 +1,113 @@
+#include "week_files/raw_standings.h"
+
+#include <gtest/gtest.h>
+
+#include "door/testing/door_fixture.h"
+
+namespace pool::week_files {
+namespace {
+
+using door::testing::crlf_lines;
+
+TEST(RawStandings, WinningPercentage) {
+  struct Row {
+    std::int16_t season_points, games_played, min_games;
+    const char* text;
+  } const rows[] = {
+      {7, 10, 10, "70.00"},  // exactly the minimum counts
+      {2, 3, 0, "66.67"},    // rounded up
+      {1, 3, 0, "33.33"},    // rounded down
+      {5, 16, 1, "31.25"},   {10, 10, 5, "100.00"},
+      {12, 10, 5, "120.00"},                        // bonus points can pass 100
+      {0, 14, 1, "0.00"},    {9, 9, 10, "0.00"},    // below the minimum
+      {3, 0, 0, "0.00"},                            // no games played, even with no minimum
+      {3, 0, -5, "0.00"},    {-1, 3, 0, "-33.33"},  // a sysop's edit below zero
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(winning_percentage(row.season_points, row.games_played, row.min_games), row.text)
+        << row.season_points << "/" << row.games_played << " min " << row.min_games;
+  }
+}
+
+StandingsPlayer player(std::string name) {
+  StandingsPlayer p;
+  p.name = std::move(name);
+  p.games_played = 20;
+  p.season_points = 15;
+  p.week_points = 8;
+  p.week_won = 120;
+  p.week_lost = 35;
+  p.cash = 1185;
+  return p;
+}
+
+TEST(RawStandings, DisplayLinesFieldByField) {
+  const StandingsPlayer p = player("JOHN Q PUBLIC");
+  EXPECT_EQ(format_scores_display_line(p, 10),
+            "@X0A       JOHN Q PUBLIC @X0B      20@X0F       75.00%   @X0A    8  @X0C ");
+  EXPECT_EQ(format_cash_display_line(p, 10),
+            "@X0A       JOHN Q PUBLIC @X0B    20@X0F     75.00% @X0A    120@X0C    35");
+  EXPECT_EQ(format_scores_display_line(player(std::string(19, 'N')), 10).size(), 73u);
+  EXPECT_EQ(format_cash_display_line(player(std::string(19, 'N')), 10).size(), 72u);
+}
+
+TEST(RawStandings, LongNameIsWrittenWholeAndShiftsTheLine) {
+  const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 characters, field of 19
+  const StandingsPlayer p = player(name);
+  EXPECT_EQ(format_scores_display_line(p, 10),
+            "@X0A " + name + " @X0B      20@X0F       75.00%   @X0A    8  @X0C ");
+  EXPECT_EQ(format_cash_display_line(p, 10),
+            "@X0A " + name + " @X0B    20@X0F     75.00% @X0A    120@X0C    35");
+  // Wide values are written whole as well.
+  StandingsPlayer rich = player("RICH");
+  rich.week_won = 1234567;
+  EXPECT_NE(format_cash_display_line(rich, 10).find("@X0A 1234567@X0C"), std::string::npos);
+}
+
+TEST(RawStandings, RawFormIsFiveHeaderLinesThenTwoLinesAPlayer) {
+  const StandingsPlayer p = player("JOHN Q PUBLIC");
+  StandingsPlayer broke = player("BROKE");
+  broke.cash = -40;
+  const std::string scores =
+      format_raw_standings_header() + format_scores_entry(p, 10) + format_scores_entry(broke, 10);
+  EXPECT_EQ(scores, crlf_lines({"1 ", "1 ", "1 ", "1 ", "1 ", format_scores_display_line(p, 10),
+                                "15", format_scores_display_line(broke, 10), "15"}));
+  EXPECT_EQ(format_cash_entry(broke, 10), crlf_lines({format_cash_display_line(broke, 10), "-40"}));
+
+  std::vector<RawStandingsEntry> entries;
+  std::string error;
+  const std::string cash =
+      format_raw_standings_header() + format_cash_entry(p, 10) + format_cash_entry(broke, 10);
+  ASSERT_TRUE(parse_raw_standings(cash, &entries, &error)) << error;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0], (RawStandingsEntry{1185, format_cash_display_line(p, 10)}));
+  EXPECT_EQ(entries[1].key, -40);
+
+  // The ranking keeps 72 characters of a display line.
+  ASSERT_TRUE(parse_raw_standings(scores, &entries, &error)) << error;
+  EXPECT_EQ(entries[0].text, format_scores_display_line(p, 10).substr(0, 72));
+}
+
+TEST(RawStandings, ReadingOddFiles) {
+  std::vector<RawStandingsEntry> entries;
+  std::string error;
+  // No players: one empty entry, as the ranking always reads one.
+  ASSERT_TRUE(parse_raw_standings(format_raw_standings_header(), &entries, &error));
+  EXPECT_EQ(entries, (std::vector<RawStandingsEntry>{{0, ""}}));
+
+  EXPECT_FALSE(parse_raw_standings(crlf_lines({"1 ", "1 ", "1 ", "1 ", "1 ", "line", "lots"}),
+                                   &entries, &error));
+  EXPECT_NE(error.find("line 7"), std::string::npos) << error;
+  EXPECT_FALSE(parse_raw_standings(
+      crlf_lines({"1 ", "1 ", "1 ", "1 ", "1 ", "line", "99999999999"}), &entries, &error));
+}
+
+TEST(RawStandings, EmptyForms) {
+  EXPECT_EQ(format_empty_scores_bulletin(),
+            crlf_lines({"", "         @X0C      Sorry, no scores yet!", "", "", ""}));
+  EXPECT_EQ(format_empty_cash_bulletin(),
+            crlf_lines({"", "         @X0C      Sorry, no money won yet!", "", "", ""}));
+}
+
+}  // namespace
+}  // namespace pool::week_files

@@ -1,0 +1,57 @@
+#pragma once
+// The week file "WEEK" + number, written by the sysop's schedule tool: the
+// number of games, the lock date-time YYMMDDHH, the lock as text for callers,
+// then the visitor and the home team of every game, one name a line.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pool::week_files {
+
+struct Matchup {
+  std::string visitor;
+  std::string home;
+
+  bool operator==(const Matchup&) const = default;
+};
+
+struct WeekFile {
+  std::int16_t games = 0;            // line 1: configuration line 18
+  std::string lock_time;             // line 2, first 8 characters: configuration line 22
+  std::string lock_text;             // line 3: configuration line 24
+  std::vector<Matchup> games_teams;  // lines 4 on, visitor then home, schedule order
+
+  bool operator==(const WeekFile&) const = default;
+};
+
+// How much of the file a reader takes. The three readers of the door keep
+// different lengths of a team name and stop at different places.
+struct WeekFileReading {
+  std::size_t team_name_chars = 25;  // the rest of a longer name line is dropped
+  // true: exactly 2 x games team lines, lines past the end read as empty
+  // names; false: every team line up to the end of the file (an odd last
+  // name becomes a game without a home team).
+  bool two_lines_per_game = true;
+  // false: the three header lines are passed over unread (games 0, empty
+  // lock texts), so a bad first line is no error.
+  bool header_read = true;
+};
+
+inline constexpr WeekFileReading kNextWeekLoad{25, true, true};      // processing run
+inline constexpr WeekFileReading kSeasonResetLoad{14, false, true};  // season reset
+inline constexpr WeekFileReading kNextWeekPicks{13, false, false};   // next week's picks
+
+// Pure. false when line 1 is to be read and is not a decimal number;
+// *error then names the line. An empty text reads as 0 games. A number that
+// does not fit 16 bits keeps its low 16 bits, as every 16-bit number line.
+bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, WeekFile* week,
+                     std::string* error);
+
+// The file as the schedule tool writes it: the three header lines, then
+// the two names of every game; CR LF after each line.
+std::string format_week_file(const WeekFile& week);
+
+}  // namespace pool::week_files

@@ -1,0 +1,44 @@
+#include "week_files/winner_candidates.h"
+
+#include "door/services/text_reader.h"
+
+namespace pool::week_files {
+namespace {
+
+constexpr std::size_t kNameChars = 25;
+
+bool read_guess(door::TextReader& reader, std::int16_t* guess, std::string* error) {
+  std::int32_t value = 0;
+  if (!door::read_number_or_error(reader, "guess", &value, error)) return false;
+  *guess = static_cast<std::int16_t>(value);
+  return true;
+}
+
+}  // namespace
+
+std::string format_winner_candidates(const std::vector<WinnerCandidate>& candidates) {
+  std::string out;
+  for (const WinnerCandidate& candidate : candidates) {
+    door::append_line(out, candidate.name);
+    door::append_line(out, std::to_string(candidate.total_guess));
+    door::append_line(out, std::to_string(candidate.home_guess));
+  }
+  return out;
+}
+
+bool parse_winner_candidates(std::string_view bytes, std::vector<WinnerCandidate>* candidates,
+                             std::string* error) {
+  door::TextReader reader(bytes);
+  std::vector<WinnerCandidate> read;
+  while (!reader.at_end()) {
+    WinnerCandidate candidate;
+    candidate.name = reader.read_line(kNameChars);
+    if (!read_guess(reader, &candidate.total_guess, error)) return false;
+    if (!read_guess(reader, &candidate.home_guess, error)) return false;
+    read.push_back(std::move(candidate));
+  }
+  *candidates = std::move(read);
+  return true;
+}
+
+}  // namespace pool::week_files
