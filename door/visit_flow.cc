@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "door/enrolment_screens.h"
 #include "door/main_menu.h"
 #include "door/services/text_ops.h"
 #include "door/session/session.h"
@@ -17,7 +18,7 @@ void greet(Visit& visit) {
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
 
-  if (door.disk_free(0) < kMinimumFreeBytes) {
+  if (door.files().disk_free(0) < kMinimumFreeBytes) {
     door.display_line("Insufficient Free Disk Space!  @X0CNotify SYSOP!!!");
     door.press_enter();
     door.stop(0);
@@ -31,6 +32,8 @@ void greet(Visit& visit) {
   session.new_player = "N";
   door.program_title = "Vexlowpickmaster 3.0 ";
 
+  // What a node killed in the middle of a change left behind.
+  door.files().clean_up_leftovers({players::kRosterBackup});
   session::read_configuration(door, session.config);
   upcase(session.config.remote_sysop);
   session::read_options(door, session.options);
@@ -86,6 +89,9 @@ void settle_in(Visit& visit) {
   }
   players::find_or_enrol_player(visit);
   if (session.new_player != "Y") {
+    // A node killed between a new record and its roster line left the
+    // caller off the roster, where the weekly run would never score him.
+    players::add_to_roster(visit);
     maintenance::automatic_cycle_check(visit);
   } else if (session.auto_magic()) {
     maintenance::read_maint_file(visit);
@@ -107,7 +113,7 @@ void save_caller(Visit& visit) {
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
   session::clear_if_ansi(door, session);
-  if (session.auto_magic() && door.file_exists(maintenance::kHallOfFame)) {
+  if (session.auto_magic() && door.files().exists(maintenance::kHallOfFame)) {
     door.display("@X0EView the Hall of Fame? [ENTER=N] ");
     door.input_line();
     if (door.input_buffer == "Y") {
@@ -124,7 +130,9 @@ void save_caller(Visit& visit) {
 
 int run_door_visit(DoorServices& door) {
   session::Session session;
+  EnrolmentScreens screens;
   Visit visit{door, session};
+  visit.prompts = &screens;
   try {
     try {
       greet(visit);
