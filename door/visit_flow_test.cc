@@ -151,6 +151,43 @@ TEST_F(VisitTest, BadNumberInConfigurationIsFatal) {
   EXPECT_THAT(caller.output(), HasSubstr("Fatal Error!  Returning to system..."));
 }
 
+// Without a readable level in options.def a caller at security 10 would get
+// the maintenance menu (level 0); the visit ends naming the file instead.
+TEST_F(VisitTest, OptionsWithoutALevelIsFatalNotSysopRights) {
+  for (const char* bytes : {"", "\r\nY\r\n"}) {
+    SCOPED_TRACE(::testing::Message() << "options.def \"" << bytes << "\"");
+    TempDir fresh;
+    install();
+    enrol();
+    write_file("options.def", bytes);
+    DoorSettings settings = test_settings();
+    settings.caller.security = 10;
+    settings.config_file_name = "pool.cnf";
+    settings.console = &console;
+    ScriptedConnection line;
+    line.line("").line("D").line("Q");
+    DoorServices services(line, clock, settings);
+    EXPECT_EQ(run_door_visit(services), 99);
+    EXPECT_THAT(read_file("$door.err"), HasSubstr("options.def"));
+    EXPECT_THAT(line.output(), Not(HasSubstr("Door Maintenance")));
+  }
+}
+
+// An empty number line in the configuration stops the visit naming the line,
+// before anything is rewritten with the later lines shifted.
+TEST_F(VisitTest, EmptyNumberLineInConfigurationIsFatal) {
+  install();
+  enrol();
+  std::string text = read_file("pool.cnf");
+  text.replace(text.find("\r\nNONAME\r\n3\r\n"), 14, "\r\nNONAME\r\n\r\n");
+  write_file("pool.cnf", text);
+  caller.line("").line("Q");
+  EXPECT_EQ(run_visit(), 99);
+  EXPECT_THAT(read_file("$door.err"), HasSubstr("line 15 of the configuration is empty"));
+  EXPECT_THAT(read_file("$door.err"), HasSubstr("pool.cnf"));
+  EXPECT_EQ(read_file("pool.cnf"), text) << "the configuration was rewritten";
+}
+
 TEST_F(VisitTest, BannerStandsOverTheWelcomeScreen) {
   install();
   caller.line("").line("Q");
