@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pool::door {
+namespace pool::door::session {
 namespace {
 
 // The 24 lines of a typical configuration, as a sysop writes them.
@@ -341,4 +341,4 @@ TEST(OptionsTest, MissingOrEmptyLevelFailsNamingTheFile) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::door::session
