@@ -188,6 +188,42 @@ TEST_F(VisitTest, EmptyNumberLineInConfigurationIsFatal) {
   EXPECT_EQ(read_file("pool.cnf"), text) << "the configuration was rewritten";
 }
 
+// "*" marks a free record: a player of that name would take one over and
+// lose it again. A name that is blank once its codes are out is no better.
+TEST_F(VisitTest, NameThatCannotBeAPlayersIsRefused) {
+  for (const char* name : {"*", "@X0F  $RED$", "   "}) {
+    SCOPED_TRACE(::testing::Message() << "name \"" << name << "\"");
+    TempDir fresh;
+    install();
+    enrol("ALICE");
+    const std::string pool_before = read_file("pool.vpm");
+    DoorSettings settings = test_settings(name);
+    settings.config_file_name = "pool.cnf";
+    settings.console = &console;
+    ScriptedConnection line;
+    line.line("").line("").line("Q");
+    DoorServices services(line, clock, settings);
+    EXPECT_EQ(run_door_visit(services), 0);
+    EXPECT_THAT(line.output(), HasSubstr("cannot be used as a player's name"));
+    EXPECT_THAT(line.output(), Not(HasSubstr("What's your play?")));
+    EXPECT_EQ(read_file("pool.vpm"), pool_before);
+    EXPECT_EQ(read_file("users.vpm"), crlf_lines({"ALICE"}));
+  }
+}
+
+// Colour codes and macros in a board name would be expanded wherever the
+// name is shown; the player is the characters that are left.
+TEST_F(VisitTest, CodesAndMacrosAreTakenOutOfTheCallersName) {
+  install();
+  caller.line("").line("").line("Q");
+  EXPECT_EQ(run_visit(test_settings("@X5FBOB $RED$@TIMELEFT@")), 0);
+  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"BOB"}));
+  const std::string record = read_file("pool.vpm");
+  ASSERT_EQ(record.size(), players::kRecordSize);
+  EXPECT_EQ(players::decode_record(record)->name, "BOB");
+  EXPECT_THAT(caller.output(), HasSubstr("Dear BOB\r\n"));
+}
+
 TEST_F(VisitTest, BannerStandsOverTheWelcomeScreen) {
   install();
   caller.line("").line("Q");
