@@ -5,6 +5,7 @@
 #include "door/enrolment_screens.h"
 #include "door/main_menu.h"
 #include "door/services/text_ops.h"
+#include "door/session/player_name.h"
 #include "door/session/session.h"
 #include "maintenance/season.h"
 #include "players/player_file.h"
@@ -24,8 +25,18 @@ void greet(Visit& visit) {
     door.stop(0);
   }
 
-  session.own_name = door.caller_name();
+  // The name as the characters it is: colour codes and macros out before it
+  // is looked up, stored or shown to anyone.
+  session.own_name = session::plain_player_name(door.caller_name());
   upcase(session.own_name);
+  if (!session::usable_player_name(session.own_name)) {
+    door.local_console("Caller refused: the board's name \"" + door.caller_name() +
+                       "\" cannot be a player's name");
+    door.display_line("$RED$Sorry, your name on this board cannot be used as a player's name.");
+    door.display_line("@X0CPlease ask the sysop to change it.");
+    door.press_enter();
+    door.stop(0);
+  }
   session.lookup_name = session.own_name;
   session.wager_default = "0";
   session.season_ending = "N";
