@@ -40,7 +40,7 @@ void generate_results(Visit& visit, players::RecordIndex& index, WeekRunValues& 
   door.display_line("@X0DFinding last week's winning Teams");
 
   std::vector<std::int16_t> team_wins;
-  for (const week_files::GameTeams& game : week_files::read_teams_of_week(door)) {
+  for (const week_files::GameTeams& game : week_files::read_teams_of_week(door.files())) {
     for (const std::string* team : {&game.visitor, &game.home}) {
       session.lookup_name = *team;
       door::upcase(session.lookup_name);
@@ -48,17 +48,17 @@ void generate_results(Visit& visit, players::RecordIndex& index, WeekRunValues& 
       team_wins.push_back(visit.current.team_wins());
     }
   }
-  week_files::write_odds(door, team_wins);
+  week_files::write_odds(door.files(), team_wins);
 
   std::vector<std::string> results;
-  for (const week_files::GameOdds& odds : week_files::read_odds(door)) {
+  for (const week_files::GameOdds& odds : week_files::read_odds(door.files())) {
     results.push_back(draw_game_result(odds.visitor_wins, odds.home_wins, draws.random(1000) + 1));
   }
-  door.delete_file(week_files::kOddsFile);
+  door.files().remove(week_files::kOddsFile);
 
   values.last_game_total = draw_last_game_total(draws);
   values.last_game_home_score = draw_last_game_home_score(values.last_game_total, draws);
-  week_files::write_results_entry(door, results, values.last_game_total);
+  week_files::write_results_entry(door.files(), results, values.last_game_total);
 }
 
 }  // namespace pool::maintenance

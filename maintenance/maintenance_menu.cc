@@ -16,7 +16,7 @@ constexpr std::int32_t kLowDiskSpace = 50000;
 void show_menu(Visit& visit) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
-  door::clear_if_ansi(door, session);
+  door::session::clear_if_ansi(door, session);
   door.newline();
   door.newline();
   door.display("    $YELLOW$Maintenance Menu: @X0C  Week " +
@@ -31,7 +31,7 @@ void show_menu(Visit& visit) {
     door.newline();
   }
   door.newline();
-  door.local_console("    Free Disk Space = " + door::long_text(door.disk_free(0)) + " Bytes");
+  door.local_console("    Free Disk Space = " + door::long_text(door.files().disk_free(0)) + " Bytes");
 }
 
 // A refusal of R: its lines, then press_enter.
@@ -48,7 +48,7 @@ MenuNext results_command(Visit& visit) {
   const auto& config = session.config;
 
   if (session.auto_magic()) {
-    door::clear_if_ansi(door, session);
+    door::session::clear_if_ansi(door, session);
     door.display_line("@X0CThe door is set in Auto-Magic Mode.");
     door.newline();
     door.display_line("@X0AYou can not manually run maintenance.");
@@ -56,18 +56,18 @@ MenuNext results_command(Visit& visit) {
     return refuse(door);
   }
   if (config.lock_time == kSeasonOverLockTime) {
-    door::clear_if_ansi(door, session);
+    door::session::clear_if_ansi(door, session);
     door.display_line("@X0EThe season is over. Go have a beer!");
     return refuse(door);
   }
-  if (door.disk_free(0) < kLowDiskSpace) {
+  if (door.files().disk_free(0) < kLowDiskSpace) {
     door.newline();
     door.display("@X0CWarning!!! Low Disk Space, Notify Sysop!@X0F");
     door.newline();
     return refuse(door);
   }
   const week_files::NextWeek next = week_files::next_week_file_name(config);
-  if (!door.file_exists(next.file_name)) {
+  if (!door.files().exists(next.file_name)) {
     door.newline();
     door.display_line("@X0C\"" + next.file_name + "\" @X0EDoes not exist! @X0FCreate Week " +
                       door::int_text(next.number) + "'s data with the Zimro Utility.");
@@ -86,7 +86,7 @@ MenuNext results_command(Visit& visit) {
     if (door.input_buffer != "Y") return MenuNext::leave;
     session.season_ending = "Y";
   }
-  if (!door.file_exists(week_files::kWeeklyWinnersFile)) {
+  if (!door.files().exists(week_files::kWeeklyWinnersFile)) {
     door.display_line("@X0CError, the file Weekly.VPM does not exist!");
     return refuse(door);
   }
@@ -98,7 +98,7 @@ MenuNext results_command(Visit& visit) {
   if (door.session_over()) return MenuNext::leave;
   door::upcase(door.input_buffer);
   if (door.input_buffer != "Y") return MenuNext::stay;
-  door::clear_if_ansi(door, session);
+  door::session::clear_if_ansi(door, session);
   run_weekly_processing(visit, values);
   return MenuNext::stay;
 }

@@ -7,7 +7,7 @@
 namespace pool::maintenance::testing {
 
 inline auto maintenance_test_configuration() {
-  decltype(door::Session{}.config) config;
+  decltype(door::session::Session{}.config) config;
   config.door_driver = "BIOS";
   config.bbs_name = "Test Board";
   config.welcome_screen = "welcome.ans";

@@ -34,7 +34,7 @@ bool check_result_answer(door::DoorServices& door) {
 
 void enter_results(Visit& visit, WeekRunValues& values) {
   door::DoorServices& door = visit.door;
-  door::clear_if_ansi(door, visit.session);
+  door::session::clear_if_ansi(door, visit.session);
   door.display("$YELLOW$Enter V for Visitor, H for Home or T for Tie. ");
   door.newline();
   door.newline();
@@ -42,7 +42,7 @@ void enter_results(Visit& visit, WeekRunValues& values) {
   door.newline();
   door.newline();
 
-  const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door);
+  const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door.files());
   std::vector<std::string> answers;
   for (const week_files::GameTeams& game : teams) {
     do {
@@ -58,12 +58,12 @@ void enter_results(Visit& visit, WeekRunValues& values) {
   door.input_buffer.clear();
   door.newline();
   values.last_game_home_score = read_figure(door, "@X0DHow many points did the Home Team Score? ");
-  week_files::write_results_entry(door, answers, values.last_game_total);
+  week_files::write_results_entry(door.files(), answers, values.last_game_total);
 
   // The echo reads back what was written.
   const week_files::WeekResults written =
-      week_files::read_results(door, week_files::kResultsEntryFile, static_cast<int>(teams.size()));
-  door::clear_if_ansi(door, visit.session);
+      week_files::read_results(door.files(), week_files::kResultsEntryFile, static_cast<int>(teams.size()));
+  door::session::clear_if_ansi(door, visit.session);
   door.newline();
   door.display_line("@X0DOk, here is what you entered...");
   door.newline();

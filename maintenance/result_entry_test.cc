@@ -32,7 +32,7 @@ class ResultEntryTest : public door::testing::DoorTest {
     return *visit_;
   }
 
-  door::Session session;
+  door::session::Session session;
   WeekRunValues values;
   std::optional<Visit> visit_;
 };

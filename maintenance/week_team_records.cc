@@ -30,9 +30,9 @@ void add_week_to_team_records(Visit& visit, players::RecordIndex& index) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   const bool week_zero = session.config.current_week == 0;
-  const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door);
+  const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door.files());
   const week_files::WeekResults results =
-      week_files::read_results(door, week_files::kResultsFile, static_cast<int>(teams.size()));
+      week_files::read_results(door.files(), week_files::kResultsFile, static_cast<int>(teams.size()));
 
   std::vector<week_files::GameResult> sentences;
   for (std::size_t game = 0; game < teams.size(); ++game) {
@@ -56,8 +56,8 @@ void add_week_to_team_records(Visit& visit, players::RecordIndex& index) {
     sentences.push_back({letter, visitor, home});
     players::save_player(visit);
   }
-  week_files::write_result_sentences(door, sentences);
-  week_files::write_last_game_points(door, session.config.current_week, results.total_text);
+  week_files::write_result_sentences(door.files(), sentences);
+  week_files::write_last_game_points(door.files(), session.config.current_week, results.total_text);
 }
 
 }  // namespace pool::maintenance

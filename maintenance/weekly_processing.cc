@@ -65,7 +65,7 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
   const auto& config = session.config;
 
   const week_files::WeekResults results =
-      week_files::read_results(door, week_files::kResultsFile, config.games_this_week);
+      week_files::read_results(door.files(), week_files::kResultsFile, config.games_this_week);
   if (!results.total) {
     door.fatal_error(std::string(week_files::kResultsFile) + ": line " +
                      std::to_string(std::max<int>(config.games_this_week, 0) + 1) +
@@ -111,21 +111,21 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
     }
   }
   if (last_scored) {
-    week_files::write_winners_line(door, last_scored->name, last_scored->week_points,
+    week_files::write_winners_line(door.files(), last_scored->name, last_scored->week_points,
                                    last_scored->season_points);
   }
   if (season_leader) {
-    week_files::write_leader(door, week_files::kSeasonLeaderFile, season_leader->name,
+    week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, season_leader->name,
                              best_season_points);
   }
   if (cash_leader) {
-    week_files::write_leader(door, week_files::kCashLeaderFile, cash_leader->name,
+    week_files::write_leader(door.files(), week_files::kCashLeaderFile, cash_leader->name,
                              static_cast<std::int32_t>(best_cash - kStartingCash));
   }
 
-  week_files::write_whole_file(door, config.scores_bulletin, scores);
+  week_files::write_whole_file(door.files(), config.scores_bulletin, scores);
   door.display_line("@X09Writing Rankings");
-  week_files::write_whole_file(door, config.cash_bulletin, cash);
+  week_files::write_whole_file(door.files(), config.cash_bulletin, cash);
   door.display_line("@X09Writing Cash Winners");
   players::save_player(visit);
   return walk;
@@ -174,10 +174,9 @@ void write_view_results(Visit& visit, players::RecordIndex& index,
     index.find_or_enrol(visit);
     week_points.push_back(visit.current.week_points);
   }
-  week_files::write_whole_file(
-      door, standings::kViewOldFile,
-      format_view_results(door::read_whole_file(door, standings::kViewFile),
-                          door::read_whole_file(door, week_files::kResultsFile),
+  week_files::write_whole_file(door.files(), standings::kViewOldFile,
+      format_view_results(door::read_whole_file(door.files(), standings::kViewFile),
+                          door::read_whole_file(door.files(), week_files::kResultsFile),
                           values.last_game_home_score, week_points));
 }
 
@@ -194,7 +193,7 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   door.display_line("@X0AGenerating Users Pick Screen");
   standings::list_all_picks(visit);
 
-  const std::vector<std::string> roster = players::read_roster(door);
+  const std::vector<std::string> roster = players::read_roster(door.files());
   const std::string name_before_run = session.lookup_name;
   door.display_line("@X0FOpening Player Files");
   players::RecordIndex index(visit);
@@ -207,7 +206,7 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
       generate_results(visit, index, values, clock_draws);
     }
   }
-  week_files::promote_results_entry(door);
+  week_files::promote_results_entry(door.files());
 
   const ScoringWalk walk = score_every_player(visit, index, roster, values);
 
@@ -224,17 +223,16 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
     door.newline();
     last_week = week_files::format_leader_file(*winner, values.week_high);
     if (config.current_week == 1) {
-      week_files::write_leader(door, week_files::kSeasonLeaderFile, *winner, values.week_high);
+      week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner, values.week_high);
     }
   }
-  week_files::write_whole_file(door, week_files::kLastWeekWinnerFile, last_week);
+  week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile, last_week);
 
   standings::rank_standings(visit, standings::StandingsKind::points);
   standings::rank_standings(visit, standings::StandingsKind::cash);
   put_leader_first(visit);
 
-  week_files::add_weekly_winner(
-      door,
+  week_files::add_weekly_winner(door.files(),
       week_files::format_weekly_winner_line(winner_name, config.current_week, values.week_high),
       config.winners_bulletin);
   door.display_line("@X0FClosing Player Files");
@@ -258,7 +256,7 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
 
   session.lookup_name = session.own_name;
   index.find_or_enrol(visit);
-  door.delete_file(standings::kViewFile);
+  door.files().remove(standings::kViewFile);
   door.display_line(".");
   door.display_line("@X0ADoor Lock Disabled");
   door.newline();

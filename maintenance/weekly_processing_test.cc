@@ -244,7 +244,7 @@ class WeeklyRunTest : public door::testing::DoorTest {
     door::DoorSettings settings = door::testing::test_settings("ANN");
     settings.config_file_name = "pool.cnf";
     make_door(settings);
-    door().set_disk_free_source([] { return std::int64_t{1} << 30; });
+    file_system.set_free_space(std::int64_t{1} << 30);
 
     write_file("pool.cnf", format_configuration(session.config));
     std::string pool;
@@ -289,7 +289,7 @@ class WeeklyRunTest : public door::testing::DoorTest {
     maintenance_menu(visit());
   }
 
-  door::Session session;
+  door::session::Session session;
   std::optional<Visit> visit_;
 };
 

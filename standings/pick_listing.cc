@@ -31,9 +31,9 @@ void list_all_picks(Visit& visit) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   players::save_player(visit);
-  const std::vector<std::string> roster = players::read_roster(door);
+  const std::vector<std::string> roster = players::read_roster(door.files());
   players::RecordIndex index(visit);
-  door::TextFile view(door);
+  door::TextFile view(door.files());
   view.assign(kViewFile);
   view.create();
   view.write_line(view_title_line(session.config.current_week));
@@ -51,12 +51,12 @@ void view_picks(Visit& visit) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   const auto& config = session.config;
-  door::clear_if_ansi(door, session);
+  door::session::clear_if_ansi(door, session);
   players::save_player(visit);
   if (config.lock_state == "UNLOCKED") {
-    door::clear_if_ansi(door, session);
+    door::session::clear_if_ansi(door, session);
     door.newline();
-    if (!door.file_exists(kViewOldFile)) {
+    if (!door.files().exists(kViewOldFile)) {
       door.display_line("@X0CNo games scheduled for last week.");
       door.newline();
       door.press_enter();
@@ -65,7 +65,7 @@ void view_picks(Visit& visit) {
       door.display_line(session.auto_magic() ? "@X0Eafter the results are computed."
                                              : "@X0Eafter the door is locked.");
       door.delay_ms(1500);
-      door::clear_if_ansi(door, session);
+      door::session::clear_if_ansi(door, session);
       door.display_file(kViewOldFile);
       door.press_enter();
     }
@@ -73,7 +73,7 @@ void view_picks(Visit& visit) {
     door.display_line("@X0CStandby while I gather the data.");
     door.delay_ms(1000);
     list_all_picks(visit);
-    door::clear_if_ansi(door, session);
+    door::session::clear_if_ansi(door, session);
     door.display_file(kViewFile);
     door.press_enter();
   }
