@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "maintenance/maintenance_menu.h"
 #include "picking/line_mode_picking.h"

@@ -49,8 +49,8 @@ std::string door32_sys(const std::string& name, int node) {
 
 struct Node {
   std::unique_ptr<ChildProcess> child;
-  UniqueFd keys;
-  UniqueFd screen_fd;
+  files::UniqueFd keys;
+  files::UniqueFd screen_fd;
   std::unique_ptr<OutputReader> screen;
 };
 
@@ -63,7 +63,7 @@ Node start_caller(const std::string& name, int node) {
   write_file(dir + "/DOOR32.SYS", door32_sys(name, node));
   Pipe in = make_pipe();
   Pipe out = make_pipe();
-  UniqueFd null = open_dev_null();
+  files::UniqueFd null = open_dev_null();
   Node started;
   started.child = std::make_unique<ChildProcess>(
       SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", dir},
@@ -73,7 +73,7 @@ Node start_caller(const std::string& name, int node) {
   started.keys = std::move(in.write_end);
   started.screen_fd = std::move(out.read_end);
   started.screen = std::make_unique<OutputReader>(started.screen_fd.get());
-  EXPECT_EQ(write_all(started.keys.get(), "\r\r\r\rQ\r"), 0);
+  EXPECT_EQ(files::write_all(started.keys.get(), "\r\r\r\rQ\r"), 0);
   return started;
 }
 

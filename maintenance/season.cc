@@ -1,6 +1,6 @@
 #include "maintenance/season.h"
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 
 namespace pool::maintenance {
@@ -19,7 +19,7 @@ void update_hall_of_fame(Visit& /*visit*/) {}
 void read_maint_file(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::Session& session = visit.session;
-  door::TextFile file(door.files());
+  door::files::TextFile file(door.files());
   file.assign(kMaintFile);
   if (!door.files().exists(kMaintFile)) {
     file.create();

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "door/files/error_log.h"
 #include "door/services/colour_codes.h"
-#include "door/services/error_log.h"
 #include "door/services/text_ops.h"
 
 namespace pool::door {
@@ -39,7 +39,7 @@ std::string two_digits(int value) {
 }  // namespace
 
 DoorServices::DoorServices(Connection& connection, Clock& clock, DoorSettings settings,
-                           FileSystem& file_system)
+                           files::FileSystem& file_system)
     : connection_(connection),
       clock_(clock),
       settings_(std::move(settings)),
@@ -148,7 +148,7 @@ void DoorServices::display_file(std::string_view name) {
     return;
   }
   bool missing = false;
-  UniqueFd fd = files_.open_shared(path, O_RDONLY, "display", &missing);
+  files::UniqueFd fd = files_.open_shared(path, O_RDONLY, "display", &missing);
   if (!fd) return;  // reported on the console; a display file is never fatal
   std::string bytes;
   // What could be read is shown; a display file is never fatal.
@@ -444,14 +444,15 @@ void DoorServices::request_logoff() {
 void DoorServices::return_to_board() {
   newline();
   if (!settings_.local && !session_over_) display_line("Returning to system.  Please wait...");
-  throw DoorExit{0};
+  throw files::DoorExit{0};
 }
 
 void DoorServices::fatal_error(std::string_view error) {
-  if (in_fatal_) throw DoorExit{99};  // a failure while reporting one
+  if (in_fatal_) throw files::DoorExit{99};  // a failure while reporting one
   in_fatal_ = true;
-  append_error_log(files_.system(),
-                   error_log_line(clock_.wall_now(), node(), caller_name(), program_title, error));
+  files::append_error_log(
+      files_.system(),
+      files::error_log_line(clock_.wall_now(), node(), caller_name(), program_title, error));
   local_console(std::string(error));
   newline();
   display_line("$RED$" + std::string(error));
@@ -466,10 +467,10 @@ void DoorServices::fatal_error(std::string_view error) {
       if (got.status == ReadStatus::byte && (got.byte == '\r' || got.byte == '\n')) break;
     }
   }
-  throw DoorExit{99};
+  throw files::DoorExit{99};
 }
 
-void DoorServices::stop(int code) { throw DoorExit{code}; }
+void DoorServices::stop(int code) { throw files::DoorExit{code}; }
 
 void DoorServices::close_connection() {
   if (logoff_requested_ && settings_.socket) {

@@ -12,10 +12,10 @@
 #include <csignal>
 #include <string>
 
+#include "door/files/unique_fd.h"
 #include "door/services/fd_io.h"
 #include "door/services/raw_terminal.h"
 #include "door/services/telnet_codec.h"
-#include "door/services/unique_fd.h"
 
 namespace pool::door {
 
@@ -167,7 +167,7 @@ class TelnetConnection : public Connection {
     }
   }
 
-  UniqueFd fd_;
+  files::UniqueFd fd_;
   TelnetCodec codec_;
   bool closed_ = false;
   bool gone_ = false;

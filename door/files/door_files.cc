@@ -1,4 +1,4 @@
-#include "door/services/door_files.h"
+#include "door/files/door_files.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <limits>
 
-#include "door/services/door_exit.h"
-#include "door/services/error_log.h"
+#include "door/files/door_exit.h"
+#include "door/files/error_log.h"
 
-namespace pool::door {
+namespace pool::door::files {
 
 namespace {
 
@@ -228,4 +228,4 @@ void DoorFiles::clean_up_leftovers(std::initializer_list<const char*> work_files
   }
 }
 
-}  // namespace pool::door
+}  // namespace pool::door::files

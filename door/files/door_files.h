@@ -19,11 +19,11 @@
 #include <string_view>
 #include <utility>
 
+#include "door/files/file_system.h"
+#include "door/files/unique_fd.h"
 #include "door/services/clock.h"
-#include "door/services/file_system.h"
-#include "door/services/unique_fd.h"
 
-namespace pool::door {
+namespace pool::door::files {
 
 inline constexpr const char* kLockFile = "pool.lck";
 // How long a lock is waited for before the caller is asked to wait.
@@ -151,4 +151,4 @@ class DoorFiles {
   LockKind held_ = LockKind::shared;
 };
 
-}  // namespace pool::door
+}  // namespace pool::door::files

@@ -1,4 +1,4 @@
-#include "door/services/door_files.h"
+#include "door/files/door_files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "door/services/record_file.h"
-#include "door/services/text_file.h"
+#include "door/files/record_file.h"
+#include "door/files/text_file.h"
 #include "door/testing/door_fixture.h"
 #include "door/testing/failing_file_system.h"
 #include "door/testing/fake_clock.h"
 
-namespace pool::door {
+namespace pool::door::files {
 namespace {
 
 using testing::count_of;
@@ -175,4 +175,4 @@ TEST(DoorFilesAlone, ReportsGoToTheConsoleAndTheLog) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::door::files
