@@ -80,7 +80,7 @@ void ConsoleFileReports::fatal(std::string_view error) {
 }
 
 void FileLock::release() {
-  if (files_) std::exchange(files_, nullptr)->unlock_one();
+  if (files_) std::exchange(files_, nullptr)->unlock_one(generation_);
 }
 
 DoorFiles::DoorFiles(FileSystem& system, Clock& clock, FileReports& reports, FileSettings settings)
@@ -167,6 +167,7 @@ void DoorFiles::report_error(std::string_view reason, std::string_view name,
 }
 
 void DoorFiles::fatal(std::string_view error) {
+  release_locks();
   reports_.fatal(error);
   throw DoorExit{99};  // a report sink that returned after all
 }
@@ -182,7 +183,7 @@ FileLock DoorFiles::lock(LockKind kind) {
     held_ = kind;
   }
   ++depth_;
-  return FileLock(this);
+  return FileLock(this, generation_);
 }
 
 void DoorFiles::acquire(LockKind kind) {
@@ -212,8 +213,15 @@ void DoorFiles::acquire(LockKind kind) {
   }
 }
 
-void DoorFiles::unlock_one() {
+void DoorFiles::release_locks() {
   if (depth_ == 0) return;
+  depth_ = 0;
+  ++generation_;
+  system_.unlock(lock_fd_.get());
+}
+
+void DoorFiles::unlock_one(int generation) {
+  if (generation != generation_ || depth_ == 0) return;
   if (--depth_ == 0) system_.unlock(lock_fd_.get());
 }
 

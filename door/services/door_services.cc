@@ -450,6 +450,8 @@ void DoorServices::return_to_board() {
 void DoorServices::fatal_error(std::string_view error) {
   if (in_fatal_) throw files::DoorExit{99};  // a failure while reporting one
   in_fatal_ = true;
+  // No other node waits on this one while the report is read.
+  files_.release_locks();
   files::append_error_log(
       files_.system(),
       files::error_log_line(clock_.wall_now(), node(), caller_name(), program_title, error));
