@@ -209,13 +209,19 @@ TEST_F(ManyNodesTest, DoorKilledAnywhereLosesNoPlayerAndLeavesNoWorkFile) {
   const int points = setting("POOLDOOR_KILL_POINTS", 40);
   std::vector<std::string> everyone{"FIRST CALLER"};
   std::map<std::string, int> outcomes;
-  // How long a whole visit takes here, to spread the kills over it.
-  const auto started = std::chrono::steady_clock::now();
-  run_visit_of("TIMING CALLER");
-  const auto visit_us = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::steady_clock::now() - started)
-                            .count();
-  everyone.push_back("TIMING CALLER");
+  // How long a whole visit takes here (the quickest of three, so a busy
+  // moment of the machine does not stretch it), to spread the kills over it.
+  std::int64_t visit_us = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "TIMING CALLER " + std::to_string(i);
+    const auto started = std::chrono::steady_clock::now();
+    run_visit_of(name);
+    const std::int64_t took = std::chrono::duration_cast<std::chrono::microseconds>(
+                                  std::chrono::steady_clock::now() - started)
+                                  .count();
+    visit_us = i == 0 ? took : std::min(visit_us, took);
+    everyone.push_back(name);
+  }
   for (int point = 0; point < points; ++point) {
     const std::string name = "KILLED " + std::to_string(point);
     const PoolState before = pool_state();
