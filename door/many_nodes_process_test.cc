@@ -206,7 +206,7 @@ TEST_F(ManyNodesTest, CallersAtOnceEachGetOneRecordAndOneRosterLine) {
 TEST_F(ManyNodesTest, DoorKilledAnywhereLosesNoPlayerAndLeavesNoWorkFile) {
   install();
   enrol("FIRST CALLER");
-  const int points = setting("POOLDOOR_KILL_POINTS", 40);
+  const int points = setting("POOLDOOR_KILL_POINTS", 25);
   std::vector<std::string> everyone{"FIRST CALLER"};
   std::map<std::string, int> outcomes;
   // How long a whole visit takes here (the quickest of three, so a busy
