@@ -23,6 +23,7 @@ namespace pool::bulletins {
 namespace {
 
 using namespace std::chrono_literals;
+using door::UniqueFd;
 using door::testing::ChildExit;
 using door::testing::ChildProcess;
 using door::testing::crlf_lines;
@@ -30,7 +31,6 @@ using door::testing::directory_entries;
 using door::testing::OutputReader;
 using door::testing::read_file;
 using door::testing::SpawnRequest;
-using door::testing::UniqueFd;
 using door::testing::write_file;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -141,7 +141,7 @@ TEST(PoolbullProgram, AtATerminalAsksForTheSettings) {
   const char* answers[] = {"pts.asc", "pts.ans", "cash.asc", "cash.ans"};
   for (std::size_t i = 0; i < kSettingsPrompts.size(); ++i) {
     ASSERT_TRUE(screen.read_until(kSettingsPrompts[i], kLimit)) << screen.bytes();
-    ASSERT_TRUE(door::testing::write_all_bytes(master, std::string(answers[i]) + "\r"));
+    ASSERT_EQ(door::write_all(master, std::string(answers[i]) + "\r"), 0);
   }
   ASSERT_TRUE(screen.read_until("Saving Settings, Delete or edit NOPCB.CNF to change.", kLimit))
       << screen.bytes();

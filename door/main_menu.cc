@@ -4,14 +4,14 @@
 
 #include "door/services/text_file.h"
 #include "door/services/text_ops.h"
-#include "week_files/leader_file.h"
-#include "week_files/week_file_names.h"
 #include "maintenance/maintenance_menu.h"
 #include "picking/line_mode_picking.h"
 #include "picking/next_week_picks.h"
 #include "picking/pick_sheet.h"
 #include "standings/last_week.h"
 #include "standings/pick_listing.h"
+#include "week_files/leader_file.h"
+#include "week_files/week_file_names.h"
 
 namespace pool::door {
 
@@ -50,17 +50,17 @@ void box_row(DoorServices& door, int row, char left, char fill, char right) {
 
 int centred(std::size_t width) { return kFrameLeft + 1 + (kInside - static_cast<int>(width)) / 2; }
 
-bool auto_magic(const Session& session) { return session.config.cycle_days != 0; }
+bool auto_magic(const session::Session& session) { return session.config.cycle_days != 0; }
 
-std::string cycle_text(const Session& session) {
+std::string cycle_text(const session::Session& session) {
   std::string text =
       long_text(session.config.cycle_days) + " Day Cycle.  New Games will be put up ";
   if (session.days_to_new_games <= 1) return text + "tomorrow.";
   return text + "in " + int_text(session.days_to_new_games) + " days.";
 }
 
-void draw_deadline(DoorServices& door, const Session& session) {
-  const Configuration& config = session.config;
+void draw_deadline(DoorServices& door, const session::Session& session) {
+  const session::Configuration& config = session.config;
   if (config.games_this_week == 0) {
     door.cursor_to(18, 14);
     door.display("@X1D" + config.lock_text);
@@ -112,7 +112,7 @@ void draw_leaders(DoorServices& door) {
 }
 
 void show_file_and_pause(Visit& visit, const std::string& name) {
-  clear_if_ansi(visit.door, visit.session);
+  session::clear_if_ansi(visit.door, visit.session);
   visit.door.display_file(name);
   visit.door.press_enter();
 }
@@ -141,8 +141,8 @@ void good_bye(Visit& visit, bool* leave) {
 
 void draw_full_screen_menu(Visit& visit) {
   DoorServices& door = visit.door;
-  const Session& session = visit.session;
-  const Configuration& config = session.config;
+  const session::Session& session = visit.session;
+  const session::Configuration& config = session.config;
   const players::PlayerRecord& record = visit.current;
 
   door.newline();
@@ -228,8 +228,8 @@ void draw_full_screen_menu(Visit& visit) {
 
 void show_line_mode_menu(Visit& visit) {
   DoorServices& door = visit.door;
-  const Session& session = visit.session;
-  const Configuration& config = session.config;
+  const session::Session& session = visit.session;
+  const session::Configuration& config = session.config;
   door.newline();
   door.display_line("Main Menu:");
   door.newline();
@@ -252,8 +252,8 @@ void show_line_mode_menu(Visit& visit) {
 
 void show_expert_menu(Visit& visit) {
   DoorServices& door = visit.door;
-  const Session& session = visit.session;
-  const Configuration& config = session.config;
+  const session::Session& session = visit.session;
+  const session::Configuration& config = session.config;
   door.newline();
   door.display_line("@X0A               Expert Menu");
   door.newline();
@@ -270,8 +270,8 @@ void show_expert_menu(Visit& visit) {
 
 void run_main_menu(Visit& visit) {
   DoorServices& door = visit.door;
-  Session& session = visit.session;
-  Configuration& config = session.config;
+  session::Session& session = visit.session;
+  session::Configuration& config = session.config;
   bool expert = false;
   for (;;) {
     if (session.ansi_mode != "N") {
@@ -303,7 +303,7 @@ void run_main_menu(Visit& visit) {
         if (config.current_week >= 2) show_file_and_pause(visit, config.winners_bulletin);
         break;
       case 'C':
-        clear_if_ansi(door, session);
+        session::clear_if_ansi(door, session);
         door.display_file(config.cash_bulletin);
         door.newline();
         door.press_enter();
@@ -322,7 +322,7 @@ void run_main_menu(Visit& visit) {
         standings::view_picks(visit);
         break;
       case 'H':
-        clear_if_ansi(door, session);
+        session::clear_if_ansi(door, session);
         door.display_file(auto_magic(session) ? "help2" : "help");
         door.newline();
         door.press_enter();

@@ -100,7 +100,7 @@ struct RunningDoor {
 
   int keys_fd() const { return keys.get() >= 0 ? keys.get() : line.get(); }
   void type(std::string_view bytes) {
-    EXPECT_TRUE(write_all_bytes(keys_fd(), bytes)) << "could not send " << printable(bytes);
+    EXPECT_EQ(write_all(keys_fd(), bytes), 0) << "could not send " << printable(bytes);
   }
   // The caller hangs up: the test's end of the line goes.
   void hang_up() {

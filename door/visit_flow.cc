@@ -15,7 +15,7 @@ namespace {
 
 void greet(Visit& visit) {
   DoorServices& door = visit.door;
-  Session& session = visit.session;
+  session::Session& session = visit.session;
 
   if (door.disk_free(0) < kMinimumFreeBytes) {
     door.display_line("Insufficient Free Disk Space!  @X0CNotify SYSOP!!!");
@@ -31,9 +31,9 @@ void greet(Visit& visit) {
   session.new_player = "N";
   door.program_title = "Vexlowpickmaster 3.0 ";
 
-  read_configuration(door, session.config);
+  session::read_configuration(door, session.config);
   upcase(session.config.remote_sysop);
-  read_options(door, session.options);
+  session::read_options(door, session.options);
 
   // Sysop rights by security level or by the remote maintenance name.
   // "NONAME" names nobody, so a caller who signs up as NONAME gets nothing.
@@ -54,7 +54,7 @@ void greet(Visit& visit) {
   }
   const bool ansi = session.ansi_mode == "Y";
 
-  clear_if_ansi(door, session);
+  session::clear_if_ansi(door, session);
   if (ansi) door.display_file(session.config.welcome_screen);
 
   if (session.config.bbs_name.empty()) {
@@ -79,7 +79,7 @@ void greet(Visit& visit) {
 // Loads or enrols the caller and runs what is due before the menu.
 void settle_in(Visit& visit) {
   DoorServices& door = visit.door;
-  Session& session = visit.session;
+  session::Session& session = visit.session;
   if (session.config.current_week == 0) {
     maintenance::season_reset(visit);
     session.team_loading = "N";
@@ -105,8 +105,8 @@ void save_caller(Visit& visit) {
 
 [[noreturn]] void close_visit(Visit& visit) {
   DoorServices& door = visit.door;
-  Session& session = visit.session;
-  clear_if_ansi(door, session);
+  session::Session& session = visit.session;
+  session::clear_if_ansi(door, session);
   if (session.auto_magic() && door.file_exists(maintenance::kHallOfFame)) {
     door.display("@X0EView the Hall of Fame? [ENTER=N] ");
     door.input_line();
@@ -115,7 +115,7 @@ void save_caller(Visit& visit) {
       door.press_enter();
     }
   }
-  clear_if_ansi(door, session);
+  session::clear_if_ansi(door, session);
   door.display_file(session.config.closing_screen);
   door.return_to_board();
 }
@@ -123,7 +123,7 @@ void save_caller(Visit& visit) {
 }  // namespace
 
 int run_door_visit(DoorServices& door) {
-  Session session;
+  session::Session session;
   Visit visit{door, session};
   try {
     try {

@@ -179,7 +179,7 @@ TEST_F(VisitTest, FirstVisitEnrolsAndSavesTheRecord) {
   EXPECT_EQ(record->name, "TEST CALLER");
   EXPECT_EQ(record->cash, 1000);
   // The visit's stamp reaches the disk only through a rewrite; none happened.
-  EXPECT_EQ(read_file("pool.cnf"), format_configuration(config));
+  EXPECT_EQ(read_file("pool.cnf"), session::format_configuration(config));
 }
 
 TEST_F(VisitTest, HangUpDuringAnsiQuestionStillEndsCleanly) {

@@ -18,7 +18,7 @@ void update_hall_of_fame(Visit& /*visit*/) {}
 
 void read_maint_file(Visit& visit) {
   door::DoorServices& door = visit.door;
-  door::Session& session = visit.session;
+  door::session::Session& session = visit.session;
   door::TextFile file(door);
   file.assign(kMaintFile);
   if (!door.file_exists(kMaintFile)) {

@@ -48,7 +48,7 @@ Lookup look_up_name(Visit& visit, door::RecordFile& file, std::string_view name)
 
 void show_new_player_letter(Visit& visit) {
   door::DoorServices& door = visit.door;
-  const door::Session& session = visit.session;
+  const door::session::Session& session = visit.session;
   door.display_line("@X0EYou wander to the back room, as the door creeks open you are greeted");
   door.display_line("by a stout gentleman. \"Come on in, I have been expecting you.\"");
   door.newline();
@@ -89,7 +89,7 @@ void blank_player(Visit& visit) { visit.current = blank_record(); }
 
 void find_or_enrol_player(Visit& visit) {
   door::DoorServices& door = visit.door;
-  door::Session& session = visit.session;
+  door::session::Session& session = visit.session;
 
   if (!door.file_exists(kPlayerFile)) door.create_empty_file(kPlayerFile);
   door::RecordFile file(door);
@@ -105,7 +105,7 @@ void find_or_enrol_player(Visit& visit) {
     door.display_line("$RED$" + session.lookup_name + "@X0E not found!");
     session.report_missing = "0";
     door.press_enter();
-    door::clear_if_ansi(door, session);
+    door::session::clear_if_ansi(door, session);
     file.close();
     return;
   }
@@ -114,7 +114,7 @@ void find_or_enrol_player(Visit& visit) {
   if (week >= 1) door.beep();
   if (week != 0) {
     if (session.team_loading == "N") {
-      door::clear_if_ansi(door, session);
+      door::session::clear_if_ansi(door, session);
       session.new_player = "Y";
       show_new_player_letter(visit);
     }

@@ -83,7 +83,7 @@ class PlayerFileTest : public door::testing::DoorTest {
   std::string sent() const { return caller.output(); }
   std::string seen() const { return plain_text(caller.output()); }
 
-  door::Session session;
+  door::session::Session session;
 
  private:
   std::optional<Visit> visit_;

@@ -12,7 +12,7 @@ namespace pool {
 
 struct Visit {
   door::DoorServices& door;
-  door::Session& session;
+  door::session::Session& session;
   players::PlayerRecord current = players::blank_record();
   std::int32_t current_record_no = 0;
 };

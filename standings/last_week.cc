@@ -33,7 +33,7 @@ void show_game_result(door::DoorServices& door, std::string_view result, std::st
 
 void show_last_week(Visit& visit) {
   door::DoorServices& door = visit.door;
-  door::clear_if_ansi(door, visit.session);
+  door::session::clear_if_ansi(door, visit.session);
   if (!door.file_exists(week_files::kLastWeekWinnerFile)) {
     door.display("@X0CNo results the 1st week.");
     return;

@@ -47,7 +47,7 @@ class LastWeekTest : public door::testing::DoorTest {
     write_file("points.vpm", std::string(points) + "\r\n");
   }
 
-  door::Session session;
+  door::session::Session session;
 
  private:
   std::optional<Visit> visit_;

@@ -15,6 +15,8 @@ namespace pool::door {
 class RecordFile {
  public:
   explicit RecordFile(DoorServices& door) : door_(door) {}
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
   ~RecordFile();
 
   // Opens an existing file. false (and door.record_file_at_end set) when it

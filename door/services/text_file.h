@@ -16,6 +16,8 @@ namespace pool::door {
 class TextFile {
  public:
   explicit TextFile(DoorServices& door) : door_(door) {}
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
   ~TextFile();  // an open file that was being written is closed
 
   void assign(std::string_view name);  // assign_text_file

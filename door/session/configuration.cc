@@ -8,7 +8,7 @@
 #include "door/services/text_file.h"
 #include "door/services/text_reader.h"
 
-namespace pool::door {
+namespace pool::door::session {
 
 namespace {
 
@@ -176,4 +176,4 @@ void read_options(DoorServices& door, Options& options) {
   if (!parse_options(bytes, &options, &error)) door.fatal_error(error);
 }
 
-}  // namespace pool::door
+}  // namespace pool::door::session

@@ -9,7 +9,7 @@
 
 #include "door/services/door_services.h"
 
-namespace pool::door {
+namespace pool::door::session {
 
 // The 24 lines as held in memory; the comment gives each one's line number
 // and the length a text line keeps when read.
@@ -63,4 +63,4 @@ void read_configuration(DoorServices& door, Configuration& config);
 void write_configuration(DoorServices& door, const Configuration& config);
 void read_options(DoorServices& door, Options& options);
 
-}  // namespace pool::door
+}  // namespace pool::door::session

@@ -9,7 +9,7 @@
 #include "door/session/configuration.h"
 #include "door/testing/door_fixture.h"
 
-namespace pool::door {
+namespace pool::door::session {
 namespace {
 
 using testing::count_of;
@@ -126,4 +126,4 @@ TEST_F(ConfigurationFileTest, NonNumberOptionsLevelIsFatal) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::door::session

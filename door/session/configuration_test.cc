@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pool::door {
+namespace pool::door::session {
 namespace {
 
 // The 24 lines of a typical configuration, as a sysop writes them.
@@ -316,4 +316,4 @@ TEST(OptionsTest, NonNumberLevelFailsNamingTheLine) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::door::session
