@@ -5,6 +5,7 @@
 #include "door/main_menu.h"
 #include "door/services/text_ops.h"
 #include "door/session/session.h"
+#include "maintenance/hall_of_fame.h"
 #include "maintenance/season.h"
 #include "players/player_file.h"
 #include "players/visit.h"
