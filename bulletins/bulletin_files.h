@@ -8,15 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "door/services/door_services.h"
+#include "door/services/door_files.h"
 
 namespace pool::bulletins {
 
 class BulletinFiles {
  public:
-  explicit BulletinFiles(door::DoorServices& door) : door_(door) {}
+  // delays false: no wait after a report (tests).
+  BulletinFiles(door::DoorFiles& files, bool delays) : files_(files), delays_(delays) {}
 
-  bool exists(std::string_view name) { return door_.file_exists(name); }
+  bool exists(std::string_view name) { return files_.exists(name); }
   // The whole file; false (reported) when it is missing or cannot be read.
   bool read(std::string_view name, std::string* bytes);
   // Replaces the file with bytes (a temporary beside it, renamed over it);
@@ -25,7 +26,8 @@ class BulletinFiles {
 
  private:
   void report(std::string_view reason, std::string_view name, std::string_view operation);
-  door::DoorServices& door_;
+  door::DoorFiles& files_;
+  bool delays_;
 };
 
 }  // namespace pool::bulletins

@@ -9,19 +9,11 @@
 
 #include "bulletins/poolbull.h"
 #include "door/services/clock.h"
-#include "door/services/connection.h"
-#include "door/services/door_services.h"
+#include "door/services/door_exit.h"
+#include "door/services/door_files.h"
+#include "door/services/file_system.h"
 
 namespace {
-
-// The file layer needs a line to a caller for its fatal path; poolbull has
-// none, so nothing is ever sent on it.
-class NoCaller final : public pool::door::Connection {
- public:
-  bool write(std::string_view) override { return true; }
-  pool::door::ReadResult read_byte(int) override { return {pool::door::ReadStatus::hangup, 0}; }
-  void close() override {}
-};
 
 // RETRY_COUNT: attempts of a refused open, 5 when it is missing or 0.
 int retry_count() {
@@ -40,13 +32,10 @@ bool delays_on() {
 
 int main() {
   pool::door::SystemClock clock;
-  NoCaller no_caller;
-  pool::door::DoorSettings settings;
-  settings.console = &std::cout;
-  settings.retry_count = retry_count();
-  settings.delays = delays_on();
-  pool::door::DoorServices services(no_caller, clock, settings);
-  pool::bulletins::BulletinFiles files(services);
+  pool::door::FileSystem& system = pool::door::posix_file_system();
+  pool::door::ConsoleFileReports reports(std::cout, system, clock, "poolbull");
+  pool::door::DoorFiles door_files(system, clock, reports, {retry_count(), delays_on()});
+  pool::bulletins::BulletinFiles files(door_files, delays_on());
   pool::bulletins::BulletinConsole console{std::cin, std::cout, ::isatty(STDIN_FILENO) == 1};
   try {
     return pool::bulletins::run_poolbull(console, files);

@@ -10,7 +10,6 @@
 #include "bulletins/bulletin_settings.h"
 #include "door/testing/door_fixture.h"
 #include "door/testing/fake_clock.h"
-#include "door/testing/scripted_connection.h"
 
 namespace pool::bulletins {
 namespace {
@@ -77,12 +76,9 @@ const std::string kCash = crlf_lines({
 class PoolbullTest : public ::testing::Test {
  protected:
   PoolbullTest() {
-    door::DoorSettings settings;
-    settings.console = &out;
-    settings.delays = false;
-    settings.retry_count = 1;
-    services = std::make_unique<door::DoorServices>(line, clock, settings);
-    files = std::make_unique<BulletinFiles>(*services);
+    door_files = std::make_unique<door::DoorFiles>(door::posix_file_system(), clock, reports,
+                                                   door::FileSettings{1, false});
+    files = std::make_unique<BulletinFiles>(*door_files, false);
   }
 
   int run(std::string answers = "", bool terminal = false) {
@@ -99,10 +95,10 @@ class PoolbullTest : public ::testing::Test {
 
   door::testing::TempDir dir;
   door::testing::FakeClock clock;
-  door::testing::ScriptedConnection line{&clock};
   std::istringstream in;
   std::ostringstream out;
-  std::unique_ptr<door::DoorServices> services;
+  door::ConsoleFileReports reports{out, door::posix_file_system(), clock, "poolbull"};
+  std::unique_ptr<door::DoorFiles> door_files;
   std::unique_ptr<BulletinFiles> files;
 };
 

@@ -13,8 +13,8 @@ namespace {
 constexpr std::int16_t kClosedSeasonWeek = 18;
 constexpr std::int16_t kLastSeasonWeek = 17;
 
-void write_maint_file(door::DoorServices& door, std::string_view date, std::int16_t days) {
-  door::TextFile file(door);
+void write_maint_file(door::DoorFiles& files, std::string_view date, std::int16_t days) {
+  door::TextFile file(files);
   file.assign(kMaintFile);
   file.create();
   file.write_line(date);
@@ -29,8 +29,9 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
   door::session::Session& session = visit.session;
   if (session.auto_magic()) {
     const std::string today = door.date_yymmdd();
-    if (!door.file_exists(kMaintFile)) write_maint_file(door, today, session.config.cycle_days);
-    door::TextFile file(door);
+    if (!door.files().exists(kMaintFile))
+      write_maint_file(door.files(), today, session.config.cycle_days);
+    door::TextFile file(door.files());
     file.assign(kMaintFile);
     file.open_read();
     session.maint_date = file.read_number();
@@ -39,7 +40,7 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
 
     if (door::digits_value(today) > session.maint_date) {
       --session.days_to_new_games;
-      write_maint_file(door, today, session.days_to_new_games);
+      write_maint_file(door.files(), today, session.days_to_new_games);
       session.maint_date = door::digits_value(today);
     }
     if (session.days_to_new_games <= 0) {
@@ -55,7 +56,7 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
         if (session.config.current_week >= kLastSeasonWeek) session.season_ending = "Y";
         run_week(visit);
       }
-      write_maint_file(door, today, session.config.cycle_days);
+      write_maint_file(door.files(), today, session.config.cycle_days);
       session.maint_date = door::digits_value(today);
     }
   }

@@ -18,21 +18,21 @@ using door::long_text;
 using door::right_aligned;
 
 // A list file read whole, or a new list when it does not exist.
-HallOfFameList read_list(door::DoorServices& door, std::string_view name, bool points) {
-  if (!door.file_exists(name)) return new_hall_of_fame_list();
+HallOfFameList read_list(door::DoorFiles& files, std::string_view name, bool points) {
+  if (!files.exists(name)) return new_hall_of_fame_list();
   HallOfFameList list;
   std::string error;
-  if (!parse_hall_of_fame_list(door::read_whole_file(door, name), points, &list, &error)) {
-    door.fatal_error("Invalid number in " + error + " of file " + std::string(name));
+  if (!parse_hall_of_fame_list(door::read_whole_file(files, name), points, &list, &error)) {
+    files.fatal("Invalid number in " + error + " of file " + std::string(name));
   }
   return list;
 }
 
 // A leader file's name and number; an empty file gives "" and 0.
-HallOfFameEntry read_season_leader(door::DoorServices& door, std::string_view name) {
-  const week_files::LeaderEntry leader = week_files::read_leader(door, name);
+HallOfFameEntry read_season_leader(door::DoorFiles& files, std::string_view name) {
+  const week_files::LeaderEntry leader = week_files::read_leader(files, name);
   const std::optional<std::int32_t> value = week_files::leader_number(leader);
-  if (!value) door.fatal_error("Invalid number in line 2 of file " + std::string(name));
+  if (!value) files.fatal("Invalid number in line 2 of file " + std::string(name));
   return {leader.name, *value};
 }
 
@@ -109,18 +109,18 @@ std::string format_hall_of_fame_screen(const HallOfFameEntry& champion,
 }
 
 void update_hall_of_fame(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  const HallOfFameEntry champion = read_season_leader(door, week_files::kSeasonLeaderFile);
-  const HallOfFameEntry money_leader = read_season_leader(door, week_files::kCashLeaderFile);
+  door::DoorFiles& files = visit.door.files();
+  const HallOfFameEntry champion = read_season_leader(files, week_files::kSeasonLeaderFile);
+  const HallOfFameEntry money_leader = read_season_leader(files, week_files::kCashLeaderFile);
   // Each list is merged in memory and rewritten whole (a temporary file
   // renamed over it), so a failure never leaves half a list.
   const HallOfFameList points =
-      merge_into_hall_of_fame(read_list(door, kHallOfFamePoints, true), champion);
+      merge_into_hall_of_fame(read_list(files, kHallOfFamePoints, true), champion);
   const HallOfFameList cash =
-      merge_into_hall_of_fame(read_list(door, kHallOfFameCash, false), money_leader);
-  week_files::write_whole_file(door, kHallOfFamePoints, format_hall_of_fame_list(points));
-  week_files::write_whole_file(door, kHallOfFameCash, format_hall_of_fame_list(cash));
-  week_files::write_whole_file(door, kHallOfFame,
+      merge_into_hall_of_fame(read_list(files, kHallOfFameCash, false), money_leader);
+  week_files::write_whole_file(files, kHallOfFamePoints, format_hall_of_fame_list(points));
+  week_files::write_whole_file(files, kHallOfFameCash, format_hall_of_fame_list(cash));
+  week_files::write_whole_file(files, kHallOfFame,
                                format_hall_of_fame_screen(champion, money_leader, points, cash));
 }
 

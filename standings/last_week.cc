@@ -34,15 +34,15 @@ void show_game_result(door::DoorServices& door, std::string_view result, std::st
 void show_last_week(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::clear_if_ansi(door, visit.session);
-  if (!door.file_exists(week_files::kLastWeekWinnerFile)) {
+  if (!door.files().exists(week_files::kLastWeekWinnerFile)) {
     door.display("@X0CNo results the 1st week.");
     return;
   }
   const std::vector<std::string> sentences =
-      week_files::read_result_sentences(door, players::kGames);
+      week_files::read_result_sentences(door.files(), players::kGames);
   const week_files::WeekResults results = week_files::parse_results(
-      door::read_whole_file(door, week_files::kResultsFile), players::kGames);
-  const std::string points = week_files::read_last_game_points(door);
+      door::read_whole_file(door.files(), week_files::kResultsFile), players::kGames);
+  const std::string points = week_files::read_last_game_points(door.files());
 
   door.display_line("   @X0E Results from last week's games...");
   door.newline();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -96,7 +97,8 @@ StartedDoor door_startup(int argc, char** argv) {
   if (argc < 3) early_stop("Not enough arguments on the command line", true);
 
   DoorSettings settings;
-  settings.config_file_name = std::string(argv[1]).substr(0, 50);
+  // Taken whole: a door directory's path is often longer than DOS allowed.
+  settings.config_file_name = argv[1];
   const std::string system_dir = argv[2];
   settings.local = argc >= 4 && std::strcmp(argv[argc - 1], "LOCAL") == 0;
   settings.delays = lower(environment("POOLDOOR_DELAYS")) != "off";
@@ -137,10 +139,10 @@ StartedDoor door_startup(int argc, char** argv) {
   // The visit sets the title again; a failure before then is logged under it too.
   started.door->program_title = "Vexlowpickmaster 3.0 ";
   if (!caller && !settings.local) {
-    started.door->fatal_error(
-        "No door information file (DOOR32.SYS, DOOR.SYS, PCBOARD.SYS or "
-        "DORINFO1.DEF) found in " +
-        system_dir);
+    // The reason names the file, the line and what it should hold.
+    if (error.empty()) error = "no drop file found in " + system_dir;
+    error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+    started.door->fatal_error(error);
   }
   if (!config_error.empty()) started.door->fatal_error(config_error);
   if (!settings.local) {
