@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "door/session/session.h"
 #include "door/testing/door_fixture.h"
+#include "door/testing/screen_checks.h"
 #include "week_files/week_file.h"
 
 namespace pool::picking {
@@ -19,25 +19,12 @@ namespace {
 
 using door::testing::count_of;
 using door::testing::directory_entries;
+using door::testing::plain_text;
 using door::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
-
-// What was sent without its ANSI sequences.
-std::string plain(std::string_view sent) {
-  std::string text;
-  for (std::size_t i = 0; i < sent.size(); ++i) {
-    if (sent[i] != '\x1b') {
-      text.push_back(sent[i]);
-      continue;
-    }
-    while (i + 1 < sent.size() && !std::isalpha(static_cast<unsigned char>(sent[i + 1]))) ++i;
-    ++i;
-  }
-  return text;
-}
 
 // Week 3 is on; WEEK4 holds next week's games.
 class NextWeekPicksTest : public door::testing::DoorTest {
@@ -144,7 +131,7 @@ TEST_F(NextWeekPicksTest, MoneyCases) {
     caller.keys(std::string("H\r") + row.game1 + "H\r" + row.game2 + "\r\r\r");
     caller.take_new_output();
     run_next_week_picks(visit());
-    const std::string shown = plain(caller.take_new_output());
+    const std::string shown = plain_text(caller.take_new_output());
     EXPECT_EQ(me().next_wagers[0], row.wagers[0]);
     EXPECT_EQ(me().next_wagers[1], row.wagers[1]);
     EXPECT_EQ(me().cash, row.cash_after);
@@ -170,7 +157,7 @@ TEST_F(NextWeekPicksTest, PickAnswersAndTieBreakersOfATwelveGameWeek) {
   for (int k = 5; k <= 12; ++k) caller.keys("H\r\r");
   caller.keys("150\r\r\r");  // tie-breakers: over 99 is 0, nothing is 0
   run_next_week_picks(visit());
-  const std::string shown = plain(caller.output());
+  const std::string shown = plain_text(caller.output());
   EXPECT_EQ(count_of(shown, "Error, enter H V T or Q to Quit."), 1u);
   EXPECT_THAT(shown,
               HasSubstr("Error, enter H V T or Q to Quit.\r\n(V) VISITOR 1 at (H) HOME 1 > Z"));
@@ -199,7 +186,7 @@ TEST_F(NextWeekPicksTest, QuitAtTheThirdGameChangesNothing) {
   run_next_week_picks(visit());
   EXPECT_EQ(me(), before);
   EXPECT_THAT(directory_entries(), ::testing::ElementsAre("WEEK4"));
-  EXPECT_THAT(plain(caller.output()), Not(HasSubstr(kPressEnter)));
+  EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr(kPressEnter)));
   EXPECT_EQ(caller.keys_left(), 0u);
 }
 
@@ -233,7 +220,7 @@ TEST_F(NextWeekPicksTest, PicksAlreadyMadeAreShownAndKept) {
   EXPECT_EQ(shown.cell(4, 25).foreground, 9);   // home bright blue
   EXPECT_EQ(shown.cell(4, 50).foreground, 15);  // the amount bright white
   EXPECT_EQ(me(), before);
-  EXPECT_THAT(plain(caller.output()), Not(HasSubstr(kPressEnter)));
+  EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr(kPressEnter)));
   EXPECT_THAT(directory_entries(), ::testing::ElementsAre("WEEK4"));
 }
 
@@ -247,7 +234,7 @@ TEST_F(NextWeekPicksTest, AutoMagicClosingNamesTheWeek) {
   write_next_week(1);
   caller.keys("V\r20\r7\r3\r\r");
   run_next_week_picks(visit());
-  const std::string shown = plain(caller.output());
+  const std::string shown = plain_text(caller.output());
   EXPECT_THAT(shown,
               HasSubstr("You can change your picks until the scores are updated for week 4.\r\n"));
   EXPECT_EQ(me().next_picks[0], "V");
@@ -275,7 +262,7 @@ TEST_F(NextWeekPicksTest, RefusalsPause) {
     caller.take_new_output();
     const players::PlayerRecord before = me();
     run_next_week_picks(visit());
-    const std::string shown = plain(caller.take_new_output());
+    const std::string shown = plain_text(caller.take_new_output());
     EXPECT_THAT(shown, HasSubstr(row.message)) << row.early_picking;
     EXPECT_THAT(shown, HasSubstr(kPressEnter)) << row.early_picking;
     EXPECT_EQ(me(), before);
