@@ -414,6 +414,11 @@ std::string DoorServices::time_hhmm() {
   return two_digits(tm.tm_hour) + ":" + two_digits(tm.tm_min);
 }
 
+std::uint64_t DoorServices::clock_seed() {
+  return static_cast<std::uint64_t>(clock_.wall_now()) * 1000003u ^
+         static_cast<std::uint64_t>(clock_.monotonic_ms());
+}
+
 void DoorServices::delay_ms(std::int32_t ms) {
   if (settings_.delays && ms > 0) clock_.sleep_ms(ms);
 }

@@ -81,6 +81,8 @@ class DoorServices {
   std::string date_yymmdd();
   std::string time_hhmm();
   void delay_ms(std::int32_t ms);
+  // A seed for a random generator, from the wall clock and the monotonic one.
+  std::uint64_t clock_seed();
 
   // --- files ------------------------------------------------------------
   // The door directory's files; their failures are reported on the console
