@@ -103,6 +103,10 @@ TEST_F(VisitTest, SysopRights) {
       {"joe caller", 10, "JOE CALLER", true},  // the board's name upper-cased
       {"NONAME", 10, "NONAME", false},         // NONAME names nobody
       {"JOE CALLER", 10, "JOE CALLE", false},  // whole name only
+      // Line 14 keeps 25 characters: a longer name is compared in that form.
+      {"MARGARETHE ALEXANDRA VON HOHEN", 10, "MARGARETHE ALEXANDRA VON HOHEN", true},
+      {"MARGARETHE ALEXANDRA VON HOHEN", 10, "MARGARETHE ALEXANDRA VON ", true},
+      {"MARGARETHE ALEXANDRA VO", 10, "MARGARETHE ALEXANDRA VON HOHEN", false},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string(row.name) + " level " + std::to_string(row.security) + " line 14 " +
