@@ -63,7 +63,8 @@ class DoorServices {
   void local_clear_eol();               // sysop's console only
   void show_time_status();
   // Shows a display file; name + "G" is preferred for a graphics caller.
-  // Missing: nothing. Ctrl-Z ends it; "More:" after a page of lines.
+  // Missing, or not a regular file: nothing. Read as a stream, never whole.
+  // Ctrl-Z ends it; "More:" after a page of lines.
   void display_file(std::string_view name);
 
   // --- input -----------------------------------------------------------
@@ -118,6 +119,7 @@ class DoorServices {
   bool get_key(unsigned char* key);
   void send(std::string_view bytes);  // charset translation, then the line
   void more_prompt_if_needed(bool* stop, bool* nonstop);
+  void display_text(std::string_view line);  // a line of a display file
   void check_time_limit();
 
   Connection& connection_;

@@ -1,6 +1,7 @@
 #include "door/services/door_services.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -418,6 +419,33 @@ TEST_F(DoorTest, DisplayFileShowsLongLinesWhole) {
   EXPECT_TRUE(contains(
       sent, std::string(238, 'x') + kEsc + "[0;1;33myellow" + std::string(20, 'z') + "\r\n"));
   EXPECT_FALSE(contains(sent, "@X"));
+}
+
+// A huge line is cut at the door's line limit (16 KiB) rather than read
+// whole; the lines after it are still shown.
+TEST_F(DoorTest, DisplayFileCutsAHugeLineAndGoesOn) {
+  const std::string huge(8 * 1024 * 1024, 'x');
+  write_file("huge", "first\r\n" + huge + "\r\nlast\r\n");
+  DoorSettings settings = test_settings();
+  settings.caller.page_length = 0;
+  make_door(settings);
+  door().display_file("huge");
+  const std::string& sent = caller.output();
+  EXPECT_LT(sent.size(), 20000u);
+  EXPECT_TRUE(contains(sent, "first\r\n" + std::string(16384, 'x') + "\r\nlast\r\n"));
+}
+
+// A device or a pipe behind a display file's name would never end (or never
+// open): it shows nothing, and the sysop's console says why.
+TEST_F(DoorTest, DisplayFileThatIsNotAFileShowsNothing) {
+  std::filesystem::create_symlink("/dev/zero", "zero");
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  for (const char* name : {"zero", "pipe"}) {
+    SCOPED_TRACE(name);
+    door().display_file(name);
+    EXPECT_EQ(caller.output(), "");
+    EXPECT_TRUE(contains(console.str(), name)) << console.str();
+  }
 }
 
 std::string numbered_lines(int count) {
