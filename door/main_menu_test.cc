@@ -761,6 +761,25 @@ TEST_F(MainMenuTest, KeysThatOnlyRedrawTheLineModeMenu) {
   }
 }
 
+// Each answer at the menu starts the page count again: redraws of the
+// line-mode menu never put a "More:" before the first line of the help.
+TEST_F(MainMenuTest, RedrawsDoNotCountTowardsTheHelpsPage) {
+  DoorSettings settings = test_settings();
+  settings.caller.graphics = false;
+  settings.caller.page_length = 23;
+  write_file("help", crlf_lines({"HELP LINE 1", "HELP LINE 2"}));
+  ScriptedConnection line;
+  line.line("").line("").line("").line("H").line("").line("Q");
+  session::Session local = session;
+  local.ansi_mode = "N";
+  DoorServices services(line, clock, settings);
+  Visit v{services, local};
+  run_main_menu(v);
+  EXPECT_EQ(line.keys_left(), 0u);
+  EXPECT_THAT(line.output(), HasSubstr("HELP LINE 1"));
+  EXPECT_THAT(line.output(), Not(HasSubstr("More:")));
+}
+
 TEST_F(MainMenuTest, QuitAsWordOrLowerCaseLeavesAtOnce) {
   struct Case {
     const char* typed;

@@ -374,6 +374,8 @@ void DoorServices::input_line() {
     }
   }
   if (session_over_) input_buffer.clear();
+  // The caller has read what came before the prompt: the page starts anew.
+  lines_since_pause_ = 0;
   upcase(input_buffer);
   if (ends_with(input_buffer, " NS") || ends_with(input_buffer, ";NS")) {
     input_buffer.resize(input_buffer.size() - 3);
@@ -418,6 +420,7 @@ void DoorServices::edit_field(std::size_t max_length, bool echo, bool auto_enter
       }
     }
   }
+  lines_since_pause_ = 0;  // an answer, as after input_line
 }
 
 void DoorServices::next_word() {

@@ -68,7 +68,9 @@ class DoorServices {
   void display_file(std::string_view name);
 
   // --- input -----------------------------------------------------------
-  void input_line();  // up to 255 characters, echoed, upper-cased; newline
+  // Up to 255 characters, echoed, upper-cased; newline. An answer (here and
+  // in edit_field) starts the "More:" count of lines again.
+  void input_line();
   void edit_field(std::size_t max_length, bool echo, bool auto_enter);
   void next_word();
   void press_enter();

@@ -521,6 +521,27 @@ TEST_F(DoorTest, DisplayFileCountsLinesShownBeforeIt) {
   EXPECT_FALSE(contains(caller.output(), "Line 3"));
 }
 
+// The caller has read everything up to a prompt once it is answered: the
+// lines before it do not count towards the next "More:".
+TEST_F(DoorTest, AnAnswerStartsThePageAgain) {
+  const std::function<void(DoorServices&)> answers[] = {
+      [](DoorServices& d) { d.input_line(); },
+      [](DoorServices& d) { d.edit_field(10, true, false); },
+  };
+  for (const auto& answer : answers) {
+    DoorSettings settings = test_settings();
+    settings.caller.page_length = 10;
+    Visit visit(settings);
+    write_file("list", numbered_lines(9));
+    for (int i = 0; i < 8; ++i) visit.door.display_line("menu");
+    visit.caller.line("x");
+    answer(visit.door);
+    visit.door.display_file("list");
+    EXPECT_EQ(count_of(visit.caller.output(), "More:"), 0u);
+    EXPECT_TRUE(contains(visit.caller.output(), "Line 9\r\n"));
+  }
+}
+
 TEST_F(DoorTest, NonStopLineTurnsDisplayFilePagingOff) {
   DoorSettings settings = test_settings();
   settings.caller.page_length = 10;
