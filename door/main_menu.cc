@@ -84,31 +84,55 @@ week_files::LeaderEntry read_leader(DoorServices& door, const char* file_name) {
   return week_files::parse_leader_file(read_whole_file(door, file_name));
 }
 
+constexpr int kLeaderColumn = 30;
+
+// A leader's line from its coloured parts, cut where the box's frame begins
+// (a long name or value would run over the frame and the shadow). Codes and
+// macros inside a part count as characters, so the cut only comes earlier.
+std::string leader_line(
+    std::initializer_list<std::pair<std::string_view, std::string_view>> parts) {
+  std::size_t room = static_cast<std::size_t>(kFrameRight - kLeaderColumn);
+  std::string line;
+  for (const auto& [colour, text] : parts) {
+    if (room == 0) break;
+    line += colour;
+    line += text.substr(0, room);
+    room -= std::min(room, text.size());
+  }
+  return line;
+}
+
 void draw_leaders(DoorServices& door) {
   using namespace week_files;
   if (!door.file_exists(kSeasonLeaderFile)) {
     for (int row = 5; row <= 7; ++row) {
-      door.cursor_to(30, row);
+      door.cursor_to(kLeaderColumn, row);
       door.display("@X1ENO ONE");
     }
     return;
   }
   week_files::LeaderEntry high = read_leader(door, kSeasonLeaderFile);
-  door.cursor_to(30, 5);
-  door.display(high.name.empty()
-                   ? "@X1ENO ONE"
-                   : "@X1E" + high.name + "@X1A with@X1C " + high.value + "@X1A Total Points.");
+  door.cursor_to(kLeaderColumn, 5);
+  door.display(high.name.empty() ? "@X1ENO ONE"
+                                 : leader_line({{"@X1E", high.name},
+                                                {"@X1A", " with"},
+                                                {"@X1C", " " + high.value},
+                                                {"@X1A", " Total Points."}}));
   week_files::LeaderEntry last = read_leader(door, kLastWeekWinnerFile);
-  door.cursor_to(30, 6);
-  door.display(last.name.empty()
-                   ? "@X1ENO ONE"
-                   : "@X1E" + last.name + "@X1A with@X1C " + last.value + "@X1A Correct Picks.");
+  door.cursor_to(kLeaderColumn, 6);
+  door.display(last.name.empty() ? "@X1ENO ONE"
+                                 : leader_line({{"@X1E", last.name},
+                                                {"@X1A", " with"},
+                                                {"@X1C", " " + last.value},
+                                                {"@X1A", " Correct Picks."}}));
   if (!door.file_exists(kCashLeaderFile)) door.create_empty_file(kCashLeaderFile);
   week_files::LeaderEntry cash = read_leader(door, kCashLeaderFile);
-  door.cursor_to(30, 7);
-  door.display(cash.name.empty()
-                   ? "@X1ENO ONE"
-                   : "@X1E" + cash.name + "@X1A has won @X1C$" + cash.value + "@X1A.");
+  door.cursor_to(kLeaderColumn, 7);
+  door.display(cash.name.empty() ? "@X1ENO ONE"
+                                 : leader_line({{"@X1E", cash.name},
+                                                {"@X1A", " has won "},
+                                                {"@X1C", "$" + cash.value},
+                                                {"@X1A", "."}}));
 }
 
 void show_file_and_pause(Visit& visit, const std::string& name) {

@@ -342,6 +342,30 @@ TEST_F(MainMenuTest, LeaderNameCutTo25AndValueShownUnchanged) {
   EXPECT_EQ(model->text_at(7, 30, 17), "BOB has won $-40.") << model->dump();
 }
 
+// Long names and values are cut where the frame begins: the frame, the blue
+// column after it and the shadow stay whole.
+TEST_F(MainMenuTest, LongLeadersStopAtTheFrame) {
+  const std::string name(25, 'N');
+  const std::string value(60, '9');
+  write_file("high.vpm", crlf_lines({name, value}));
+  write_file("lastweek.vpm", crlf_lines({name, value}));
+  write_file("cash.vpm", crlf_lines({name, value}));
+  caller.line("Q");
+  run();
+  auto model = menu_screen(1);
+  const ScreenModel& m = *model;
+  EXPECT_EQ(m.text_at(5, 30, 41), name + " with " + std::string(10, '9')) << m.dump();
+  EXPECT_EQ(m.text_at(7, 30, 41), name + " has won $" + std::string(6, '9')) << m.dump();
+  for (int row = 5; row <= 7; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    expect_span(m, row, 70, "9", 12);
+    expect_span(m, row, 71, "\u2502", 14);
+    EXPECT_EQ(m.cell(row, 72).background, 1);
+    EXPECT_NE(m.cell(row, 72).text, "9");
+    expect_span(m, row, 73, "\u2588", 8, 0);
+  }
+}
+
 TEST_F(MainMenuTest, EmptyLeaderNameShowsNoOne) {
   write_file("high.vpm", crlf_lines({"", "12"}));
   write_file("lastweek.vpm", crlf_lines({"ANN", "9"}));
