@@ -332,10 +332,18 @@ void run_main_menu(Visit& visit) {
         door.newline();
         door.press_enter();
         break;
-      case 'S':
-        upcase(config.news_bulletin);
-        if (config.news_bulletin != "NONE") show_file_and_pause(visit, config.news_bulletin);
+      case 'S': {
+        // "none" in any letter case turns the news off from now on; a path
+        // keeps the sysop's spelling, for the look-up and for the rewrite.
+        std::string setting = config.news_bulletin;
+        upcase(setting);
+        if (setting == "NONE") {
+          config.news_bulletin = setting;
+        } else {
+          show_file_and_pause(visit, config.news_bulletin);
+        }
         break;
+      }
       case 'N':
         picking::run_next_week_picks(visit);
         break;

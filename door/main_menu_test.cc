@@ -676,6 +676,29 @@ TEST_F(MainMenuTest, SystemNewsFileIsShownAndPauses) {
   EXPECT_EQ(caller.keys_left(), 0u);
 }
 
+// The news path is looked up as the sysop wrote it, then part by part
+// without regard to letter case, and stays as written for the next rewrite.
+TEST_F(MainMenuTest, SystemNewsPathKeepsItsSpelling) {
+  std::filesystem::create_directories("Bulletins/Weekly");
+  write_file("Bulletins/Weekly/News.txt", crlf_lines({"TODAY'S NEWS"}));
+  const std::string absolute = (dir.path() / "Bulletins/Weekly/News.txt").string();
+  std::string absolute_other_case = (dir.path() / "BULLETINS/weekly/news.TXT").string();
+  for (const std::string& path :
+       {std::string("Bulletins/Weekly/News.txt"), std::string("bulletins/WEEKLY/news.txt"),
+        absolute, absolute_other_case}) {
+    SCOPED_TRACE(path);
+    ScriptedConnection line;
+    line.line("S").line("").line("Q");
+    session::Session local = session;
+    local.config.news_bulletin = path;
+    DoorServices services(line, clock, test_settings());
+    Visit v{services, local};
+    run_main_menu(v);
+    EXPECT_THAT(line.output(), HasSubstr("TODAY'S NEWS"));
+    EXPECT_EQ(local.config.news_bulletin, path);
+  }
+}
+
 TEST_F(MainMenuTest, RankingsShowWinnersFromWeekTwo) {
   struct Case {
     std::int16_t week;

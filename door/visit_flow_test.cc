@@ -228,6 +228,21 @@ TEST_F(VisitTest, CodesAndMacrosAreTakenOutOfTheCallersName) {
   EXPECT_THAT(caller.output(), HasSubstr("Dear BOB\r\n"));
 }
 
+// Screen paths in another letter case than the files, directories included.
+TEST_F(VisitTest, ScreensInADirectoryOfAnotherLetterCase) {
+  config.welcome_screen = "Screens/Welcome.ans";
+  config.closing_screen = "screens/CLOSING.ANS";
+  install();
+  enrol();
+  std::filesystem::create_directory("SCREENS");
+  write_file("SCREENS/welcome.ans", crlf_lines({"SUBDIRECTORY WELCOME"}));
+  write_file("SCREENS/Closing.ans", crlf_lines({"SUBDIRECTORY GOOD-BYE"}));
+  caller.line("").line("Q");
+  EXPECT_EQ(run_visit(), 0);
+  EXPECT_THAT(caller.output(), HasSubstr("SUBDIRECTORY WELCOME"));
+  EXPECT_THAT(caller.output(), HasSubstr("SUBDIRECTORY GOOD-BYE"));
+}
+
 TEST_F(VisitTest, BannerStandsOverTheWelcomeScreen) {
   install();
   caller.line("").line("Q");

@@ -487,15 +487,40 @@ std::string DoorServices::resolve_name(std::string_view name) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::exists(fs::path(wanted), ec)) return wanted;
-  fs::path path(wanted);
-  fs::path dir = path.parent_path();
-  const std::string base = path.filename().string();
-  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (iequals(entry, base)) return dir.empty() ? entry : (dir / entry).string();
+  // Part by part: each directory and the file as written when it exists,
+  // otherwise the entry that matches it without regard to letter case (the
+  // first in name order when several do). From the first part that matches
+  // nothing on, the rest stays as written, so a new file is created in the
+  // directory found.
+  const fs::path path(wanted);
+  fs::path found;
+  bool matched_all = true;
+  for (const fs::path& part : path) {
+    if (part.empty()) continue;
+    if (!matched_all || part == path.root_path() || part == "." || part == "..") {
+      found /= part;
+      continue;
+    }
+    const fs::path as_written = found / part;
+    if (fs::exists(as_written, ec)) {
+      found = as_written;
+      continue;
+    }
+    std::string best;
+    const std::string base = part.string();
+    for (fs::directory_iterator it(found.empty() ? fs::path(".") : found, ec), end;
+         !ec && it != end; it.increment(ec)) {
+      const std::string entry = it->path().filename().string();
+      if (iequals(entry, base) && (best.empty() || entry < best)) best = entry;
+    }
+    if (best.empty()) {
+      matched_all = false;
+      found /= part;
+    } else {
+      found /= best;
+    }
   }
-  return wanted;
+  return found.string();
 }
 
 bool DoorServices::file_exists(std::string_view name) {

@@ -84,8 +84,9 @@ class DoorServices {
   void delay_ms(std::int32_t ms);
 
   // --- files (names relative to the current directory) ------------------
-  // The name of an existing file that matches name without regard to the
-  // letter case of its last component; name itself when there is none.
+  // The name as written when that file exists; otherwise each part of the
+  // path (directories and file) found without regard to letter case, the
+  // parts from the first that matches nothing on kept as written.
   std::string resolve_name(std::string_view name);
   bool file_exists(std::string_view name);
   void create_empty_file(std::string_view name);

@@ -351,6 +351,33 @@ TEST_F(DoorTest, ScreenSequencesGoEvenToACallerWithoutGraphics) {
   EXPECT_EQ(caller.output(), kEsc + "[2J" + kEsc + "[H" + kEsc + "[2;1f");
 }
 
+// Found as written first; otherwise every part of the path without regard
+// to letter case; from the first part that matches nothing on, as written.
+TEST_F(DoorTest, ResolveNameFoldsTheCaseOfEveryPart) {
+  std::filesystem::create_directories("Bull/Week");
+  write_file("Bull/Week/Scores.BLT", "x");
+  write_file("both", "x");
+  write_file("BOTH", "x");
+  const std::string root = dir.path().string();
+  const struct {
+    std::string asked;
+    std::string found;
+  } cases[] = {
+      {"Bull/Week/Scores.BLT", "Bull/Week/Scores.BLT"},
+      {"bull/week/scores.blt", "Bull/Week/Scores.BLT"},
+      {"BULL/WEEK/SCORES.BLT  ", "Bull/Week/Scores.BLT"},
+      {"./bull/WEEK/scores.blt", "./Bull/Week/Scores.BLT"},
+      {root + "/BULL/week/scores.blt", root + "/Bull/Week/Scores.BLT"},
+      {"bull/week/new.blt", "Bull/Week/new.blt"},  // a new file in the directory found
+      {"bull/other/Scores.BLT", "Bull/other/Scores.BLT"},
+      {"Both", "BOTH"},  // several match: the first in name order
+      {"both", "both"},  // as written when it exists
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(door().resolve_name(row.asked), row.found) << row.asked;
+  }
+}
+
 // --- display_file ------------------------------------------------------------
 
 TEST_F(DoorTest, DisplayFileChoosesTheFile) {
