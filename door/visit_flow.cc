@@ -2,10 +2,13 @@
 
 #include <exception>
 
+#include "door/enrolment_screens.h"
 #include "door/main_menu.h"
+#include "door/program_title.h"
 #include "door/services/text_ops.h"
 #include "door/session/player_name.h"
 #include "door/session/session.h"
+#include "maintenance/hall_of_fame.h"
 #include "maintenance/season.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
@@ -19,7 +22,7 @@ void greet(Visit& visit) {
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
 
-  if (door.disk_free(0) < kMinimumFreeBytes) {
+  if (door.files().disk_free(0) < kMinimumFreeBytes) {
     door.display_line("Insufficient Free Disk Space!  @X0CNotify SYSOP!!!");
     door.press_enter();
     door.stop(0);
@@ -41,8 +44,10 @@ void greet(Visit& visit) {
   session.wager_default = "0";
   session.season_ending = "N";
   session.new_player = "N";
-  door.program_title = "Vexlowpickmaster 3.0 ";
+  door.program_title = std::string(kProgramTitle);
 
+  // What a node killed in the middle of a change left behind.
+  door.files().clean_up_leftovers({players::kRosterBackup});
   session::read_configuration(door, session.config);
   upcase(session.config.remote_sysop);
   session::read_options(door, session.options);
@@ -102,6 +107,9 @@ void settle_in(Visit& visit) {
   }
   players::find_or_enrol_player(visit);
   if (session.new_player != "Y") {
+    // A node killed between a new record and its roster line left the
+    // caller off the roster, where the weekly run would never score him.
+    players::add_to_roster(visit);
     maintenance::automatic_cycle_check(visit);
   } else if (session.auto_magic()) {
     maintenance::read_maint_file(visit);
@@ -123,7 +131,7 @@ void save_caller(Visit& visit) {
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
   session::clear_if_ansi(door, session);
-  if (session.auto_magic() && door.file_exists(maintenance::kHallOfFame)) {
+  if (session.auto_magic() && door.files().exists(maintenance::kHallOfFame)) {
     door.display("@X0EView the Hall of Fame? [ENTER=N] ");
     door.input_line();
     if (door.input_buffer == "Y") {
@@ -140,7 +148,9 @@ void save_caller(Visit& visit) {
 
 int run_door_visit(DoorServices& door) {
   session::Session session;
+  EnrolmentScreens screens;
   Visit visit{door, session};
+  visit.prompts = &screens;
   try {
     try {
       greet(visit);

@@ -31,7 +31,7 @@ TEST_P(FreeSpaceTest, StopsBelowFiftyThousandBytes) {
     settings.config_file_name = "pool.cnf";
     return settings;
   }());
-  door().set_disk_free_source([&] { return row.free_bytes; });
+  file_system.set_free_space(row.free_bytes);
   caller.line("");
   const int code = run_door_visit(door());
   if (row.stops) {

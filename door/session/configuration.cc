@@ -180,13 +180,18 @@ bool parse_options(std::string_view bytes, Options* options, std::string* error)
 
 void read_configuration(DoorServices& door, Configuration& config) {
   const std::string& name = door.config_file_name();
-  const std::string bytes = read_whole_file(door, name);
+  std::string bytes;
+  {
+    FileLock consistent = door.files().lock_shared();
+    bytes = read_whole_file(door.files(), name);
+  }
   std::string error;
   if (!parse_configuration(bytes, &config, &error)) door.fatal_error(name + ": " + error);
 }
 
 void write_configuration(DoorServices& door, const Configuration& config) {
-  TextFile file(door);
+  FileLock held = door.files().lock_exclusive();
+  TextFile file(door.files());
   file.assign(door.config_file_name());
   file.create();
   file.write(format_configuration(config));
@@ -194,7 +199,7 @@ void write_configuration(DoorServices& door, const Configuration& config) {
 }
 
 void read_options(DoorServices& door, Options& options) {
-  const std::string bytes = read_whole_file(door, kOptionsFileName);
+  const std::string bytes = read_whole_file(door.files(), kOptionsFileName);
   std::string error;
   if (!parse_options(bytes, &options, &error)) door.fatal_error(error);
 }
