@@ -119,7 +119,7 @@ StartedDoor door_startup(int argc, char** argv) {
     started.connection = make_telnet_connection(caller->comm_handle);
     settings.socket = started.connection != nullptr;
   }
-  if (!started.connection) started.connection = make_stdio_connection();
+  if (!started.connection) started.connection = make_stdio_connection(!settings.local);
 
   std::string config_error;
   if (caller) {

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -28,6 +29,13 @@ constexpr int kStdin = 0;
 constexpr int kStdout = 1;
 // How long close() waits for the caller to take the last screen.
 constexpr auto kSocketDrainLimit = std::chrono::seconds(3);
+// How long a remote session on a terminal stays after its last write. Boards
+// that copy a pseudo-terminal stop the moment the door exits, and nothing on
+// the door's side tells when they have read the last screen.
+constexpr auto kTerminalSettle = std::chrono::milliseconds(250);
+// The longest wait for the board to empty the pipe or socket on standard
+// output before the door exits.
+constexpr auto kBoardDrainLimit = std::chrono::seconds(1);
 
 ReadResult hangup() { return {ReadStatus::hangup, 0}; }
 ReadResult timed_out() { return {ReadStatus::timeout, 0}; }
@@ -53,12 +61,13 @@ class Pending {
 // closed here: they are the board's as much as ours.
 class StdioConnection : public Connection {
  public:
-  StdioConnection() : raw_(enter_raw_mode(kStdin)) {}
+  explicit StdioConnection(bool remote) : remote_(remote), raw_(enter_raw_mode(kStdin)) {}
   ~StdioConnection() override { close(); }
 
   bool write(std::string_view bytes) override {
     if (closed_ || gone_) return false;
     if (!write_all(kStdout, false, bytes)) gone_ = true;
+    last_write_ = std::chrono::steady_clock::now();
     return !gone_;
   }
 
@@ -83,13 +92,52 @@ class StdioConnection : public Connection {
     // The board may stop copying once we exit: let the last screen out
     // first. A signal (the board's SIGTERM) ends a drain that hangs.
     if (!gone_ && ::isatty(kStdout)) ::tcdrain(kStdout);
+    if (remote_ && !gone_) hold_last_screen();
     if (raw_) leave_raw_mode();
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  // Stays until the board has taken the last screen: a pipe or socket until
+  // it is empty, a terminal for a short while after the last write. Bounded,
+  // and a hang-up ends it at once.
+  void hold_last_screen() {
+    struct stat info;
+    if (::fstat(kStdout, &info) != 0) return;
+    if (::isatty(kStdout)) {
+      wait_for_board(last_write_ + kTerminalSettle, [] { return false; });
+    } else if (S_ISFIFO(info.st_mode)) {
+      wait_for_board(Clock::now() + kBoardDrainLimit, [] { return unread(FIONREAD) == 0; });
+    } else if (S_ISSOCK(info.st_mode)) {
+      wait_for_board(Clock::now() + kBoardDrainLimit, [] { return unread(SIOCOUTQ) == 0; });
+    }
+  }
+
+  // Bytes written to standard output that the board has not read; 0 when
+  // the question cannot be asked.
+  static int unread(unsigned long request) {
+    int count = 0;
+    return ::ioctl(kStdout, request, &count) == 0 ? count : 0;
+  }
+
+  template <typename Done>
+  static void wait_for_board(Clock::time_point until, Done done) {
+    constexpr auto kStep = std::chrono::milliseconds(10);
+    while (!done() && !hangup_signalled()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      if (left.count() <= 0) return;
+      // Asks for no events: poll reports only the board closing its end.
+      pollfd watch{kStdout, 0, 0};
+      if (::poll(&watch, 1, static_cast<int>(std::min(left, kStep).count())) > 0) return;
+    }
+  }
+
+  const bool remote_;
   const bool raw_;
   bool closed_ = false;
   bool gone_ = false;
+  Clock::time_point last_write_ = Clock::now() - kTerminalSettle;
   Pending pending_;
 };
 
@@ -192,7 +240,9 @@ void install_hangup_signals() {
 
 bool hangup_signalled() { return hangup_flag != 0; }
 
-std::unique_ptr<Connection> make_stdio_connection() { return std::make_unique<StdioConnection>(); }
+std::unique_ptr<Connection> make_stdio_connection(bool remote) {
+  return std::make_unique<StdioConnection>(remote);
+}
 
 std::unique_ptr<Connection> make_telnet_connection(int fd) {
   if (fd < 0) return nullptr;

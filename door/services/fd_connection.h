@@ -17,8 +17,12 @@ bool hangup_signalled();
 
 // Standard input and output. When input is a terminal it is switched to raw
 // mode for the life of the object (and at exit, and on a fatal signal, the
-// old settings come back).
-std::unique_ptr<Connection> make_stdio_connection();
+// old settings come back). In a remote session close() stays until the board
+// has taken the last screen: a pipe or socket until it is empty, a terminal
+// for a quarter of a second after the last write (a board that copies a
+// pseudo-terminal stops when the door exits). The wait is at most a second
+// and ends at once on a hang-up.
+std::unique_ptr<Connection> make_stdio_connection(bool remote);
 
 // A telnet socket the door inherited (DOOR32.SYS comm type 2). Sends the
 // telnet opening at once. Nothing when fd is not an open stream socket (the

@@ -301,7 +301,7 @@ TEST(StdioConnectionTest, PipesCarryBytesAndEndOfInputIsAHangup) {
   ::close(in[1]);
   const std::string ended = run_in_child(in[0], out[1], [&] {
     ::close(out[0]);
-    auto line = make_stdio_connection();
+    auto line = make_stdio_connection(false);
     if (!line->write("out\xff\r\n")) return 1;
     if (describe(line->read_byte(5000)) != byte('a')) return 2;
     if (describe(line->read_byte(5000)) != byte('b')) return 3;
@@ -325,7 +325,7 @@ TEST(StdioConnectionTest, BrokenOutputPipeEndsTheLineWithoutSigpipe) {
   ::close(out[0]);
   const std::string ended = run_in_child(in[0], out[1], [] {
     install_hangup_signals();
-    auto line = make_stdio_connection();
+    auto line = make_stdio_connection(false);
     if (line->write("nobody reads this")) return 1;
     if (line->read_byte(5000).status != ReadStatus::hangup) return 2;
     return 0;
@@ -382,7 +382,7 @@ class StdioTerminalTest : public ::testing::Test {
 TEST_F(StdioTerminalTest, RawWhileOpenAndRestoredOnClose) {
   const termios cooked = cooked_;
   const std::string ended = run([&cooked] {
-    auto line = make_stdio_connection();
+    auto line = make_stdio_connection(false);
     termios t;
     if (::tcgetattr(0, &t) != 0 || !is_raw(t)) return 1;
     line->close();
@@ -395,7 +395,7 @@ TEST_F(StdioTerminalTest, RawWhileOpenAndRestoredOnClose) {
 
 TEST_F(StdioTerminalTest, KeysArriveOneByOneUnechoedAndOutputIsUnchanged) {
   const pid_t child = start([] {
-    auto line = make_stdio_connection();
+    auto line = make_stdio_connection(false);
     if (!line->write("ready\n")) return 1;
     const ReadResult key = line->read_byte(5000);
     if (key.status != ReadStatus::byte || key.byte != 'q') return 2;
@@ -414,7 +414,7 @@ TEST_F(StdioTerminalTest, KeysArriveOneByOneUnechoedAndOutputIsUnchanged) {
 
 TEST_F(StdioTerminalTest, TerminalHangupIsAHangupThatStays) {
   const pid_t child = start([] {
-    auto line = make_stdio_connection();
+    auto line = make_stdio_connection(false);
     if (!line->write("ready\n")) return 1;
     if (line->read_byte(8000).status != ReadStatus::hangup) return 2;
     if (line->read_byte(8000).status != ReadStatus::hangup) return 3;
@@ -456,7 +456,7 @@ TEST_F(StdioTerminalTest, RestoredOnEveryWayOut) {
     ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &cooked_), 0);
     const std::string ended = run([&row] {
       if (row.hangup_handlers) install_hangup_signals();
-      auto line = make_stdio_connection();
+      auto line = make_stdio_connection(false);
       termios t;
       if (::tcgetattr(0, &t) != 0 || !is_raw(t)) return 1;
       if (row.signal_number == 0) {

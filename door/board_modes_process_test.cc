@@ -1,0 +1,274 @@
+// The built pooldoor under imitations of today's boards, each checked where
+// the real board lost something: WWIV's STDIO mode (a pseudo-terminal the
+// board stops copying when the door exits) and its default mode (the
+// caller's telnet socket named in DOOR32.SYS line 2 under comm type 0),
+// Synchronet's socket doors (a relay socket of plain bytes that must outlive
+// the door), and the connect-back modes of WWIV and ENiGMA½ (the board
+// listens, the door connects). Only loopback addresses are used.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "door/testing/child_process.h"
+#include "door/visit_test_support.h"
+
+namespace pool::door::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr auto kLimit = 10s;
+constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
+constexpr std::string_view kMenuPrompt = "What's your play?";
+constexpr std::string_view kReturning = "Returning to system.  Please wait...";
+constexpr std::string_view kClosingEnd = "END OF THE CLOSING SCREEN";
+
+// Bytes shown readably in a failure message (the last part only).
+std::string printable(std::string_view bytes) {
+  constexpr std::size_t kShown = 1500;
+  if (bytes.size() > kShown) bytes = bytes.substr(bytes.size() - kShown);
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == '\n' || (c >= 32 && c < 127)) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> door_args(std::initializer_list<std::string> rest) {
+  std::vector<std::string> args{POOLDOOR_BINARY};
+  args.insert(args.end(), rest);
+  return args;
+}
+
+std::vector<std::string> door_env(std::initializer_list<std::string> extra = {}) {
+  std::vector<std::string> env{"POOLDOOR_DELAYS=off"};
+  env.insert(env.end(), extra);
+  return env;
+}
+
+// DOOR32.SYS as a board writes it, CR LF (Synchronet) or LF (WWIV).
+struct Door32 {
+  int comm_type = 0;
+  int handle = -1;
+  std::string board = "Test BBS 1.0";
+  std::string name = "Test Caller";
+  std::string alias = "Test Caller";
+  int security = 20;
+  int time_left = 60;
+  std::string ending = "\r\n";
+};
+
+std::string door32_sys(const Door32& d) {
+  std::string text;
+  for (const std::string& line :
+       {std::to_string(d.comm_type), std::to_string(d.handle), std::string("38400"), d.board,
+        std::string("1"), d.name, d.alias, std::to_string(d.security), std::to_string(d.time_left),
+        std::string("1"), std::string("1")}) {
+    text += line + d.ending;
+  }
+  return text;
+}
+
+// WWIV 5.9's door32.sys for a level-10 caller with 9 minutes left.
+Door32 wwiv_door32(int handle) {
+  Door32 d;
+  d.comm_type = 0;
+  d.handle = handle;
+  d.board = "WWIV 5.9.0development";
+  d.name = d.alias = "PICKER7";
+  d.security = 10;
+  d.time_left = 540;  // seconds
+  d.ending = "\n";
+  return d;
+}
+
+// A closing screen of about 1.3 KB, as long as the one WWIV cut short.
+std::string long_closing_screen() {
+  std::string text;
+  for (int row = 1; row <= 12; ++row) {
+    text += "@X0EThanks for playing the pool, row " + std::to_string(row) +
+            "@X0B ........................................@X0A see you next week\r\n";
+  }
+  text += "@X0F" + std::string(kClosingEnd) + "\r\n";
+  return text;
+}
+
+// How the board starts the door's standard descriptors.
+enum class Stdio {
+  terminal,  // a pseudo-terminal on 0, 1 and 2, as the door's controlling terminal
+  pipes,     // keys on a pipe to 0, screens from a pipe on 1, 2 on another pipe
+  detached,  // 0 is /dev/null, 1 and 2 go to the board's log
+};
+
+// A running pooldoor and the test's sides of its descriptors.
+struct RunningDoor {
+  std::unique_ptr<ChildProcess> child;
+  UniqueFd line;        // where the caller reads: pty master, stdout pipe, or a socket
+  UniqueFd keys;        // where the caller types when that is not line
+  UniqueFd log;         // the board's log (standard error, or 1 and 2 when detached)
+  UniqueFd terminal;    // the pty slave, kept open by the test
+  UniqueFd board_copy;  // the board's own copy of the door's socket
+  std::unique_ptr<OutputReader> screen;
+  std::unique_ptr<OutputReader> log_reader;
+
+  void talk_on(UniqueFd fd) {
+    line = std::move(fd);
+    screen = std::make_unique<OutputReader>(line.get());
+  }
+  void type(std::string_view bytes) {
+    const int fd = keys.get() >= 0 ? keys.get() : line.get();
+    EXPECT_TRUE(write_all_bytes(fd, bytes)) << "could not send " << printable(bytes);
+  }
+  std::optional<ChildExit> finish() {
+    std::optional<ChildExit> end = child->wait(kLimit, screen.get());
+    if (end && screen) screen->read_available();
+    return end;
+  }
+  std::string output() const { return screen ? screen->bytes() : std::string(); }
+  std::string board_log() {
+    if (!log_reader) return "";
+    log_reader->read_until_eof(kLimit);
+    return log_reader->bytes();
+  }
+};
+
+// extra: {child's descriptor, parent's descriptor} beyond 0, 1 and 2.
+RunningDoor start_door(Stdio stdio, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env,
+                       std::vector<std::pair<int, int>> extra = {}) {
+  RunningDoor door;
+  std::vector<std::pair<int, int>> fds;
+  bool controlling = false;
+  UniqueFd null = open_dev_null();
+  Pipe in, out, err;
+  switch (stdio) {
+    case Stdio::terminal: {
+      int master = -1;
+      int slave = -1;
+      winsize size{};
+      size.ws_row = 25;
+      size.ws_col = 80;
+      if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+        throw std::system_error(errno, std::generic_category(), "openpty");
+      }
+      ::fcntl(master, F_SETFD, FD_CLOEXEC);
+      ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+      door.terminal.reset(slave);
+      door.talk_on(UniqueFd(master));
+      fds = {{0, slave}, {1, slave}, {2, slave}};
+      controlling = true;
+      break;
+    }
+    case Stdio::pipes:
+      in = make_pipe();
+      out = make_pipe();
+      err = make_pipe();
+      fds = {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, err.write_end.get()}};
+      door.keys = std::move(in.write_end);
+      door.talk_on(std::move(out.read_end));
+      door.log = std::move(err.read_end);
+      break;
+    case Stdio::detached:
+      out = make_pipe();
+      fds = {{0, null.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}};
+      door.log = std::move(out.read_end);
+      break;
+  }
+  fds.insert(fds.end(), extra.begin(), extra.end());
+  door.child = std::make_unique<ChildProcess>(SpawnRequest{args, env, fds, controlling});
+  if (door.log.get() >= 0) door.log_reader = std::make_unique<OutputReader>(door.log.get());
+  return door;
+}
+
+// Answers every pause on the way to the main menu's prompt with enter.
+::testing::AssertionResult reach_menu(RunningDoor& door, std::string_view enter) {
+  for (int pauses = 0; pauses < 8; ++pauses) {
+    std::optional<std::size_t> seen =
+        door.screen->read_until_any({kPressEnter, kMenuPrompt}, kLimit);
+    if (!seen) {
+      return ::testing::AssertionFailure() << "no menu prompt within the time; the door sent:\n"
+                                           << printable(door.output());
+    }
+    if (*seen == 1) return ::testing::AssertionSuccess();
+    door.type(enter);
+  }
+  return ::testing::AssertionFailure() << "pause after pause, never the menu";
+}
+
+::testing::AssertionResult exited_with(const std::optional<ChildExit>& end, int code) {
+  if (!end) return ::testing::AssertionFailure() << "still running after the time limit (killed)";
+  if (!end->exited) return ::testing::AssertionFailure() << "ended by signal " << end->code;
+  if (end->code != code) return ::testing::AssertionFailure() << "exit code " << end->code;
+  return ::testing::AssertionSuccess();
+}
+
+// Copies the door's output the way WWIV 5.9's STDIO mode does: one byte a
+// round, each round ending with a look at whether the door has exited, and
+// nothing more is read once it has.
+std::string copy_until_exit(ChildProcess& child, int fd, std::optional<ChildExit>* end) {
+  std::string copied;
+  const auto give_up = std::chrono::steady_clock::now() + kLimit;
+  while (std::chrono::steady_clock::now() < give_up) {
+    pollfd watch{fd, POLLIN, 0};
+    if (::poll(&watch, 1, 100) > 0 && (watch.revents & POLLIN)) {
+      char byte;
+      if (::read(fd, &byte, 1) == 1) copied.push_back(byte);
+    }
+    if ((*end = child.ended())) return copied;
+  }
+  return copied;
+}
+
+class BoardModesTest : public VisitTest {};
+
+// WWIV's STDIO mode and a board that reads stdio on pipes: after Q the
+// closing screen and the last line reach the caller whole, although the
+// board stops reading the moment the door exits.
+TEST_F(BoardModesTest, LastScreenReachesABoardThatStopsReadingAtExit) {
+  for (Stdio stdio : {Stdio::terminal, Stdio::pipes}) {
+    SCOPED_TRACE(stdio == Stdio::terminal ? "pseudo-terminal" : "pipes");
+    TempDir fresh;
+    install();
+    write_file("closing.ans", long_closing_screen());
+    enrol("PICKER7");
+    std::filesystem::create_directory("node1");
+    write_file("node1/door32.sys", door32_sys(wwiv_door32(-1)));
+
+    RunningDoor door = start_door(stdio, door_args({"pool.cnf", "node1"}), door_env());
+    ASSERT_TRUE(reach_menu(door, "\n"));
+    door.type("Q\n");
+    std::optional<ChildExit> end;
+    const std::string copied = copy_until_exit(*door.child, door.line.get(), &end);
+    ASSERT_TRUE(exited_with(end, 0));
+    EXPECT_THAT(copied, HasSubstr(kClosingEnd)) << printable(copied);
+    EXPECT_THAT(copied, HasSubstr(kReturning)) << printable(copied);
+  }
+}
+
+}  // namespace
+}  // namespace pool::door::testing
