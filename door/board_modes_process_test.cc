@@ -6,18 +6,24 @@
 // the door), and the connect-back modes of WWIV and ENiGMA½ (the board
 // listens, the door connects). Only loopback addresses are used.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -40,6 +46,79 @@ constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
 constexpr std::string_view kMenuPrompt = "What's your play?";
 constexpr std::string_view kReturning = "Returning to system.  Please wait...";
 constexpr std::string_view kClosingEnd = "END OF THE CLOSING SCREEN";
+constexpr std::string_view kGoodBye = "Exit...stage left...";
+
+// Telnet bytes.
+const std::string kWillEcho = "\xFF\xFB\x01";
+const std::string kDoSga = "\xFF\xFD\x03";
+
+// The descriptor number the board gives the door for the caller's socket.
+constexpr int kSocketFd = 4;
+
+UniqueFd checked(int fd, const char* what) {
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), what);
+  return UniqueFd(fd);
+}
+
+// A listening TCP socket on 127.0.0.1 and a port of the system's choice.
+UniqueFd loopback_listener(int* port) {
+  UniqueFd fd = checked(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(fd.get(), 4) != 0 ||
+      ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    throw std::system_error(errno, std::generic_category(), "listen on loopback");
+  }
+  *port = ntohs(address.sin_port);
+  return fd;
+}
+
+// A listening Unix socket at path.
+[[maybe_unused]] UniqueFd unix_listener(const std::string& path) {
+  UniqueFd fd = checked(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd.get(), 4) != 0) {
+    throw std::system_error(errno, std::generic_category(), "listen on " + path);
+  }
+  return fd;
+}
+
+// The next connection to listener; nothing when none comes within the time.
+UniqueFd accept_within(int listener, std::chrono::milliseconds timeout) {
+  pollfd watch{listener, POLLIN, 0};
+  if (::poll(&watch, 1, static_cast<int>(timeout.count())) <= 0) return UniqueFd();
+  return UniqueFd(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+}
+
+// A caller's telnet connection as a board holds it: both ends of a TCP
+// connection on loopback.
+struct TcpPair {
+  UniqueFd caller;
+  UniqueFd board;
+};
+
+TcpPair loopback_tcp_pair() {
+  int port = 0;
+  UniqueFd listener = loopback_listener(&port);
+  TcpPair pair;
+  pair.caller = checked(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (::connect(pair.caller.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    throw std::system_error(errno, std::generic_category(), "connect on loopback");
+  }
+  pair.board = accept_within(listener.get(), kLimit);
+  if (pair.board.get() < 0) throw std::runtime_error("no connection on loopback");
+  return pair;
+}
 
 // Bytes shown readably in a failure message (the last part only).
 std::string printable(std::string_view bytes) {
@@ -267,6 +346,75 @@ TEST_F(BoardModesTest, LastScreenReachesABoardThatStopsReadingAtExit) {
     ASSERT_TRUE(exited_with(end, 0));
     EXPECT_THAT(copied, HasSubstr(kClosingEnd)) << printable(copied);
     EXPECT_THAT(copied, HasSubstr(kReturning)) << printable(copied);
+  }
+}
+
+// WWIV's default mode: DOOR32.SYS says comm type 0 for a remote caller but
+// names the caller's telnet socket in line 2, and standard input is
+// /dev/null with standard output going to the board's log. The door talks
+// telnet on that socket, and Good-Bye hangs it up although the board keeps
+// its own copy.
+TEST_F(BoardModesTest, WwivDefaultModeTalksTelnetOnTheSocketOfLine2) {
+  install();
+  enrol("PICKER7");
+  std::filesystem::create_directory("temp1");
+  write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
+  TcpPair pair = loopback_tcp_pair();
+
+  RunningDoor door = start_door(Stdio::detached, door_args({"pool.cnf", "temp1"}), door_env(),
+                                {{kSocketFd, pair.board.get()}});
+  door.talk_on(std::move(pair.caller));
+  door.board_copy = std::move(pair.board);
+  ASSERT_TRUE(door.screen->read_until("\x1b[", kLimit)) << printable(door.output());
+  EXPECT_THAT(door.output().substr(0, door.screen->mark()), HasSubstr(kWillEcho));
+
+  // WWIV's own DO SUPPRESS-GO-AHEAD comes before the first key; Enter is a
+  // lone CR.
+  door.type(kDoSga);
+  ASSERT_TRUE(reach_menu(door, "\r"));
+  door.type("G\r");
+  ASSERT_TRUE(door.screen->read_until(kGoodBye, kLimit)) << printable(door.output());
+  ASSERT_TRUE(exited_with(door.finish(), 0));
+  EXPECT_TRUE(door.screen->read_until_eof(1s)) << "the socket is still up after Good-Bye";
+  EXPECT_THAT(door.board_log(), Not(HasSubstr(kMenuPrompt))) << "screens went to the board's log";
+  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"PICKER7"}));
+}
+
+// A line 2 that is not the caller's line keeps the door on standard input
+// and output: WWIV's STDIO mode hands the door the caller's socket too (and
+// names it in line 2), and a descriptor that is not a connected socket is
+// no line at all.
+TEST_F(BoardModesTest, Line2ThatIsNotTheCallersLineKeepsStdio) {
+  {
+    SCOPED_TRACE("WWIV STDIO mode, the caller's socket inherited");
+    install();
+    enrol("PICKER7");
+    std::filesystem::create_directory("temp1");
+    write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
+    TcpPair pair = loopback_tcp_pair();
+    RunningDoor door = start_door(Stdio::terminal, door_args({"pool.cnf", "temp1"}), door_env(),
+                                  {{kSocketFd, pair.board.get()}});
+    ASSERT_TRUE(reach_menu(door, "\n"));
+    door.type("Q\n");
+    ASSERT_TRUE(door.screen->read_until(kReturning, kLimit)) << printable(door.output());
+    ASSERT_TRUE(exited_with(door.finish(), 0));
+    OutputReader socket(pair.caller.get());
+    EXPECT_EQ(socket.read_available(), ReadState::nothing) << printable(socket.bytes());
+  }
+  {
+    SCOPED_TRACE("line 2 names a listening socket");
+    TempDir fresh;
+    install();
+    enrol("PICKER7");
+    std::filesystem::create_directory("temp1");
+    write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
+    int port = 0;
+    UniqueFd listener = loopback_listener(&port);
+    RunningDoor door = start_door(Stdio::detached, door_args({"pool.cnf", "temp1"}), door_env(),
+                                  {{kSocketFd, listener.get()}});
+    // Standard input at its end: the visit ends at the first pause.
+    ASSERT_TRUE(exited_with(door.finish(), 0));
+    EXPECT_THAT(door.board_log(), HasSubstr("WELCOME SCREEN"));
   }
 }
 

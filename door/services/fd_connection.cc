@@ -141,16 +141,20 @@ class StdioConnection : public Connection {
   Pending pending_;
 };
 
-// A telnet socket: protocol bytes are decoded away on the way in, 255 is
-// doubled on the way out, and option answers go back as they arise.
-class TelnetConnection : public Connection {
+// A socket to the caller. On telnet, protocol bytes are decoded away on the
+// way in, 255 is doubled on the way out, and option answers go back as they
+// arise; on a raw socket every byte passes unchanged.
+class SocketConnection : public Connection {
  public:
-  explicit TelnetConnection(int fd) : fd_(fd) { send(codec_.opening()); }
-  ~TelnetConnection() override { close(); }
+  SocketConnection(int fd, SocketProtocol protocol)
+      : fd_(fd), telnet_(protocol == SocketProtocol::telnet) {
+    if (telnet_) send(codec_.opening());
+  }
+  ~SocketConnection() override { close(); }
 
   bool write(std::string_view bytes) override {
     if (closed_ || gone_) return false;
-    return send(codec_.encode(bytes));
+    return send(telnet_ ? codec_.encode(bytes) : std::string(bytes));
   }
 
   ReadResult read_byte(int timeout_ms) override {
@@ -171,6 +175,10 @@ class TelnetConnection : public Connection {
           gone_ = true;
           return hangup();
       }
+      if (!telnet_) {
+        *pending_.refill() = std::move(received);
+        return pending_.take();
+      }
       std::string replies;
       *pending_.refill() = codec_.decode(received, &replies);
       if (!replies.empty() && !send(replies)) return hangup();
@@ -184,8 +192,10 @@ class TelnetConnection : public Connection {
   // socket (and the caller on it) stays.
   void close() override { finish(false); }
 
-  // Logging the caller off: the socket itself is shut down for everyone.
-  void disconnect() override { finish(true); }
+  // Logging the caller off: a telnet socket itself is shut down for
+  // everyone. A raw socket is a board's relay (or the door's own connection
+  // to the board): the board logs the caller off, not the door.
+  void disconnect() override { finish(telnet_); }
 
  private:
   void finish(bool hang_up) {
@@ -215,6 +225,7 @@ class TelnetConnection : public Connection {
   }
 
   const int fd_;
+  const bool telnet_;
   TelnetCodec codec_;
   bool closed_ = false;
   bool gone_ = false;
@@ -244,16 +255,27 @@ std::unique_ptr<Connection> make_stdio_connection(bool remote) {
   return std::make_unique<StdioConnection>(remote);
 }
 
-std::unique_ptr<Connection> make_telnet_connection(int fd) {
-  if (fd < 0) return nullptr;
+bool is_connected_stream_socket(int fd) {
+  if (fd < 0) return false;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)) return nullptr;
+  if (::fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)) return false;
   int type = 0;
   socklen_t length = sizeof type;
   if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM) {
-    return nullptr;
+    return false;
   }
-  return std::make_unique<TelnetConnection>(fd);
+  sockaddr_storage peer{};
+  socklen_t peer_length = sizeof peer;
+  return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_length) == 0;
+}
+
+std::unique_ptr<Connection> make_socket_connection(int fd, SocketProtocol protocol) {
+  if (!is_connected_stream_socket(fd)) return nullptr;
+  return std::make_unique<SocketConnection>(fd, protocol);
+}
+
+std::unique_ptr<Connection> make_telnet_connection(int fd) {
+  return make_socket_connection(fd, SocketProtocol::telnet);
 }
 
 }  // namespace pool::door
