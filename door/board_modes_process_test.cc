@@ -418,5 +418,67 @@ TEST_F(BoardModesTest, Line2ThatIsNotTheCallersLineKeepsStdio) {
   }
 }
 
+// Synchronet's native socket doors get a relay socket of plain bytes (the
+// board does telnet with the caller itself), and so does any board whose
+// sysop sets POOLDOOR_SOCKET=raw: no telnet commands go out, a 255 is one
+// byte, and Good-Bye leaves the relay up for the board. POOLDOOR_SOCKET=telnet
+// makes even Synchronet's socket a telnet one.
+TEST_F(BoardModesTest, RawSocketGetsPlainBytesAndOutlivesGoodBye) {
+  struct Case {
+    const char* label;
+    std::string board;  // DOOR32.SYS line 4
+    std::vector<std::string> env;
+    bool telnet;
+  } cases[] = {
+      {"Synchronet", "Synchronet BBS 3.22a", door_env(), false},
+      {"POOLDOOR_SOCKET=raw", "Test BBS 1.0", door_env({"POOLDOOR_SOCKET=raw"}), false},
+      {"Synchronet, POOLDOOR_SOCKET=telnet", "Synchronet BBS 3.22a",
+       door_env({"POOLDOOR_SOCKET=telnet"}), true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.label);
+    TempDir fresh;
+    install();
+    write_file("closing.ans", crlf_lines({"@X0AGOOD-BYE SCREEN \xFF END"}));
+    enrol("TEST CALLER");
+    std::filesystem::create_directory("node1");
+    Door32 d;
+    d.comm_type = 2;
+    d.handle = kSocketFd;
+    d.board = row.board;
+    write_file("node1/DOOR32.SYS", door32_sys(d));
+    TcpPair pair = loopback_tcp_pair();
+
+    RunningDoor door = start_door(Stdio::detached, door_args({"pool.cnf", "node1/"}), row.env,
+                                  {{kSocketFd, pair.board.get()}});
+    door.talk_on(std::move(pair.caller));
+    door.board_copy = std::move(pair.board);
+    ASSERT_TRUE(door.screen->read_until("\x1b[", kLimit)) << printable(door.output());
+    const std::string first = door.output().substr(0, door.screen->mark());
+    if (row.telnet) {
+      EXPECT_THAT(first, HasSubstr(kWillEcho));
+    } else {
+      EXPECT_EQ(first, "\x1b[") << "before the first screen: " << printable(first);
+    }
+
+    ASSERT_TRUE(reach_menu(door, "\r"));
+    door.type("G\r");
+    const std::string farewell =
+        row.telnet ? "GOOD-BYE SCREEN \xFF\xFF END" : "GOOD-BYE SCREEN \xFF END";
+    ASSERT_TRUE(door.screen->read_until(farewell, kLimit)) << printable(door.output());
+    ASSERT_TRUE(exited_with(door.finish(), 0));
+    if (row.telnet) {
+      EXPECT_TRUE(door.screen->read_until_eof(1s)) << "the socket is still up after Good-Bye";
+      continue;
+    }
+    EXPECT_EQ(door.output().find('\xFF'), door.output().find("\xFF END"))
+        << "a telnet command reached the caller: " << printable(door.output());
+    // The board carries on with the caller on the same socket.
+    ASSERT_NE(door.screen->read_available(), ReadState::eof) << "Good-Bye shut the relay down";
+    ASSERT_TRUE(write_all_bytes(door.board_copy.get(), "BACK AT THE BOARD"));
+    EXPECT_TRUE(door.screen->read_until("BACK AT THE BOARD", kLimit));
+  }
+}
+
 }  // namespace
 }  // namespace pool::door::testing

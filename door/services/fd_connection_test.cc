@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -240,6 +241,13 @@ TEST(TelnetConnectionTest, RefusesWhatIsNotAStreamSocket) {
   for (const Row& row : rows) {
     EXPECT_EQ(make_telnet_connection(row.fd), nullptr) << row.name;
   }
+  // A socket that is listening, not connected to anyone.
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  const sockaddr_un unnamed{AF_UNIX, {}};
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&unnamed), sizeof(sa_family_t)), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  EXPECT_EQ(make_telnet_connection(listener), nullptr) << "listening socket";
+  ::close(listener);
   // Refusing leaves the descriptor alone.
   EXPECT_NE(::fcntl(pipe_fds[0], F_GETFD), -1);
   ::close(pipe_fds[0]);
@@ -470,6 +478,36 @@ TEST_F(StdioTerminalTest, RestoredOnEveryWayOut) {
     });
     EXPECT_EQ(ended, row.ended) << row.name;
     EXPECT_TRUE(restored()) << row.name;
+  }
+}
+
+// A board's relay of plain bytes: nothing but the door's data goes out,
+// every byte that comes in is data, and neither close() nor disconnect()
+// shuts the socket down for the board.
+TEST(RawSocketConnectionTest, PlainBytesBothWaysAndTheBoardKeepsTheSocket) {
+  for (bool hang_up : {false, true}) {
+    SCOPED_TRACE(hang_up ? "disconnect" : "close");
+    SocketPair pair;
+    const int boards_copy = ::dup(pair.door);
+    auto line = make_socket_connection(pair.door, SocketProtocol::raw);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->write(std::string{'o', 'k', IAC, '\r', '\n'}));
+    EXPECT_EQ(read_exactly(pair.caller, 5), (std::string{'o', 'k', IAC, '\r', '\n'}));
+    write_string(pair.caller, std::string{IAC, DO, ECHO_OPT, '\r', '\0'});
+    for (char expected : {IAC, DO, ECHO_OPT, '\r', '\0'}) {
+      EXPECT_EQ(describe(line->read_byte(5000)), byte(static_cast<unsigned char>(expected)));
+    }
+    if (hang_up) {
+      line->disconnect();
+    } else {
+      line->close();
+    }
+    EXPECT_EQ(::fcntl(pair.door, F_GETFD), -1) << "the door's descriptor closed";
+    pollfd wait{pair.caller, POLLIN, 0};
+    EXPECT_EQ(::poll(&wait, 1, 200), 0) << "caller still connected to the board";
+    write_string(boards_copy, "board");
+    EXPECT_EQ(read_exactly(pair.caller, 5), "board");
+    ::close(boards_copy);
   }
 }
 
