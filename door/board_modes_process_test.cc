@@ -77,7 +77,7 @@ UniqueFd loopback_listener(int* port) {
 }
 
 // A listening Unix socket at path.
-[[maybe_unused]] UniqueFd unix_listener(const std::string& path) {
+UniqueFd unix_listener(const std::string& path) {
   UniqueFd fd = checked(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -223,8 +223,10 @@ struct RunningDoor {
     const int fd = keys.get() >= 0 ? keys.get() : line.get();
     EXPECT_TRUE(write_all_bytes(fd, bytes)) << "could not send " << printable(bytes);
   }
+  // Waits for the door's end, reading the caller's line (or else the
+  // board's log, as the board does) meanwhile.
   std::optional<ChildExit> finish() {
-    std::optional<ChildExit> end = child->wait(kLimit, screen.get());
+    std::optional<ChildExit> end = child->wait(kLimit, screen ? screen.get() : log_reader.get());
     if (end && screen) screen->read_available();
     return end;
   }
@@ -477,6 +479,128 @@ TEST_F(BoardModesTest, RawSocketGetsPlainBytesAndOutlivesGoodBye) {
     ASSERT_NE(door.screen->read_available(), ReadState::eof) << "Good-Bye shut the relay down";
     ASSERT_TRUE(write_all_bytes(door.board_copy.get(), "BACK AT THE BOARD"));
     EXPECT_TRUE(door.screen->read_until("BACK AT THE BOARD", kLimit));
+  }
+}
+
+// The connect-back modes: WWIV's SOCK_PORT and SOCK_UNIX exec modes (the
+// board listens on a loopback port or a Unix socket in the node's temp
+// folder, given as %Z) and ENiGMA½'s "io: socket" (a loopback port given as
+// {srvPort}, with the door on a pseudo-terminal as well). The door connects
+// at start and the connection carries plain bytes; its screens go nowhere
+// else, and it closes the connection when it is done.
+TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
+  enum class Listen { port, unix_socket };
+  struct Case {
+    const char* label;
+    Listen listen;
+    Stdio stdio;
+    bool enigma;
+  } cases[] = {
+      {"WWIV SOCK_PORT", Listen::port, Stdio::detached, false},
+      {"WWIV SOCK_UNIX", Listen::unix_socket, Stdio::detached, false},
+      {"ENiGMA io: socket", Listen::port, Stdio::terminal, true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.label);
+    TempDir fresh;
+    install();
+    enrol(row.enigma ? "TEST CALLER" : "PICKER7");
+    std::filesystem::create_directory("temp1");
+    Door32 d = wwiv_door32(-1);
+    if (row.enigma) {
+      d = Door32();
+      d.comm_type = 2;  // with handle -1: standard I/O
+      d.board = "ENiGMA 0.5.0";
+      d.time_left = 546;
+    }
+    write_file("temp1/door32.sys", door32_sys(d));
+    int port = 0;
+    UniqueFd listener;
+    std::string where;
+    if (row.listen == Listen::port) {
+      listener = loopback_listener(&port);
+      where = "127.0.0.1:" + std::to_string(port);
+    } else {
+      const std::string path = (fresh.path() / "temp1" / "wwivexec.sock").string();
+      listener = unix_listener(path);
+      where = "unix:" + path;
+    }
+
+    RunningDoor door =
+        start_door(row.stdio, door_args({"--connect", where, "pool.cnf", "temp1/"}), door_env());
+    std::unique_ptr<OutputReader> terminal = std::move(door.screen);
+    UniqueFd pty = std::move(door.line);
+    UniqueFd connection = accept_within(listener.get(), kLimit);
+    ASSERT_GE(connection.get(), 0) << "the door did not connect";
+    door.talk_on(std::move(connection));
+
+    ASSERT_TRUE(door.screen->read_until("\x1b[", kLimit)) << printable(door.output());
+    EXPECT_EQ(door.output().substr(0, door.screen->mark()), "\x1b[")
+        << "before the first screen: " << printable(door.output());
+    ASSERT_TRUE(reach_menu(door, "\r"));
+    door.type("Q\r");
+    ASSERT_TRUE(door.screen->read_until(kReturning, kLimit)) << printable(door.output());
+    ASSERT_TRUE(exited_with(door.finish(), 0));
+    EXPECT_TRUE(door.screen->read_until_eof(1s)) << "the door left its connection open";
+    if (terminal) {
+      terminal->read_available();
+      EXPECT_THAT(terminal->bytes(), Not(HasSubstr(kMenuPrompt))) << "screens on the terminal";
+    } else {
+      EXPECT_THAT(door.board_log(), Not(HasSubstr(kMenuPrompt))) << "screens in the board's log";
+    }
+  }
+}
+
+// The board ending the connection is the caller hanging up: the door saves
+// the caller's record and ends.
+TEST_F(BoardModesTest, ConnectBackEndsWhenTheBoardCloses) {
+  install();
+  enrol("PICKER7");
+  std::filesystem::create_directory("temp1");
+  write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
+  int port = 0;
+  UniqueFd listener = loopback_listener(&port);
+  const std::string where = "127.0.0.1:" + std::to_string(port);
+  RunningDoor door =
+      start_door(Stdio::detached, door_args({"--connect", where, "pool.cnf", "temp1"}), door_env());
+  door.talk_on(accept_within(listener.get(), kLimit));
+  ASSERT_GE(door.line.get(), 0) << "the door did not connect";
+  ASSERT_TRUE(reach_menu(door, "\r"));
+  door.screen.reset();
+  door.line.reset();
+  std::optional<ChildExit> end = door.finish();
+  ASSERT_TRUE(exited_with(end, 0));
+  EXPECT_LT(end->cpu_seconds, 0.5);
+  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"PICKER7"}));
+}
+
+// A connection that cannot be made ends the door with a report in
+// $door.err that names the address and the reason.
+TEST_F(BoardModesTest, ConnectionThatCannotBeMadeIsAClearError) {
+  int port = 0;
+  {
+    UniqueFd gone = loopback_listener(&port);  // closed again: nobody listens there
+  }
+  struct Case {
+    std::string where;
+    const char* reason;
+  } cases[] = {
+      {"127.0.0.1:" + std::to_string(port), "Connection refused"},
+      {"unix:" + (dir.path() / "no-such.sock").string(), "No such file or directory"},
+      {"bbs.example:23", "not an address (HOST:PORT or unix:PATH)"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.where);
+    TempDir fresh;
+    install();
+    std::filesystem::create_directory("temp1");
+    write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
+    RunningDoor door = start_door(
+        Stdio::detached, door_args({"--connect", row.where, "pool.cnf", "temp1"}), door_env());
+    ASSERT_TRUE(exited_with(door.finish(), 99));
+    EXPECT_THAT(read_file("$door.err"),
+                HasSubstr("Unable to connect to " + row.where + ": " + row.reason));
+    EXPECT_FALSE(std::filesystem::exists("pool.vpm")) << "a failed start touched the player file";
   }
 }
 
