@@ -604,5 +604,27 @@ TEST_F(BoardModesTest, ConnectionThatCannotBeMadeIsAClearError) {
   }
 }
 
+// A fatal error in a remote session on a board's pseudo-terminal (standard
+// error is the caller's line there): the caller sees the report once, in
+// the door's colours and CR LF, and the console's copy goes to the console
+// log in the door's directory.
+TEST_F(BoardModesTest, ConsoleReportsOfARemoteSessionGoToTheConsoleLog) {
+  constexpr std::string_view kError = "Unable to open configuration file pool.cnf";
+  std::filesystem::create_directory("temp1");
+  write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
+  RunningDoor door = start_door(Stdio::terminal, door_args({"pool.cnf", "temp1"}), door_env());
+  ASSERT_TRUE(door.screen->read_until("Fatal Error!  Returning to system...", kLimit))
+      << printable(door.output());
+  ASSERT_TRUE(exited_with(door.finish(), 99));
+  EXPECT_EQ(count_of(door.output(), kError), 1u) << printable(door.output());
+  EXPECT_THAT(door.output(), Not(HasSubstr(std::string(kError) + "\n")));
+  const std::string log = read_file("$console.log");
+  EXPECT_THAT(log,
+              ::testing::MatchesRegex("[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}  Node 1  " +
+                                      std::string(kError) + "\r\n"))
+      << printable(log);
+  EXPECT_THAT(read_file("$door.err"), HasSubstr(kError));
+}
+
 }  // namespace
 }  // namespace pool::door::testing
