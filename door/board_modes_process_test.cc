@@ -221,7 +221,7 @@ struct RunningDoor {
   }
   void type(std::string_view bytes) {
     const int fd = keys.get() >= 0 ? keys.get() : line.get();
-    EXPECT_TRUE(write_all_bytes(fd, bytes)) << "could not send " << printable(bytes);
+    EXPECT_EQ(write_all(fd, bytes), 0) << "could not send " << printable(bytes);
   }
   // Waits for the door's end, reading the caller's line (or else the
   // board's log, as the board does) meanwhile.
@@ -477,7 +477,7 @@ TEST_F(BoardModesTest, RawSocketGetsPlainBytesAndOutlivesGoodBye) {
         << "a telnet command reached the caller: " << printable(door.output());
     // The board carries on with the caller on the same socket.
     ASSERT_NE(door.screen->read_available(), ReadState::eof) << "Good-Bye shut the relay down";
-    ASSERT_TRUE(write_all_bytes(door.board_copy.get(), "BACK AT THE BOARD"));
+    ASSERT_EQ(write_all(door.board_copy.get(), "BACK AT THE BOARD"), 0);
     EXPECT_TRUE(door.screen->read_until("BACK AT THE BOARD", kLimit));
   }
 }

@@ -4,14 +4,15 @@
 
 #include "door/services/text_file.h"
 #include "door/services/text_ops.h"
-#include "week_files/leader_file.h"
-#include "week_files/week_file_names.h"
 #include "maintenance/maintenance_menu.h"
 #include "picking/line_mode_picking.h"
 #include "picking/next_week_picks.h"
 #include "picking/pick_sheet.h"
 #include "standings/last_week.h"
 #include "standings/pick_listing.h"
+#include "week_files/leader_file.h"
+#include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
 
 namespace pool::door {
 
@@ -50,17 +51,17 @@ void box_row(DoorServices& door, int row, char left, char fill, char right) {
 
 int centred(std::size_t width) { return kFrameLeft + 1 + (kInside - static_cast<int>(width)) / 2; }
 
-bool auto_magic(const Session& session) { return session.config.cycle_days != 0; }
+bool auto_magic(const session::Session& session) { return session.config.cycle_days != 0; }
 
-std::string cycle_text(const Session& session) {
+std::string cycle_text(const session::Session& session) {
   std::string text =
       long_text(session.config.cycle_days) + " Day Cycle.  New Games will be put up ";
   if (session.days_to_new_games <= 1) return text + "tomorrow.";
   return text + "in " + int_text(session.days_to_new_games) + " days.";
 }
 
-void draw_deadline(DoorServices& door, const Session& session) {
-  const Configuration& config = session.config;
+void draw_deadline(DoorServices& door, const session::Session& session) {
+  const session::Configuration& config = session.config;
   if (config.games_this_week == 0) {
     door.cursor_to(18, 14);
     door.display("@X1D" + config.lock_text);
@@ -79,32 +80,27 @@ void draw_deadline(DoorServices& door, const Session& session) {
   }
 }
 
-// A missing file is fatal, as every read of a file that must be there.
-week_files::LeaderEntry read_leader(DoorServices& door, const char* file_name) {
-  return week_files::parse_leader_file(read_whole_file(door, file_name));
-}
-
 void draw_leaders(DoorServices& door) {
   using namespace week_files;
-  if (!door.file_exists(kSeasonLeaderFile)) {
+  if (!door.files().exists(kSeasonLeaderFile)) {
     for (int row = 5; row <= 7; ++row) {
       door.cursor_to(30, row);
       door.display("@X1ENO ONE");
     }
     return;
   }
-  week_files::LeaderEntry high = read_leader(door, kSeasonLeaderFile);
+  week_files::LeaderEntry high = read_leader(door.files(), kSeasonLeaderFile);
   door.cursor_to(30, 5);
   door.display(high.name.empty()
                    ? "@X1ENO ONE"
                    : "@X1E" + high.name + "@X1A with@X1C " + high.value + "@X1A Total Points.");
-  week_files::LeaderEntry last = read_leader(door, kLastWeekWinnerFile);
+  week_files::LeaderEntry last = read_leader(door.files(), kLastWeekWinnerFile);
   door.cursor_to(30, 6);
   door.display(last.name.empty()
                    ? "@X1ENO ONE"
                    : "@X1E" + last.name + "@X1A with@X1C " + last.value + "@X1A Correct Picks.");
-  if (!door.file_exists(kCashLeaderFile)) door.create_empty_file(kCashLeaderFile);
-  week_files::LeaderEntry cash = read_leader(door, kCashLeaderFile);
+  if (!door.files().exists(kCashLeaderFile)) door.files().create_empty(kCashLeaderFile);
+  week_files::LeaderEntry cash = read_leader(door.files(), kCashLeaderFile);
   door.cursor_to(30, 7);
   door.display(cash.name.empty()
                    ? "@X1ENO ONE"
@@ -112,7 +108,7 @@ void draw_leaders(DoorServices& door) {
 }
 
 void show_file_and_pause(Visit& visit, const std::string& name) {
-  clear_if_ansi(visit.door, visit.session);
+  session::clear_if_ansi(visit.door, visit.session);
   visit.door.display_file(name);
   visit.door.press_enter();
 }
@@ -141,8 +137,8 @@ void good_bye(Visit& visit, bool* leave) {
 
 void draw_full_screen_menu(Visit& visit) {
   DoorServices& door = visit.door;
-  const Session& session = visit.session;
-  const Configuration& config = session.config;
+  const session::Session& session = visit.session;
+  const session::Configuration& config = session.config;
   const players::PlayerRecord& record = visit.current;
 
   door.newline();
@@ -228,8 +224,8 @@ void draw_full_screen_menu(Visit& visit) {
 
 void show_line_mode_menu(Visit& visit) {
   DoorServices& door = visit.door;
-  const Session& session = visit.session;
-  const Configuration& config = session.config;
+  const session::Session& session = visit.session;
+  const session::Configuration& config = session.config;
   door.newline();
   door.display_line("Main Menu:");
   door.newline();
@@ -252,8 +248,8 @@ void show_line_mode_menu(Visit& visit) {
 
 void show_expert_menu(Visit& visit) {
   DoorServices& door = visit.door;
-  const Session& session = visit.session;
-  const Configuration& config = session.config;
+  const session::Session& session = visit.session;
+  const session::Configuration& config = session.config;
   door.newline();
   door.display_line("@X0A               Expert Menu");
   door.newline();
@@ -270,8 +266,8 @@ void show_expert_menu(Visit& visit) {
 
 void run_main_menu(Visit& visit) {
   DoorServices& door = visit.door;
-  Session& session = visit.session;
-  Configuration& config = session.config;
+  session::Session& session = visit.session;
+  session::Configuration& config = session.config;
   bool expert = false;
   for (;;) {
     if (session.ansi_mode != "N") {
@@ -303,7 +299,7 @@ void run_main_menu(Visit& visit) {
         if (config.current_week >= 2) show_file_and_pause(visit, config.winners_bulletin);
         break;
       case 'C':
-        clear_if_ansi(door, session);
+        session::clear_if_ansi(door, session);
         door.display_file(config.cash_bulletin);
         door.newline();
         door.press_enter();
@@ -322,7 +318,7 @@ void run_main_menu(Visit& visit) {
         standings::view_picks(visit);
         break;
       case 'H':
-        clear_if_ansi(door, session);
+        session::clear_if_ansi(door, session);
         door.display_file(auto_magic(session) ? "help2" : "help");
         door.newline();
         door.press_enter();

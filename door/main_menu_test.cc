@@ -117,7 +117,7 @@ class MainMenuTest : public DoorTest {
     return model;
   }
 
-  Session session;
+  session::Session session;
 
  private:
   std::optional<Visit> visit_;
@@ -256,7 +256,7 @@ TEST_F(MainMenuTest, EarlyPickingShowsNextWeeksItemAndHelpPrompt) {
     TempDir fresh;
     ScriptedConnection line;
     line.line("Q");
-    Session local = session;
+    session::Session local = session;
     local.config.early_picking = row.line6;
     DoorServices services(line, clock, test_settings());
     Visit v{services, local};
@@ -410,7 +410,7 @@ TEST_F(MainMenuTest, DeadlineTextOnRow14) {
     TempDir fresh;
     ScriptedConnection line;
     line.line("Q");
-    Session local = session;
+    session::Session local = session;
     local.config.games_this_week = row.games;
     local.config.lock_state = row.lock_state;
     local.config.cycle_days = row.cycle_days;
@@ -478,7 +478,7 @@ TEST_F(MainMenuTest, LineModeMenuText) {
     TempDir fresh;
     ScriptedConnection line;
     line.line("Q");
-    Session local = session;
+    session::Session local = session;
     local.ansi_mode = "N";
     local.sysop_rights = row.sysop;
     local.config.early_picking = row.line6;
@@ -520,7 +520,7 @@ TEST_F(MainMenuTest, ExpertMenuText) {
     TempDir fresh;
     ScriptedConnection line;
     line.line("X").line("Q");
-    Session local = session;
+    session::Session local = session;
     local.ansi_mode = "N";
     local.sysop_rights = row.sysop;
     local.options.goodbye = row.goodbye;
@@ -666,7 +666,7 @@ TEST_F(MainMenuTest, RankingsShowWinnersFromWeekTwo) {
     line.line("R").line("");
     if (row.winners) line.line("");
     line.line("Q");
-    Session local = session;
+    session::Session local = session;
     local.config.current_week = row.week;
     DoorServices services(line, clock, test_settings());
     Visit v{services, local};
@@ -710,7 +710,7 @@ TEST_F(MainMenuTest, CashBulletinAndHelpFiles) {
     write_file("help2", crlf_lines({"AUTO HELP"}));
     ScriptedConnection line;
     line.line(row.key).line("").line("Q");
-    Session local = session;
+    session::Session local = session;
     local.config.cycle_days = row.cycle_days;
     DoorServices services(line, clock, test_settings());
     Visit v{services, local};
@@ -744,7 +744,7 @@ TEST_F(MainMenuTest, KeysThatOnlyRedrawTheLineModeMenu) {
     TempDir fresh;
     ScriptedConnection line;
     line.line(row.typed).line("Q");
-    Session local = session;
+    session::Session local = session;
     local.ansi_mode = "N";
     DoorServices services(line, clock, settings);
     Visit v{services, local};
@@ -770,7 +770,7 @@ TEST_F(MainMenuTest, QuitAsWordOrLowerCaseLeavesAtOnce) {
     TempDir fresh;
     ScriptedConnection line;
     line.line(row.typed).line("T");
-    Session local = session;
+    session::Session local = session;
     DoorServices services(line, clock, test_settings());
     Visit v{services, local};
     run_main_menu(v);
@@ -797,7 +797,7 @@ TEST_F(MainMenuTest, MaintenanceWithoutSysopRightsSavesTheRecordSilently) {
     TempDir fresh;
     ScriptedConnection line;
     line.line("D").line("Q");
-    Session local = session;
+    session::Session local = session;
     local.ansi_mode = row.ansi_mode;
     DoorSettings settings = test_settings();
     settings.caller.graphics = row.graphics;

@@ -5,8 +5,8 @@
 
 namespace pool::door::testing {
 
-Configuration visit_test_configuration() {
-  Configuration config;
+session::Configuration visit_test_configuration() {
+  session::Configuration config;
   config.door_driver = "BIOS";
   config.bbs_name = "Test Board";
   config.welcome_screen = "welcome.ans";
@@ -34,7 +34,7 @@ Configuration visit_test_configuration() {
 }
 
 void VisitTest::install() {
-  write_file("pool.cnf", format_configuration(config));
+  write_file("pool.cnf", session::format_configuration(config));
   write_file("options.def", crlf_lines({std::to_string(options.sysop_level), options.goodbye}));
   write_file("welcome.ans", crlf_lines({"@X0BWELCOME SCREEN"}));
   write_file("closing.ans", crlf_lines({"@X0AGOOD-BYE SCREEN"}));

@@ -10,12 +10,12 @@
 namespace pool::door::testing {
 
 // Week 1 of a manual-mode season, picking unlocked, three games.
-Configuration visit_test_configuration();
+session::Configuration visit_test_configuration();
 
 class VisitTest : public DoorTest {
  protected:
-  Configuration config = visit_test_configuration();
-  Options options{100, "Y"};
+  session::Configuration config = visit_test_configuration();
+  session::Options options{100, "Y"};
 
   // Writes pool.cnf, options.def and the welcome and closing screens.
   void install();

@@ -18,10 +18,10 @@ void update_hall_of_fame(Visit& /*visit*/) {}
 
 void read_maint_file(Visit& visit) {
   door::DoorServices& door = visit.door;
-  door::Session& session = visit.session;
-  door::TextFile file(door);
+  door::session::Session& session = visit.session;
+  door::TextFile file(door.files());
   file.assign(kMaintFile);
-  if (!door.file_exists(kMaintFile)) {
+  if (!door.files().exists(kMaintFile)) {
     file.create();
     file.write_line(door.date_yymmdd());
     file.write_line(door::int_text(session.config.cycle_days));

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "door/services/unique_fd.h"
+
 namespace pool::door {
 
 namespace {
@@ -82,24 +84,24 @@ CallerLine connect_to_board(const std::string& where, SocketProtocol protocol) {
     line.error = failed + "not an address (HOST:PORT or unix:PATH)";
     return line;
   }
-  const int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
+  UniqueFd fd(::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd) {
     line.error = failed + std::strerror(errno);
     return line;
   }
   // The board is listening already: on loopback or a local socket the
   // answer comes at once. A hang-up signal interrupts the wait.
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0) {
     line.error = failed + std::strerror(errno);
-    ::close(fd);
     return line;
   }
-  line.connection = make_socket_connection(fd, protocol);
-  line.can_hang_up = protocol == SocketProtocol::telnet;
+  line.connection = make_socket_connection(fd.get(), protocol);
   if (!line.connection) {
     line.error = failed + "the connection closed at once";
-    ::close(fd);
+    return line;
   }
+  fd.release();  // the connection owns it now
+  line.can_hang_up = protocol == SocketProtocol::telnet;
   return line;
 }
 

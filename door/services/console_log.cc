@@ -1,9 +1,6 @@
 #include "door/services/console_log.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace pool::door {
 
@@ -29,13 +26,10 @@ std::string console_log_line(std::time_t when, int node, std::string_view text) 
   return line + "\r\n";
 }
 
-void append_console_log(std::string_view line) {
-  const int fd = ::open(kConsoleLogFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  ssize_t put;
-  while ((put = ::write(fd, line.data(), line.size())) < 0 && errno == EINTR) {
-  }
-  ::close(fd);
+void append_console_log(FileSystem& system, std::string_view line) {
+  int error = 0;
+  UniqueFd log = system.open(kConsoleLogFile, O_WRONLY | O_CREAT | O_APPEND, &error);
+  if (log) system.write_all(log.get(), line);
 }
 
 }  // namespace pool::door

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/services/file_system.h"
+
 namespace pool::door {
 
 inline constexpr const char* kConsoleLogFile = "$console.log";
@@ -17,9 +19,9 @@ inline constexpr const char* kConsoleLogFile = "$console.log";
 // become blanks, so a report is always one line.
 std::string console_log_line(std::time_t when, int node, std::string_view text);
 
-// Appends the line to the log in the current directory with one write, so
-// lines of nodes writing at once never mix. A log that cannot be written is
-// left as it is: the report has nowhere else to go.
-void append_console_log(std::string_view line);
+// Appends the line to the log in the current directory (opened for
+// appending, so lines of nodes writing at once never mix). A log that cannot
+// be written is left as it is: the report has nowhere else to go.
+void append_console_log(FileSystem& system, std::string_view line);
 
 }  // namespace pool::door

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -113,7 +114,8 @@ StartedDoor door_startup(int argc, char** argv) {
   if (args.size() < 2) early_stop("Not enough arguments on the command line", true);
 
   DoorSettings settings;
-  settings.config_file_name = args[0].substr(0, 50);
+  // Taken whole: a door directory's path is often longer than DOS allowed.
+  settings.config_file_name = args[0];
   const std::string system_dir = args[1];
   settings.local = args.size() >= 3 && args.back() == "LOCAL";
   settings.delays = lower(environment("POOLDOOR_DELAYS")) != "off";
@@ -155,10 +157,10 @@ StartedDoor door_startup(int argc, char** argv) {
   started.door->program_title = "Vexlowpickmaster 3.0 ";
   if (!line.error.empty()) started.door->fatal_error(line.error);
   if (!caller && !settings.local) {
-    started.door->fatal_error(
-        "No door information file (DOOR32.SYS, DOOR.SYS, PCBOARD.SYS or "
-        "DORINFO1.DEF) found in " +
-        system_dir);
+    // The reason names the file, the line and what it should hold.
+    if (error.empty()) error = "no drop file found in " + system_dir;
+    error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+    started.door->fatal_error(error);
   }
   if (!config_error.empty()) started.door->fatal_error(config_error);
   if (!settings.local) {

@@ -21,11 +21,15 @@
 
 #include "door/services/drop_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -62,6 +66,7 @@ class Lines {
   std::string_view operator[](std::size_t n) const {
     return n >= 1 && n <= lines_.size() ? lines_[n - 1] : std::string_view();
   }
+  bool empty() const { return lines_.empty(); }
 
  private:
   std::vector<std::string_view> lines_;
@@ -135,7 +140,8 @@ std::optional<std::string> choose_name(std::string_view real, std::string_view a
   const std::optional<std::string>& second = pref == NamePreference::alias ? real_name : alias_name;
   if (first && !first->empty()) return first;
   if (second && !second->empty()) return second;
-  *what = (real_name && alias_name) ? "no caller name" : "caller name holds control characters";
+  *what = (real_name && alias_name) ? "no caller name"
+                                    : "caller name holds control characters (expected a name)";
   return std::nullopt;
 }
 
@@ -173,16 +179,18 @@ std::int16_t int16_le_at(std::string_view bytes, std::size_t offset) {
 std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreference pref,
                                            std::string* error) {
   const Lines lines(bytes);
+  if (lines.empty()) return fail(error, "DOOR32.SYS line 1: the file is empty");
   CallerInfo info;
 
   std::optional<std::int64_t> comm_type = number(lines[1]);
   if (!comm_type || *comm_type < 0 || *comm_type > 99) {
-    return fail(error, "DOOR32.SYS line 1: not a comm type");
+    return fail(error, "DOOR32.SYS line 1: not a comm type (0 local, 1 serial, 2 telnet)");
   }
   info.comm_type = static_cast<int>(*comm_type);
 
   std::optional<std::int64_t> handle = number(lines[2]);
-  if (!handle || *handle > INT32_MAX) return fail(error, "DOOR32.SYS line 2: not a comm handle");
+  if (!handle || *handle > INT32_MAX)
+    return fail(error, "DOOR32.SYS line 2: not a comm handle (a number)");
   info.comm_handle = *handle < 0 ? -1 : static_cast<int>(*handle);
 
   std::string what;
@@ -191,7 +199,7 @@ std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreferenc
   info.name = std::move(*name);
 
   std::optional<std::int64_t> security = number(lines[8]);
-  if (!security) return fail(error, "DOOR32.SYS line 8: security level is not a number");
+  if (!security) return fail(error, "DOOR32.SYS line 8: security level is not a number (0 to 255)");
   info.security = clamp_int(*security, 0, 255);
 
   // Line 9 should hold minutes, but one board writes seconds (60 x minutes).
@@ -201,7 +209,8 @@ std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreferenc
   // of 60 is then read short; any other seconds value of 1440 or less from
   // another board cannot be told from minutes and is taken as minutes.
   std::optional<std::int64_t> time_left = number(lines[9]);
-  if (!time_left) return fail(error, "DOOR32.SYS line 9: time left is not a number");
+  if (!time_left)
+    return fail(error, "DOOR32.SYS line 9: time left is not a number (the minutes left)");
   std::int64_t minutes = *time_left;
   const bool wwiv = lower(trim(lines[4])).starts_with("wwiv");
   // Kept only when it is text: it decides how a socket is spoken.
@@ -219,9 +228,11 @@ std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreferenc
 std::optional<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference pref,
                                          std::string* error) {
   const Lines lines(bytes);
+  if (lines.empty()) return fail(error, "DOOR.SYS line 1: the file is empty");
   CallerInfo info;
   // Other programs use the same file name for other layouts.
-  if (!looks_like_com_port(lines[1])) return fail(error, "DOOR.SYS line 1: not a COM port");
+  if (!looks_like_com_port(lines[1]))
+    return fail(error, "DOOR.SYS line 1: not a COM port (COM0: to COMn:)");
 
   info.node = sane_node(number(lines[4]));
 
@@ -233,7 +244,7 @@ std::optional<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference 
 
   // Line 14 is the password: never read.
   std::optional<std::int64_t> security = number(lines[15]);
-  if (!security) return fail(error, "DOOR.SYS line 15: security level is not a number");
+  if (!security) return fail(error, "DOOR.SYS line 15: security level is not a number (0 to 255)");
   info.security = clamp_int(*security, 0, 255);
 
   // Minutes from line 19 when sane, else the seconds of line 18.
@@ -246,7 +257,7 @@ std::optional<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference 
   } else if (minutes) {
     info.minutes_left = clamp_int(*minutes, 0, kMaxMinutes);
   } else {
-    return fail(error, "DOOR.SYS lines 18 and 19: time left is not a number");
+    return fail(error, "DOOR.SYS lines 18 and 19: time left is not a number (seconds, minutes)");
   }
 
   // "GR" (or anything starting with G) and "RIP" understand ANSI; "NG" and
@@ -315,6 +326,9 @@ std::optional<CallerInfo> parse_pcboard_sys(std::string_view bytes, std::string*
 
 std::optional<CallerInfo> parse_dorinfo_def(std::string_view bytes, int node, std::string* error) {
   const Lines lines(bytes);
+  if (lines.empty()) {
+    return fail(error, "DORINFO.DEF line 1: the file is empty (no caller name on lines 7 and 8)");
+  }
   CallerInfo info;
   std::string joined = std::string(trim(lines[7])) + " " + std::string(trim(lines[8]));
   std::optional<std::string> name = clean_name(trim(joined));
@@ -326,7 +340,8 @@ std::optional<CallerInfo> parse_dorinfo_def(std::string_view bytes, int node, st
   info.graphics = graphics && (*graphics == 1 || *graphics == 2);
 
   std::optional<std::int64_t> security = number(lines[11]);
-  if (!security) return fail(error, "DORINFO.DEF line 11: security level is not a number");
+  if (!security)
+    return fail(error, "DORINFO.DEF line 11: security level is not a number (0 to 255)");
   info.security = clamp_int(*security, 0, 255);
 
   std::optional<std::int64_t> minutes = number(lines[12]);
@@ -374,13 +389,43 @@ std::optional<Candidate> classify(const fs::path& path) {
   return std::nullopt;
 }
 
-bool read_bytes(const fs::path& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+// The file's first kMaxFileBytes; false with *why set when it is not a
+// file that can be read.
+bool read_bytes(const fs::path& path, std::string* bytes, std::string* why) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) {
+    *why = "cannot be read (" + ec.message() + ")";
+    return false;
+  }
+  if (fs::is_directory(status)) {
+    *why = "is a directory, not a file";
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    *why = "is not a regular file";
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return false;
+  }
   bytes->assign(kMaxFileBytes, '\0');
-  in.read(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-  if (in.bad()) return false;
-  bytes->resize(static_cast<std::size_t>(in.gcount()));
+  std::size_t got = 0;
+  while (got < bytes->size()) {
+    const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *why = std::string("cannot be read (") + std::strerror(errno) + ")";
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes->resize(got);
   return true;
 }
 
@@ -392,10 +437,10 @@ std::optional<CallerInfo> read_drop_file(const std::string& dir, NamePreference 
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) return fail(error, "cannot read the drop file directory " + dir + ": " + ec.message());
+  // Every entry of a drop file's name counts, a directory or an unreadable
+  // file too, so that the report can say what is wrong with it.
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
-    std::error_code type_ec;
-    if (!it->is_regular_file(type_ec)) continue;
     if (std::optional<Candidate> c = classify(it->path())) found.push_back(std::move(*c));
   }
   if (ec) return fail(error, "cannot read the drop file directory " + dir + ": " + ec.message());
@@ -407,18 +452,20 @@ std::optional<CallerInfo> read_drop_file(const std::string& dir, NamePreference 
     if (a.order != b.order) return a.order < b.order;
     return a.path.filename() < b.path.filename();
   });
-  if (found.empty()) {
-    return fail(error,
-                "no drop file (DOOR32.SYS, DOOR.SYS, PCBOARD.SYS or DORINFO1.DEF) in " + dir);
-  }
+  const std::string none =
+      "no drop file (DOOR32.SYS, DOOR.SYS, PCBOARD.SYS or DORINFO1.DEF) found in " + dir;
+  if (found.empty()) return fail(error, none);
 
   std::string problems;
+  bool any_file = false;
   for (const Candidate& c : found) {
     std::string bytes;
     std::string why;
     std::optional<CallerInfo> info;
-    if (!read_bytes(c.path, &bytes)) {
-      why = "cannot be read";
+    std::error_code type_ec;
+    if (!fs::is_directory(c.path, type_ec)) any_file = true;
+    if (!read_bytes(c.path, &bytes, &why)) {
+      // why says what is wrong with the entry
     } else {
       switch (c.kind) {
         case Kind::door32:
@@ -438,7 +485,8 @@ std::optional<CallerInfo> read_drop_file(const std::string& dir, NamePreference 
     if (info) return info;
     problems += "; " + c.path.filename().string() + ": " + why;
   }
-  return fail(error, "no usable drop file in " + dir + problems);
+  if (!any_file) return fail(error, none + problems);
+  return fail(error, "no usable drop file found in " + dir + problems);
 }
 
 }  // namespace pool::door

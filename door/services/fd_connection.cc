@@ -16,6 +16,7 @@
 #include "door/services/fd_io.h"
 #include "door/services/raw_terminal.h"
 #include "door/services/telnet_codec.h"
+#include "door/services/unique_fd.h"
 
 namespace pool::door {
 
@@ -166,7 +167,7 @@ class SocketConnection : public Connection {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       std::string received;
-      switch (read_available(fd_, true, static_cast<int>(left.count()), &received)) {
+      switch (read_available(fd_.get(), true, static_cast<int>(left.count()), &received)) {
         case FdStatus::data:
           break;
         case FdStatus::timeout:
@@ -202,12 +203,12 @@ class SocketConnection : public Connection {
     if (closed_) return;
     closed_ = true;
     if (!gone_) drain();
-    if (hang_up) ::shutdown(fd_, SHUT_RDWR);
-    ::close(fd_);
+    if (hang_up) ::shutdown(fd_.get(), SHUT_RDWR);
+    fd_.reset();
   }
 
   bool send(const std::string& wire) {
-    if (!write_all(fd_, true, wire)) gone_ = true;
+    if (!write_all(fd_.get(), true, wire)) gone_ = true;
     return !gone_;
   }
 
@@ -219,12 +220,12 @@ class SocketConnection : public Connection {
     const auto give_up_at = Clock::now() + kSocketDrainLimit;
     while (!hangup_signalled() && Clock::now() < give_up_at) {
       int queued = 0;
-      if (::ioctl(fd_, SIOCOUTQ, &queued) != 0 || queued <= 0) return;
+      if (::ioctl(fd_.get(), SIOCOUTQ, &queued) != 0 || queued <= 0) return;
       ::poll(nullptr, 0, 10);
     }
   }
 
-  const int fd_;
+  UniqueFd fd_;
   const bool telnet_;
   TelnetCodec codec_;
   bool closed_ = false;

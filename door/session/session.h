@@ -9,7 +9,7 @@
 #include "door/services/door_services.h"
 #include "door/session/configuration.h"
 
-namespace pool::door {
+namespace pool::door::session {
 
 struct Session {
   Configuration config;
@@ -32,4 +32,4 @@ struct Session {
 // The door's one clear-screen step: clears only when ansi_mode is not "N".
 void clear_if_ansi(DoorServices& door, const Session& session);
 
-}  // namespace pool::door
+}  // namespace pool::door::session

@@ -15,26 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "door/services/unique_fd.h"
+
 namespace pool::door::testing {
-
-// One descriptor, closed when the object goes.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept;
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { reset(); }
-
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset(int fd = -1);
-
- private:
-  int fd_ = -1;
-};
 
 // A pipe; both ends close-on-exec. Throws std::system_error on failure.
 struct Pipe {
@@ -129,8 +112,5 @@ class OutputReader {
   std::size_t mark_ = 0;
   bool eof_ = false;
 };
-
-// Writes every byte to fd; false when the descriptor refuses.
-bool write_all_bytes(int fd, std::string_view bytes);
 
 }  // namespace pool::door::testing
