@@ -138,8 +138,32 @@ std::string printable(std::string_view bytes) {
   return out;
 }
 
-std::vector<std::string> door_args(std::initializer_list<std::string> rest) {
-  std::vector<std::string> args{POOLDOOR_BINARY};
+// The wrapper script of the sysop's guide (docs/SYSOP.md), with the door's
+// directory where the guide has /bbs/doors/pool.
+constexpr std::string_view kWrapper =
+    "#!/bin/sh\n"
+    "# /bbs/doors/pool/run-pool.sh [--connect WHERE] DROP_FILE_DIRECTORY\n"
+    "cd /bbs/doors/pool || exit 1\n"
+    "export POOLDOOR_NAME=alias\n"
+    "exec ./pooldoor pool.cnf \"$@\"\n";
+
+// Installs the door in the current directory as the guide does: the built
+// program and the wrapper script beside the pool's files.
+void install_program_and_wrapper() {
+  namespace fs = std::filesystem;
+  std::string script(kWrapper);
+  script.replace(script.find("/bbs/doors/pool ||"), 15, fs::current_path().string());
+  write_file("run-pool.sh", script);
+  fs::permissions("run-pool.sh", fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+  fs::create_symlink(POOLDOOR_BINARY, "pooldoor");
+}
+
+// The board's command line: the wrapper script and what the board puts after
+// it in the guide's entries.
+std::vector<std::string> board_command(std::initializer_list<std::string> rest) {
+  std::vector<std::string> args{(std::filesystem::current_path() / "run-pool.sh").string()};
   args.insert(args.end(), rest);
   return args;
 }
@@ -179,7 +203,8 @@ Door32 wwiv_door32(int handle) {
   d.comm_type = 0;
   d.handle = handle;
   d.board = "WWIV 5.9.0development";
-  d.name = d.alias = "PICKER7";
+  d.name = "Pat Picker";  // as typed
+  d.alias = "PICKER7";    // upper case
   d.security = 10;
   d.time_left = 540;  // seconds
   d.ending = "\n";
@@ -325,29 +350,57 @@ std::string copy_until_exit(ChildProcess& child, int fd, std::optional<ChildExit
   return copied;
 }
 
-class BoardModesTest : public VisitTest {};
-
-// WWIV's STDIO mode and a board that reads stdio on pipes: after Q the
-// closing screen and the last line reach the caller whole, although the
-// board stops reading the moment the door exits.
-TEST_F(BoardModesTest, LastScreenReachesABoardThatStopsReadingAtExit) {
-  for (Stdio stdio : {Stdio::terminal, Stdio::pipes}) {
-    SCOPED_TRACE(stdio == Stdio::terminal ? "pseudo-terminal" : "pipes");
-    TempDir fresh;
+class BoardModesTest : public VisitTest {
+ protected:
+  // The pool's files, the program and the guide's wrapper script.
+  void install_door() {
     install();
-    write_file("closing.ans", long_closing_screen());
-    enrol("PICKER7");
-    std::filesystem::create_directory("node1");
-    write_file("node1/door32.sys", door32_sys(wwiv_door32(-1)));
+    install_program_and_wrapper();
+  }
+};
 
-    RunningDoor door = start_door(stdio, door_args({"pool.cnf", "node1"}), door_env());
-    ASSERT_TRUE(reach_menu(door, "\n"));
-    door.type("Q\n");
+// Each board's stdio mode, and a board that reads stdio on pipes: after Q
+// the closing screen and the last line reach the caller whole, although the
+// board stops reading the moment the door exits (as WWIV 5.9's STDIO mode
+// does).
+TEST_F(BoardModesTest, LastScreenReachesABoardThatStopsReadingAtExit) {
+  Door32 synchronet;
+  synchronet.board = "Synchronet BBS 3.22a";
+  Door32 enigma;
+  enigma.comm_type = 2;  // with handle -1: standard I/O
+  enigma.board = "ENiGMA 0.5.0";
+  enigma.time_left = 546;
+  struct Case {
+    const char* label;
+    Stdio stdio;
+    Door32 drop_file;
+    std::string drop_dir;  // as the board's placeholder gives it
+    const char* enter;
+    const char* player;
+  } cases[] = {
+      {"WWIV STDIO", Stdio::terminal, wwiv_door32(-1), "temp1", "\n", "PICKER7"},
+      {"Synchronet stdio", Stdio::terminal, synchronet, "node1/", "\r", "TEST CALLER"},
+      {"ENiGMA io: stdio", Stdio::terminal, enigma, "drop/node1/", "\r", "TEST CALLER"},
+      {"stdio on pipes", Stdio::pipes, wwiv_door32(-1), "temp1", "\r", "PICKER7"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.label);
+    TempDir fresh;
+    install_door();
+    write_file("closing.ans", long_closing_screen());
+    enrol(row.player);
+    std::filesystem::create_directories(row.drop_dir);
+    write_file(std::filesystem::path(row.drop_dir) / "door32.sys", door32_sys(row.drop_file));
+
+    RunningDoor door = start_door(row.stdio, board_command({row.drop_dir}), door_env());
+    ASSERT_TRUE(reach_menu(door, row.enter));
+    door.type(std::string("Q") + row.enter);
     std::optional<ChildExit> end;
     const std::string copied = copy_until_exit(*door.child, door.line.get(), &end);
     ASSERT_TRUE(exited_with(end, 0));
     EXPECT_THAT(copied, HasSubstr(kClosingEnd)) << printable(copied);
     EXPECT_THAT(copied, HasSubstr(kReturning)) << printable(copied);
+    EXPECT_EQ(read_file("users.vpm"), crlf_lines({row.player}));
   }
 }
 
@@ -357,13 +410,13 @@ TEST_F(BoardModesTest, LastScreenReachesABoardThatStopsReadingAtExit) {
 // telnet on that socket, and Good-Bye hangs it up although the board keeps
 // its own copy.
 TEST_F(BoardModesTest, WwivDefaultModeTalksTelnetOnTheSocketOfLine2) {
-  install();
+  install_door();
   enrol("PICKER7");
   std::filesystem::create_directory("temp1");
   write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
   TcpPair pair = loopback_tcp_pair();
 
-  RunningDoor door = start_door(Stdio::detached, door_args({"pool.cnf", "temp1"}), door_env(),
+  RunningDoor door = start_door(Stdio::detached, board_command({"temp1"}), door_env(),
                                 {{kSocketFd, pair.board.get()}});
   door.talk_on(std::move(pair.caller));
   door.board_copy = std::move(pair.board);
@@ -389,12 +442,12 @@ TEST_F(BoardModesTest, WwivDefaultModeTalksTelnetOnTheSocketOfLine2) {
 TEST_F(BoardModesTest, Line2ThatIsNotTheCallersLineKeepsStdio) {
   {
     SCOPED_TRACE("WWIV STDIO mode, the caller's socket inherited");
-    install();
+    install_door();
     enrol("PICKER7");
     std::filesystem::create_directory("temp1");
     write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
     TcpPair pair = loopback_tcp_pair();
-    RunningDoor door = start_door(Stdio::terminal, door_args({"pool.cnf", "temp1"}), door_env(),
+    RunningDoor door = start_door(Stdio::terminal, board_command({"temp1"}), door_env(),
                                   {{kSocketFd, pair.board.get()}});
     ASSERT_TRUE(reach_menu(door, "\n"));
     door.type("Q\n");
@@ -406,13 +459,13 @@ TEST_F(BoardModesTest, Line2ThatIsNotTheCallersLineKeepsStdio) {
   {
     SCOPED_TRACE("line 2 names a listening socket");
     TempDir fresh;
-    install();
+    install_door();
     enrol("PICKER7");
     std::filesystem::create_directory("temp1");
     write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
     int port = 0;
     UniqueFd listener = loopback_listener(&port);
-    RunningDoor door = start_door(Stdio::detached, door_args({"pool.cnf", "temp1"}), door_env(),
+    RunningDoor door = start_door(Stdio::detached, board_command({"temp1"}), door_env(),
                                   {{kSocketFd, listener.get()}});
     // Standard input at its end: the visit ends at the first pause.
     ASSERT_TRUE(exited_with(door.finish(), 0));
@@ -440,7 +493,7 @@ TEST_F(BoardModesTest, RawSocketGetsPlainBytesAndOutlivesGoodBye) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.label);
     TempDir fresh;
-    install();
+    install_door();
     write_file("closing.ans", crlf_lines({"@X0AGOOD-BYE SCREEN \xFF END"}));
     enrol("TEST CALLER");
     std::filesystem::create_directory("node1");
@@ -451,7 +504,7 @@ TEST_F(BoardModesTest, RawSocketGetsPlainBytesAndOutlivesGoodBye) {
     write_file("node1/DOOR32.SYS", door32_sys(d));
     TcpPair pair = loopback_tcp_pair();
 
-    RunningDoor door = start_door(Stdio::detached, door_args({"pool.cnf", "node1/"}), row.env,
+    RunningDoor door = start_door(Stdio::detached, board_command({"node1/"}), row.env,
                                   {{kSocketFd, pair.board.get()}});
     door.talk_on(std::move(pair.caller));
     door.board_copy = std::move(pair.board);
@@ -503,7 +556,7 @@ TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.label);
     TempDir fresh;
-    install();
+    install_door();
     enrol(row.enigma ? "TEST CALLER" : "PICKER7");
     std::filesystem::create_directory("temp1");
     Door32 d = wwiv_door32(-1);
@@ -527,7 +580,7 @@ TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
     }
 
     RunningDoor door =
-        start_door(row.stdio, door_args({"--connect", where, "pool.cnf", "temp1/"}), door_env());
+        start_door(row.stdio, board_command({"--connect", where, "temp1/"}), door_env());
     std::unique_ptr<OutputReader> terminal = std::move(door.screen);
     UniqueFd pty = std::move(door.line);
     UniqueFd connection = accept_within(listener.get(), kLimit);
@@ -554,7 +607,7 @@ TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
 // The board ending the connection is the caller hanging up: the door saves
 // the caller's record and ends.
 TEST_F(BoardModesTest, ConnectBackEndsWhenTheBoardCloses) {
-  install();
+  install_door();
   enrol("PICKER7");
   std::filesystem::create_directory("temp1");
   write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
@@ -562,7 +615,7 @@ TEST_F(BoardModesTest, ConnectBackEndsWhenTheBoardCloses) {
   UniqueFd listener = loopback_listener(&port);
   const std::string where = "127.0.0.1:" + std::to_string(port);
   RunningDoor door =
-      start_door(Stdio::detached, door_args({"--connect", where, "pool.cnf", "temp1"}), door_env());
+      start_door(Stdio::detached, board_command({"--connect", where, "temp1"}), door_env());
   door.talk_on(accept_within(listener.get(), kLimit));
   ASSERT_GE(door.line.get(), 0) << "the door did not connect";
   ASSERT_TRUE(reach_menu(door, "\r"));
@@ -592,11 +645,11 @@ TEST_F(BoardModesTest, ConnectionThatCannotBeMadeIsAClearError) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.where);
     TempDir fresh;
-    install();
+    install_door();
     std::filesystem::create_directory("temp1");
     write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
-    RunningDoor door = start_door(
-        Stdio::detached, door_args({"--connect", row.where, "pool.cnf", "temp1"}), door_env());
+    RunningDoor door =
+        start_door(Stdio::detached, board_command({"--connect", row.where, "temp1"}), door_env());
     ASSERT_TRUE(exited_with(door.finish(), 99));
     EXPECT_THAT(read_file("$door.err"),
                 HasSubstr("Unable to connect to " + row.where + ": " + row.reason));
@@ -610,9 +663,10 @@ TEST_F(BoardModesTest, ConnectionThatCannotBeMadeIsAClearError) {
 // log in the door's directory.
 TEST_F(BoardModesTest, ConsoleReportsOfARemoteSessionGoToTheConsoleLog) {
   constexpr std::string_view kError = "Unable to open configuration file pool.cnf";
+  install_program_and_wrapper();  // but no pool.cnf
   std::filesystem::create_directory("temp1");
   write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
-  RunningDoor door = start_door(Stdio::terminal, door_args({"pool.cnf", "temp1"}), door_env());
+  RunningDoor door = start_door(Stdio::terminal, board_command({"temp1"}), door_env());
   ASSERT_TRUE(door.screen->read_until("Fatal Error!  Returning to system...", kLimit))
       << printable(door.output());
   ASSERT_TRUE(exited_with(door.finish(), 99));
