@@ -680,5 +680,29 @@ TEST_F(BoardModesTest, ConsoleReportsOfARemoteSessionGoToTheConsoleLog) {
   EXPECT_THAT(read_file("$door.err"), HasSubstr(kError));
 }
 
+// The guide's wrapper script and board command lines are the ones these
+// tests run (with the board's placeholders for the test's values).
+TEST(SysopGuideTest, ShowsTheWrapperAndCommandLinesTheBoardTestsRun) {
+  const std::string guide = read_file(std::filesystem::path(POOL_SOURCE_DIR) / "docs/SYSOP.md");
+  ASSERT_FALSE(guide.empty());
+  std::string indented;
+  for (std::size_t at = 0; at < kWrapper.size();) {
+    const std::size_t end = kWrapper.find('\n', at);
+    indented += "    " + std::string(kWrapper.substr(at, end - at + 1));
+    at = end + 1;
+  }
+  EXPECT_THAT(guide, HasSubstr(indented));
+  for (const char* command : {
+           "/bbs/doors/pool/run-pool.sh %I",                         // WWIV STDIO, default
+           "/bbs/doors/pool/run-pool.sh --connect 127.0.0.1:%Z %I",  // WWIV SOCK_PORT
+           "/bbs/doors/pool/run-pool.sh --connect unix:%Z %I",       // WWIV SOCK_UNIX
+           "/bbs/doors/pool/run-pool.sh %n",                         // Synchronet
+           "args: [ \"{dropFileDir}\" ]",                            // ENiGMA io: stdio
+           "args: [ \"--connect\", \"127.0.0.1:{srvPort}\", \"{dropFileDir}\" ]",  // io: socket
+       }) {
+    EXPECT_THAT(guide, HasSubstr(command));
+  }
+}
+
 }  // namespace
 }  // namespace pool::door::testing
