@@ -377,11 +377,13 @@ TEST_F(BoardModesTest, LastScreenReachesABoardThatStopsReadingAtExit) {
     std::string drop_dir;  // as the board's placeholder gives it
     const char* enter;
     const char* player;
+    const char* command;  // Q, or G (which cannot hang up here: the door returns)
   } cases[] = {
-      {"WWIV STDIO", Stdio::terminal, wwiv_door32(-1), "temp1", "\n", "PICKER7"},
-      {"Synchronet stdio", Stdio::terminal, synchronet, "node1/", "\r", "TEST CALLER"},
-      {"ENiGMA io: stdio", Stdio::terminal, enigma, "drop/node1/", "\r", "TEST CALLER"},
-      {"stdio on pipes", Stdio::pipes, wwiv_door32(-1), "temp1", "\r", "PICKER7"},
+      {"WWIV STDIO", Stdio::terminal, wwiv_door32(-1), "temp1", "\n", "PICKER7", "Q"},
+      {"Synchronet stdio", Stdio::terminal, synchronet, "node1/", "\r", "TEST CALLER", "Q"},
+      {"Synchronet stdio, G", Stdio::terminal, synchronet, "node1/", "\r", "TEST CALLER", "G"},
+      {"ENiGMA io: stdio", Stdio::terminal, enigma, "drop/node1/", "\r", "TEST CALLER", "Q"},
+      {"stdio on pipes", Stdio::pipes, wwiv_door32(-1), "temp1", "\r", "PICKER7", "Q"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.label);
@@ -394,12 +396,16 @@ TEST_F(BoardModesTest, LastScreenReachesABoardThatStopsReadingAtExit) {
 
     RunningDoor door = start_door(row.stdio, board_command({row.drop_dir}), door_env());
     ASSERT_TRUE(reach_menu(door, row.enter));
-    door.type(std::string("Q") + row.enter);
+    door.type(row.command + std::string(row.enter));
     std::optional<ChildExit> end;
     const std::string copied = copy_until_exit(*door.child, door.line.get(), &end);
     ASSERT_TRUE(exited_with(end, 0));
     EXPECT_THAT(copied, HasSubstr(kClosingEnd)) << printable(copied);
-    EXPECT_THAT(copied, HasSubstr(kReturning)) << printable(copied);
+    if (row.command == std::string("G")) {
+      EXPECT_THAT(copied, HasSubstr(kGoodBye)) << printable(copied);
+    } else {
+      EXPECT_THAT(copied, HasSubstr(kReturning)) << printable(copied);
+    }
     EXPECT_EQ(read_file("users.vpm"), crlf_lines({row.player}));
   }
 }
