@@ -14,8 +14,6 @@ void automatic_cycle_check(Visit& visit) { visit.session.team_loading = "N"; }
 
 void check_lock_deadline(Visit& /*visit*/) {}
 
-void update_hall_of_fame(Visit& /*visit*/) {}
-
 void read_maint_file(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::Session& session = visit.session;

@@ -7,7 +7,6 @@
 namespace pool::maintenance {
 
 inline constexpr const char* kMaintFile = "maint.vpm";
-inline constexpr const char* kHallOfFame = "hof.vpm";
 
 // Starts a new season (current week 0).
 void season_reset(Visit& visit);
@@ -15,8 +14,6 @@ void season_reset(Visit& visit);
 void automatic_cycle_check(Visit& visit);
 // Locks picking in manual mode once the visit's stamp reaches the lock time.
 void check_lock_deadline(Visit& visit);
-// Merges the season's champion and money leader into the hall of fame.
-void update_hall_of_fame(Visit& visit);
 
 // For a caller enrolled in this visit in Auto-Magic mode: creates maint.vpm
 // (today, the cycle days) when it is missing, then reads it into maint_date
