@@ -8,6 +8,7 @@
 #include "door/services/text_ops.h"
 #include "door/session/player_name.h"
 #include "door/session/session.h"
+#include "maintenance/automatic_cycle.h"
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/season.h"
 #include "players/player_file.h"

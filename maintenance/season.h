@@ -1,6 +1,6 @@
 #pragma once
-// The season and the automatic weekly cycle: the season reset, the
-// Auto-Magic day counter, the deadline lock and the hall of fame.
+// The season: the season reset, the deadline lock and the Auto-Magic day
+// counter's file for a new caller.
 
 #include "players/visit.h"
 
@@ -10,8 +10,6 @@ inline constexpr const char* kMaintFile = "maint.vpm";
 
 // Starts a new season (current week 0).
 void season_reset(Visit& visit);
-// The Auto-Magic day counter; in manual mode it only clears team_loading.
-void automatic_cycle_check(Visit& visit);
 // Locks picking in manual mode once the visit's stamp reaches the lock time.
 void check_lock_deadline(Visit& visit);
 

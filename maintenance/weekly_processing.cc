@@ -174,7 +174,8 @@ void write_view_results(Visit& visit, players::RecordIndex& index,
     index.find_or_enrol(visit);
     week_points.push_back(visit.current.week_points);
   }
-  week_files::write_whole_file(door.files(), standings::kViewOldFile,
+  week_files::write_whole_file(
+      door.files(), standings::kViewOldFile,
       format_view_results(door::read_whole_file(door.files(), standings::kViewFile),
                           door::read_whole_file(door.files(), week_files::kResultsFile),
                           values.last_game_home_score, week_points));
@@ -223,7 +224,8 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
     door.newline();
     last_week = week_files::format_leader_file(*winner, values.week_high);
     if (config.current_week == 1) {
-      week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner, values.week_high);
+      week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner,
+                               values.week_high);
     }
   }
   week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile, last_week);
@@ -232,7 +234,8 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   standings::rank_standings(visit, standings::StandingsKind::cash);
   put_leader_first(visit);
 
-  week_files::add_weekly_winner(door.files(),
+  week_files::add_weekly_winner(
+      door.files(),
       week_files::format_weekly_winner_line(winner_name, config.current_week, values.week_high),
       config.winners_bulletin);
   door.display_line("@X0FClosing Player Files");
