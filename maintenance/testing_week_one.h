@@ -1,6 +1,7 @@
 #pragma once
 // For the season tests: the sample installation's week files laid out in
-// the current directory as a season's first week leaves them, with two
+// the current directory as a season's first week leaves them: a record for
+// every team of the league (as the season reset makes them) and two
 // players, ANN and BOB.
 
 #include <filesystem>
@@ -8,9 +9,10 @@
 #include <string_view>
 
 #include "door/services/door_files.h"
+#include "door/services/text_ops.h"
 #include "door/session/configuration.h"
 #include "door/testing/door_fixture.h"
-#include "maintenance/maintenance_test_config.h"
+#include "door/testing/sample_configuration.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
 #include "players/roster.h"
@@ -34,7 +36,8 @@ inline door::session::Configuration lay_out_week_one(door::DoorFiles& files,
 
   const week_files::WeekFile week_one =
       week_files::read_week_file(files, "WEEK1", week_files::kNextWeekLoad);
-  door::session::Configuration config = maintenance_test_configuration();
+  door::session::Configuration config = door::testing::sample_configuration();
+  config.early_picking = "Y";
   config.current_week = 1;
   config.games_this_week = week_one.games;
   config.lock_time = week_one.lock_time;
@@ -59,6 +62,13 @@ inline door::session::Configuration lay_out_week_one(door::DoorFiles& files,
                             door::testing::crlf_lines({today, std::to_string(cycle_days)}));
 
   players::PlayerStore store(files);
+  for (const std::string& name : week_files::read_league_teams(files)) {
+    players::PlayerRecord team = players::blank_record();
+    team.name = name;
+    door::upcase(team.name);
+    team.picks[0] = "A";
+    store.append(team);
+  }
   for (const char* name : {"ANN", "BOB"}) {
     players::PlayerRecord record = players::blank_record();
     record.name = name;
