@@ -65,11 +65,14 @@ class DoorServices {
   void local_clear_eol();               // sysop's console only
   void show_time_status();
   // Shows a display file; name + "G" is preferred for a graphics caller.
-  // Missing: nothing. Ctrl-Z ends it; "More:" after a page of lines.
+  // Missing, or not a regular file: nothing. Read as a stream, never whole.
+  // Ctrl-Z ends it; "More:" after a page of lines.
   void display_file(std::string_view name);
 
   // --- input -----------------------------------------------------------
-  void input_line();  // up to 255 characters, echoed, upper-cased; newline
+  // Up to 255 characters, echoed, upper-cased; newline. An answer (here and
+  // in edit_field) starts the "More:" count of lines again.
+  void input_line();
   void edit_field(std::size_t max_length, bool echo, bool auto_enter);
   void next_word();
   void press_enter();
@@ -112,6 +115,7 @@ class DoorServices {
   bool get_key(unsigned char* key);
   void send(std::string_view bytes);  // charset translation, then the line
   void more_prompt_if_needed(bool* stop, bool* nonstop);
+  void display_text(std::string_view line);  // a line of a display file
   void check_time_limit();
 
   Connection& connection_;
