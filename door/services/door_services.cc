@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "door/services/colour_codes.h"
+#include "door/services/console_log.h"
 #include "door/services/error_log.h"
 #include "door/services/text_ops.h"
 
@@ -103,6 +104,9 @@ void DoorServices::clear_screen() {
 }
 
 void DoorServices::local_clear_eol() {
+  // A remote session has no console of its own: standard error may be the
+  // caller's line.
+  if (!settings_.console && !settings_.local) return;
   std::ostream& out = settings_.console ? *settings_.console : std::cerr;
   out << "\x1b[K" << std::flush;
 }
@@ -479,6 +483,10 @@ void DoorServices::FileReportsToDoor::waiting_for_files() {
 }
 
 void DoorServices::local_console(std::string_view text) {
+  if (!settings_.console && !settings_.local) {
+    append_console_log(files_.system(), console_log_line(clock_.wall_now(), node(), text));
+    return;
+  }
   std::ostream& out = settings_.console ? *settings_.console : std::cerr;
   out << text << (settings_.local ? "\r\n" : "\n") << std::flush;
 }

@@ -27,7 +27,7 @@ struct DoorSettings {
   bool delays = true;               // POOLDOOR_DELAYS=off makes every wait zero
   int idle_minutes = 5;             // keyboard time-out (POOLDOOR_IDLE_MINUTES)
   int retry_count = 5;              // attempts of a refused open (RETRY_COUNT)
-  std::ostream* console = nullptr;  // local console reports; nullptr: std::cerr
+  std::ostream* console = nullptr;  // console reports; nullptr: std::cerr or $console.log
 };
 
 class DoorServices {
@@ -62,7 +62,7 @@ class DoorServices {
   void beep();
   void cursor_to(int column, int row);  // ESC[row;columnf
   void clear_screen();                  // ESC[2J
-  void local_clear_eol();               // sysop's console only
+  void local_clear_eol();               // sysop's console only (nothing when remote)
   void show_time_status();
   // Shows a display file; name + "G" is preferred for a graphics caller.
   // Missing, or not a regular file: nothing. Read as a stream, never whole.
@@ -94,8 +94,9 @@ class DoorServices {
   int retry_count() const { return settings_.retry_count; }
   bool delays_on() const { return settings_.delays; }
 
-  // A line on the sysop's console: the terminal in a LOCAL session, standard
-  // error otherwise; never the remote caller's screen.
+  // A line on the sysop's console: the terminal (standard error) in a LOCAL
+  // session, the console log "$console.log" in a remote one; never the
+  // remote caller's screen.
   void local_console(std::string_view text);
 
   // --- the visit -------------------------------------------------------

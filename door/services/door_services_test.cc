@@ -896,5 +896,27 @@ TEST_F(DoorTest, DiskFree) {
 
 TEST_F(DoorTest, DiskFreeMeasuresTheCurrentDirectory) { EXPECT_GE(door().files().disk_free(0), 0); }
 
+// In a remote session the console is the console log: one line per report
+// with date, time and node, and nothing reaches the caller's line (which
+// boards often share with standard error).
+TEST(ConsoleLogTest, RemoteConsoleReportsGoToTheConsoleLog) {
+  testing::TempDir dir;
+  FakeClock clock(2026, 12, 22, 9, 5);
+  ScriptedConnection caller{&clock};
+  DoorSettings settings = test_settings();
+  settings.caller.node = 3;
+  settings.console = nullptr;
+  DoorServices door(caller, clock, settings);
+
+  door.local_console("Checking the week");
+  door.files().report_error("FILE NOT FOUND", "week\r\n2", "open");
+  door.local_clear_eol();
+  EXPECT_EQ(read_file("$console.log"),
+            crlf_lines({"12-22-26 09:05  Node 3  Checking the week",
+                        "12-22-26 09:05  Node 3   DOS error [FILE NOT FOUND] on file [week  2] "
+                        "during [open]"}));
+  EXPECT_EQ(caller.output(), "");
+}
+
 }  // namespace
 }  // namespace pool::door
