@@ -7,10 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "door/session/configuration.h"
+#include "door/testing/child_process.h"
 #include "door/testing/screen_checks.h"
 #include "door/visit_flow.h"
 #include "door/visit_test_support.h"
@@ -57,6 +60,14 @@ class ManualSeasonTest : public VisitTest {
     for (int game = 0; game < games; ++game) keys += std::string(1, result) + "\r";
     keys += "45\r21\rY\r\r\rQ\rQ\r";
     return visit("SAM SYSOP", 255, keys);
+  }
+
+  // The built poolbull in the door's directory, with no terminal.
+  static std::optional<ChildExit> run_poolbull() {
+    UniqueFd null = open_dev_null();
+    ChildProcess child(
+        SpawnRequest{{POOLBULL_BINARY}, {}, {{0, null.get()}, {1, null.get()}, {2, null.get()}}});
+    return child.wait(std::chrono::seconds(10));
   }
 
   players::PlayerRecord record_of(const std::string& name) {
@@ -118,6 +129,21 @@ TEST_F(ManualSeasonTest, ThreeWeeksFromTheDoorAlone) {
   EXPECT_EQ(over.lock_text, "The Season is over, Thanks for playing!");
   EXPECT_EQ(over.lock_state, "UNLOCKED");
   EXPECT_EQ(record_of("ANN").weeks_scored, 3);
+
+  // poolbull, run from the board's scheduler, turns the door's standings
+  // into bulletins: the six heading lines and a line for each player.
+  write_file("NOPCB.CNF", crlf_lines({"scores.asc", "scores.ans", "cash.asc", "cash.ans"}));
+  const std::optional<ChildExit> bulletins = run_poolbull();
+  ASSERT_TRUE(bulletins && bulletins->exited);
+  EXPECT_EQ(bulletins->code, 0);
+  const std::string points = read_file("scores.asc");
+  EXPECT_EQ(count_of(points, "\r\n"), 6u + 3u);
+  EXPECT_THAT(points, HasSubstr("Current Player Standing's   Week 3\r\n"));
+  // 14 + 13 + 0 points of 41 games: week 1 all home teams, week 2 the
+  // carried visitors, week 3 ties against the picks reset to home.
+  EXPECT_THAT(points,
+              HasSubstr("\r\n                 ANN       41       65.85%       0        27\r\n"));
+  EXPECT_EQ(count_of(read_file("cash.ans"), "\r\n"), 6u + 3u);
 
   // Another R now is refused.
   seen = visit("SAM SYSOP", 255, "\rD\rR\r\rQ\r");
