@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PLAY ?= play
 
-.PHONY: all deps build test test-sanitizers demo clean
+.PHONY: all deps build test test-sanitizers demo bulletins clean
 
 all: build
 
@@ -33,6 +33,11 @@ test-sanitizers: deps
 # this terminal.
 demo: build
 	@sh scripts/start-demo.sh $(BUILD)/door/pooldoor $(PLAY)
+
+# The bulletins of the play directory's standings (NOPCB.CNF of the sample
+# names them scores.asc, scores.ans, cash.asc and cash.ans).
+bulletins: build
+	@cd $(PLAY) && ../$(BUILD)/bulletins/poolbull
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(PLAY)
