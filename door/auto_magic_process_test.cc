@@ -41,7 +41,7 @@ DayVisit visit_on(const std::string& day) {
                    false});
   in.read_end.reset();
   out.write_end.reset();
-  EXPECT_EQ(write_all(in.write_end.get(), std::string(30, '\r') + "Q\r\r"), 0);
+  EXPECT_EQ(files::write_all(in.write_end.get(), std::string(30, '\r') + "Q\r\r"), 0);
   in.write_end.reset();  // after the keys the line is gone
   OutputReader reader(out.read_end.get());
   DayVisit visit;

@@ -64,7 +64,7 @@ class ManualSeasonTest : public VisitTest {
 
   // The built poolbull in the door's directory, with no terminal.
   static std::optional<ChildExit> run_poolbull() {
-    UniqueFd null = open_dev_null();
+    files::UniqueFd null = open_dev_null();
     ChildProcess child(
         SpawnRequest{{POOLBULL_BINARY}, {}, {{0, null.get()}, {1, null.get()}, {2, null.get()}}});
     return child.wait(std::chrono::seconds(10));

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/services/door_files.h"
+#include "door/files/door_files.h"
 #include "door/services/text_ops.h"
 #include "door/session/configuration.h"
 #include "door/testing/door_fixture.h"
@@ -24,7 +24,7 @@ namespace pool::maintenance::testing {
 // Copies WEEK1 to WEEK17 and teams.all from sample/, writes week 1's
 // configuration (pool.cnf), teams.vpm, weekly.vpm's header, the empty
 // bulletins and leader files and maint.vpm (today, cycle_days).
-inline door::session::Configuration lay_out_week_one(door::DoorFiles& files,
+inline door::session::Configuration lay_out_week_one(door::files::DoorFiles& files,
                                                      std::int16_t cycle_days,
                                                      std::string_view today) {
   namespace fs = std::filesystem;
