@@ -57,8 +57,9 @@ void put_leader_first(Visit& visit) {
   const std::string& path = visit.session.config.scores_bulletin;
   const week_files::LeaderEntry leader =
       week_files::read_leader(door.files(), week_files::kSeasonLeaderFile);
-  week_files::write_whole_file(door.files(), path,
-                               move_leader_first(door::read_whole_file(door.files(), path), leader.name));
+  week_files::write_whole_file(
+      door.files(), path,
+      move_leader_first(door::read_whole_file(door.files(), path), leader.name));
 }
 
 }  // namespace pool::maintenance

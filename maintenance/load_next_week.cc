@@ -14,7 +14,8 @@ void load_next_week(Visit& visit, players::RecordIndex& index) {
   auto& session = visit.session;
   auto& config = session.config;
   config.current_week = static_cast<std::int16_t>(config.current_week + 1);
-  const week_files::WeekFile week = week_files::read_week_file(door.files(), week_files::week_file_name(config.current_week), week_files::kNextWeekLoad);
+  const week_files::WeekFile week = week_files::read_week_file(
+      door.files(), week_files::week_file_name(config.current_week), week_files::kNextWeekLoad);
   config.games_this_week = week.games;
   config.lock_time = week.lock_time;
   config.lock_text = week.lock_text;

@@ -2,6 +2,7 @@
 
 #include "door/services/text_ops.h"
 #include "maintenance/load_next_week.h"
+#include "maintenance/other_node_run.h"
 #include "maintenance/result_entry.h"
 #include "maintenance/week_run_values.h"
 #include "maintenance/weekly_processing.h"
@@ -31,7 +32,8 @@ void show_menu(Visit& visit) {
     door.newline();
   }
   door.newline();
-  door.local_console("    Free Disk Space = " + door::long_text(door.files().disk_free(0)) + " Bytes");
+  door.local_console("    Free Disk Space = " + door::long_text(door.files().disk_free(0)) +
+                     " Bytes");
 }
 
 // A refusal of R: its lines, then press_enter.
@@ -47,6 +49,13 @@ MenuNext results_command(Visit& visit) {
   auto& session = visit.session;
   const auto& config = session.config;
 
+  // A run under way on another node is waited for; once it is done there
+  // is nothing left to enter for this week.
+  if (catch_up_with_other_run(visit)) {
+    door.newline();
+    door.display_line(kProcessedElsewhere);
+    return refuse(door);
+  }
   if (session.auto_magic()) {
     door::session::clear_if_ansi(door, session);
     door.display_line("@X0CThe door is set in Auto-Magic Mode.");

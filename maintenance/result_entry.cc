@@ -61,8 +61,8 @@ void enter_results(Visit& visit, WeekRunValues& values) {
   week_files::write_results_entry(door.files(), answers, values.last_game_total);
 
   // The echo reads back what was written.
-  const week_files::WeekResults written =
-      week_files::read_results(door.files(), week_files::kResultsEntryFile, static_cast<int>(teams.size()));
+  const week_files::WeekResults written = week_files::read_results(
+      door.files(), week_files::kResultsEntryFile, static_cast<int>(teams.size()));
   door::session::clear_if_ansi(door, visit.session);
   door.newline();
   door.display_line("@X0DOk, here is what you entered...");

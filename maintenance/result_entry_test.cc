@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "door/testing/door_fixture.h"
 #include "door/session/session.h"
+#include "door/testing/door_fixture.h"
 #include "maintenance/maintenance_test_config.h"
 
 namespace pool::maintenance {
@@ -23,9 +23,9 @@ class ResultEntryTest : public door::testing::DoorTest {
  protected:
   ResultEntryTest() {
     session.config = testing::maintenance_test_configuration();
-    write_file("teams.vpm", crlf_lines({"Bears", "(1-0-0)", "Lions", "(0-1-0)", "JETS",
-                                        "(0-1-0)", "GIANTS", "(1-0-0)", "Colts", "(0-0-1)",
-                                        "Rams", "(0-0-1)"}));
+    write_file("teams.vpm",
+               crlf_lines({"Bears", "(1-0-0)", "Lions", "(0-1-0)", "JETS", "(0-1-0)", "GIANTS",
+                           "(1-0-0)", "Colts", "(0-0-1)", "Rams", "(0-0-1)"}));
   }
   Visit& visit() {
     if (!visit_) visit_.emplace(Visit{door(), session});

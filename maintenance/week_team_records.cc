@@ -31,8 +31,8 @@ void add_week_to_team_records(Visit& visit, players::RecordIndex& index) {
   auto& session = visit.session;
   const bool week_zero = session.config.current_week == 0;
   const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door.files());
-  const week_files::WeekResults results =
-      week_files::read_results(door.files(), week_files::kResultsFile, static_cast<int>(teams.size()));
+  const week_files::WeekResults results = week_files::read_results(
+      door.files(), week_files::kResultsFile, static_cast<int>(teams.size()));
 
   std::vector<week_files::GameResult> sentences;
   for (std::size_t game = 0; game < teams.size(); ++game) {

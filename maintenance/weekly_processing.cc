@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "door/services/text_file.h"
@@ -10,6 +11,7 @@
 #include "maintenance/generate_results.h"
 #include "maintenance/leader_first.h"
 #include "maintenance/load_next_week.h"
+#include "maintenance/other_node_run.h"
 #include "maintenance/score_player_week.h"
 #include "maintenance/view_results.h"
 #include "maintenance/week_team_records.h"
@@ -174,7 +176,8 @@ void write_view_results(Visit& visit, players::RecordIndex& index,
     index.find_or_enrol(visit);
     week_points.push_back(visit.current.week_points);
   }
-  week_files::write_whole_file(door.files(), standings::kViewOldFile,
+  week_files::write_whole_file(
+      door.files(), standings::kViewOldFile,
       format_view_results(door::read_whole_file(door.files(), standings::kViewFile),
                           door::read_whole_file(door.files(), week_files::kResultsFile),
                           values.last_game_home_score, week_points));
@@ -182,10 +185,25 @@ void write_view_results(Visit& visit, players::RecordIndex& index,
 
 }  // namespace
 
-void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws) {
+bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   auto& config = session.config;
+
+  // The whole run holds the exclusive lock: no other node enrols, saves a
+  // record or rewrites the configuration until the week is turned over.
+  // Nodes that need the files meanwhile wait (their callers are told).
+  door::FileLock held = door.files().lock_exclusive();
+  if (catch_up_with_other_run(visit)) {
+    held.release();
+    door.display_line(kProcessedElsewhere);
+    door.press_enter();
+    return false;
+  }
+  // A lookup that has to enrol a name shows nothing during the run: the
+  // new-player letter waits for a key, and no key is waited for under the
+  // lock.
+  players::EnrolmentPrompts* const prompts = std::exchange(visit.prompts, nullptr);
 
   session.team_loading = "N";
   door.display_line("@X0DAnd away we go...");
@@ -223,7 +241,8 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
     door.newline();
     last_week = week_files::format_leader_file(*winner, values.week_high);
     if (config.current_week == 1) {
-      week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner, values.week_high);
+      week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner,
+                               values.week_high);
     }
   }
   week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile, last_week);
@@ -232,7 +251,8 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   standings::rank_standings(visit, standings::StandingsKind::cash);
   put_leader_first(visit);
 
-  week_files::add_weekly_winner(door.files(),
+  week_files::add_weekly_winner(
+      door.files(),
       week_files::format_weekly_winner_line(winner_name, config.current_week, values.week_high),
       config.winners_bulletin);
   door.display_line("@X0FClosing Player Files");
@@ -261,7 +281,10 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   door.display_line("@X0ADoor Lock Disabled");
   door.newline();
   door.display_line("@X0CMaintenance Complete");
+  visit.prompts = prompts;
+  held.release();
   door.press_enter();
+  return true;
 }
 
 }  // namespace pool::maintenance
