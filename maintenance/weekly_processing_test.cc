@@ -16,6 +16,8 @@
 #include "door/testing/door_fixture.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_test_config.h"
+#include "maintenance/other_node_run.h"
+#include "players/player_file.h"
 #include "players/player_record.h"
 
 namespace pool::maintenance {
@@ -469,6 +471,66 @@ TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
   caller.line("R").line("").line("Q");
   maintenance_menu(visit());
   EXPECT_THAT(plain(caller.output()), HasSubstr("The season is over. Go have a beer!"));
+}
+
+// Another node's visit on the same directory: its own door and session.
+struct OtherNode {
+  explicit OtherNode(door::testing::FakeClock& clock) {
+    door::DoorSettings settings = door::testing::test_settings("CAT");
+    settings.config_file_name = "pool.cnf";
+    door.emplace(line, clock, settings);
+    session.config = testing::maintenance_test_configuration();
+    session.own_name = "CAT";
+    session.lookup_name = "CAT";
+    visit.emplace(Visit{*door, session});
+    players::find_or_enrol_player(*visit);
+  }
+  door::testing::ScriptedConnection line;
+  std::optional<door::DoorServices> door;
+  door::session::Session session;
+  std::optional<Visit> visit;
+};
+
+TEST_F(WeeklyRunTest, ARecordReadBeforeTheRunDoesNotUndoTheScoring) {
+  OtherNode cat(clock);
+  ASSERT_EQ(cat.visit->current.season_points, 1);
+  run_week_from_the_menu();
+  // CAT's node leaves with the record it read before the run.
+  players::save_player(*cat.visit);
+  EXPECT_EQ(records_on_file()[2], scored_players()[2]);
+  EXPECT_EQ(cat.visit->current, scored_players()[2]);
+  // Saved again now, it is written as it stands.
+  cat.visit->current.picks[0] = "V";
+  players::save_player(*cat.visit);
+  EXPECT_EQ(records_on_file()[2].picks[0], "V");
+}
+
+TEST_F(WeeklyRunTest, AVisitCatchesUpWithTheTurnedWeek) {
+  OtherNode cat(clock);
+  run_week_from_the_menu();
+  EXPECT_TRUE(catch_up_with_other_run(*cat.visit));
+  EXPECT_EQ(cat.session.config.current_week, 3);
+  EXPECT_EQ(cat.session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(cat.session.config.visit_stamp, "27010309");
+  EXPECT_EQ(cat.visit->current, scored_players()[2]);
+  EXPECT_FALSE(catch_up_with_other_run(*cat.visit));
+}
+
+TEST_F(WeeklyRunTest, ASecondRunOfTheSameWeekIsRefused) {
+  OtherNode cat(clock);
+  cat.session.sysop_rights = "Y";
+  run_week_from_the_menu();
+  const std::string pool = read_file("pool.vpm");
+  const std::string config = read_file("pool.cnf");
+  // The other sysop typed the week's results before the first run ended.
+  write_file("results.tmp", crlf_lines({"V", "V", "V", "10"}));
+  WeekRunValues values;
+  EXPECT_FALSE(run_weekly_processing(*cat.visit, values));
+  EXPECT_THAT(plain(cat.line.output()),
+              HasSubstr("This week was processed on another node meanwhile."));
+  EXPECT_EQ(read_file("pool.vpm"), pool);
+  EXPECT_EQ(read_file("pool.cnf"), config);
+  EXPECT_EQ(read_file("results.vpm"), "H\r\nV\r\nT\r\n45\r\n");
 }
 
 }  // namespace
