@@ -19,6 +19,7 @@
 #include "maintenance/other_node_run.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
+#include "week_files/results_file.h"
 
 namespace pool::maintenance {
 namespace {
@@ -471,6 +472,44 @@ TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
   caller.line("R").line("").line("Q");
   maintenance_menu(visit());
   EXPECT_THAT(plain(caller.output()), HasSubstr("The season is over. Go have a beer!"));
+}
+
+TEST_F(WeeklyRunTest, AutoMagicRunDrawsTheResultsAndScoresThem) {
+  session.config.cycle_days = 7;
+  write_file("pool.cnf", format_configuration(session.config));
+  std::filesystem::remove("results.tmp");
+  SeededDraws draws(20261223);
+  WeekRunValues values;
+  values.week_high = 9;  // the run starts it at 0 itself
+  caller.line("");
+  ASSERT_TRUE(run_weekly_processing(visit(), values, &draws));
+
+  const std::string sent = plain(caller.output());
+  EXPECT_THAT(sent, HasSubstr("Finding last week's winning Teams"));
+  EXPECT_THAT(sent, Not(HasSubstr("Computing")));
+  EXPECT_THAT(directory_entries(), Not(Contains("odds.vpm")));
+  const auto results = week_files::parse_results(read_file("results.vpm"), 3);
+  ASSERT_EQ(results.results.size(), 3u);
+  for (const std::string& letter : results.results) {
+    EXPECT_TRUE(letter == "H" || letter == "V" || letter == "T") << letter;
+  }
+  ASSERT_TRUE(results.total);
+  EXPECT_EQ(*results.total, values.last_game_total);
+  EXPECT_GE(values.last_game_total, 7);
+  EXPECT_LE(values.last_game_total, 61);
+  EXPECT_TRUE(values.last_game_home_score >= 10 ||
+              values.last_game_home_score == values.last_game_total);
+  EXPECT_LE(values.last_game_home_score, values.last_game_total);
+
+  // CAT picked H V T with no wagers and guessed 47: scored on the drawn week.
+  int cat_points = (results.results[0] == "H") + (results.results[1] == "V") +
+                   (results.results[2] == "T") + (*results.total == 47 ? 2 : 0);
+  EXPECT_EQ(records_on_file()[2].week_points, cat_points);
+  EXPECT_EQ(records_on_file()[2].weeks_scored, 2);
+  EXPECT_EQ(session.config.current_week, 3);
+  EXPECT_THAT(read_file("viewold.vpm"),
+              HasSubstr((values.last_game_home_score < 10 ? "/ " : "/") +
+                        std::to_string(values.last_game_home_score) + "@X0C WINS"));
 }
 
 // Another node's visit on the same directory: its own door and session.
