@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PLAY ?= play
 
-.PHONY: all deps build test test-sanitizers demo clean
+.PHONY: all deps build test test-sanitizers demo benchmark clean
 
 all: build
 
@@ -33,6 +33,12 @@ test-sanitizers: deps
 demo: build
 	@sh scripts/lay-out-play.sh sample $(PLAY)
 	@cd $(PLAY) && ../$(BUILD)/door/pooldoor pool.cnf . LOCAL
+
+# The weekly run on a board of 10,000 players (PLAYERS=n for another size);
+# prints the figures.
+PLAYERS ?= 10000
+benchmark: build
+	@$(BUILD)/benchmarks/weekly_run_benchmark $(PLAYERS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(PLAY)
