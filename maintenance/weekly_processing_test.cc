@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -240,14 +241,19 @@ const std::string kWeekOneWinner =
 class WeeklyRunTest : public door::testing::DoorTest {
  protected:
   WeeklyRunTest() {
-    session.config = testing::maintenance_test_configuration();
-    session.sysop_rights = "Y";
-    session.own_name = "ANN";
-    session.lookup_name = "ANN";
     door::DoorSettings settings = door::testing::test_settings("ANN");
     settings.config_file_name = "pool.cnf";
     make_door(settings);
     file_system.set_free_space(std::int64_t{1} << 30);
+    SetUpFiles();
+  }
+
+  // The session and the week's files, in the current directory.
+  void SetUpFiles() {
+    session.config = testing::maintenance_test_configuration();
+    session.sysop_rights = "Y";
+    session.own_name = "ANN";
+    session.lookup_name = "ANN";
 
     write_file("pool.cnf", format_configuration(session.config));
     std::string pool;
@@ -510,6 +516,83 @@ TEST_F(WeeklyRunTest, AutoMagicRunDrawsTheResultsAndScoresThem) {
   EXPECT_THAT(read_file("viewold.vpm"),
               HasSubstr((values.last_game_home_score < 10 ? "/ " : "/") +
                         std::to_string(values.last_game_home_score) + "@X0C WINS"));
+}
+
+TEST_F(WeeklyRunTest, RefusalsOfR) {
+  struct Row {
+    const char* what;
+    std::function<void(door::session::Session&)> setup;
+    std::vector<std::string> keys;  // after R (and what followed it on its line)
+    const char* message;
+  } const rows[] = {
+      {"Auto-Magic mode",
+       [](auto& s) { s.config.cycle_days = 7; },
+       {""},
+       "You can not manually run maintenance."},
+      {"season over",
+       [](auto& s) { s.config.lock_time = "00000000"; },
+       {""},
+       "The season is over. Go have a beer!"},
+      {"no weekly.vpm",
+       [](auto&) { std::filesystem::remove("weekly.vpm"); },
+       {""},
+       "Error, the file Weekly.VPM does not exist!"},
+      {"next week missing, not ended",
+       [](auto&) { std::filesystem::remove("WEEK3"); },
+       {"N"},
+       "Do you want to end this season? (Y/N) > N"},
+      {"next week missing, Enter",
+       [](auto&) { std::filesystem::remove("WEEK3"); },
+       {""},
+       "Do you want to end this season? (Y/N) > "},
+      {"R Y, not sure", [](auto&) {}, {"N"}, "ARE YOU SURE??? > N"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    door::testing::TempDir fresh;
+    WeeklyRunTest::SetUpFiles();
+    session.config = testing::maintenance_test_configuration();
+    row.setup(session);
+    for (const std::string& key : row.keys) caller.line(key);
+    // What the menu's next_word leaves of "R" or "R Y".
+    door().input_buffer = std::string_view(row.what) == "R Y, not sure" ? "Y" : "";
+    caller.take_new_output();
+    EXPECT_EQ(results_command(visit()), MenuNext::leave);
+    const std::string sent = plain(caller.take_new_output());
+    EXPECT_THAT(sent, HasSubstr(row.message));
+    EXPECT_THAT(sent, Not(HasSubstr(" at ")));  // no result was asked for
+    EXPECT_EQ(read_file("pool.cnf"),
+              format_configuration(testing::maintenance_test_configuration()));
+    EXPECT_EQ(session.season_ending, "N");
+  }
+}
+
+TEST_F(WeeklyRunTest, LowDiskSpaceRefusesRBelow50000Bytes) {
+  for (const std::int64_t free_bytes : {49999, 50000}) {
+    file_system.set_free_space(free_bytes);
+    caller.line("");
+    door().input_buffer.clear();
+    caller.take_new_output();
+    const MenuNext next = results_command(visit());
+    const std::string sent = plain(caller.take_new_output());
+    if (free_bytes < 50000) {
+      EXPECT_EQ(next, MenuNext::leave);
+      EXPECT_THAT(sent, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
+    } else {
+      EXPECT_THAT(sent, Not(HasSubstr("Low Disk Space")));
+      EXPECT_THAT(sent, HasSubstr("Bears at Lions"));  // on to result entry
+    }
+  }
+}
+
+TEST_F(WeeklyRunTest, RefusedAtTheLastQuestionTheWeekStaysUnprocessed) {
+  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("").line("Q");
+  const std::string pool = read_file("pool.vpm");
+  maintenance_menu(visit());
+  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "45"}));
+  EXPECT_EQ(read_file("pool.vpm"), pool);
+  EXPECT_EQ(session.config.current_week, 2);
+  EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
 }
 
 // Another node's visit on the same directory: its own door and session.
