@@ -9,6 +9,7 @@
 
 #include "door/session/session.h"
 #include "door/testing/door_fixture.h"
+#include "door/testing/screen_checks.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
 #include "players/visit.h"
@@ -23,6 +24,7 @@ using players::kPlayerFile;
 using players::kRecordSize;
 using players::kRosterFile;
 using players::PlayerRecord;
+using testing::plain_text;
 using testing::read_file;
 using testing::write_file;
 
@@ -47,22 +49,6 @@ std::vector<std::string> pool_names() {
     names.push_back(decode_record(std::string_view(bytes).substr(at, kRecordSize))->name);
   }
   return names;
-}
-
-// What the caller saw as plain text: escape sequences and bells removed.
-std::string plain_text(std::string_view sent) {
-  std::string text;
-  for (std::size_t i = 0; i < sent.size(); ++i) {
-    const char c = sent[i];
-    if (c == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
-      i += 2;
-      while (i < sent.size() && !(sent[i] >= '@' && sent[i] <= '~')) ++i;
-      continue;
-    }
-    if (c == '\x07') continue;
-    text += c;
-  }
-  return text;
 }
 
 bool contains(std::string_view text, std::string_view part) {

@@ -4,9 +4,12 @@
 
 #include "door/enrolment_screens.h"
 #include "door/main_menu.h"
+#include "door/program_title.h"
 #include "door/services/text_ops.h"
 #include "door/session/player_name.h"
 #include "door/session/session.h"
+#include "maintenance/automatic_cycle.h"
+#include "maintenance/hall_of_fame.h"
 #include "maintenance/season.h"
 #include "players/player_file.h"
 #include "players/visit.h"
@@ -41,7 +44,7 @@ void greet(Visit& visit) {
   session.wager_default = "0";
   session.season_ending = "N";
   session.new_player = "N";
-  door.program_title = "Vexlowpickmaster 3.0 ";
+  door.program_title = std::string(kProgramTitle);
 
   // What a node killed in the middle of a change left behind.
   door.files().clean_up_leftovers({players::kRosterBackup});

@@ -10,11 +10,7 @@ namespace pool::maintenance {
 // the cycle never turns a week over and picking never locks by itself.
 void season_reset(Visit& /*visit*/) {}
 
-void automatic_cycle_check(Visit& visit) { visit.session.team_loading = "N"; }
-
 void check_lock_deadline(Visit& /*visit*/) {}
-
-void update_hall_of_fame(Visit& /*visit*/) {}
 
 void read_maint_file(Visit& visit) {
   door::DoorServices& door = visit.door;

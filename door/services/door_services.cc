@@ -21,13 +21,6 @@ constexpr std::size_t kInputLimit = 255;
 // dead line is never polled in a loop without sleeping.
 constexpr int kReadSliceMs = 1000;
 
-void replace_all(std::string& text, std::string_view what, std::string_view with) {
-  for (std::size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
-  }
-}
-
 bool ends_with(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
@@ -55,6 +48,11 @@ DoorServices::DoorServices(Connection& connection, Clock& clock, DoorSettings se
   if (settings_.caller.name.size() > 30) settings_.caller.name.resize(30);
   start_ms_ = clock_.monotonic_ms();
   last_key_ms_ = start_ms_;
+}
+
+void DoorServices::set_caller_name(std::string name) {
+  if (name.size() > 30) name.resize(30);
+  settings_.caller.name = std::move(name);
 }
 
 // --- output --------------------------------------------------------------

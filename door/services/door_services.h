@@ -46,6 +46,9 @@ class DoorServices {
 
   bool session_over() const { return session_over_; }
   const std::string& caller_name() const { return settings_.caller.name; }
+  // The sysop at the console has no drop file: start-up gives the name
+  // (cut to 30 characters) once the configuration is read.
+  void set_caller_name(std::string name);
   int caller_security() const { return settings_.caller.security; }
   bool caller_graphics() const { return settings_.caller.graphics; }
   int node() const { return settings_.caller.node; }

@@ -33,6 +33,10 @@
 #include <system_error>
 #include <vector>
 
+#include "door/services/file_system.h"
+#include "door/services/text_ops.h"
+#include "door/services/unique_fd.h"
+
 namespace pool::door {
 namespace {
 
@@ -153,14 +157,6 @@ bool looks_like_com_port(std::string_view field) {
   if (upper(field[0]) != 'C' || upper(field[1]) != 'O' || upper(field[2]) != 'M') return false;
   std::string_view digits = field.substr(3, field.size() - 4);
   return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // Blank-padded text field of a binary record.
@@ -404,26 +400,14 @@ bool read_bytes(const fs::path& path, std::string* bytes, std::string* why) {
     *why = "is not a regular file";
     return false;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *why = std::string("cannot be read (") + std::strerror(errno) + ")";
+  bytes->clear();
+  int error = 0;
+  UniqueFd fd = posix_file_system().open(path.string(), O_RDONLY, &error);
+  if (fd) error = read_all(fd.get(), bytes, kMaxFileBytes);
+  if (error != 0) {
+    *why = std::string("cannot be read (") + std::strerror(error) + ")";
     return false;
   }
-  bytes->assign(kMaxFileBytes, '\0');
-  std::size_t got = 0;
-  while (got < bytes->size()) {
-    const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *why = std::string("cannot be read (") + std::strerror(errno) + ")";
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  bytes->resize(got);
   return true;
 }
 
