@@ -595,6 +595,29 @@ TEST_F(WeeklyRunTest, RefusedAtTheLastQuestionTheWeekStaysUnprocessed) {
   EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
 }
 
+TEST_F(WeeklyRunTest, AnEmptyRosterHasNoWinner) {
+  session.config.current_week = 1;
+  write_file("pool.cnf", format_configuration(session.config));
+  write_file("users.vpm", "");
+  write_file("WEEK2", read_file("WEEK3"));
+  write_file("weekly.vpm", kWeeklyHeader);
+  write_file("high.vpm", "");
+  write_file("lastweek.vpm", crlf_lines({"BOB", "3"}));
+  const std::string pool = read_file("pool.vpm");
+  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("y").line("").line("Q");
+  maintenance_menu(visit());
+  EXPECT_EQ(read_file("lastweek.vpm"), "");
+  EXPECT_EQ(read_file("high.vpm"), "");  // week 1 writes no winner into it
+  EXPECT_EQ(read_file("weekly.vpm"),
+            kWeeklyHeader + crlf_lines({"@X0A" + sp(28) + "NO ONE" + "@X0B" + sp(9) + "1" + "@X0C" +
+                                        sp(9) + "0"}));
+  EXPECT_THAT(plain(caller.output()), Not(HasSubstr("WINNER")));
+  EXPECT_EQ(session.config.current_week, 2);
+  // No player record changed; only the teams' records.
+  EXPECT_EQ(read_file("pool.vpm").substr(0, 5 * players::kRecordSize),
+            pool.substr(0, 5 * players::kRecordSize));
+}
+
 // Another node's visit on the same directory: its own door and session.
 struct OtherNode {
   explicit OtherNode(door::testing::FakeClock& clock) {
