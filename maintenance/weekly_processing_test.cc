@@ -618,6 +618,24 @@ TEST_F(WeeklyRunTest, AnEmptyRosterHasNoWinner) {
             pool.substr(0, 5 * players::kRecordSize));
 }
 
+TEST_F(WeeklyRunTest, ARosterNameWithoutARecordIsEnrolledAndScoredSilently) {
+  write_file("users.vpm", crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
+  run_week_from_the_menu();
+  const std::vector<PlayerRecord> records = records_on_file();
+  ASSERT_EQ(records.size(), 12u);
+  const PlayerRecord& zed = records[11];
+  EXPECT_EQ(zed.name, "ZED");
+  // The new record's picks are all "H": game A is a home win.
+  EXPECT_EQ(zed.week_points, 1);
+  EXPECT_EQ(zed.season_points, 1);
+  EXPECT_EQ(zed.games_played, 3);
+  EXPECT_EQ(zed.cash, 1000);
+  EXPECT_EQ(zed.weeks_scored, 1);
+  // No letter and no pause for a key while the run holds the files.
+  EXPECT_THAT(plain(caller.output()), Not(HasSubstr("Dear")));
+  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
+}
+
 // Another node's visit on the same directory: its own door and session.
 struct OtherNode {
   explicit OtherNode(door::testing::FakeClock& clock) {
