@@ -83,8 +83,11 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
   ScoringWalk walk;
   std::int16_t best_season_points = 0;
   std::int32_t best_cash = kStartingCash;
-  std::optional<week_files::LeaderEntry> season_leader;
-  std::optional<week_files::LeaderEntry> cash_leader;
+  // The leaders are the first players to reach the best figures, strictly
+  // greater than those before them; high.vpm and cash.vpm are written once,
+  // at the end of the walk, with what the best of the walk left them.
+  std::optional<std::string> season_leader;
+  std::optional<std::string> cash_leader;
   std::optional<players::PlayerRecord> last_scored;
 
   for (const std::string& name : roster) {
@@ -105,11 +108,11 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
     cash += week_files::format_cash_entry(standings_of(record), config.min_games);
     if (record.season_points > best_season_points) {
       best_season_points = record.season_points;
-      season_leader = week_files::LeaderEntry{record.name, std::to_string(record.season_points)};
+      season_leader = record.name;
     }
     if (record.cash > best_cash) {
       best_cash = record.cash;
-      cash_leader = week_files::LeaderEntry{record.name, std::to_string(record.cash - 1000)};
+      cash_leader = record.name;
     }
   }
   if (last_scored) {
@@ -117,11 +120,11 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
                                    last_scored->season_points);
   }
   if (season_leader) {
-    week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, season_leader->name,
+    week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *season_leader,
                              best_season_points);
   }
   if (cash_leader) {
-    week_files::write_leader(door.files(), week_files::kCashLeaderFile, cash_leader->name,
+    week_files::write_leader(door.files(), week_files::kCashLeaderFile, *cash_leader,
                              static_cast<std::int32_t>(best_cash - kStartingCash));
   }
 
