@@ -23,6 +23,7 @@
 #include "door/session/configuration.h"
 #include "door/session/session.h"
 #include "maintenance/weekly_processing.h"
+#include "players/player_file.h"
 #include "players/player_record.h"
 #include "standings/pick_listing.h"
 
@@ -163,11 +164,23 @@ int main(int argc, char** argv) {
   maintenance::run_weekly_processing(visit, values);
   const double run = seconds_since(start);
 
+  // For comparison: the scan from record 0 that every lookup of a walk made
+  // before the index, timed on a sample of names spread over the roster.
+  constexpr int kSample = 200;
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kSample; ++i) {
+    session.lookup_name = roster[static_cast<std::size_t>(i) * roster.size() / kSample];
+    players::find_or_enrol_player(visit);
+  }
+  const double per_scan = seconds_since(start) / kSample;
+
   std::cout << "players:               " << players << "\n"
             << "records in pool.vpm:   " << players + 2 * kGames << "\n"
             << "pick listing:          " << listing << " s\n"
             << "weekly run:            " << run << " s (" << static_cast<int>(players / run)
             << " players/s)\n"
+            << "one scan lookup:       " << per_scan * 1000 << " ms (a walk of scans: about "
+            << per_scan * players << " s; the run makes five walks)\n"
             << "bytes to the caller:   " << line.sent() << "\n"
             << "week after the run:    " << session.config.current_week << "\n";
   std::filesystem::current_path("/");
