@@ -73,7 +73,6 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
                      std::to_string(std::max<int>(config.games_this_week, 0) + 1) +
                      ": the total points are not a number");
   }
-  const ScoreRules rules{config.games_this_week, config.bonus_points, config.reset_picks == "HOME"};
 
   std::string scores = week_files::format_raw_standings_header();
   std::string cash = week_files::format_raw_standings_header();
@@ -97,7 +96,7 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
     players::PlayerRecord& record = visit.current;
     const Guesses guesses{record.total_guess, record.home_guess};
     std::int16_t correct = 0;
-    if (score_week(record, results, *results.total, rules, values.week_high, &correct)) {
+    if (score_player_week(visit, results, *results.total, values.week_high, &correct)) {
       walk.scored_guesses.try_emplace(record.name, guesses);
       last_scored = record;
     }
