@@ -165,6 +165,47 @@ std::optional<std::string> find_weekly_winner(Visit& visit, players::RecordIndex
   return on_home.front().name;
 }
 
+// The winner on the screen, lastweek.vpm (empty without a winner) and, in
+// week 1, high.vpm; the name for the winners by week ("NO ONE" without one).
+std::string announce_weekly_winner(Visit& visit, players::RecordIndex& index,
+                                   const std::optional<std::string>& winner,
+                                   const WeekRunValues& values) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  if (!winner) {
+    week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile, "");
+    return week_files::kNoWinner;
+  }
+  session.lookup_name = *winner;
+  index.find_or_enrol(visit);
+  door.newline();
+  door.display_line("@X0EWe have a  @X8FWINNER!!!  @X0A " + *winner + " @X0Ewith @X0C" +
+                    door::int_text(visit.current.week_points) + " @X0EWins.");
+  door.newline();
+  week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile,
+                               week_files::format_leader_file(*winner, values.week_high));
+  if (session.config.current_week == 1) {
+    week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner,
+                             values.week_high);
+  }
+  return *winner;
+}
+
+// The teams' records, then the next week loaded or the season marked over.
+void turn_the_week_over(Visit& visit, players::RecordIndex& index) {
+  door::DoorServices& door = visit.door;
+  door.display("@X0DUpdating The Team Records");
+  add_week_to_team_records(visit, index);
+  door.display_line(".");
+  door.display("@X0BLoading Next Week's Games");
+  if (visit.session.season_ending == "Y") {
+    mark_season_over(visit);
+  } else {
+    load_next_week(visit, index);
+  }
+  door.display_line(".");
+}
+
 void write_view_results(Visit& visit, players::RecordIndex& index,
                         const std::vector<std::string>& roster, const WeekRunValues& values) {
   door::DoorServices& door = visit.door;
@@ -230,25 +271,8 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
 
   const ScoringWalk walk = score_every_player(visit, index, roster, values);
 
-  const std::optional<std::string> winner = find_weekly_winner(visit, index, roster, walk, values);
-  std::string winner_name = week_files::kNoWinner;
-  std::string last_week;
-  if (winner) {
-    winner_name = *winner;
-    session.lookup_name = *winner;
-    index.find_or_enrol(visit);
-    door.newline();
-    door.display_line("@X0EWe have a  @X8FWINNER!!!  @X0A " + *winner + " @X0Ewith @X0C" +
-                      door::int_text(visit.current.week_points) + " @X0EWins.");
-    door.newline();
-    last_week = week_files::format_leader_file(*winner, values.week_high);
-    if (config.current_week == 1) {
-      week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner,
-                               values.week_high);
-    }
-  }
-  week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile, last_week);
-
+  const std::string winner_name = announce_weekly_winner(
+      visit, index, find_weekly_winner(visit, index, roster, walk, values), values);
   standings::rank_standings(visit, standings::StandingsKind::points);
   standings::rank_standings(visit, standings::StandingsKind::cash);
   put_leader_first(visit);
@@ -259,17 +283,7 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
       config.winners_bulletin);
   door.display_line("@X0FClosing Player Files");
 
-  door.display("@X0DUpdating The Team Records");
-  add_week_to_team_records(visit, index);
-  door.display_line(".");
-
-  door.display("@X0BLoading Next Week's Games");
-  if (session.season_ending == "Y") {
-    mark_season_over(visit);
-  } else {
-    load_next_week(visit, index);
-  }
-  door.display_line(".");
+  turn_the_week_over(visit, index);
 
   session.lookup_name = name_before_run;
   index.find_or_enrol(visit);
