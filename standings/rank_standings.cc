@@ -64,8 +64,8 @@ void rank_standings(Visit& visit, StandingsKind kind) {
       kind == StandingsKind::points ? config.scores_bulletin : config.cash_bulletin;
   std::string ranked;
   std::string error;
-  if (!rank_standings_text(kind, config.current_week, door::read_whole_file(door.files(), path), &ranked,
-                           &error)) {
+  if (!rank_standings_text(kind, config.current_week, door::read_whole_file(door.files(), path),
+                           &ranked, &error)) {
     door.fatal_error(path + ": " + error);
   }
   week_files::write_whole_file(door.files(), path, ranked);
