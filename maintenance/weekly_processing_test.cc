@@ -379,7 +379,11 @@ TEST_F(WeeklyRunTest, StandingsFilesByteForByte) {
           cash_line("                DAN", "    6", "     83.33", "    90", "     0", " 1040"),
           cash_line("                CAT", "    6", "     66.67", "     0", "     0", " 1000"),
       }));
-  EXPECT_EQ(read_file("lastweek.vpm"), "DAN\r\n3\r\n");  // won on the home score
+  // ANN, CAT and DAN made 3. On the total CAT's 47 went over; ANN and DAN
+  // both guessed 44; on the home score DAN's 21 beats ANN's 20. DAN's early
+  // picks for next week carried in 10 and 5, which would have lost to ANN's
+  // 44 on the total: the tie-break uses the guesses made for this week.
+  EXPECT_EQ(read_file("lastweek.vpm"), "DAN\r\n3\r\n");
   EXPECT_EQ(read_file("high.vpm"), "ANN\r\n5\r\n");
   EXPECT_EQ(read_file("cash.vpm"), "ANN\r\n501\r\n");
   const std::string weekly =
