@@ -287,8 +287,18 @@ TEST_F(WeeklyRunProcessTest, OtherNodesDuringTheRun) {
   ASSERT_TRUE(sysop.quit());
   EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SAM SYSOP", "3"}));
 
-  // The caller who sat in the menu through the run leaves now: the record
-  // read before the run must not go back over the scored one.
+  // The caller who sat in the menu through the run is in week 2 now: R
+  // shows the winners by week too, as from week 2 on.
+  player.type("R\r");
+  ASSERT_TRUE(player.see("Current Player Standing's   Week 1"));
+  ASSERT_TRUE(player.see(kPressEnter));
+  player.type("\r");
+  ASSERT_TRUE(player.see("Winner's by the Week"));
+  ASSERT_TRUE(player.see(kPressEnter));
+  player.type("\r");
+  ASSERT_TRUE(player.see(kMenuPrompt));
+  // Leaving now, the record read before the run must not go back over the
+  // scored one.
   ASSERT_TRUE(player.quit());
   const players::PlayerRecord test_caller = record_of("TEST CALLER");
   EXPECT_EQ(test_caller.weeks_scored, 1);
