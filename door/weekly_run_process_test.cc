@@ -39,11 +39,11 @@ constexpr std::string_view kClosingText = "GOOD-BYE SCREEN";
 // One door on a pseudo-terminal.
 struct Door {
   std::unique_ptr<ChildProcess> child;
-  UniqueFd line;
-  UniqueFd terminal;
+  files::UniqueFd line;
+  files::UniqueFd terminal;
   std::unique_ptr<OutputReader> screen;
 
-  void type(std::string_view bytes) { ASSERT_EQ(write_all(line.get(), bytes), 0); }
+  void type(std::string_view bytes) { ASSERT_EQ(files::write_all(line.get(), bytes), 0); }
   ::testing::AssertionResult see(std::string_view text) {
     if (screen->read_until(text, kLimit)) return ::testing::AssertionSuccess();
     std::string sent = screen->bytes();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "players/player_file.h"
 
 namespace pool::maintenance {
@@ -14,9 +14,9 @@ bool catch_up_with_other_run(Visit& visit) {
   if (name.empty()) return false;
   std::string bytes;
   {
-    door::FileLock consistent = door.files().lock_shared();
+    door::files::FileLock consistent = door.files().lock_shared();
     if (!door.files().exists(name)) return false;
-    bytes = door::read_whole_file(door.files(), name);
+    bytes = door::files::read_whole_file(door.files(), name);
   }
   auto on_file = config;
   std::string error;

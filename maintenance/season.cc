@@ -1,6 +1,6 @@
 #include "maintenance/season.h"
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 
 namespace pool::maintenance {
@@ -15,7 +15,7 @@ void check_lock_deadline(Visit& /*visit*/) {}
 void read_maint_file(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::Session& session = visit.session;
-  door::TextFile file(door.files());
+  door::files::TextFile file(door.files());
   file.assign(kMaintFile);
   if (!door.files().exists(kMaintFile)) {
     file.create();

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
+#include "door/files/text_reader.h"
 #include "door/services/text_ops.h"
-#include "door/services/text_reader.h"
 #include "maintenance/generate_results.h"
 #include "maintenance/leader_first.h"
 #include "maintenance/load_next_week.h"
@@ -221,8 +221,8 @@ void write_view_results(Visit& visit, players::RecordIndex& index,
   }
   week_files::write_whole_file(
       door.files(), standings::kViewOldFile,
-      format_view_results(door::read_whole_file(door.files(), standings::kViewFile),
-                          door::read_whole_file(door.files(), week_files::kResultsFile),
+      format_view_results(door::files::read_whole_file(door.files(), standings::kViewFile),
+                          door::files::read_whole_file(door.files(), week_files::kResultsFile),
                           values.last_game_home_score, week_points));
 }
 
@@ -236,7 +236,7 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   // The whole run holds the exclusive lock: no other node enrols, saves a
   // record or rewrites the configuration until the week is turned over.
   // Nodes that need the files meanwhile wait (their callers are told).
-  door::FileLock held = door.files().lock_exclusive();
+  door::files::FileLock held = door.files().lock_exclusive();
   if (catch_up_with_other_run(visit)) {
     held.release();
     door.display_line(kProcessedElsewhere);

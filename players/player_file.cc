@@ -7,7 +7,7 @@ namespace pool::players {
 void blank_player(Visit& visit) { visit.current = blank_record(); }
 
 void find_or_enrol_player(Visit& visit) {
-  door::DoorFiles& files = visit.door.files();
+  door::files::DoorFiles& files = visit.door.files();
   door::session::Session& session = visit.session;
   PlayerStore store(files);
 
@@ -33,7 +33,7 @@ void find_or_enrol_player(Visit& visit) {
     // The slot is chosen, the record written and then its roster line
     // added in one hold of the lock, so no node takes the same slot and no
     // roster name is ever without its record.
-    door::FileLock held = files.lock_exclusive();
+    door::files::FileLock held = files.lock_exclusive();
     record_no = store.enrol(record, &created);
     if (!created) {
       // Another node enrolled the name meanwhile: that record is the one.
@@ -52,9 +52,9 @@ bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read)
 }
 
 void save_player(Visit& visit) {
-  door::DoorFiles& files = visit.door.files();
+  door::files::DoorFiles& files = visit.door.files();
   PlayerStore store(files);
-  door::FileLock held = files.lock_exclusive();
+  door::files::FileLock held = files.lock_exclusive();
   if (visit.as_stored) {
     std::optional<PlayerRecord> on_file = store.read(visit.current_record_no);
     if (on_file && scored_since_read(*on_file, *visit.as_stored)) {
