@@ -5,7 +5,9 @@
 #include "door/main_menu.h"
 #include "door/services/text_ops.h"
 #include "door/session/session.h"
+#include "maintenance/maint_file.h"
 #include "maintenance/season.h"
+#include "maintenance/season_reset.h"
 #include "players/player_file.h"
 #include "players/visit.h"
 

@@ -1,26 +1,15 @@
 #pragma once
-// The season and the automatic weekly cycle: the season reset, the
-// Auto-Magic day counter, the deadline lock and the hall of fame.
+// The Auto-Magic weekly cycle and the hall of fame.
 
 #include "players/visit.h"
 
 namespace pool::maintenance {
 
-inline constexpr const char* kMaintFile = "maint.vpm";
 inline constexpr const char* kHallOfFame = "hof.vpm";
 
-// Starts a new season (current week 0).
-void season_reset(Visit& visit);
 // The Auto-Magic day counter; in manual mode it only clears team_loading.
 void automatic_cycle_check(Visit& visit);
-// Locks picking in manual mode once the visit's stamp reaches the lock time.
-void check_lock_deadline(Visit& visit);
 // Merges the season's champion and money leader into the hall of fame.
 void update_hall_of_fame(Visit& visit);
-
-// For a caller enrolled in this visit in Auto-Magic mode: creates maint.vpm
-// (today, the cycle days) when it is missing, then reads it into maint_date
-// and days_to_new_games.
-void read_maint_file(Visit& visit);
 
 }  // namespace pool::maintenance
