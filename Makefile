@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PLAY ?= play
 
-.PHONY: all deps build test demo clean
+.PHONY: all deps build test test-sanitizers demo clean
 
 all: build
 
@@ -18,6 +18,16 @@ build: deps
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# The whole suite with AddressSanitizer and UndefinedBehaviorSanitizer; the
+# first report ends the program that made it, so the test fails.
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+test-sanitizers: deps
+	@cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" > /dev/null
+	@cmake --build $(BUILD)-asan -j$(JOBS)
+	@cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
 # Lays out a play directory from the sample installation (lock dates set
 # relative to today) and starts a local session in this terminal.
 demo: build
@@ -25,4 +35,4 @@ demo: build
 	@cd $(PLAY) && ../$(BUILD)/door/pooldoor pool.cnf . LOCAL
 
 clean:
-	rm -rf $(BUILD) $(PLAY)
+	rm -rf $(BUILD) $(BUILD)-asan $(PLAY)

@@ -1,6 +1,6 @@
 #include "door/door_main.h"
 
-#include "door/services/door_startup.h"
+#include "door/door_startup.h"
 #include "door/visit_flow.h"
 
 namespace pool::door {

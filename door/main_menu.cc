@@ -12,6 +12,7 @@
 #include "standings/pick_listing.h"
 #include "week_files/leader_file.h"
 #include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
 
 namespace pool::door {
 
@@ -79,32 +80,27 @@ void draw_deadline(DoorServices& door, const session::Session& session) {
   }
 }
 
-// A missing file is fatal, as every read of a file that must be there.
-week_files::LeaderEntry read_leader(DoorServices& door, const char* file_name) {
-  return week_files::parse_leader_file(read_whole_file(door, file_name));
-}
-
 void draw_leaders(DoorServices& door) {
   using namespace week_files;
-  if (!door.file_exists(kSeasonLeaderFile)) {
+  if (!door.files().exists(kSeasonLeaderFile)) {
     for (int row = 5; row <= 7; ++row) {
       door.cursor_to(30, row);
       door.display("@X1ENO ONE");
     }
     return;
   }
-  week_files::LeaderEntry high = read_leader(door, kSeasonLeaderFile);
+  week_files::LeaderEntry high = read_leader(door.files(), kSeasonLeaderFile);
   door.cursor_to(30, 5);
   door.display(high.name.empty()
                    ? "@X1ENO ONE"
                    : "@X1E" + high.name + "@X1A with@X1C " + high.value + "@X1A Total Points.");
-  week_files::LeaderEntry last = read_leader(door, kLastWeekWinnerFile);
+  week_files::LeaderEntry last = read_leader(door.files(), kLastWeekWinnerFile);
   door.cursor_to(30, 6);
   door.display(last.name.empty()
                    ? "@X1ENO ONE"
                    : "@X1E" + last.name + "@X1A with@X1C " + last.value + "@X1A Correct Picks.");
-  if (!door.file_exists(kCashLeaderFile)) door.create_empty_file(kCashLeaderFile);
-  week_files::LeaderEntry cash = read_leader(door, kCashLeaderFile);
+  if (!door.files().exists(kCashLeaderFile)) door.files().create_empty(kCashLeaderFile);
+  week_files::LeaderEntry cash = read_leader(door.files(), kCashLeaderFile);
   door.cursor_to(30, 7);
   door.display(cash.name.empty()
                    ? "@X1ENO ONE"

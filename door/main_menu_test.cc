@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "door/testing/door_fixture.h"
+#include "door/testing/screen_checks.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
 
@@ -20,30 +21,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr std::string_view kPrompt = "What's your play? ";
-
-// Characters of a UTF-8 text (one screen cell each).
-int cells(std::string_view utf8) {
-  int count = 0;
-  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
-  return count;
-}
-
-// The text stands at (row, column), each non-blank character in these colours.
-void expect_span(const ScreenModel& model, int row, int column, std::string_view text,
-                 int foreground, int background = 1) {
-  const int length = cells(text);
-  ASSERT_EQ(model.text_at(row, column, length), text)
-      << "row " << row << " column " << column << "\n"
-      << model.dump();
-  for (int i = 0; i < length; ++i) {
-    const Cell cell = model.cell(row, column + i);
-    if (cell.text.empty() || cell.text == " ") continue;
-    EXPECT_EQ(cell.foreground, foreground)
-        << "'" << cell.text << "' at row " << row << " column " << column + i;
-    EXPECT_EQ(cell.background, background)
-        << "'" << cell.text << "' at row " << row << " column " << column + i;
-  }
-}
 
 // A menu item: "(", ")" and the blank in bright cyan, the letter in bright
 // white, the label in its colour, all on blue.
@@ -56,17 +33,10 @@ void expect_item(const ScreenModel& model, int row, int column, char letter, std
   expect_span(model, row, column + 4, label, label_colour);
 }
 
-// Feeds the model what was sent up to the end of the last prompt: the
-// screen as the caller saw it when typing the last command.
-void feed_to_last_prompt(ScreenModel& model, const std::string& sent) {
-  const std::size_t at = sent.rfind(kPrompt);
-  model.feed(sent.substr(0, at == std::string::npos ? sent.size() : at + kPrompt.size()));
-}
-
 class MainMenuTest : public DoorTest {
  protected:
   MainMenuTest() {
-    session.config = visit_test_configuration();
+    session.config = sample_configuration();
     session.options = {100, "Y"};
   }
 
@@ -103,18 +73,7 @@ class MainMenuTest : public DoorTest {
 
   // The screen as it stood at the n-th prompt (from 1).
   std::unique_ptr<ScreenModel> menu_screen(int n) const {
-    const std::string& sent = caller.output();
-    std::size_t at = 0;
-    for (int i = 0; i < n; ++i) {
-      at = sent.find(kPrompt, i == 0 ? 0 : at + 1);
-      if (at == std::string::npos) {
-        ADD_FAILURE() << "no prompt " << n;
-        break;
-      }
-    }
-    auto model = std::make_unique<ScreenModel>();
-    model->feed(sent.substr(0, at == std::string::npos ? sent.size() : at + kPrompt.size()));
-    return model;
+    return screen_at_prompt(caller.output(), kPrompt, n);
   }
 
   session::Session session;
@@ -262,7 +221,7 @@ TEST_F(MainMenuTest, EarlyPickingShowsNextWeeksItemAndHelpPrompt) {
     Visit v{services, local};
     run_main_menu(v);
     ScreenModel m;
-    feed_to_last_prompt(m, line.output());
+    feed_to_last_prompt(m, line.output(), kPrompt);
     expect_item(m, 11, 6, row.letter, row.label);
     EXPECT_THAT(line.output(), HasSubstr(row.prompt));
     if (row.letter == 'H') {
@@ -419,7 +378,7 @@ TEST_F(MainMenuTest, DeadlineTextOnRow14) {
     Visit v{services, local};
     run_main_menu(v);
     ScreenModel m;
-    feed_to_last_prompt(m, line.output());
+    feed_to_last_prompt(m, line.output(), kPrompt);
     std::string inside(67, ' ');  // columns 4 to 70
     if (row.column != 0) inside.replace(row.column - 4, std::string(row.text).size(), row.text);
     EXPECT_EQ(m.text_at(14, 4, 67), inside) << m.dump();

@@ -429,6 +429,66 @@ TEST_F(PooldoorProcessTest, StartFailuresExitWith99) {
   }
 }
 
+// A drop file that is there but unusable is reported by name, line and what
+// the line should hold, on the console, in the log and to the caller.
+TEST_F(PooldoorProcessTest, BadDropFileIsReportedByFileAndLine) {
+  std::string binary(300, '\0');
+  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 37 + 11);
+  std::string bad_time = door32_sys(0, -1, "Test Caller", 1);
+  bad_time.replace(bad_time.find("\r\n60\r\n"), 6, "\r\nabc\r\n");
+  struct Case {
+    const char* label;
+    std::string bytes;  // DOOR32.SYS; "<dir>": a directory, "<link>": a dangling link
+    const char* reason;
+  } const cases[] = {
+      {"empty", "", "DOOR32.SYS line 1: the file is empty"},
+      {"binary", binary, "DOOR32.SYS line 1: not a comm type"},
+      {"a directory", "<dir>", "DOOR32.SYS: is a directory"},
+      {"unreadable", "<link>", "DOOR32.SYS: cannot be read"},
+      {"time left abc", bad_time, "DOOR32.SYS line 9: time left is not a number"},
+      {"name of control characters", door32_sys(0, -1, "\x01\x02\x1b[2J", 1),
+       "DOOR32.SYS lines 6 and 7: caller name holds control characters"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.label);
+    TempDir fresh;
+    install();
+    std::filesystem::create_directory("node");
+    if (row.bytes == "<dir>") {
+      std::filesystem::create_directory("node/DOOR32.SYS");
+    } else if (row.bytes == "<link>") {
+      std::filesystem::create_symlink("nowhere", "node/DOOR32.SYS");
+    } else {
+      write_file("node/DOOR32.SYS", row.bytes);
+    }
+    RunningDoor door = start_on_pipes(door_args({"pool.cnf", "node"}), door_env());
+    ASSERT_TRUE(exited_with(door.finish(), 99));
+    ASSERT_TRUE(door.console_reader->read_until_eof(kLimit));
+    EXPECT_THAT(door.console_reader->bytes(), HasSubstr(row.reason));
+    EXPECT_THAT(door.console_reader->bytes(), HasSubstr("node"));
+    EXPECT_THAT(read_file("$door.err"), HasSubstr(row.reason));
+    EXPECT_THAT(door.output(), HasSubstr(row.reason));
+    EXPECT_FALSE(std::filesystem::exists("pool.vpm"));
+  }
+}
+
+// A configuration path far longer than the 50 characters of DOS days.
+TEST_F(PooldoorProcessTest, LongConfigurationPathIsTakenWhole) {
+  install();
+  enrol("TEST CALLER");
+  const std::string deep = "the-boards-doors-directory/weekly-sports-pick-pool/configuration";
+  std::filesystem::create_directories(deep);
+  std::filesystem::rename("pool.cnf", deep + "/pool.cnf");
+  std::filesystem::create_directory("node1");
+  write_file("node1/DOOR.SYS", door_sys("Test Caller"));
+
+  RunningDoor door = start_on_pipes(door_args({deep + "/pool.cnf", "node1"}), door_env());
+  ASSERT_TRUE(reach_menu(door, "\r"));
+  door.type("Q\r");
+  ASSERT_TRUE(exited_with(door.finish(), 0)) << printable(door.output());
+  EXPECT_FALSE(std::filesystem::exists("$door.err")) << read_file("$door.err");
+}
+
 TEST_F(PooldoorProcessTest, HangUpOnTheTerminalAtTheAnsiQuestion) {
   install();
   enrol("TEST CALLER");

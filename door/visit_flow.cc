@@ -2,9 +2,13 @@
 
 #include <exception>
 
+#include "door/enrolment_screens.h"
 #include "door/main_menu.h"
+#include "door/program_title.h"
 #include "door/services/text_ops.h"
+#include "door/session/player_name.h"
 #include "door/session/session.h"
+#include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/season.h"
 #include "maintenance/season_reset.h"
@@ -19,20 +23,32 @@ void greet(Visit& visit) {
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
 
-  if (door.disk_free(0) < kMinimumFreeBytes) {
+  if (door.files().disk_free(0) < kMinimumFreeBytes) {
     door.display_line("Insufficient Free Disk Space!  @X0CNotify SYSOP!!!");
     door.press_enter();
     door.stop(0);
   }
 
-  session.own_name = door.caller_name();
+  // The name as the characters it is: colour codes and macros out before it
+  // is looked up, stored or shown to anyone.
+  session.own_name = session::plain_player_name(door.caller_name());
   upcase(session.own_name);
+  if (!session::usable_player_name(session.own_name)) {
+    door.local_console("Caller refused: the board's name \"" + door.caller_name() +
+                       "\" cannot be a player's name");
+    door.display_line("$RED$Sorry, your name on this board cannot be used as a player's name.");
+    door.display_line("@X0CPlease ask the sysop to change it.");
+    door.press_enter();
+    door.stop(0);
+  }
   session.lookup_name = session.own_name;
   session.wager_default = "0";
   session.season_ending = "N";
   session.new_player = "N";
-  door.program_title = "Vexlowpickmaster 3.0 ";
+  door.program_title = std::string(kProgramTitle);
 
+  // What a node killed in the middle of a change left behind.
+  door.files().clean_up_leftovers({players::kRosterBackup});
   session::read_configuration(door, session.config);
   upcase(session.config.remote_sysop);
   session::read_options(door, session.options);
@@ -88,6 +104,9 @@ void settle_in(Visit& visit) {
   }
   players::find_or_enrol_player(visit);
   if (session.new_player != "Y") {
+    // A node killed between a new record and its roster line left the
+    // caller off the roster, where the weekly run would never score him.
+    players::add_to_roster(visit);
     maintenance::automatic_cycle_check(visit);
   } else if (session.auto_magic()) {
     maintenance::read_maint_file(visit);
@@ -109,7 +128,7 @@ void save_caller(Visit& visit) {
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
   session::clear_if_ansi(door, session);
-  if (session.auto_magic() && door.file_exists(maintenance::kHallOfFame)) {
+  if (session.auto_magic() && door.files().exists(maintenance::kHallOfFame)) {
     door.display("@X0EView the Hall of Fame? [ENTER=N] ");
     door.input_line();
     if (door.input_buffer == "Y") {
@@ -126,7 +145,9 @@ void save_caller(Visit& visit) {
 
 int run_door_visit(DoorServices& door) {
   session::Session session;
+  EnrolmentScreens screens;
   Visit visit{door, session};
+  visit.prompts = &screens;
   try {
     try {
       greet(visit);

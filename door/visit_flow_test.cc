@@ -31,7 +31,7 @@ TEST_P(FreeSpaceTest, StopsBelowFiftyThousandBytes) {
     settings.config_file_name = "pool.cnf";
     return settings;
   }());
-  door().set_disk_free_source([&] { return row.free_bytes; });
+  file_system.set_free_space(row.free_bytes);
   caller.line("");
   const int code = run_door_visit(door());
   if (row.stops) {
@@ -149,6 +149,79 @@ TEST_F(VisitTest, BadNumberInConfigurationIsFatal) {
   EXPECT_EQ(run_visit(), 99);
   EXPECT_THAT(read_file("$door.err"), HasSubstr("TEST CALLER"));
   EXPECT_THAT(caller.output(), HasSubstr("Fatal Error!  Returning to system..."));
+}
+
+// Without a readable level in options.def a caller at security 10 would get
+// the maintenance menu (level 0); the visit ends naming the file instead.
+TEST_F(VisitTest, OptionsWithoutALevelIsFatalNotSysopRights) {
+  for (const char* bytes : {"", "\r\nY\r\n"}) {
+    SCOPED_TRACE(::testing::Message() << "options.def \"" << bytes << "\"");
+    TempDir fresh;
+    install();
+    enrol();
+    write_file("options.def", bytes);
+    DoorSettings settings = test_settings();
+    settings.caller.security = 10;
+    settings.config_file_name = "pool.cnf";
+    settings.console = &console;
+    ScriptedConnection line;
+    line.line("").line("D").line("Q");
+    DoorServices services(line, clock, settings);
+    EXPECT_EQ(run_door_visit(services), 99);
+    EXPECT_THAT(read_file("$door.err"), HasSubstr("options.def"));
+    EXPECT_THAT(line.output(), Not(HasSubstr("Door Maintenance")));
+  }
+}
+
+// An empty number line in the configuration stops the visit naming the line,
+// before anything is rewritten with the later lines shifted.
+TEST_F(VisitTest, EmptyNumberLineInConfigurationIsFatal) {
+  install();
+  enrol();
+  std::string text = read_file("pool.cnf");
+  text.replace(text.find("\r\nNONAME\r\n3\r\n"), 14, "\r\nNONAME\r\n\r\n");
+  write_file("pool.cnf", text);
+  caller.line("").line("Q");
+  EXPECT_EQ(run_visit(), 99);
+  EXPECT_THAT(read_file("$door.err"), HasSubstr("line 15 of the configuration is empty"));
+  EXPECT_THAT(read_file("$door.err"), HasSubstr("pool.cnf"));
+  EXPECT_EQ(read_file("pool.cnf"), text) << "the configuration was rewritten";
+}
+
+// "*" marks a free record: a player of that name would take one over and
+// lose it again. A name that is blank once its codes are out is no better.
+TEST_F(VisitTest, NameThatCannotBeAPlayersIsRefused) {
+  for (const char* name : {"*", "@X0F  $RED$", "   "}) {
+    SCOPED_TRACE(::testing::Message() << "name \"" << name << "\"");
+    TempDir fresh;
+    install();
+    enrol("ALICE");
+    const std::string pool_before = read_file("pool.vpm");
+    DoorSettings settings = test_settings(name);
+    settings.config_file_name = "pool.cnf";
+    settings.console = &console;
+    ScriptedConnection line;
+    line.line("").line("").line("Q");
+    DoorServices services(line, clock, settings);
+    EXPECT_EQ(run_door_visit(services), 0);
+    EXPECT_THAT(line.output(), HasSubstr("cannot be used as a player's name"));
+    EXPECT_THAT(line.output(), Not(HasSubstr("What's your play?")));
+    EXPECT_EQ(read_file("pool.vpm"), pool_before);
+    EXPECT_EQ(read_file("users.vpm"), crlf_lines({"ALICE"}));
+  }
+}
+
+// Colour codes and macros in a board name would be expanded wherever the
+// name is shown; the player is the characters that are left.
+TEST_F(VisitTest, CodesAndMacrosAreTakenOutOfTheCallersName) {
+  install();
+  caller.line("").line("").line("Q");
+  EXPECT_EQ(run_visit(test_settings("@X5FBOB $RED$@TIMELEFT@")), 0);
+  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"BOB"}));
+  const std::string record = read_file("pool.vpm");
+  ASSERT_EQ(record.size(), players::kRecordSize);
+  EXPECT_EQ(players::decode_record(record)->name, "BOB");
+  EXPECT_THAT(caller.output(), HasSubstr("Dear BOB\r\n"));
 }
 
 TEST_F(VisitTest, BannerStandsOverTheWelcomeScreen) {

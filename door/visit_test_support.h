@@ -6,15 +6,13 @@
 
 #include "door/session/configuration.h"
 #include "door/testing/door_fixture.h"
+#include "door/testing/sample_configuration.h"
 
 namespace pool::door::testing {
 
-// Week 1 of a manual-mode season, picking unlocked, three games.
-session::Configuration visit_test_configuration();
-
 class VisitTest : public DoorTest {
  protected:
-  session::Configuration config = visit_test_configuration();
+  session::Configuration config = sample_configuration();
   session::Options options{100, "Y"};
 
   // Writes pool.cnf, options.def and the welcome and closing screens.

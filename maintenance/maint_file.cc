@@ -6,7 +6,7 @@
 namespace pool::maintenance {
 
 void write_maint_file(door::DoorServices& door, std::int16_t days) {
-  door::TextFile file(door);
+  door::TextFile file(door.files());
   file.assign(kMaintFile);
   file.create();
   file.write_line(door.date_yymmdd());
@@ -17,8 +17,8 @@ void write_maint_file(door::DoorServices& door, std::int16_t days) {
 void read_maint_file(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::Session& session = visit.session;
-  if (!door.file_exists(kMaintFile)) write_maint_file(door, session.config.cycle_days);
-  door::TextFile file(door);
+  if (!door.files().exists(kMaintFile)) write_maint_file(door, session.config.cycle_days);
+  door::TextFile file(door.files());
   file.assign(kMaintFile);
   file.open_read();
   session.maint_date = file.read_number();

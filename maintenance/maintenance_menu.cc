@@ -1,15 +1,147 @@
 #include "maintenance/maintenance_menu.h"
 
+#include "door/services/text_ops.h"
+#include "maintenance/load_next_week.h"
+#include "maintenance/result_entry.h"
+#include "maintenance/week_run_values.h"
+#include "maintenance/weekly_processing.h"
 #include "players/player_file.h"
+#include "week_files/week_file_names.h"
 
 namespace pool::maintenance {
+namespace {
+
+constexpr std::int32_t kLowDiskSpace = 50000;
+
+void show_menu(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  door::session::clear_if_ansi(door, session);
+  door.newline();
+  door.newline();
+  door.display("    $YELLOW$Maintenance Menu: @X0C  Week " +
+               door::int_text(session.config.current_week));
+  door.newline();
+  door.newline();
+  for (const char* line :
+       {" @X0E   (R) Results from this week", "    (E) Edit User/Team Points",
+        "    (U) User Status Listing", "    (L) Lock the Picks", "    (C) Change to another User",
+        "    (Q) Quit back to Main Menu@X0F"}) {
+    door.display(line);
+    door.newline();
+  }
+  door.newline();
+  door.local_console("    Free Disk Space = " + door::long_text(door.files().disk_free(0)) +
+                     " Bytes");
+}
+
+// A refusal of R: its lines, then press_enter.
+MenuNext refuse(door::DoorServices& door) {
+  door.press_enter();
+  return MenuNext::leave;
+}
+
+}  // namespace
+
+MenuNext results_command(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  const auto& config = session.config;
+
+  if (session.auto_magic()) {
+    door::session::clear_if_ansi(door, session);
+    door.display_line("@X0CThe door is set in Auto-Magic Mode.");
+    door.newline();
+    door.display_line("@X0AYou can not manually run maintenance.");
+    door.newline();
+    return refuse(door);
+  }
+  if (config.lock_time == kSeasonOverLockTime) {
+    door::session::clear_if_ansi(door, session);
+    door.display_line("@X0EThe season is over. Go have a beer!");
+    return refuse(door);
+  }
+  if (door.files().disk_free(0) < kLowDiskSpace) {
+    door.newline();
+    door.display("@X0CWarning!!! Low Disk Space, Notify Sysop!@X0F");
+    door.newline();
+    return refuse(door);
+  }
+  const week_files::NextWeek next = week_files::next_week_file_name(config);
+  if (!door.files().exists(next.file_name)) {
+    door.newline();
+    door.display_line("@X0C\"" + next.file_name + "\" @X0EDoes not exist! @X0FCreate Week " +
+                      door::int_text(next.number) + "'s data with the Zimro Utility.");
+    door.newline();
+    door.display("@X0CDo you want to end this season? (Y/N) > ");
+    door.input_line();
+    door::upcase(door.input_buffer);
+    if (door.input_buffer != "Y") return MenuNext::leave;
+  }
+  // "Y" here is the answer above, or what followed "R " on the command line.
+  if (door.input_buffer == "Y") {
+    door.newline();
+    door.display("@X8CARE YOU SURE??? > ");
+    door.input_line();
+    door::upcase(door.input_buffer);
+    if (door.input_buffer != "Y") return MenuNext::leave;
+    session.season_ending = "Y";
+  }
+  if (!door.files().exists(week_files::kWeeklyWinnersFile)) {
+    door.display_line("@X0CError, the file Weekly.VPM does not exist!");
+    return refuse(door);
+  }
+
+  WeekRunValues values;
+  values.week_high = 0;
+  enter_results(visit, values);
+  confirm_results(visit);
+  if (door.session_over()) return MenuNext::leave;
+  door::upcase(door.input_buffer);
+  if (door.input_buffer != "Y") return MenuNext::stay;
+  door::session::clear_if_ansi(door, session);
+  run_weekly_processing(visit, values);
+  return MenuNext::stay;
+}
 
 void maintenance_menu(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
   players::save_player(visit);
-  visit.session.team_loading = "N";
-  if (visit.session.sysop_rights != "Y") return;
-  // The sysop's commands (results, processing, locking, player edits) are
-  // not here yet: the menu returns at once.
+  session.team_loading = "N";
+  if (session.sysop_rights != "Y") return;
+  do {
+    session.team_loading = "N";
+    show_menu(visit);
+    door.newline();
+    door.display(" @X0A   Maintenance Command > ");
+    door.input_line();
+    door.next_word();
+    if (door.command_word.empty()) continue;
+    MenuNext next = MenuNext::stay;
+    switch (door.command_word[0]) {
+      case 'R':
+        next = results_command(visit);
+        break;
+      case 'Q':
+        next = MenuNext::leave;
+        break;
+      case 'E':
+      case 'U':
+      case 'L':
+      case 'C':
+        // Editing, the status listing, the lock and another user's record
+        // are not offered yet: back to the prompt.
+        break;
+      default:
+        door.newline();
+        door.display("$RED$That's not on the menu!");
+        door.newline();
+        door.press_enter();
+        break;
+    }
+    if (next == MenuNext::leave) return;
+  } while (!door.session_over() && door.minutes_left() >= 1);
 }
 
 }  // namespace pool::maintenance

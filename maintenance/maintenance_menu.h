@@ -1,5 +1,7 @@
 #pragma once
-// The sysop's maintenance menu.
+// The sysop's maintenance menu: results and the weekly run (R), and back to
+// the main menu (Q). Each command is a function of its own that says whether
+// the menu goes on.
 
 #include "players/visit.h"
 
@@ -8,5 +10,13 @@ namespace pool::maintenance {
 // Writes the caller's record back, then returns at once without a word
 // unless the caller has sysop rights.
 void maintenance_menu(Visit& visit);
+
+// What the menu does after a command.
+enum class MenuNext { stay, leave };
+
+// R: the refusals (Auto-Magic mode, season over, low disk space, no next
+// week file unless the season is to end, no weekly.vpm), the end-of-season
+// questions, result entry, confirmation and the run.
+MenuNext results_command(Visit& visit);
 
 }  // namespace pool::maintenance

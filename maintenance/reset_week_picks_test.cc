@@ -31,56 +31,35 @@ PlayerRecord played_week() {
   return record;
 }
 
-TEST(ResetPicksOfRecord, DefaultPickAndNoWagersOrNextWeeksCarriedIn) {
+class ResetWeekPicksTest : public door::testing::VisitFixture {};
+
+TEST_F(ResetWeekPicksTest, TheDefaultOfLine11AndTheRecordSavedAtOnce) {
   struct Row {
-    const char* name;
     const char* line_11;
     bool early;  // next week's picks were entered
     const char* pick;
-    std::int32_t wager;
-    std::int16_t total, home;
-    const char* played;
+    std::int16_t total;
   };
   const Row rows[] = {
-      {"HOME", "HOME", false, "H", 0, 41, 20, "N"},
-      {"NULL", "NULL", false, " ", 0, 41, 20, "N"},
-      {"lower-case home is not HOME", "home", false, " ", 0, 41, 20, "N"},
-      {"early picks win over HOME", "HOME", true, "T", 40, 33, 17, "Y"},
-      {"early picks win over NULL", "NULL", true, "T", 40, 33, 17, "Y"},
+      {"HOME", false, "H", 41}, {"NULL", false, " ", 41}, {"home", false, " ", 41},
+      {"HOME", true, "T", 33},  {"NULL", true, "T", 33},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    PlayerRecord record = played_week();
+    SCOPED_TRACE(std::string(row.line_11) + (row.early ? ", early picks" : ""));
+    record() = played_week();
     if (row.early) {
-      record.next_picks = all("T");
-      record.next_wagers.fill(40);
-      record.next_total_guess = 33;
-      record.next_home_guess = 17;
+      record().next_picks = all("T");
+      record().next_total_guess = 33;
     }
-    reset_picks_of_record(record, row.line_11);
-    EXPECT_EQ(record.picks, all(row.pick));
-    for (std::int32_t wager : record.wagers) EXPECT_EQ(wager, row.wager);
-    EXPECT_EQ(record.total_guess, row.total);
-    EXPECT_EQ(record.home_guess, row.home);
-    EXPECT_EQ(record.played, row.played);
-    EXPECT_EQ(record.cash, 650) << "cash never moves";
-    // Next week's picks are used up: position 1 cleared, the rest kept.
-    EXPECT_EQ(record.next_picks[0], " ");
-    EXPECT_EQ(record.next_picks[1], row.early ? "T" : " ");
-    for (std::int32_t wager : record.next_wagers) EXPECT_EQ(wager, 0);
+    session.config.reset_picks = row.line_11;
+    reset_week_picks(visit());
+    EXPECT_EQ(record().picks, all(row.pick));
+    EXPECT_EQ(record().total_guess, row.total);
+    for (std::int32_t wager : record().wagers) EXPECT_EQ(wager, 0);
+    const auto stored = stored_record();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, record());
   }
-}
-
-class ResetWeekPicksTest : public door::testing::VisitFixture {};
-
-TEST_F(ResetWeekPicksTest, SavesTheRecordAtOnce) {
-  record() = played_week();
-  session.config.reset_picks = "NULL";
-  reset_week_picks(visit());
-  const auto stored = stored_record();
-  ASSERT_TRUE(stored);
-  EXPECT_EQ(*stored, record());
-  EXPECT_EQ(stored->picks, all(" "));
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 
 namespace pool::maintenance {
 
-// The Auto-Magic processing and the hall of fame arrive with the weekly
-// processing run; until then the cycle never turns a week over.
+// The visit does not run the Auto-Magic cycle yet (automatic_cycle.h holds
+// it); until it does the cycle never turns a week over.
 void automatic_cycle_check(Visit& visit) { visit.session.team_loading = "N"; }
-
-void update_hall_of_fame(Visit& /*visit*/) {}
 
 }  // namespace pool::maintenance

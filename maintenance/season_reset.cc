@@ -6,7 +6,8 @@
 #include "door/services/text_ops.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/team_records.h"
-#include "players/player_file.h"
+#include "players/player_store.h"
+#include "players/roster.h"
 #include "week_files/teams_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -26,14 +27,14 @@ std::string first_week_file(Visit& visit) {
   return week_files::week_file_name(start);
 }
 
-void delete_if_there(door::DoorServices& door, const char* name) {
-  if (door.file_exists(name)) door.delete_file(name);
+void delete_if_there(door::DoorFiles& files, const char* name) {
+  if (files.exists(name)) files.remove(name);
 }
 
 // Every team line of the week file, in order, as teams.vpm takes them. An
 // odd last name has no home team: its empty partner is no team.
-void write_new_teams(door::DoorServices& door, const week_files::WeekFile& week) {
-  door::TextFile teams(door);
+void write_new_teams(door::DoorFiles& files, const week_files::WeekFile& week) {
+  door::TextFile teams(files);
   teams.assign(week_files::kTeamsFile);
   teams.create();
   for (std::size_t game = 0; game < week.games_teams.size(); ++game) {
@@ -57,25 +58,31 @@ void season_reset(Visit& visit) {
 
   if (!manual) door.display("@X0ESeason Reset in progress, please wait.");
   const std::string week_name = first_week_file(visit);
-  const week_files::WeekFile week =
-      week_files::read_week_file(door, week_name, week_files::kSeasonResetLoad);
+  door::DoorFiles& files = door.files();
+  {
+    // The old season's files go and the new week's come in one hold of the
+    // lock between nodes; the team records and the waits for the sysop's
+    // Enter come after it.
+    door::FileLock held = files.lock_exclusive();
+    const week_files::WeekFile week =
+        week_files::read_week_file(files, week_name, week_files::kSeasonResetLoad);
+    delete_if_there(files, players::kPlayerFile);
+    delete_if_there(files, players::kRosterFile);
+    delete_if_there(files, kOldPickListing);
+    write_maint_file(door, config.cycle_days);
+    for (const char* name : {week_files::kResultsFile, week_files::kSeasonLeaderFile,
+                             week_files::kCashLeaderFile, week_files::kLastWeekWinnerFile}) {
+      files.create_empty(name);
+    }
+    config.season_start = week_name;
+    week_files::write_empty_bulletins(files, config.scores_bulletin, config.cash_bulletin);
 
-  delete_if_there(door, players::kPlayerFile);
-  delete_if_there(door, players::kRosterFile);
-  delete_if_there(door, kOldPickListing);
-  write_maint_file(door, config.cycle_days);
-  for (const char* name : {week_files::kResultsFile, week_files::kSeasonLeaderFile,
-                           week_files::kCashLeaderFile, week_files::kLastWeekWinnerFile}) {
-    door.create_empty_file(name);
+    config.games_this_week = week.games;
+    config.lock_time = week.lock_time;
+    config.lock_text = week.lock_text;
+    door::session::write_configuration(door, config);
+    write_new_teams(files, week);
   }
-  config.season_start = week_name;
-  week_files::write_empty_bulletins(door, config.scores_bulletin, config.cash_bulletin);
-
-  config.games_this_week = week.games;
-  config.lock_time = week.lock_time;
-  config.lock_text = week.lock_text;
-  door::session::write_configuration(door, config);
-  write_new_teams(door, week);
 
   config.current_week = 0;
   if (manual) {
@@ -87,7 +94,7 @@ void season_reset(Visit& visit) {
   update_team_records(visit);
   config.current_week = door::digits_value16(config.season_start);
   door::session::write_configuration(door, config);
-  week_files::write_weekly_header(door);
+  week_files::write_weekly_header(files);
 
   if (manual) {
     door.display_line("@X0ADoor ready for Play.");

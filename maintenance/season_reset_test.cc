@@ -118,7 +118,6 @@ TEST_F(SeasonResetTest, ManualModeStartsAtTheWeekOfLine20) {
 
   const std::string seen = plain_text(caller.output());
   EXPECT_NE(seen.find("Ready to create the team records.\r\n"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("Adding Team A TEAM NAME LO\r\n"), std::string::npos) << seen;
   EXPECT_NE(seen.find("Door ready for Play.\r\n"), std::string::npos) << seen;
   EXPECT_EQ(count_of(seen, "Press (Enter) to continue:"), 2u);
   EXPECT_EQ(caller.keys_left(), 0u);

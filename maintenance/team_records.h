@@ -1,19 +1,16 @@
 #pragma once
-// Every team's won-lost-tied record in pool.vpm, brought up to date with the
-// scored week's results.
+// update_team_records as the season reset and the processing run name it:
+// every team's won-lost-tied record brought up to date with the scored
+// week's results, last.vpm and points.vpm written.
 
 #include "players/visit.h"
 
 namespace pool::maintenance {
 
-// For every game of teams.vpm: the visitor's and the home team's records
-// (upper-cased names, found or enrolled) count the result letter of
-// results.vpm ("V", "H" or "T"; in week 0 no letter counts) and get "A" in
-// picks position 1, each saved at once. Writes last.vpm (a sentence per game
-// with a known result, then an empty line) and points.vpm. A dot is shown for
-// each team looked up (not for a visitor in week 0), without a line end.
-// A missing teams.vpm or results.vpm is fatal. A name line that is empty
-// (the half game of an odd team list) makes no record.
+// add_week_to_team_records over an index of pool.vpm built for the call.
+// In week 0 it only creates each team's record (with "A" in picks position
+// 1), writes last.vpm with its closing empty line and "No Games Scheduled!"
+// to points.vpm. A missing teams.vpm or results.vpm is fatal.
 void update_team_records(Visit& visit);
 
 }  // namespace pool::maintenance

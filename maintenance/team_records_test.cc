@@ -52,11 +52,8 @@ TEST_F(TeamRecordsTest, WeekZeroCreatesEveryTeamWithNoResults) {
   }
   EXPECT_EQ(read_file("last.vpm"), "\r\n");
   EXPECT_EQ(read_file("points.vpm"), "    @X0CNo Games Scheduled!\r\n");
-  const std::string seen = plain_text(caller.output());
-  EXPECT_NE(seen.find(".Adding Team IRON BISON\r\n"), std::string::npos) << seen;
-  EXPECT_EQ(seen.rfind("Adding Team BAYOU GATORS\r\n", 0), 0u)
-      << "no dot before a visitor in week 0: " << seen;
-  EXPECT_NE(seen.find("\r\nAdding Team BORDER FOXES\r\n"), std::string::npos) << seen;
+  // Week 0: a dot for each home team only.
+  EXPECT_EQ(plain_text(caller.output()), "..");
   // The caller, not a team, goes on the roster.
   EXPECT_EQ(read_file("users.vpm"), crlf_lines({"TEST CALLER"}));
 }

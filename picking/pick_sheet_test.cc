@@ -18,7 +18,7 @@ using door::testing::crlf_lines;
 using door::testing::plain_text;
 using door::testing::read_file;
 using door::testing::write_file;
-using testing::expect_span;
+using testing::expect_on_sheet;
 using testing::ExpectedRow;
 using testing::repeat;
 using testing::screen_at;
@@ -125,19 +125,19 @@ TEST_F(PickSheetTest, ThreeGameWeekStandsWhereTheLayoutPutsIt) {
   EXPECT_EQ(m.row_text(7), game_row(2, games_[1], " $50", games_[1].visitor));
   EXPECT_EQ(m.row_text(8), game_row(3, games_[2], "$500", "Tie Game"));
   // Colours of a game line.
-  expect_span(m, 6, 5, "A", 13);
-  expect_span(m, 6, 8, games_[0].visitor, 10);
-  expect_span(m, 6, 22, games_[0].visitor_record, 12);
-  expect_span(m, 6, 31, "at", 14);
-  expect_span(m, 6, 34, games_[0].home, 9);
-  expect_span(m, 6, 48, games_[0].home_record, 12);
-  expect_span(m, 6, 60, "$0", 15);
-  expect_span(m, 6, 65, games_[0].home, 9);
-  expect_span(m, 7, 65, games_[1].visitor, 10);
-  expect_span(m, 8, 65, "Tie Game", 15);
+  expect_on_sheet(m, 6, 5, "A", 13);
+  expect_on_sheet(m, 6, 8, games_[0].visitor, 10);
+  expect_on_sheet(m, 6, 22, games_[0].visitor_record, 12);
+  expect_on_sheet(m, 6, 31, "at", 14);
+  expect_on_sheet(m, 6, 34, games_[0].home, 9);
+  expect_on_sheet(m, 6, 48, games_[0].home_record, 12);
+  expect_on_sheet(m, 6, 60, "$0", 15);
+  expect_on_sheet(m, 6, 65, games_[0].home, 9);
+  expect_on_sheet(m, 7, 65, games_[1].visitor, 10);
+  expect_on_sheet(m, 8, 65, "Tie Game", 15);
   // Tie-breakers: two digits from column 60, one digit in column 61.
-  expect_span(m, 9, 60, "24", 10);
-  expect_span(m, 10, 61, "7", 10);
+  expect_on_sheet(m, 9, 60, "24", 10);
+  expect_on_sheet(m, 10, 61, "7", 10);
   EXPECT_EQ(m.text_at(10, 60, 1), " ");
   // The prompt: ">" in column 63, the input at 64.
   EXPECT_EQ(m.text_at(1, 21, 43), "Select (Game Letter) (T)ie (W)ager (Q)uit >");
@@ -164,8 +164,8 @@ TEST_F(PickSheetTest, FourteenGameWeekFillsRowsSixToTwentyTwo) {
     EXPECT_EQ(m.row_text(5 + k), game_row(k, games_[static_cast<std::size_t>(k - 1)], bet,
                                           games_[static_cast<std::size_t>(k - 1)].home));
   }
-  expect_span(m, 20, 61, "5", 10);
-  expect_span(m, 21, 60, "31", 10);
+  expect_on_sheet(m, 20, 61, "5", 10);
+  expect_on_sheet(m, 21, 60, "31", 10);
 }
 
 TEST_F(PickSheetTest, ChampionshipWeekHasItsTitleAndVs) {
@@ -199,7 +199,7 @@ TEST_F(PickSheetTest, ALetterTypedThreeTimesCyclesItsGame) {
     SCOPED_TRACE(expected[n]);
     auto model = at_prompt(n + 2);
     EXPECT_EQ(model->text_at(8, 63, 16), "  " + shown[n] + std::string(14 - shown[n].size(), ' '));
-    expect_span(*model, 8, 65, shown[n], colours[n]);
+    expect_on_sheet(*model, 8, 65, shown[n], colours[n]);
   }
   EXPECT_EQ(record().picks[2], "H");
   EXPECT_EQ(record().picks[0], "H");
@@ -256,12 +256,12 @@ TEST_F(PickSheetTest, TieBreakersAreTypedAndDrawnInTheirColumns) {
   caller.line("T").line("").line("").line("T").line("24").line("3x");
   run();
   auto first = at_prompt(2);
-  expect_span(*first, 9, 61, "0", 10);
+  expect_on_sheet(*first, 9, 61, "0", 10);
   EXPECT_EQ(first->text_at(9, 59, 3), "  0");
-  expect_span(*first, 10, 61, "0", 10);
+  expect_on_sheet(*first, 10, 61, "0", 10);
   auto second = at_prompt(3);
-  expect_span(*second, 9, 60, "24", 10);
-  expect_span(*second, 10, 61, "3", 10);
+  expect_on_sheet(*second, 9, 60, "24", 10);
+  expect_on_sheet(*second, 10, 61, "3", 10);
   EXPECT_EQ(second->text_at(1, 1, 63).find("Tie Breaker"), std::string::npos)
       << "the prompt is back on row 1";
   EXPECT_EQ(record().total_guess, 24);

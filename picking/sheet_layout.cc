@@ -45,7 +45,7 @@ std::string bet_text(std::int32_t wager) {
 }  // namespace
 
 std::vector<SheetGame> read_sheet_games(door::DoorServices& door) {
-  door::TextFile teams(door);
+  door::TextFile teams(door.files());
   teams.assign(week_files::kTeamsFile);
   teams.open_read();
   std::vector<SheetGame> games;

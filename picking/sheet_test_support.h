@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/testing/screen_checks.h"
 #include "door/testing/screen_model.h"
 #include "door/testing/visit_fixture.h"
 
@@ -96,45 +97,17 @@ inline std::string repeat(std::string_view text, int count) {
   return out;
 }
 
-// The screen after the bytes sent up to the end of the n-th (from 1)
-// occurrence of marker; the whole output when there are fewer.
+// The screen at the n-th (from 1) occurrence of marker.
 inline std::unique_ptr<door::testing::ScreenModel> screen_at(const std::string& sent,
                                                              std::string_view marker, int n) {
-  std::size_t end = 0;
-  for (int i = 0; i < n; ++i) {
-    const std::size_t at = sent.find(marker, end);
-    if (at == std::string::npos) {
-      ADD_FAILURE() << "only " << i << " times " << marker;
-      end = sent.size();
-      break;
-    }
-    end = at + marker.size();
-  }
-  auto model = std::make_unique<door::testing::ScreenModel>();
-  model->feed(sent.substr(0, end));
-  return model;
+  return door::testing::screen_at_prompt(sent, marker, n);
 }
 
-// Counts the characters of a UTF-8 text.
-inline int cells(std::string_view utf8) {
-  int count = 0;
-  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
-  return count;
-}
-
-// The text stands at (row, column), each non-blank character in foreground.
-inline void expect_span(const door::testing::ScreenModel& model, int row, int column,
-                        std::string_view text, int foreground) {
-  const int length = cells(text);
-  ASSERT_EQ(model.text_at(row, column, length), text)
-      << "row " << row << " column " << column << "\n"
-      << model.dump();
-  for (int i = 0; i < length; ++i) {
-    const door::testing::Cell cell = model.cell(row, column + i);
-    if (cell.text.empty() || cell.text == " ") continue;
-    EXPECT_EQ(cell.foreground, foreground)
-        << "'" << cell.text << "' at row " << row << " column " << column + i;
-  }
+// The text stands at (row, column) on the sheet's black, each non-blank
+// character in foreground.
+inline void expect_on_sheet(const door::testing::ScreenModel& model, int row, int column,
+                            std::string_view text, int foreground) {
+  door::testing::expect_span(model, row, column, text, foreground, 0);
 }
 
 }  // namespace pool::picking::testing

@@ -13,7 +13,7 @@ namespace {
 
 using door::testing::count_of;
 using door::testing::plain_text;
-using testing::expect_span;
+using testing::expect_on_sheet;
 
 class WagerDialogueTest : public door::testing::VisitFixture {
  protected:
@@ -131,7 +131,7 @@ TEST_F(WagerDialogueTest, LettersThatAreNoGameChangeNothingAndEnterEnds) {
   EXPECT_EQ(record().cash, 980);
   // The letter question came once per answer: W's, K, Q, Z, A, D and Enter.
   EXPECT_EQ(count_of(plain_text(caller.output()), "Letter of Game to bet on?"), 6u);
-  expect_span(sheet(), 6, 59, "$20", 15);
+  expect_on_sheet(sheet(), 6, 59, "$20", 15);
   EXPECT_EQ(caller.keys_left(), 0u);
 }
 

@@ -40,26 +40,6 @@ std::vector<std::string> pool_names() {
   return names;
 }
 
-// What the caller saw as plain text: escape sequences and bells removed.
-std::string plain_text(std::string_view sent) {
-  std::string text;
-  for (std::size_t i = 0; i < sent.size(); ++i) {
-    const char c = sent[i];
-    if (c == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
-      i += 2;
-      while (i < sent.size() && !(sent[i] >= '@' && sent[i] <= '~')) ++i;
-      continue;
-    }
-    if (c == '\x07') continue;
-    text += c;
-  }
-  return text;
-}
-
-bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 class PlayerFileTest : public door::testing::DoorTest {
  protected:
   PlayerFileTest() {
@@ -79,9 +59,6 @@ class PlayerFileTest : public door::testing::DoorTest {
     session.lookup_name = std::string(name);
     find_or_enrol_player(visit());
   }
-
-  std::string sent() const { return caller.output(); }
-  std::string seen() const { return plain_text(caller.output()); }
 
   door::session::Session session;
 
@@ -232,166 +209,6 @@ TEST_F(PlayerFileTest, RosterLinesCountOnlyTheirFirst25Characters) {
   write_file(kRosterFile, roster);
   add_to_roster(visit());
   EXPECT_EQ(read_file(kRosterFile), roster);
-}
-
-TEST_F(PlayerFileTest, WeekZeroEnrolsWithoutBeepLetterOrPause) {
-  session.config.current_week = 0;
-  look_up("NEW GUY");
-  EXPECT_EQ(pool_names(), std::vector<std::string>{"NEW GUY"});
-  EXPECT_FALSE(contains(sent(), "\x07"));
-  EXPECT_FALSE(contains(seen(), "Dear"));
-  EXPECT_FALSE(contains(seen(), "Press (Enter)"));
-  EXPECT_FALSE(contains(sent(), "\x1b[2J"));
-  EXPECT_EQ(session.new_player, "N");
-  EXPECT_FALSE(door().session_over());
-}
-
-TEST_F(PlayerFileTest, TeamLoadingShowsAddingTeamOnlyInManualMode) {
-  const struct {
-    const char* name;
-    std::int16_t week;
-    std::int16_t cycle_days;
-    bool shown;
-    int enters;
-  } cases[] = {
-      {"manual, week 0", 0, 0, true, 0},
-      {"Auto-Magic, week 0", 0, 7, false, 0},
-      {"manual, week 1", 1, 0, true, 1},
-      {"Auto-Magic, week 1", 1, 7, false, 1},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.name);
-    std::filesystem::remove(kPlayerFile);
-    std::filesystem::remove(kRosterFile);
-    session.config.current_week = row.week;
-    session.config.cycle_days = row.cycle_days;
-    session.team_loading = "Y";
-    session.own_name = "SYSOP";
-    const std::size_t sent_before = sent().size();
-    for (int i = 0; i < row.enters; ++i) caller.line("");
-
-    look_up("DALLAS");
-
-    const std::string shown = plain_text(sent().substr(sent_before));
-    EXPECT_EQ(contains(shown, "Adding Team DALLAS"), row.shown) << shown;
-    EXPECT_FALSE(contains(shown, "Dear"));
-    EXPECT_EQ(session.new_player, "N");
-    EXPECT_EQ(pool_names(), std::vector<std::string>{"DALLAS"});
-    EXPECT_EQ(read_file(kRosterFile), "SYSOP\r\n");  // never the team
-    EXPECT_EQ(caller.keys_left(), 0u);
-    EXPECT_FALSE(door().session_over());
-  }
-}
-
-TEST_F(PlayerFileTest, AddingTeamLineIsYellowThenRed) {
-  session.team_loading = "Y";
-  look_up("DALLAS");
-  bool found = false;
-  for (int row = 1; row <= 25 && !found; ++row) {
-    const std::size_t at = screen().row_text(row).find("Adding Team DALLAS");
-    if (at == std::string::npos) continue;
-    found = true;
-    const int column = static_cast<int>(at) + 1;
-    EXPECT_EQ(screen().cell(row, column).foreground, 14);       // "A" of Adding, yellow
-    EXPECT_EQ(screen().cell(row, column + 12).foreground, 12);  // "D" of DALLAS, red
-  }
-  EXPECT_TRUE(found) << screen().dump();
-}
-
-TEST_F(PlayerFileTest, MissingNameIsReportedInReportMode) {
-  const std::string pool = pool_bytes({"ALICE"});
-  write_file(kPlayerFile, pool);
-  session.report_missing = "Y";
-  caller.line("");
-  look_up("BOB");
-
-  EXPECT_TRUE(contains(seen(), "BOB not found!")) << seen();
-  EXPECT_EQ(session.report_missing, "0");
-  EXPECT_EQ(read_file(kPlayerFile), pool);
-  EXPECT_FALSE(std::filesystem::exists(kRosterFile));
-  EXPECT_EQ(caller.keys_left(), 0u);
-  // The pause, then the screen is cleared.
-  const std::size_t message = sent().find("not found!");
-  const std::size_t pause = sent().find("Press (Enter)", message);
-  ASSERT_NE(pause, std::string::npos);
-  EXPECT_NE(sent().find("\x1b[2J", pause), std::string::npos);
-}
-
-TEST_F(PlayerFileTest, FoundNameInReportModeSaysNothing) {
-  write_file(kPlayerFile, pool_bytes({"ALICE"}));
-  session.report_missing = "Y";
-  look_up("ALICE");
-  EXPECT_EQ(session.report_missing, "Y");
-  EXPECT_EQ(visit().current.name, "ALICE");
-  EXPECT_EQ(sent(), "");
-}
-
-TEST_F(PlayerFileTest, NewPlayerGetsTheLetter) {
-  const struct {
-    const char* name;
-    std::int16_t cycle_days;
-    std::vector<std::string> present;
-    std::vector<std::string> absent;
-  } cases[] = {
-      {"manual",
-       0,
-       {"\r\nThis is a \"REAL TIME\" sports pool door!\r\n"},
-       {"random games", "win loss record"}},
-      {"Auto-Magic",
-       7,
-       {"\r\nThis pool is running on random games picked by the computer.\r\n",
-        "\r\nA Team's win loss record is used in calculating the winner.\r\n"},
-       {"REAL TIME"}},
-  };
-  const std::vector<std::string> letter = {
-      "You wander to the back room, as the door creeks open you are greeted\r\n"
-      "by a stout gentleman. \"Come on in, I have been expecting you.\"\r\n"
-      "\r\n"
-      "\"I have an envelope here for you.\"\r\n",
-      "\r\n        Dear NEW GUY\r\n\r\n"
-      "    Tavik will take good care of you. If you need anything just\r\n",
-      "    Don't lose it all!\r\n\r\n" + std::string(27, ' ') +
-          "TAVIK SYSOP\r\n\r\n\r\n"
-          "Taped to the back of the letter you find $1000 in cash!!!\r\n",
-      "\r\nPlease read the On-Line help so you understand the rules here!\r\n",
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.name);
-    std::filesystem::remove(kPlayerFile);
-    std::filesystem::remove(kRosterFile);
-    session.config.current_week = 3;
-    session.config.cycle_days = row.cycle_days;
-    session.new_player = "N";
-    caller.line("").line("");  // the letter's pause and the one after it
-    const std::size_t sent_before = sent().size();
-
-    look_up("NEW GUY");
-
-    const std::string raw = sent().substr(sent_before);
-    const std::string shown = plain_text(raw);
-    for (const std::string& part : letter) EXPECT_TRUE(contains(shown, part)) << part;
-    for (const std::string& part : row.present) EXPECT_TRUE(contains(shown, part)) << part;
-    for (const std::string& part : row.absent) EXPECT_FALSE(contains(shown, part)) << part;
-    // Beep and clear come before the letter; its pause before the mode line.
-    EXPECT_LT(raw.find('\x07'), raw.find("You wander"));
-    EXPECT_LT(raw.find("\x1b[2J"), raw.find("You wander"));
-    EXPECT_LT(shown.find("Press (Enter)"), shown.find(row.cycle_days ? "random" : "REAL TIME"));
-    EXPECT_EQ(session.new_player, "Y");
-    EXPECT_EQ(caller.keys_left(), 0u);
-    EXPECT_FALSE(door().session_over());
-    EXPECT_EQ(pool_names(), std::vector<std::string>{"NEW GUY"});
-    EXPECT_EQ(visit().current.cash, 1000);
-    EXPECT_EQ(read_file(kRosterFile), "NEW GUY\r\n");
-  }
-}
-
-TEST_F(PlayerFileTest, LetterClearsOnlyInAnsiMode) {
-  session.ansi_mode = "N";
-  session.config.current_week = 2;
-  caller.line("").line("");
-  look_up("NEW GUY");
-  EXPECT_TRUE(contains(seen(), "Dear NEW GUY"));
-  EXPECT_FALSE(contains(sent(), "\x1b[2J"));
 }
 
 }  // namespace

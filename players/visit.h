@@ -1,11 +1,13 @@
 #pragma once
 // One visit as the game code sees it: the door services, the session values
-// and the one current PlayerRecord with its record number.
+// and the one current PlayerRecord with its record number. The door's files
+// are visit.door.files().
 
 #include <cstdint>
 
 #include "door/services/door_services.h"
 #include "door/session/session.h"
+#include "players/enrolment_prompts.h"
 #include "players/player_record.h"
 
 namespace pool {
@@ -15,6 +17,8 @@ struct Visit {
   door::session::Session& session;
   players::PlayerRecord current = players::blank_record();
   std::int32_t current_record_no = 0;
+  // The screens of a lookup (door/ gives the visit's); nullptr: silent.
+  players::EnrolmentPrompts* prompts = nullptr;
 };
 
 }  // namespace pool

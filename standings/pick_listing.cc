@@ -1,8 +1,84 @@
 #include "standings/pick_listing.h"
 
+#include "door/services/text_file.h"
+#include "door/services/text_reader.h"
+#include "players/player_file.h"
+#include "players/record_index.h"
+#include "players/roster.h"
+
 namespace pool::standings {
 
-// The listing of everybody's picks is not built yet; V returns to the menu.
-void view_picks(Visit& /*visit*/) {}
+std::string view_title_line(std::int16_t week) {
+  return "@X0E                   Listing of all player picks for Week " + std::to_string(week);
+}
+
+std::string format_pick_line(const players::PlayerRecord& record, std::int16_t games_this_week) {
+  const bool no_picks = record.picks[0] == " ";
+  std::string line = "$RED$" + door::right_aligned(record.name, 25) + "$WHITE$" +
+                     door::right_aligned(std::to_string(record.season_points), 4) + "$BLUE$" +
+                     door::right_aligned(record.played, 5) + "$GREEN$";
+  for (int game = 0; game < players::kGames; ++game) {
+    const std::string pick =
+        (no_picks || game >= games_this_week) ? "." : record.picks[static_cast<std::size_t>(game)];
+    line += door::right_aligned(pick, game == 0 ? 5 : 2);
+  }
+  line += door::right_aligned(std::to_string(record.total_guess), 4);
+  line += door::right_aligned(std::to_string(record.home_guess), 3);
+  return line;
+}
+
+void list_all_picks(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  players::save_player(visit);
+  const std::vector<std::string> roster = players::read_roster(door.files());
+  players::RecordIndex index(visit);
+  door::TextFile view(door.files());
+  view.assign(kViewFile);
+  view.create();
+  view.write_line(view_title_line(session.config.current_week));
+  view.write_line("");
+  view.write_line(kViewColumnsLine);
+  for (const std::string& name : roster) {
+    session.lookup_name = name;
+    index.find_or_enrol(visit);
+    view.write_line(format_pick_line(visit.current, session.config.games_this_week));
+  }
+  view.close();
+}
+
+void view_picks(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  const auto& config = session.config;
+  door::session::clear_if_ansi(door, session);
+  players::save_player(visit);
+  if (config.lock_state == "UNLOCKED") {
+    door::session::clear_if_ansi(door, session);
+    door.newline();
+    if (!door.files().exists(kViewOldFile)) {
+      door.display_line("@X0CNo games scheduled for last week.");
+      door.newline();
+      door.press_enter();
+    } else {
+      door.display("@X0ECurrent week picks may be viewed ");
+      door.display_line(session.auto_magic() ? "@X0Eafter the results are computed."
+                                             : "@X0Eafter the door is locked.");
+      door.delay_ms(1500);
+      door::session::clear_if_ansi(door, session);
+      door.display_file(kViewOldFile);
+      door.press_enter();
+    }
+  } else if (config.lock_state == "LOCKED") {
+    door.display_line("@X0CStandby while I gather the data.");
+    door.delay_ms(1000);
+    list_all_picks(visit);
+    door::session::clear_if_ansi(door, session);
+    door.display_file(kViewFile);
+    door.press_enter();
+  }
+  session.lookup_name = session.own_name;
+  players::find_or_enrol_player(visit);
+}
 
 }  // namespace pool::standings

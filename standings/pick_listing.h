@@ -1,9 +1,33 @@
 #pragma once
-// The listing of every player's picks, once picking is locked.
+// The listing of every player's picks: view.vpm for the current week (open
+// to callers once picking is locked) and the viewing command behind the main
+// menu's V, which otherwise shows last week's listing viewold.vpm.
 
+#include <cstdint>
+#include <string>
+
+#include "players/player_record.h"
 #include "players/visit.h"
 
 namespace pool::standings {
+
+inline constexpr const char* kViewFile = "view.vpm";
+inline constexpr const char* kViewOldFile = "viewold.vpm";
+
+// Lines 1 to 3 of view.vpm, without CR LF.
+std::string view_title_line(std::int16_t week);
+inline constexpr const char* kViewColumnsLine =
+    "@X0D                Name      Wins Played A B C D E F G H I J K L M N PTS/HOME";
+
+// A player's line, without CR LF. Picks show as stored, except that a
+// player without picks shows fourteen "." and games past games_this_week
+// show "." too.
+std::string format_pick_line(const players::PlayerRecord& record, std::int16_t games_this_week);
+
+// Writes view.vpm from the roster and the players' records (the caller's
+// record is saved first). Changes no record; on return the current record
+// is the last roster player's, so the caller reloads its own.
+void list_all_picks(Visit& visit);
 
 // The viewing command; ends with the caller's own record loaded again.
 void view_picks(Visit& visit);

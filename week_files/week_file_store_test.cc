@@ -36,37 +36,38 @@ class WeekFileStoreTest : public door::testing::DoorTest {
 // the tools of the day wrote them.
 TEST_F(WeekFileStoreTest, FilesAreFoundInAnyLetterCase) {
   write_file("week3", crlf_lines({"1", "91100613", "Sunday", "Army", "Navy"}));
-  const WeekFile week = read_week_file(door(), week_file_name(3), kNextWeekLoad);
+  const WeekFile week = read_week_file(door().files(), week_file_name(3), kNextWeekLoad);
   EXPECT_EQ(week.games_teams, (std::vector<Matchup>{{"Army", "Navy"}}));
 
   write_file("TEAMS.ALL", crlf_lines({"Army", "Navy"}));
-  EXPECT_EQ(read_league_teams(door()).size(), 2u);
+  EXPECT_EQ(read_league_teams(door().files()).size(), 2u);
 }
 
 TEST_F(WeekFileStoreTest, EntryResultsReplaceTheScoredWeeksResults) {
   write_file("Results.tmp", format_results({"H", "V"}, 31));
   write_file("RESULTS.VPM", format_results({"T"}, 3));
-  promote_results_entry(door());
+  promote_results_entry(door().files());
   EXPECT_EQ(files(), (std::vector<std::string>{"results.vpm"}));
-  const WeekResults results = read_results(door(), kResultsFile, 2);
+  const WeekResults results = read_results(door().files(), kResultsFile, 2);
   EXPECT_EQ(results.results, (std::vector<std::string>{"H", "V"}));
   EXPECT_EQ(results.total, 31);
 }
 
 TEST_F(WeekFileStoreTest, NewFilesGetLowerCaseNamesAndOldOnesAreReplacedInPlace) {
-  write_teams_of_week(door(), {{"Army", "(0-0-0)", "Navy", "(0-0-0)"}});
-  write_leader(door(), kSeasonLeaderFile, "AMY", 12);
+  write_teams_of_week(door().files(), {{"Army", "(0-0-0)", "Navy", "(0-0-0)"}});
+  write_leader(door().files(), kSeasonLeaderFile, "AMY", 12);
   EXPECT_EQ(files(), (std::vector<std::string>{"high.vpm", "teams.vpm"}));
 
   std::filesystem::rename("teams.vpm", "TEAMS.VPM");
-  write_teams_of_week(door(), {{"Rice", "(1-0-0)", "Duke", "(0-1-0)"}});
+  write_teams_of_week(door().files(), {{"Rice", "(1-0-0)", "Duke", "(0-1-0)"}});
   EXPECT_EQ(files(), (std::vector<std::string>{"TEAMS.VPM", "high.vpm"}));
-  EXPECT_EQ(read_teams_of_week(door()), (TeamsOfWeek{{"Rice", "(1-0-0)", "Duke", "(0-1-0)"}}));
-  EXPECT_EQ(read_leader(door(), kSeasonLeaderFile), (LeaderEntry{"AMY", "12"}));
+  EXPECT_EQ(read_teams_of_week(door().files()),
+            (TeamsOfWeek{{"Rice", "(1-0-0)", "Duke", "(0-1-0)"}}));
+  EXPECT_EQ(read_leader(door().files(), kSeasonLeaderFile), (LeaderEntry{"AMY", "12"}));
 }
 
 TEST_F(WeekFileStoreTest, MissingFileIsFatal) {
-  EXPECT_EQ(exit_code_of([&] { read_teams_of_week(door(), 3); }), 99);
+  EXPECT_EQ(exit_code_of([&] { read_teams_of_week(door().files(), 3); }), 99);
   EXPECT_NE(read_file("$door.err").find(kTeamsFile), std::string::npos);
 }
 
@@ -77,13 +78,13 @@ TEST_F(WeekFileStoreTest, BadNumberIsFatalNamingFileAndLine) {
     std::function<void()> read;
     const char* line;
   } const rows[] = {
-      {"WEEK2", crlf_lines({"ten"}), [&] { read_week_file(door(), "WEEK2", kSeasonResetLoad); },
-       "line 1"},
-      {kOddsFile, crlf_lines({"1", "2", "many"}), [&] { read_odds(door()); }, "line 3"},
+      {"WEEK2", crlf_lines({"ten"}),
+       [&] { read_week_file(door().files(), "WEEK2", kSeasonResetLoad); }, "line 1"},
+      {kOddsFile, crlf_lines({"1", "2", "many"}), [&] { read_odds(door().files()); }, "line 3"},
       {kWinnerSortFile1, crlf_lines({"AMY", "x", "3"}),
-       [&] { read_winner_candidates(door(), kWinnerSortFile1); }, "line 2"},
+       [&] { read_winner_candidates(door().files(), kWinnerSortFile1); }, "line 2"},
       {"scores.blt", crlf_lines({"1 ", "1 ", "1 ", "1 ", "1 ", "AMY", "oops"}),
-       [&] { read_raw_standings(door(), "scores.blt"); }, "line 7"},
+       [&] { read_raw_standings(door().files(), "scores.blt"); }, "line 7"},
   };
   for (const Row& row : rows) {
     std::filesystem::remove("$door.err");
@@ -98,16 +99,16 @@ TEST_F(WeekFileStoreTest, BadNumberIsFatalNamingFileAndLine) {
 }
 
 TEST_F(WeekFileStoreTest, WeeklyWinnerGoesToTheListAndTheBulletin) {
-  write_weekly_header(door());
+  write_weekly_header(door().files());
   const std::string line = format_weekly_winner_line("NO ONE", 1, 0);
-  add_weekly_winner(door(), line, "weekly.blt");
+  add_weekly_winner(door().files(), line, "weekly.blt");
   const std::string list = format_weekly_header() + line + "\r\n";
   EXPECT_EQ(read_file(kWeeklyWinnersFile), list);
   EXPECT_EQ(read_file("weekly.blt"), list);
   EXPECT_EQ(files(), (std::vector<std::string>{"weekly.blt", "weekly.vpm"}));
 
   std::filesystem::remove(kWeeklyWinnersFile);
-  EXPECT_EQ(exit_code_of([&] { add_weekly_winner(door(), line, "weekly.blt"); }), 99);
+  EXPECT_EQ(exit_code_of([&] { add_weekly_winner(door().files(), line, "weekly.blt"); }), 99);
 }
 
 TEST_F(WeekFileStoreTest, RawBulletinIsReadBackByTheRanking) {
@@ -116,12 +117,12 @@ TEST_F(WeekFileStoreTest, RawBulletinIsReadBackByTheRanking) {
   amy.games_played = 10;
   amy.season_points = 7;
   amy.cash = 1250;
-  write_raw_scores_bulletin(door(), "scores.blt", {amy}, 10);
-  write_raw_cash_bulletin(door(), "cash.blt", {amy}, 10);
+  write_raw_scores_bulletin(door().files(), "scores.blt", {amy}, 10);
+  write_raw_cash_bulletin(door().files(), "cash.blt", {amy}, 10);
   EXPECT_EQ(
-      read_raw_standings(door(), "scores.blt"),
+      read_raw_standings(door().files(), "scores.blt"),
       (std::vector<RawStandingsEntry>{{7, format_scores_display_line(amy, 10).substr(0, 72)}}));
-  EXPECT_EQ(read_raw_standings(door(), "cash.blt"),
+  EXPECT_EQ(read_raw_standings(door().files(), "cash.blt"),
             (std::vector<RawStandingsEntry>{{1250, format_cash_display_line(amy, 10)}}));
 }
 

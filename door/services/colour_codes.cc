@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "door/services/text_ops.h"
+
 namespace pool::door {
 namespace {
 
@@ -39,16 +41,6 @@ constexpr std::array<Macro, 9> kMacros = {{
     {"$GRAY$", "\x1b[0m"},
     {"$DEFAULT$", "\x1b[0m"},
 }};
-
-// Replaces every occurrence of name, left to right; the scan goes on after
-// each replacement, so a replacement is never scanned again.
-void replace_all(std::string& text, std::string_view name, std::string_view by) {
-  std::size_t at = text.find(name);
-  while (at != std::string::npos) {
-    text.replace(at, name.size(), by);
-    at = text.find(name, at + by.size());
-  }
-}
 
 // Replaces "@X" and the two characters after it by their colour sequence, or
 // by nothing without graphics or when the digits are not valid. An "@X" with

@@ -1,18 +1,12 @@
 #include "door/services/door_services.h"
 
 #include <fcntl.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <limits>
 
 #include "door/services/colour_codes.h"
-#include "door/services/shared_access.h"
+#include "door/services/error_log.h"
 #include "door/services/text_ops.h"
 
 namespace pool::door {
@@ -26,13 +20,6 @@ constexpr std::size_t kInputLimit = 255;
 // The longest wait of one read, so limits are looked at often enough and a
 // dead line is never polled in a loop without sleeping.
 constexpr int kReadSliceMs = 1000;
-
-void replace_all(std::string& text, std::string_view what, std::string_view with) {
-  for (std::size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
-  }
-}
 
 bool ends_with(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -49,26 +36,23 @@ std::string two_digits(int value) {
   return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-DoorServices::DoorServices(Connection& connection, Clock& clock, DoorSettings settings)
-    : connection_(connection), clock_(clock), settings_(std::move(settings)) {
+DoorServices::DoorServices(Connection& connection, Clock& clock, DoorSettings settings,
+                           FileSystem& file_system)
+    : connection_(connection),
+      clock_(clock),
+      settings_(std::move(settings)),
+      files_(file_system, clock, file_reports_, {settings_.retry_count, settings_.delays}) {
   settings_.caller.minutes_left = std::clamp(settings_.caller.minutes_left, 0, 1440);
   if (settings_.caller.name.size() > 30) settings_.caller.name.resize(30);
   start_ms_ = clock_.monotonic_ms();
   last_key_ms_ = start_ms_;
+}
+
+void DoorServices::set_caller_name(std::string name) {
+  if (name.size() > 30) name.resize(30);
+  settings_.caller.name = std::move(name);
 }
 
 // --- output --------------------------------------------------------------
@@ -156,25 +140,20 @@ void DoorServices::display_file(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   if (name.empty()) return;  // an empty setting names no file, not "G"
   std::string path;
-  if (caller_graphics() && file_exists(std::string(name) + "G")) {
-    path = resolve_name(std::string(name) + "G");
-  } else if (file_exists(name)) {
-    path = resolve_name(name);
+  if (caller_graphics() && files_.exists(std::string(name) + "G")) {
+    path = files_.resolve_name(std::string(name) + "G");
+  } else if (files_.exists(name)) {
+    path = files_.resolve_name(name);
   } else {
     return;
   }
   bool missing = false;
-  int fd = open_shared(*this, path, O_RDONLY, "display", &missing);
-  if (fd < 0) return;  // reported on the console; a display file is never fatal
+  UniqueFd fd = files_.open_shared(path, O_RDONLY, "display", &missing);
+  if (!fd) return;  // reported on the console; a display file is never fatal
   std::string bytes;
-  char chunk[8192];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
+  // What could be read is shown; a display file is never fatal.
+  files_.system().read_all(fd.get(), &bytes);
+  fd.reset();
   if (auto eof = bytes.find(static_cast<char>(kCtrlZ)); eof != std::string::npos) bytes.resize(eof);
 
   bool stop = false;
@@ -435,83 +414,19 @@ std::string DoorServices::time_hhmm() {
   return two_digits(tm.tm_hour) + ":" + two_digits(tm.tm_min);
 }
 
+std::uint64_t DoorServices::clock_seed() {
+  return static_cast<std::uint64_t>(clock_.wall_now()) * 1000003u ^
+         static_cast<std::uint64_t>(clock_.monotonic_ms());
+}
+
 void DoorServices::delay_ms(std::int32_t ms) {
   if (settings_.delays && ms > 0) clock_.sleep_ms(ms);
 }
 
 // --- files ---------------------------------------------------------------
 
-std::string DoorServices::resolve_name(std::string_view name) {
-  std::string wanted(name);
-  while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
-  if (wanted.empty()) return wanted;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::exists(fs::path(wanted), ec)) return wanted;
-  fs::path path(wanted);
-  fs::path dir = path.parent_path();
-  const std::string base = path.filename().string();
-  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (iequals(entry, base)) return dir.empty() ? entry : (dir / entry).string();
-  }
-  return wanted;
-}
-
-bool DoorServices::file_exists(std::string_view name) {
-  std::string path = resolve_name(name);
-  if (path.empty()) return false;
-  std::error_code ec;
-  return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
-}
-
-void DoorServices::create_empty_file(std::string_view name) {
-  std::string path = resolve_name(name);
-  int fd = open_shared(*this, path, O_WRONLY | O_CREAT | O_TRUNC, "create");
-  if (fd < 0) fatal_error("Unable to create file " + path);
-  ::close(fd);
-}
-
-bool DoorServices::delete_file(std::string_view name) {
-  std::string path = resolve_name(name);
-  if (path.empty()) return false;
-  return ::unlink(path.c_str()) == 0;
-}
-
-void DoorServices::rename_file(std::string_view from, std::string_view to) {
-  std::string source = resolve_name(from);
-  std::string target = resolve_name(to);
-  if (::rename(source.c_str(), target.c_str()) != 0) {
-    report_file_error(error_reason(errno), source, "rename");
-    fatal_error("Unable to rename " + source + " to " + target);
-  }
-}
-
-std::int32_t DoorServices::disk_free(int drive) {
-  if (drive != 0) return -1;
-  std::int64_t bytes = -1;
-  if (disk_free_source_) {
-    bytes = disk_free_source_();
-  } else {
-    struct statvfs fs {};
-    if (::statvfs(".", &fs) == 0) {
-      bytes = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
-    }
-  }
-  if (bytes < 0) return -1;
-  return static_cast<std::int32_t>(
-      std::min<std::int64_t>(bytes, std::numeric_limits<std::int32_t>::max()));
-}
-
-void DoorServices::set_disk_free_source(std::function<std::int64_t()> source) {
-  disk_free_source_ = std::move(source);
-}
-
-void DoorServices::report_file_error(std::string_view reason, std::string_view name,
-                                     std::string_view operation) {
-  local_console(" DOS error [" + std::string(reason) + "] on file [" + std::string(name) +
-                "] during [" + std::string(operation) + "]");
+void DoorServices::FileReportsToDoor::waiting_for_files() {
+  door_.display_line("@X0EThe pool's files are busy on another node.  Please wait...");
 }
 
 void DoorServices::local_console(std::string_view text) {
@@ -535,25 +450,8 @@ void DoorServices::return_to_board() {
 void DoorServices::fatal_error(std::string_view error) {
   if (in_fatal_) throw DoorExit{99};  // a failure while reporting one
   in_fatal_ = true;
-  std::tm tm = local_time(clock_.wall_now());
-  std::string title = program_title.substr(0, 20);
-  std::string report = two_digits(tm.tm_mon + 1) + "-" + two_digits(tm.tm_mday) + "-" +
-                       two_digits(tm.tm_year) + " " + two_digits(tm.tm_hour) + ":" +
-                       two_digits(tm.tm_min) + "  Node " + std::to_string(node()) + "  " +
-                       caller_name() + "  " + title + "  " + std::string(error) + "\r\n";
-  int fd = ::open("$door.err", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    const char* data = report.data();
-    std::size_t left = report.size();
-    while (left > 0) {
-      ssize_t put = ::write(fd, data, left);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) break;
-      data += put;
-      left -= static_cast<std::size_t>(put);
-    }
-    ::close(fd);
-  }
+  append_error_log(files_.system(),
+                   error_log_line(clock_.wall_now(), node(), caller_name(), program_title, error));
   local_console(std::string(error));
   newline();
   display_line("$RED$" + std::string(error));

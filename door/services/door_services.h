@@ -4,7 +4,6 @@
 // a parameter. Names follow the operations the rest of the door calls.
 
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,14 +12,11 @@
 #include "door/services/charset.h"
 #include "door/services/clock.h"
 #include "door/services/connection.h"
+#include "door/services/door_exit.h"
+#include "door/services/door_files.h"
+#include "door/services/file_system.h"
 
 namespace pool::door {
-
-// Thrown to end the program with an exit code: fatal errors (99), the early
-// stops of start-up and return_to_board (0). Caught by run_door's caller.
-struct DoorExit {
-  int code = 0;
-};
 
 struct DoorSettings {
   CallerInfo caller;
@@ -36,17 +32,23 @@ struct DoorSettings {
 
 class DoorServices {
  public:
-  DoorServices(Connection& connection, Clock& clock, DoorSettings settings);
+  // The door's files go through file_system (tests give a failing fake).
+  DoorServices(Connection& connection, Clock& clock, DoorSettings settings,
+               FileSystem& file_system = posix_file_system());
+  DoorServices(const DoorServices&) = delete;
+  DoorServices& operator=(const DoorServices&) = delete;
 
   // --- values the program reads or sets -------------------------------
   std::string input_buffer;        // the caller's last input line
   std::string command_word;        // first word taken by next_word
   std::int16_t command_value = 0;  // digits_value16 of command_word
   std::string program_title;       // first 20 characters are used
-  bool record_file_at_end = false;
 
   bool session_over() const { return session_over_; }
   const std::string& caller_name() const { return settings_.caller.name; }
+  // The sysop at the console has no drop file: start-up gives the name
+  // (cut to 30 characters) once the configuration is read.
+  void set_caller_name(std::string name);
   int caller_security() const { return settings_.caller.security; }
   bool caller_graphics() const { return settings_.caller.graphics; }
   int node() const { return settings_.caller.node; }
@@ -79,24 +81,16 @@ class DoorServices {
   std::string date_yymmdd();
   std::string time_hhmm();
   void delay_ms(std::int32_t ms);
+  // A seed for a random generator, from the wall clock and the monotonic one.
+  std::uint64_t clock_seed();
 
-  // --- files (names relative to the current directory) ------------------
-  // The name of an existing file that matches name without regard to the
-  // letter case of its last component; name itself when there is none.
-  std::string resolve_name(std::string_view name);
-  bool file_exists(std::string_view name);
-  void create_empty_file(std::string_view name);
-  bool delete_file(std::string_view name);                       // true when a file was removed
-  void rename_file(std::string_view from, std::string_view to);  // fatal on failure
-  std::int32_t disk_free(int drive);
-  // Tests replace how free space is measured.
-  void set_disk_free_source(std::function<std::int64_t()> source);
+  // --- files ------------------------------------------------------------
+  // The door directory's files; their failures are reported on the console
+  // and end the visit through fatal_error.
+  DoorFiles& files() { return files_; }
   int retry_count() const { return settings_.retry_count; }
   bool delays_on() const { return settings_.delays; }
 
-  // " DOS error [reason] on file [name] during [operation]" on the console.
-  void report_file_error(std::string_view reason, std::string_view name,
-                         std::string_view operation);
   // A line on the sysop's console: the terminal in a LOCAL session, standard
   // error otherwise; never the remote caller's screen.
   void local_console(std::string_view text);
@@ -135,7 +129,21 @@ class DoorServices {
   int time_warnings_given_ = 0;
   bool idle_warning_given_ = false;
   bool in_fatal_ = false;
-  std::function<std::int64_t()> disk_free_source_;
+
+  // The file layer's reports: the console, the fatal path, the caller asked
+  // to wait for a lock.
+  class FileReportsToDoor final : public FileReports {
+   public:
+    explicit FileReportsToDoor(DoorServices& door) : door_(door) {}
+    void console(std::string_view line) override { door_.local_console(line); }
+    [[noreturn]] void fatal(std::string_view error) override { door_.fatal_error(error); }
+    void waiting_for_files() override;
+
+   private:
+    DoorServices& door_;
+  };
+  FileReportsToDoor file_reports_{*this};
+  DoorFiles files_;
 };
 
 }  // namespace pool::door

@@ -775,50 +775,50 @@ TEST_F(DoorTest, FileExists) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE("[" + row.name + "]");
-    EXPECT_EQ(door().file_exists(row.name), row.exists);
+    EXPECT_EQ(door().files().exists(row.name), row.exists);
   }
   EXPECT_EQ(console.str(), "");
 }
 
 TEST_F(DoorTest, CreateEmptyFile) {
   write_file("Maint.VPM", "old contents");
-  door().create_empty_file("maint.vpm");
-  door().create_empty_file("new.vpm");
+  door().files().create_empty("maint.vpm");
+  door().files().create_empty("new.vpm");
   EXPECT_EQ(directory_entries(), (std::vector<std::string>{"Maint.VPM", "new.vpm"}));
   EXPECT_EQ(std::filesystem::file_size("Maint.VPM"), 0u);
   EXPECT_EQ(std::filesystem::file_size("new.vpm"), 0u);
 }
 
 TEST_F(DoorTest, CreateEmptyFileInAMissingDirectoryIsFatal) {
-  EXPECT_EQ(exit_code_of([&] { door().create_empty_file("nodir/x.vpm"); }), 99);
+  EXPECT_EQ(exit_code_of([&] { door().files().create_empty("nodir/x.vpm"); }), 99);
   EXPECT_EQ(count_of(console.str(), " DOS error [DIR NOT FOUND] on file [nodir/x.vpm]"), 1u)
       << console.str();
 }
 
 TEST_F(DoorTest, DeleteFile) {
   write_file("Picks.VPM", "x");
-  EXPECT_TRUE(door().delete_file("picks.vpm"));
+  EXPECT_TRUE(door().files().remove("picks.vpm"));
   EXPECT_EQ(directory_entries(), std::vector<std::string>{});
-  EXPECT_FALSE(door().delete_file("picks.vpm"));
-  EXPECT_FALSE(door().delete_file(""));
+  EXPECT_FALSE(door().files().remove("picks.vpm"));
+  EXPECT_FALSE(door().files().remove(""));
 }
 
 TEST_F(DoorTest, RenameFileOverAnExistingNameInAnotherCase) {
   write_file("pool.vpm", "old");
   write_file("Work.TMP", "new");
-  door().rename_file("work.tmp", "POOL.VPM");
+  door().files().rename("work.tmp", "POOL.VPM");
   EXPECT_EQ(directory_entries(), std::vector<std::string>{"pool.vpm"});
   EXPECT_EQ(read_file("pool.vpm"), "new");
 }
 
 TEST_F(DoorTest, RenameFileToANewName) {
   write_file("work.tmp", "new");
-  door().rename_file("WORK.TMP", "results.vpm");
+  door().files().rename("WORK.TMP", "results.vpm");
   EXPECT_EQ(directory_entries(), std::vector<std::string>{"results.vpm"});
 }
 
 TEST_F(DoorTest, RenameOfAMissingFileIsFatal) {
-  EXPECT_EQ(exit_code_of([&] { door().rename_file("missing.tmp", "pool.vpm"); }), 99);
+  EXPECT_EQ(exit_code_of([&] { door().files().rename("missing.tmp", "pool.vpm"); }), 99);
   EXPECT_TRUE(contains(console.str(), " DOS error [FILE NOT FOUND] on file [missing.tmp] during ["))
       << console.str();
   EXPECT_TRUE(contains(read_file("$door.err"), "missing.tmp"));
@@ -840,13 +840,12 @@ TEST_F(DoorTest, DiskFree) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    Visit visit;
-    visit.door.set_disk_free_source([&] { return row.measured; });
-    EXPECT_EQ(visit.door.disk_free(row.drive), row.result);
+    file_system.set_free_space(row.measured);
+    EXPECT_EQ(door().files().disk_free(row.drive), row.result);
   }
 }
 
-TEST_F(DoorTest, DiskFreeMeasuresTheCurrentDirectory) { EXPECT_GE(door().disk_free(0), 0); }
+TEST_F(DoorTest, DiskFreeMeasuresTheCurrentDirectory) { EXPECT_GE(door().files().disk_free(0), 0); }
 
 }  // namespace
 }  // namespace pool::door

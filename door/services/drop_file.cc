@@ -21,13 +21,21 @@
 
 #include "door/services/drop_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
+
+#include "door/services/file_system.h"
+#include "door/services/text_ops.h"
+#include "door/services/unique_fd.h"
 
 namespace pool::door {
 namespace {
@@ -62,6 +70,7 @@ class Lines {
   std::string_view operator[](std::size_t n) const {
     return n >= 1 && n <= lines_.size() ? lines_[n - 1] : std::string_view();
   }
+  bool empty() const { return lines_.empty(); }
 
  private:
   std::vector<std::string_view> lines_;
@@ -135,7 +144,8 @@ std::optional<std::string> choose_name(std::string_view real, std::string_view a
   const std::optional<std::string>& second = pref == NamePreference::alias ? real_name : alias_name;
   if (first && !first->empty()) return first;
   if (second && !second->empty()) return second;
-  *what = (real_name && alias_name) ? "no caller name" : "caller name holds control characters";
+  *what = (real_name && alias_name) ? "no caller name"
+                                    : "caller name holds control characters (expected a name)";
   return std::nullopt;
 }
 
@@ -147,14 +157,6 @@ bool looks_like_com_port(std::string_view field) {
   if (upper(field[0]) != 'C' || upper(field[1]) != 'O' || upper(field[2]) != 'M') return false;
   std::string_view digits = field.substr(3, field.size() - 4);
   return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // Blank-padded text field of a binary record.
@@ -173,16 +175,18 @@ std::int16_t int16_le_at(std::string_view bytes, std::size_t offset) {
 std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreference pref,
                                            std::string* error) {
   const Lines lines(bytes);
+  if (lines.empty()) return fail(error, "DOOR32.SYS line 1: the file is empty");
   CallerInfo info;
 
   std::optional<std::int64_t> comm_type = number(lines[1]);
   if (!comm_type || *comm_type < 0 || *comm_type > 99) {
-    return fail(error, "DOOR32.SYS line 1: not a comm type");
+    return fail(error, "DOOR32.SYS line 1: not a comm type (0 local, 1 serial, 2 telnet)");
   }
   info.comm_type = static_cast<int>(*comm_type);
 
   std::optional<std::int64_t> handle = number(lines[2]);
-  if (!handle || *handle > INT32_MAX) return fail(error, "DOOR32.SYS line 2: not a comm handle");
+  if (!handle || *handle > INT32_MAX)
+    return fail(error, "DOOR32.SYS line 2: not a comm handle (a number)");
   info.comm_handle = *handle < 0 ? -1 : static_cast<int>(*handle);
 
   std::string what;
@@ -191,7 +195,7 @@ std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreferenc
   info.name = std::move(*name);
 
   std::optional<std::int64_t> security = number(lines[8]);
-  if (!security) return fail(error, "DOOR32.SYS line 8: security level is not a number");
+  if (!security) return fail(error, "DOOR32.SYS line 8: security level is not a number (0 to 255)");
   info.security = clamp_int(*security, 0, 255);
 
   // Line 9 should hold minutes, but one board writes seconds (60 x minutes).
@@ -201,7 +205,8 @@ std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreferenc
   // of 60 is then read short; any other seconds value of 1440 or less from
   // another board cannot be told from minutes and is taken as minutes.
   std::optional<std::int64_t> time_left = number(lines[9]);
-  if (!time_left) return fail(error, "DOOR32.SYS line 9: time left is not a number");
+  if (!time_left)
+    return fail(error, "DOOR32.SYS line 9: time left is not a number (the minutes left)");
   std::int64_t minutes = *time_left;
   const bool wwiv = lower(trim(lines[4])).starts_with("wwiv");
   if (minutes > kMaxMinutes || (wwiv && minutes > 0 && minutes % 60 == 0)) minutes /= 60;
@@ -217,9 +222,11 @@ std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreferenc
 std::optional<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference pref,
                                          std::string* error) {
   const Lines lines(bytes);
+  if (lines.empty()) return fail(error, "DOOR.SYS line 1: the file is empty");
   CallerInfo info;
   // Other programs use the same file name for other layouts.
-  if (!looks_like_com_port(lines[1])) return fail(error, "DOOR.SYS line 1: not a COM port");
+  if (!looks_like_com_port(lines[1]))
+    return fail(error, "DOOR.SYS line 1: not a COM port (COM0: to COMn:)");
 
   info.node = sane_node(number(lines[4]));
 
@@ -231,7 +238,7 @@ std::optional<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference 
 
   // Line 14 is the password: never read.
   std::optional<std::int64_t> security = number(lines[15]);
-  if (!security) return fail(error, "DOOR.SYS line 15: security level is not a number");
+  if (!security) return fail(error, "DOOR.SYS line 15: security level is not a number (0 to 255)");
   info.security = clamp_int(*security, 0, 255);
 
   // Minutes from line 19 when sane, else the seconds of line 18.
@@ -244,7 +251,7 @@ std::optional<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference 
   } else if (minutes) {
     info.minutes_left = clamp_int(*minutes, 0, kMaxMinutes);
   } else {
-    return fail(error, "DOOR.SYS lines 18 and 19: time left is not a number");
+    return fail(error, "DOOR.SYS lines 18 and 19: time left is not a number (seconds, minutes)");
   }
 
   // "GR" (or anything starting with G) and "RIP" understand ANSI; "NG" and
@@ -313,6 +320,9 @@ std::optional<CallerInfo> parse_pcboard_sys(std::string_view bytes, std::string*
 
 std::optional<CallerInfo> parse_dorinfo_def(std::string_view bytes, int node, std::string* error) {
   const Lines lines(bytes);
+  if (lines.empty()) {
+    return fail(error, "DORINFO.DEF line 1: the file is empty (no caller name on lines 7 and 8)");
+  }
   CallerInfo info;
   std::string joined = std::string(trim(lines[7])) + " " + std::string(trim(lines[8]));
   std::optional<std::string> name = clean_name(trim(joined));
@@ -324,7 +334,8 @@ std::optional<CallerInfo> parse_dorinfo_def(std::string_view bytes, int node, st
   info.graphics = graphics && (*graphics == 1 || *graphics == 2);
 
   std::optional<std::int64_t> security = number(lines[11]);
-  if (!security) return fail(error, "DORINFO.DEF line 11: security level is not a number");
+  if (!security)
+    return fail(error, "DORINFO.DEF line 11: security level is not a number (0 to 255)");
   info.security = clamp_int(*security, 0, 255);
 
   std::optional<std::int64_t> minutes = number(lines[12]);
@@ -372,13 +383,31 @@ std::optional<Candidate> classify(const fs::path& path) {
   return std::nullopt;
 }
 
-bool read_bytes(const fs::path& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(kMaxFileBytes, '\0');
-  in.read(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-  if (in.bad()) return false;
-  bytes->resize(static_cast<std::size_t>(in.gcount()));
+// The file's first kMaxFileBytes; false with *why set when it is not a
+// file that can be read.
+bool read_bytes(const fs::path& path, std::string* bytes, std::string* why) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) {
+    *why = "cannot be read (" + ec.message() + ")";
+    return false;
+  }
+  if (fs::is_directory(status)) {
+    *why = "is a directory, not a file";
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    *why = "is not a regular file";
+    return false;
+  }
+  bytes->clear();
+  int error = 0;
+  UniqueFd fd = posix_file_system().open(path.string(), O_RDONLY, &error);
+  if (fd) error = read_all(fd.get(), bytes, kMaxFileBytes);
+  if (error != 0) {
+    *why = std::string("cannot be read (") + std::strerror(error) + ")";
+    return false;
+  }
   return true;
 }
 
@@ -390,10 +419,10 @@ std::optional<CallerInfo> read_drop_file(const std::string& dir, NamePreference 
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) return fail(error, "cannot read the drop file directory " + dir + ": " + ec.message());
+  // Every entry of a drop file's name counts, a directory or an unreadable
+  // file too, so that the report can say what is wrong with it.
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
-    std::error_code type_ec;
-    if (!it->is_regular_file(type_ec)) continue;
     if (std::optional<Candidate> c = classify(it->path())) found.push_back(std::move(*c));
   }
   if (ec) return fail(error, "cannot read the drop file directory " + dir + ": " + ec.message());
@@ -405,18 +434,20 @@ std::optional<CallerInfo> read_drop_file(const std::string& dir, NamePreference 
     if (a.order != b.order) return a.order < b.order;
     return a.path.filename() < b.path.filename();
   });
-  if (found.empty()) {
-    return fail(error,
-                "no drop file (DOOR32.SYS, DOOR.SYS, PCBOARD.SYS or DORINFO1.DEF) in " + dir);
-  }
+  const std::string none =
+      "no drop file (DOOR32.SYS, DOOR.SYS, PCBOARD.SYS or DORINFO1.DEF) found in " + dir;
+  if (found.empty()) return fail(error, none);
 
   std::string problems;
+  bool any_file = false;
   for (const Candidate& c : found) {
     std::string bytes;
     std::string why;
     std::optional<CallerInfo> info;
-    if (!read_bytes(c.path, &bytes)) {
-      why = "cannot be read";
+    std::error_code type_ec;
+    if (!fs::is_directory(c.path, type_ec)) any_file = true;
+    if (!read_bytes(c.path, &bytes, &why)) {
+      // why says what is wrong with the entry
     } else {
       switch (c.kind) {
         case Kind::door32:
@@ -436,7 +467,8 @@ std::optional<CallerInfo> read_drop_file(const std::string& dir, NamePreference 
     if (info) return info;
     problems += "; " + c.path.filename().string() + ": " + why;
   }
-  return fail(error, "no usable drop file in " + dir + problems);
+  if (!any_file) return fail(error, none + problems);
+  return fail(error, "no usable drop file found in " + dir + problems);
 }
 
 }  // namespace pool::door

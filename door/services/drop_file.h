@@ -27,7 +27,8 @@ std::optional<CallerInfo> parse_dorinfo_def(std::string_view bytes, int node, st
 // Looks in dir for DOOR32.SYS, DOOR.SYS, PCBOARD.SYS and DORINFO1.DEF, in
 // that order, without regard to the letter case of the names, and reads the
 // first one that parses. Nothing when none is found or readable; *error then
-// names the directory.
+// names the directory and, for each entry of those names, what is wrong with
+// it: the line at fault and what it should hold, or why it cannot be read.
 std::optional<CallerInfo> read_drop_file(const std::string& dir, NamePreference pref,
                                          std::string* error);
 

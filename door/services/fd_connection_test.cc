@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -427,11 +428,19 @@ TEST_F(StdioTerminalTest, TerminalHangupIsAHangupThatStays) {
   EXPECT_EQ(wait_child(child), "exit 0");
 }
 
+// Ends the child the way a sanitizer's or crash reporter's handler does.
+void exit_42(int) { ::_exit(42); }
+
+// A connection left open on purpose, still reachable (no leak report).
+Connection* abandoned = nullptr;
+
 TEST_F(StdioTerminalTest, RestoredOnEveryWayOut) {
+  enum class Before { default_action, handler };
   struct Row {
     const char* name;
     int signal_number;  // 0: exit() without close
     bool hangup_handlers;
+    Before before;  // the signal's action when the child starts
     const char* ended;
   };
   const std::string sighup = "signal " + std::to_string(SIGHUP);
@@ -440,27 +449,38 @@ TEST_F(StdioTerminalTest, RestoredOnEveryWayOut) {
   const std::string sigquit = "signal " + std::to_string(SIGQUIT);
   const std::string sigsegv = "signal " + std::to_string(SIGSEGV);
   const std::string sigabrt = "signal " + std::to_string(SIGABRT);
+  const Before plain = Before::default_action;
   const Row rows[] = {
-      {"exit without close", 0, false, "exit 0"},
-      {"SIGINT", SIGINT, false, sigint.c_str()},
-      {"SIGQUIT", SIGQUIT, false, sigquit.c_str()},
-      {"SIGSEGV", SIGSEGV, false, sigsegv.c_str()},
-      {"SIGABRT", SIGABRT, false, sigabrt.c_str()},
-      {"SIGHUP, no hang-up handler", SIGHUP, false, sighup.c_str()},
-      {"SIGTERM, no hang-up handler", SIGTERM, false, sigterm.c_str()},
+      {"exit without close", 0, false, plain, "exit 0"},
+      {"SIGINT", SIGINT, false, plain, sigint.c_str()},
+      {"SIGQUIT", SIGQUIT, false, plain, sigquit.c_str()},
+      {"SIGSEGV", SIGSEGV, false, plain, sigsegv.c_str()},
+      {"SIGABRT", SIGABRT, false, plain, sigabrt.c_str()},
+      {"SIGHUP, no hang-up handler", SIGHUP, false, plain, sighup.c_str()},
+      {"SIGTERM, no hang-up handler", SIGTERM, false, plain, sigterm.c_str()},
       // With the door's handlers the visit ends normally through close().
-      {"SIGHUP as a hang-up", SIGHUP, true, "exit 0"},
-      {"SIGTERM as a hang-up", SIGTERM, true, "exit 0"},
+      {"SIGHUP as a hang-up", SIGHUP, true, plain, "exit 0"},
+      {"SIGTERM as a hang-up", SIGTERM, true, plain, "exit 0"},
+      // A handler that was there first (a sanitizer's) still gets the
+      // fault, after the terminal is restored.
+      {"SIGSEGV after an earlier handler", SIGSEGV, false, Before::handler, "exit 42"},
+      {"SIGFPE after an earlier handler", SIGFPE, false, Before::handler, "exit 42"},
+      {"SIGABRT after an earlier handler", SIGABRT, false, Before::handler, "exit 42"},
   };
   for (const Row& row : rows) {
     ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &cooked_), 0);
     const std::string ended = run([&row] {
+      // The sanitizer builds come with handlers of their own for the
+      // faults: each row sets the action it is about.
+      if (row.signal_number != 0) {
+        ::signal(row.signal_number, row.before == Before::handler ? exit_42 : SIG_DFL);
+      }
       if (row.hangup_handlers) install_hangup_signals();
       auto line = make_stdio_connection();
       termios t;
       if (::tcgetattr(0, &t) != 0 || !is_raw(t)) return 1;
       if (row.signal_number == 0) {
-        line.release();  // no destructor: only the exit hook is left
+        abandoned = line.release();  // no destructor: only the exit hook is left
         std::exit(0);
       }
       ::raise(row.signal_number);
@@ -471,6 +491,23 @@ TEST_F(StdioTerminalTest, RestoredOnEveryWayOut) {
     EXPECT_EQ(ended, row.ended) << row.name;
     EXPECT_TRUE(restored()) << row.name;
   }
+}
+
+// A fault the processor raises (not one sent with raise) reaches the earlier
+// handler too, and the terminal is restored before it.
+TEST_F(StdioTerminalTest, RestoredBeforeAnEarlierHandlerOfARealFault) {
+  const std::string ended = run([] {
+    ::signal(SIGSEGV, exit_42);
+    auto line = make_stdio_connection();
+    termios t;
+    if (::tcgetattr(0, &t) != 0 || !is_raw(t)) return 1;
+    // A page that may not be read: the processor faults on it.
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) return 2;
+    return *static_cast<volatile int*>(page);
+  });
+  EXPECT_EQ(ended, "exit 42");
+  EXPECT_TRUE(restored());
 }
 
 }  // namespace

@@ -24,6 +24,15 @@ volatile std::sig_atomic_t raw_active = 0;
 struct sigaction previous_actions[kSignalCount];
 bool handler_installed[kSignalCount] = {};
 
+// Faults that end the program whatever handler they meet: a handler found
+// for one of these (a sanitizer's, a crash reporter's) is kept and called
+// after the terminal is restored. The others with a handler of their own
+// (the door's hang-up signals) are left to it.
+bool is_fault(int signal_number) {
+  return signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGFPE ||
+         signal_number == SIGILL || signal_number == SIGABRT;
+}
+
 // Async-signal-safe: tcsetattr is on the list.
 void restore_settings() {
   if (raw_active) {
@@ -32,26 +41,38 @@ void restore_settings() {
   }
 }
 
-void on_fatal_signal(int signal_number) {
+void on_fatal_signal(int signal_number, siginfo_t* info, void*) {
   restore_settings();
-  // SA_RESETHAND has put the default action back; the raised signal is
-  // delivered when this handler returns (or at once if not blocked).
-  ::raise(signal_number);
+  // The action found before ours comes back (SA_RESETHAND alone would put
+  // the default back). A fault the processor raised comes again when this
+  // handler returns, with its own details for that handler; a signal that
+  // was sent is raised again and delivered once this handler returns.
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (kFatalSignals[i] == signal_number)
+      ::sigaction(signal_number, &previous_actions[i], nullptr);
+  }
+  const bool from_the_processor = is_fault(signal_number) && info != nullptr && info->si_code > 0;
+  if (!from_the_processor) ::raise(signal_number);
 }
 
 void restore_at_exit() { restore_settings(); }
+
+bool is_ours(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) != 0 && action.sa_sigaction == on_fatal_signal;
+}
 
 void install_fatal_handlers() {
   for (std::size_t i = 0; i < kSignalCount; ++i) {
     struct sigaction current;
     if (::sigaction(kFatalSignals[i], nullptr, &current) != 0) continue;
-    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) {
-      continue;
-    }
+    const bool default_action =
+        (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL;
+    const bool ignored = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+    if (!default_action && (ignored || !is_fault(kFatalSignals[i]))) continue;
     struct sigaction action = {};
-    action.sa_handler = on_fatal_signal;
+    action.sa_sigaction = on_fatal_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
     if (::sigaction(kFatalSignals[i], &action, &previous_actions[i]) == 0) {
       handler_installed[i] = true;
     }
@@ -64,8 +85,7 @@ void remove_fatal_handlers() {
     handler_installed[i] = false;
     struct sigaction current;
     // Someone else's handler, installed since, stays.
-    if (::sigaction(kFatalSignals[i], nullptr, &current) == 0 &&
-        (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == on_fatal_signal) {
+    if (::sigaction(kFatalSignals[i], nullptr, &current) == 0 && is_ours(current)) {
       ::sigaction(kFatalSignals[i], &previous_actions[i], nullptr);
     }
   }

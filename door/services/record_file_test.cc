@@ -23,20 +23,20 @@ using RecordFileTest = DoorTest;
 
 TEST_F(RecordFileTest, ReadsRecordsInTurnAndStopsAtTheEnd) {
   write_file("Pool.VPM", "AAAAAAAAAABBBBBBBBBB");
-  RecordFile file(door());
+  RecordFile file(door().files());
   ASSERT_TRUE(file.open("pool.vpm", 4, kSize));
-  EXPECT_FALSE(door().record_file_at_end);
+  EXPECT_FALSE(file.at_end());
   std::string record;
   ASSERT_TRUE(file.read(&record));
   EXPECT_EQ(record, "AAAAAAAAAA");
   EXPECT_EQ(file.position(), 1);
   ASSERT_TRUE(file.read(&record));
   EXPECT_EQ(record, "BBBBBBBBBB");
-  EXPECT_FALSE(door().record_file_at_end);
+  EXPECT_FALSE(file.at_end());
 
   record = "unchanged";
   EXPECT_FALSE(file.read(&record));
-  EXPECT_TRUE(door().record_file_at_end);
+  EXPECT_TRUE(file.at_end());
   EXPECT_EQ(record, "unchanged");
   EXPECT_EQ(file.position(), 2);
 
@@ -44,12 +44,12 @@ TEST_F(RecordFileTest, ReadsRecordsInTurnAndStopsAtTheEnd) {
   file.seek(0);
   ASSERT_TRUE(file.read(&record));
   EXPECT_EQ(record, "AAAAAAAAAA");
-  EXPECT_FALSE(door().record_file_at_end);
+  EXPECT_FALSE(file.at_end());
 }
 
 TEST_F(RecordFileTest, TornLastRecordIsNoRecord) {
   write_file("pool.vpm", "AAAAAAAAAABBBBBBBBBBCCCCC");
-  RecordFile file(door());
+  RecordFile file(door().files());
   ASSERT_TRUE(file.open("pool.vpm", 4, kSize));
   EXPECT_EQ(file.record_count(), 2);
   std::string record;
@@ -58,12 +58,12 @@ TEST_F(RecordFileTest, TornLastRecordIsNoRecord) {
   record = "unchanged";
   EXPECT_FALSE(file.read(&record));
   EXPECT_EQ(record, "unchanged");
-  EXPECT_TRUE(door().record_file_at_end);
+  EXPECT_TRUE(file.at_end());
 }
 
 TEST_F(RecordFileTest, WriteAtTheEndReplacesATornTail) {
   write_file("pool.vpm", "AAAAAAAAAABBBBBBBBBBCCCCC");
-  RecordFile file(door());
+  RecordFile file(door().files());
   ASSERT_TRUE(file.open("pool.vpm", 4, kSize));
   file.seek(file.record_count());
   file.write("DDDDDDDDDD");
@@ -75,7 +75,7 @@ TEST_F(RecordFileTest, WriteAtTheEndReplacesATornTail) {
 
 TEST_F(RecordFileTest, WritesInPlaceAndExtends) {
   write_file("pool.vpm", "AAAAAAAAAABBBBBBBBBB");
-  RecordFile file(door());
+  RecordFile file(door().files());
   ASSERT_TRUE(file.open("pool.vpm", 4, kSize));
   file.seek(1);
   file.write("XXXXXXXXXX");
@@ -91,19 +91,18 @@ TEST_F(RecordFileTest, WritesInPlaceAndExtends) {
 }
 
 TEST_F(RecordFileTest, MissingFileSetsAtEndWithoutAReport) {
-  door().record_file_at_end = false;
-  RecordFile file(door());
+  RecordFile file(door().files());
   EXPECT_FALSE(file.open("pool.vpm", 4, kSize));
-  EXPECT_TRUE(door().record_file_at_end);
+  EXPECT_TRUE(file.at_end());
   EXPECT_EQ(console.str(), "");
   EXPECT_EQ(caller.output(), "") << "the caller is told nothing";
   EXPECT_FALSE(std::filesystem::exists("pool.vpm")) << "open does not create";
 }
 
 TEST_F(RecordFileTest, MissingDirectoryIsReportedOnce) {
-  RecordFile file(door());
+  RecordFile file(door().files());
   EXPECT_FALSE(file.open("nodir/pool.vpm", 4, kSize));
-  EXPECT_TRUE(door().record_file_at_end);
+  EXPECT_TRUE(file.at_end());
   EXPECT_EQ(count_of(console.str(), " DOS error ["), 1u) << console.str();
   EXPECT_EQ(console.str(), " DOS error [DIR NOT FOUND] on file [nodir/pool.vpm] during [open]\n");
   EXPECT_EQ(caller.output(), "");
@@ -117,9 +116,9 @@ TEST_F(RecordFileTest, RefusedOpenIsRetried) {
   settings.delays = true;
   make_door(settings);
   std::filesystem::create_directory("pool.vpm");
-  RecordFile file(door());
+  RecordFile file(door().files());
   EXPECT_FALSE(file.open("pool.vpm", 4, kSize));
-  EXPECT_TRUE(door().record_file_at_end);
+  EXPECT_TRUE(file.at_end());
   EXPECT_EQ(count_of(console.str(), " DOS error ["), 3u) << console.str();
   EXPECT_EQ(count_of(console.str(), "on file [pool.vpm] during [open]"), 3u) << console.str();
   EXPECT_GE(clock.slept_ms(), 2 * 2500);

@@ -3,60 +3,31 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-
-#include "door/services/shared_access.h"
-
 namespace pool::door {
 
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
-// Reads all of fd; false on a read error.
-bool read_all(int fd, std::string* out) {
-  char chunk[8192];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    out->append(chunk, static_cast<std::size_t>(got));
-  }
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
 // Loads a file's bytes, going fatal when it cannot be read.
-std::string load(DoorServices& door, const std::string& path) {
+std::string load(DoorFiles& files, const std::string& path) {
   bool missing = false;
-  int fd = open_shared(door, path, O_RDONLY, "open", &missing);
-  if (fd < 0) {
-    door.fatal_error(std::string(missing ? "File not found: " : "Unable to open file ") + path);
+  UniqueFd fd = files.open_shared(path, O_RDONLY, "open", &missing);
+  if (!fd) {
+    files.fatal(std::string(missing ? "File not found: " : "Unable to open file ") + path);
   }
   std::string bytes;
-  bool ok = read_all(fd, &bytes);
-  const int error = errno;
-  ::close(fd);
-  if (!ok) {
-    door.report_file_error(error_reason(error), path, "read");
-    door.fatal_error("Unable to read file " + path);
+  if (const int error = files.system().read_all(fd.get(), &bytes); error != 0) {
+    files.report_error(error, path, "read");
+    files.fatal("Unable to read file " + path);
   }
   return bytes;
 }
 
 }  // namespace
 
-std::string read_whole_file(DoorServices& door, std::string_view name) {
-  return load(door, door.resolve_name(name));
+std::string read_whole_file(DoorFiles& files, std::string_view name) {
+  return load(files, files.resolve_name(name));
 }
 
 TextFile::~TextFile() {
@@ -71,7 +42,7 @@ void TextFile::assign(std::string_view name) {
 }
 
 void TextFile::open_read() {
-  text_ = load(door_, door_.resolve_name(name_));
+  text_ = load(files_, files_.resolve_name(name_));
   reader_ = TextReader(text_);
   mode_ = Mode::reading;
 }
@@ -83,8 +54,8 @@ void TextFile::create() {
 
 void TextFile::append() {
   text_.clear();
-  if (door_.file_exists(name_)) {
-    text_ = load(door_, door_.resolve_name(name_));
+  if (files_.exists(name_)) {
+    text_ = load(files_, files_.resolve_name(name_));
     if (auto eof = text_.find(kCtrlZ); eof != std::string::npos) text_.resize(eof);
   }
   mode_ = Mode::appending;
@@ -100,7 +71,7 @@ std::int32_t TextFile::read_number() {
   const int line = reader_.line_number();
   std::optional<std::int32_t> value = reader_.read_number();
   if (!value) {
-    door_.fatal_error("Invalid number in line " + std::to_string(line) + " of file " + name_);
+    files_.fatal("Invalid number in line " + std::to_string(line) + " of file " + name_);
   }
   return *value;
 }
@@ -120,18 +91,20 @@ void TextFile::close() {
   if (mode_ == Mode::writing || mode_ == Mode::appending) {
     // The new text goes to a temporary file beside the old one and is then
     // renamed over it, so the file is never seen half written.
-    const std::string path = door_.resolve_name(name_);
+    const std::string path = files_.resolve_name(name_);
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    int fd = open_shared(door_, temporary, O_WRONLY | O_CREAT | O_TRUNC, "write", nullptr, path);
-    if (fd < 0) door_.fatal_error("Unable to write file " + path);
-    bool ok = write_all(fd, text_) && ::fsync(fd) == 0;
-    const int error = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-      const int why = ok ? errno : error;
-      ::unlink(temporary.c_str());
-      door_.report_file_error(error_reason(why), path, "write");
-      door_.fatal_error("Unable to write file " + path);
+    FileSystem& system = files_.system();
+    UniqueFd fd =
+        files_.open_shared(temporary, O_WRONLY | O_CREAT | O_TRUNC, "write", nullptr, path);
+    if (!fd) files_.fatal("Unable to write file " + path);
+    int error = system.write_all(fd.get(), text_);
+    if (error == 0) error = system.sync(fd.get());
+    if (const int closed = fd.close(); error == 0) error = closed;
+    if (error == 0) error = system.rename(temporary, path);
+    if (error != 0) {
+      system.remove(temporary);
+      files_.report_error(error, path, "write");
+      files_.fatal("Unable to write file " + path);
     }
   }
   mode_ = Mode::closed;

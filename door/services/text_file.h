@@ -1,21 +1,21 @@
 #pragma once
 // The program's text files, bound to a name with assign() and opened, read or
-// written and closed through the door services' shared file access: refused
-// opens are retried (RETRY_COUNT attempts, about 3 s apart), failures are
-// reported on the console and end the door through the fatal error path.
+// written and closed through the door's files (DoorFiles): refused opens are
+// retried (RETRY_COUNT attempts, about 3 s apart), failures are reported on
+// the console and end the program through the fatal error path.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "door/services/door_services.h"
+#include "door/services/door_files.h"
 #include "door/services/text_reader.h"
 
 namespace pool::door {
 
 class TextFile {
  public:
-  explicit TextFile(DoorServices& door) : door_(door) {}
+  explicit TextFile(DoorFiles& files) : files_(files) {}
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();  // an open file that was being written is closed
@@ -42,14 +42,14 @@ class TextFile {
 
  private:
   enum class Mode { closed, reading, writing, appending };
-  DoorServices& door_;
+  DoorFiles& files_;
   std::string name_;
   Mode mode_ = Mode::closed;
   std::string text_;  // what was read, or what is being written
   TextReader reader_{""};
 };
 
-// Reads the whole file through the shared file access (fatal on failure).
-std::string read_whole_file(DoorServices& door, std::string_view name);
+// Reads the whole file, found in any letter case (fatal on failure).
+std::string read_whole_file(DoorFiles& files, std::string_view name);
 
 }  // namespace pool::door

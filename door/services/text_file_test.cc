@@ -24,7 +24,7 @@ using TextFileTest = DoorTest;
 
 TEST_F(TextFileTest, ReadsLinesAndNumbers) {
   write_file("Week3", "Giants\r\n  14\r\n-7\r\n");
-  TextFile file(door());
+  TextFile file(door().files());
   file.assign("WEEK3");
   file.open_read();
   EXPECT_EQ(file.read_line(), "Giants");
@@ -35,7 +35,7 @@ TEST_F(TextFileTest, ReadsLinesAndNumbers) {
 }
 
 TEST_F(TextFileTest, OpenReadOfAMissingFileIsFatalWithoutAReport) {
-  TextFile file(door());
+  TextFile file(door().files());
   file.assign("teams.vpm");
   EXPECT_EQ(exit_code_of([&] { file.open_read(); }), 99);
   EXPECT_EQ(count_of(console.str(), " DOS error ["), 0u) << console.str();
@@ -64,7 +64,7 @@ TEST_F(TextFileTest, MissingDirectoryIsReportedOnceAndFatal) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     console.str("");
-    TextFile file(door());
+    TextFile file(door().files());
     file.assign("nodir/view.vpm");
     EXPECT_EQ(exit_code_of([&] { row.use(file); }), 99);
     EXPECT_EQ(count_of(console.str(), " DOS error ["), 1u) << console.str();
@@ -76,7 +76,7 @@ TEST_F(TextFileTest, MissingDirectoryIsReportedOnceAndFatal) {
 
 TEST_F(TextFileTest, WriteReplacesTheFileWhole) {
   write_file("Leader.VPM", "a much longer old text\r\nsecond old line\r\n");
-  TextFile file(door());
+  TextFile file(door().files());
   file.assign("leader.vpm");
   file.create();
   file.write("Smith");
@@ -90,7 +90,7 @@ TEST_F(TextFileTest, WriteReplacesTheFileWhole) {
 }
 
 TEST_F(TextFileTest, CreateOfANewFile) {
-  TextFile file(door());
+  TextFile file(door().files());
   file.assign("new.vpm");
   file.create();
   file.close();
@@ -114,7 +114,7 @@ TEST_F(TextFileTest, AppendGoesAtTheEnd) {
     SCOPED_TRACE(row.name);
     std::filesystem::remove("Winners.VPM");
     if (row.exists) write_file("Winners.VPM", row.before);
-    TextFile file(door());
+    TextFile file(door().files());
     file.assign(row.exists ? "winners.vpm" : "Winners.VPM");
     file.append();
     file.write_line("two");
@@ -126,7 +126,7 @@ TEST_F(TextFileTest, AppendGoesAtTheEnd) {
 
 TEST_F(TextFileTest, ReadNumberThatIsNoNumberIsFatalNamingFileAndLine) {
   write_file("pool.cnf", "12\r\nTwelve\r\n");
-  TextFile file(door());
+  TextFile file(door().files());
   file.assign("pool.cnf");
   file.open_read();
   EXPECT_EQ(file.read_number(), 12);
@@ -138,8 +138,8 @@ TEST_F(TextFileTest, ReadNumberThatIsNoNumberIsFatalNamingFileAndLine) {
 
 TEST_F(TextFileTest, ReadWholeFile) {
   write_file("Help", "text\r\n");
-  EXPECT_EQ(read_whole_file(door(), "HELP"), "text\r\n");
-  EXPECT_EQ(exit_code_of([&] { read_whole_file(door(), "missing"); }), 99);
+  EXPECT_EQ(read_whole_file(door().files(), "HELP"), "text\r\n");
+  EXPECT_EQ(exit_code_of([&] { read_whole_file(door().files(), "missing"); }), 99);
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ std::string long_text(std::int32_t value);
 
 // a to z become A to Z; nothing else changes.
 void upcase(std::string& text);
+// A to Z become a to z; nothing else changes.
+std::string lower(std::string_view text);
+// Replaces every occurrence of what, left to right; the scan goes on after
+// each replacement, so a replacement is never scanned again.
+void replace_all(std::string& text, std::string_view what, std::string_view with);
 // Removes leading blanks and control characters.
 void strip_leading(std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace pool::door {
@@ -23,15 +24,18 @@ int UniqueFd::close() {
   return result == 0 || errno == EINTR ? 0 : errno;
 }
 
-int read_all(int fd, std::string* out) {
+int read_all(int fd, std::string* out, std::size_t limit) {
   char chunk[8192];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+  for (std::size_t taken = 0; taken < limit;) {
+    const std::size_t wanted = std::min(sizeof chunk, limit - taken);
+    const ssize_t got = ::read(fd, chunk, wanted);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
     if (got == 0) return 0;
     out->append(chunk, static_cast<std::size_t>(got));
+    taken += static_cast<std::size_t>(got);
   }
+  return 0;
 }
 
 int write_all(int fd, std::string_view bytes) {

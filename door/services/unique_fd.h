@@ -32,9 +32,9 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// Appends everything up to the end of fd to *out. 0, or the errno of the
-// failed read.
-int read_all(int fd, std::string* out);
+// Appends everything up to the end of fd to *out, or its first limit bytes.
+// 0, or the errno of the failed read.
+int read_all(int fd, std::string* out, std::size_t limit = std::string::npos);
 // Writes every byte. 0, or the errno of the failed write (ENOSPC for a write
 // that made no progress).
 int write_all(int fd, std::string_view bytes);

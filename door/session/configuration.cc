@@ -48,9 +48,26 @@ std::string not_a_number(int line, std::string_view what) {
 }
 
 // Reads one number line; false (with *error set) when its word is no number.
+// The number must stand on its own line: an empty line is an error rather
+// than a reason to take the next line's number, which would shift every
+// later line (and the next rewrite would keep the shift). Past the end of
+// the file a number reads as 0.
 bool read_number_line(TextReader& reader, int line, std::string_view what, std::int32_t* value,
                       std::string* error) {
-  const std::optional<std::int32_t> number = reader.read_number();
+  if (reader.at_end()) {
+    *value = 0;
+    return true;
+  }
+  const std::string text = reader.read_line(std::string::npos);
+  if (text.find_first_not_of(" \t") == std::string::npos) {
+    if (error) {
+      *error = "line " + std::to_string(line) + " of " + std::string(what) +
+               " is empty: a number belongs there";
+    }
+    return false;
+  }
+  TextReader word(text);
+  const std::optional<std::int32_t> number = word.read_number();
   if (!number) {
     if (error) *error = not_a_number(line, what);
     return false;
@@ -149,6 +166,12 @@ std::string format_configuration(const Configuration& config) {
 bool parse_options(std::string_view bytes, Options* options, std::string* error) {
   TextReader reader(bytes);
   Options read;
+  // Without a level every caller would have sysop rights (level 0).
+  if (reader.at_end()) {
+    if (error)
+      *error = std::string(kOptionsFileName) + " is empty: line 1 must hold a security level";
+    return false;
+  }
   if (!read_number16_line(reader, 1, kOptionsFileName, &read.sysop_level, error)) return false;
   read.goodbye = reader.read_line(1);
   *options = std::move(read);
@@ -157,13 +180,18 @@ bool parse_options(std::string_view bytes, Options* options, std::string* error)
 
 void read_configuration(DoorServices& door, Configuration& config) {
   const std::string& name = door.config_file_name();
-  const std::string bytes = read_whole_file(door, name);
+  std::string bytes;
+  {
+    FileLock consistent = door.files().lock_shared();
+    bytes = read_whole_file(door.files(), name);
+  }
   std::string error;
   if (!parse_configuration(bytes, &config, &error)) door.fatal_error(name + ": " + error);
 }
 
 void write_configuration(DoorServices& door, const Configuration& config) {
-  TextFile file(door);
+  FileLock held = door.files().lock_exclusive();
+  TextFile file(door.files());
   file.assign(door.config_file_name());
   file.create();
   file.write(format_configuration(config));
@@ -171,7 +199,7 @@ void write_configuration(DoorServices& door, const Configuration& config) {
 }
 
 void read_options(DoorServices& door, Options& options) {
-  const std::string bytes = read_whole_file(door, kOptionsFileName);
+  const std::string bytes = read_whole_file(door.files(), kOptionsFileName);
   std::string error;
   if (!parse_options(bytes, &options, &error)) door.fatal_error(error);
 }

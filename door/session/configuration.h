@@ -50,10 +50,12 @@ struct Options {
 };
 
 // Reads the first 24 lines; later lines are ignored. false when a number
-// line's first word is not a decimal integer; *error then names the line.
+// line is empty or its first word is not a decimal integer; *error then
+// names the line. Past the end of the file numbers read as 0, texts as "".
 bool parse_configuration(std::string_view bytes, Configuration* config, std::string* error);
 // The 53-line form: the 24 values, an empty line, the comment block.
 std::string format_configuration(const Configuration& config);
+// false when line 1 (the sysop level) is missing, empty or not a number.
 bool parse_options(std::string_view bytes, Options* options, std::string* error);
 
 // File layer: missing files and bad numbers end the door (fatal error path).

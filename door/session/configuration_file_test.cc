@@ -91,9 +91,10 @@ TEST_F(ConfigurationFileTest, RewriteReplacesTheFileWhole) {
 
   EXPECT_EQ(read_file(kConfigName), format_configuration(sample_config()));
   // The temporary file of the rewrite is gone: the directory holds the
-  // configuration and nothing else.
+  // configuration and nothing else (but the lock file between nodes).
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename() == kLockFile) continue;
     ++files;
     EXPECT_EQ(entry.path().filename(), kConfigName);
   }

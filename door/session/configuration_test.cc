@@ -237,23 +237,25 @@ TEST(ConfigurationTest, ShortFileReadsTheMissingLinesAsEmptyAndZero) {
   EXPECT_EQ(parse_ok(""), Configuration{});
 }
 
-// The number reader skips line ends before a number, so an empty number line
-// takes the next line's number and every later line moves up by one.
-TEST(ConfigurationTest, EmptyNumberLineReadsTheNextLineAndShiftsTheRestUp) {
-  std::vector<std::string> lines = base_lines();
-  lines[14] = "";  // line 15
-  Configuration expected = base_config();
-  expected.bonus_points = 5;               // line 16
-  expected.min_games = 4;                  // line 17
-  expected.current_week = 14;              // line 18
-  expected.games_this_week = 7;            // line 19
-  expected.cycle_days = 1;                 // line 20
-  expected.season_start = "Pro Football";  // line 21
-  expected.pool_type = "91091518";         // line 22
-  expected.lock_time = "91090812";         // line 23
-  expected.visit_stamp = "Sunday 6";       // line 24, cut to 8
-  expected.lock_text = "";                 // past the end
-  EXPECT_EQ(parse_ok(join_crlf(lines)), expected);
+// An empty number line is an error naming it: taking the next line's number
+// would shift every later line (an empty line 15 made line 19 read "1",
+// Auto-Magic mode every day) and the next rewrite would keep the shift.
+TEST(ConfigurationTest, EmptyNumberLineFailsNamingTheLine) {
+  for (int line : {2, 15, 16, 17, 18, 19}) {
+    for (const char* empty : {"", "   ", "\t"}) {
+      SCOPED_TRACE(::testing::Message() << "line " << line << " \"" << empty << "\"");
+      std::vector<std::string> lines = base_lines();
+      lines[line - 1] = empty;
+      Configuration config = base_config();
+      config.bbs_name = "left alone";
+      const Configuration before = config;
+      std::string error;
+      EXPECT_FALSE(parse_configuration(join_crlf(lines), &config, &error));
+      EXPECT_EQ(error, "line " + std::to_string(line) +
+                           " of the configuration is empty: a number belongs there");
+      EXPECT_EQ(config, before);
+    }
+  }
 }
 
 TEST(ConfigurationTest, NonNumberInANumberLineFailsNamingTheLine) {
@@ -292,7 +294,6 @@ TEST(OptionsTest, ParsesLevelAndGoodbyeSetting) {
       {"blank and words around the level", "  90 sysop\r\nN\r\n", 90, "N"},
       {"level keeps the low 16 bits", "65636\r\nY\r\n", 100, "Y"},
       {"no line 2", "20\r\n", 20, ""},
-      {"empty file", "", 0, ""},
       {"lone LF line ends", "5\nN\n", 5, "N"},
   };
   for (const auto& row : cases) {
@@ -313,6 +314,30 @@ TEST(OptionsTest, NonNumberLevelFailsNamingTheLine) {
   EXPECT_FALSE(parse_options("SYSOP\r\nY\r\n", &options, &error));
   EXPECT_EQ(error, "line 1 of options.def is not a number");
   EXPECT_EQ(options.sysop_level, 7);
+}
+
+// A file without a readable level would give every caller sysop rights
+// (level 0): it is an error naming the file instead.
+TEST(OptionsTest, MissingOrEmptyLevelFailsNamingTheFile) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    const char* error;
+  } cases[] = {
+      {"empty file", "", "options.def is empty: line 1 must hold a security level"},
+      {"Ctrl-Z only", "\x1a", "options.def is empty: line 1 must hold a security level"},
+      {"empty line 1", "\r\nY\r\n", "line 1 of options.def is empty: a number belongs there"},
+      {"blank line 1", "   \r\nY\r\n", "line 1 of options.def is empty: a number belongs there"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Options options;
+    options.sysop_level = 7;
+    std::string error;
+    EXPECT_FALSE(parse_options(row.bytes, &options, &error));
+    EXPECT_EQ(error, row.error);
+    EXPECT_EQ(options.sysop_level, 7);
+  }
 }
 
 }  // namespace

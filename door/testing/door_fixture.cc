@@ -93,7 +93,7 @@ DoorSettings test_settings(std::string_view caller_name) {
 
 void DoorTest::make_door(DoorSettings settings) {
   settings.console = &console;
-  door_ = std::make_unique<DoorServices>(caller, clock, std::move(settings));
+  door_ = std::make_unique<DoorServices>(caller, clock, std::move(settings), file_system);
 }
 
 DoorServices& DoorTest::door() {

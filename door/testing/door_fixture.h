@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "door/services/door_services.h"
+#include "door/testing/failing_file_system.h"
 #include "door/testing/fake_clock.h"
 #include "door/testing/screen_model.h"
 #include "door/testing/scripted_connection.h"
@@ -58,6 +59,7 @@ class DoorTest : public ::testing::Test {
 
   TempDir dir;
   FakeClock clock;
+  FailingFileSystem file_system;  // the door's files; fails on demand
   ScriptedConnection caller{&clock};
   std::ostringstream console;  // local console reports
 

@@ -1,6 +1,6 @@
 #pragma once
-// A visit for tests of game code: the door fixture, a session with a manual
-// week-1 configuration (config file pool.cnf) and the caller's record in
+// A visit for tests of game code: the door fixture, a session with the
+// sample configuration (config file pool.cnf) and the caller's record in
 // memory and in pool.vpm. Header only: the harness library knows nothing of
 // players.
 
@@ -11,58 +11,19 @@
 #include "door/session/configuration.h"
 #include "door/session/session.h"
 #include "door/testing/door_fixture.h"
+#include "door/testing/sample_configuration.h"
+#include "door/testing/screen_checks.h"
 #include "players/player_record.h"
 #include "players/visit.h"
 
 namespace pool::door::testing {
 
-// Week 1 of a manual-mode season, picking unlocked, three games.
-inline session::Configuration game_test_configuration() {
-  session::Configuration config;
-  config.door_driver = "BIOS";
-  config.bbs_name = "Test Board";
-  config.welcome_screen = "welcome.ans";
-  config.closing_screen = "closing.ans";
-  config.early_picking = "N";
-  config.scores_bulletin = "scores.bul";
-  config.cash_bulletin = "cash.bul";
-  config.winners_bulletin = "winners.bul";
-  config.news_bulletin = "news.txt";
-  config.reset_picks = "HOME";
-  config.lock_state = "UNLOCKED";
-  config.sysop_name = "Sam Sysop";
-  config.remote_sysop = "NONAME";
-  config.bonus_points = 3;
-  config.min_games = 1;
-  config.current_week = 1;
-  config.games_this_week = 3;
-  config.cycle_days = 0;
-  config.season_start = "WEEK1";
-  config.pool_type = "Pro Football";
-  config.lock_time = "99123113";
-  config.visit_stamp = "26122212";
-  config.lock_text = "Sunday at 1:00 PM";
-  return config;
-}
-
-// What the caller saw as plain text: escape sequences and bells removed.
-inline std::string plain_text(std::string_view sent) {
-  std::string text;
-  for (std::size_t i = 0; i < sent.size(); ++i) {
-    const char c = sent[i];
-    if (c == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
-      i += 2;
-      while (i < sent.size() && !(sent[i] >= '@' && sent[i] <= '~')) ++i;
-      continue;
-    }
-    if (c != '\x07') text += c;
-  }
-  return text;
-}
-
 class VisitFixture : public DoorTest {
  protected:
-  VisitFixture() { session.config = game_test_configuration(); }
+  VisitFixture() {
+    session.config = sample_configuration();
+    session.config.visit_stamp = "26122212";  // the fake clock's day, noon
+  }
 
   // Built on first use with door()'s settings; the config file is pool.cnf.
   Visit& visit() {

@@ -1,18 +1,20 @@
-#include "door/services/door_startup.h"
+#include "door/door_startup.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 
+#include "door/program_title.h"
 #include "door/services/drop_file.h"
+#include "door/services/error_log.h"
 #include "door/services/fd_connection.h"
+#include "door/services/text_file.h"
 #include "door/services/text_ops.h"
-#include "door/services/text_reader.h"
+#include "door/session/configuration.h"
 
 namespace pool::door {
 
@@ -22,13 +24,6 @@ std::string environment(const char* name) {
 }
 
 namespace {
-
-std::string lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 bool locale_is_utf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -49,22 +44,21 @@ int number_setting(const char* name, int fallback, int low, int high) {
   return n < low ? low : n > high ? high : n;
 }
 
-// Line 13 of the configuration (the sysop's name) for a local session
-// without a drop file; nothing when the file cannot be read.
-bool read_sysop_name(const std::string& config_file, std::string* name) {
-  int fd = ::open(config_file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string bytes;
-  char chunk[4096];
-  ssize_t got;
-  while ((got = ::read(fd, chunk, sizeof chunk)) > 0)
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  ::close(fd);
-  TextReader reader(bytes);
-  for (int line = 1; line < 13; ++line) reader.read_line();
-  *name = reader.read_line(30);
-  while (!name->empty() && name->back() == ' ') name->pop_back();
-  return true;
+// The sysop's name (configuration line 13) for a local session without a
+// drop file, read with the configuration reader. Fatal when the file is
+// missing or does not parse.
+std::string sysop_name(DoorServices& door) {
+  DoorFiles& files = door.files();
+  const std::string& name = door.config_file_name();
+  if (!files.exists(name)) door.fatal_error("Unable to open configuration file " + name);
+  session::Configuration config;
+  std::string error;
+  if (!session::parse_configuration(read_whole_file(files, name), &config, &error)) {
+    door.fatal_error(name + ": " + error);
+  }
+  std::string sysop = config.sysop_name.substr(0, 30);
+  while (!sysop.empty() && sysop.back() == ' ') sysop.pop_back();
+  return sysop;
 }
 
 // Before the door services exist: the usage text and the error log entry.
@@ -74,19 +68,8 @@ bool read_sysop_name(const std::string& config_file, std::string* name) {
               << "Example: pooldoor /bbs/doors/pool/pool.cnf /bbs/node1 LOCAL\n";
   }
   std::cerr << error << "\n";
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%m-%d-%y %H:%M", &tm);
-  std::string report = std::string(stamp) + "  Node 0    Vexlowpickmaster 3.0  " + error + "\r\n";
-  int fd = ::open("$door.err", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    if (::write(fd, report.data(), report.size()) < 0) {
-      // Nothing more can be done about a log that cannot be written.
-    }
-    ::close(fd);
-  }
+  append_error_log(posix_file_system(),
+                   error_log_line(std::time(nullptr), 0, "", kProgramTitle, error));
   throw DoorExit{99};
 }
 
@@ -96,7 +79,8 @@ StartedDoor door_startup(int argc, char** argv) {
   if (argc < 3) early_stop("Not enough arguments on the command line", true);
 
   DoorSettings settings;
-  settings.config_file_name = std::string(argv[1]).substr(0, 50);
+  // Taken whole: a door directory's path is often longer than DOS allowed.
+  settings.config_file_name = argv[1];
   const std::string system_dir = argv[2];
   settings.local = argc >= 4 && std::strcmp(argv[argc - 1], "LOCAL") == 0;
   settings.delays = lower(environment("POOLDOOR_DELAYS")) != "off";
@@ -121,36 +105,35 @@ StartedDoor door_startup(int argc, char** argv) {
   }
   if (!started.connection) started.connection = make_stdio_connection();
 
-  std::string config_error;
+  const bool sysop_at_console = !caller && settings.local;
   if (caller) {
     settings.caller = *caller;
-  } else if (settings.local) {
+  } else if (sysop_at_console) {
     // The sysop at the console: the configuration's sysop name, full rights.
     settings.caller.security = 255;
     settings.caller.graphics = true;
     settings.caller.minutes_left = 60;
-    if (!read_sysop_name(settings.config_file_name, &settings.caller.name)) {
-      config_error = "Unable to open configuration file " + settings.config_file_name;
-    }
   }
   started.door = std::make_unique<DoorServices>(*started.connection, *started.clock, settings);
-  // The visit sets the title again; a failure before then is logged under it too.
-  started.door->program_title = "Vexlowpickmaster 3.0 ";
+  // A failure before the visit is logged under the title too.
+  started.door->program_title = std::string(kProgramTitle);
   if (!caller && !settings.local) {
-    started.door->fatal_error(
-        "No door information file (DOOR32.SYS, DOOR.SYS, PCBOARD.SYS or "
-        "DORINFO1.DEF) found in " +
-        system_dir);
+    // The reason names the file, the line and what it should hold.
+    if (error.empty()) error = "no drop file found in " + system_dir;
+    error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+    started.door->fatal_error(error);
   }
-  if (!config_error.empty()) started.door->fatal_error(config_error);
-  if (!settings.local) {
+  if (sysop_at_console) {
+    started.door->set_caller_name(sysop_name(*started.door));
+  } else if (!settings.local) {
     // The door reads its configuration's first line at start-up as the old
     // serial driver choice; there is no driver to choose here, but a file
     // that cannot be opened stops the door now, naming it.
-    int fd = ::open(settings.config_file_name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    DoorFiles& files = started.door->files();
+    const std::string path = files.resolve_name(settings.config_file_name);
+    if (!files.open_shared(path, O_RDONLY, "open")) {
       started.door->fatal_error("Unable to open configuration file " + settings.config_file_name);
-    ::close(fd);
+    }
   }
   return started;
 }

@@ -1,0 +1,65 @@
+#include "bulletins/bulletin_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "door/services/unique_fd.h"
+
+namespace pool::bulletins {
+
+void BulletinFiles::report(std::string_view reason, std::string_view name,
+                           std::string_view operation) {
+  files_.report_error(reason, name, operation);
+  if (delays_) files_.clock().sleep_ms(3000);
+}
+
+bool BulletinFiles::read(std::string_view name, std::string* bytes) {
+  const std::string path = files_.resolve_name(name);
+  bool missing = false;
+  door::UniqueFd fd = files_.open_shared(path, O_RDONLY, "open", &missing);
+  if (!fd) {
+    // Refusals were reported by the shared open; a missing file is not.
+    if (missing) report("FILE NOT FOUND", path, "open");
+    return false;
+  }
+  bytes->clear();
+  if (const int error = files_.system().read_all(fd.get(), bytes); error != 0) {
+    report(door::error_reason(error), path, "read");
+    return false;
+  }
+  return true;
+}
+
+bool BulletinFiles::write(std::string_view name, std::string_view bytes) {
+  const std::string path = files_.resolve_name(name);
+  if (path.empty()) {
+    report("FILE NOT FOUND", path, "create");
+    return false;
+  }
+  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+  bool missing = false;
+  door::UniqueFd fd =
+      files_.open_shared(temporary, O_WRONLY | O_CREAT | O_TRUNC, "create", &missing, path);
+  if (!fd) {
+    if (missing) {
+      report("FILE NOT FOUND", path, "create");
+    } else if (delays_) {
+      files_.clock().sleep_ms(3000);  // after the shared open's own report
+    }
+    return false;
+  }
+  door::FileSystem& system = files_.system();
+  int error = system.write_all(fd.get(), bytes);
+  if (const int closed = fd.close(); error == 0) error = closed;
+  if (error == 0) error = system.rename(temporary, path);
+  if (error != 0) {
+    system.remove(temporary);
+    report(door::error_reason(error), path, "write");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pool::bulletins

@@ -1,0 +1,33 @@
+#pragma once
+// The files the bulletin generator reads and writes, through the door
+// services' shared file access: a name is matched without regard to the
+// letter case of its last part, a refused open is retried (RETRY_COUNT), and
+// every failure is reported on the console as " DOS error [reason] on file
+// [name] during [operation]", followed by a wait of 3 seconds.
+
+#include <string>
+#include <string_view>
+
+#include "door/services/door_files.h"
+
+namespace pool::bulletins {
+
+class BulletinFiles {
+ public:
+  // delays false: no wait after a report (tests).
+  BulletinFiles(door::DoorFiles& files, bool delays) : files_(files), delays_(delays) {}
+
+  bool exists(std::string_view name) { return files_.exists(name); }
+  // The whole file; false (reported) when it is missing or cannot be read.
+  bool read(std::string_view name, std::string* bytes);
+  // Replaces the file with bytes (a temporary beside it, renamed over it);
+  // false (reported) when that fails, leaving any old file as it was.
+  bool write(std::string_view name, std::string_view bytes);
+
+ private:
+  void report(std::string_view reason, std::string_view name, std::string_view operation);
+  door::DoorFiles& files_;
+  bool delays_;
+};
+
+}  // namespace pool::bulletins

@@ -1,0 +1,126 @@
+#include "bulletins/bulletin_text.h"
+
+#include <algorithm>
+#include <array>
+
+#include "door/services/text_reader.h"
+
+namespace pool::bulletins {
+namespace {
+
+using door::append_line;
+using door::TextReader;
+
+constexpr std::size_t kTitleCut = 14;
+constexpr std::size_t kLineChars = 255;
+constexpr std::string_view kIndent = "          ";
+
+constexpr std::string_view kPointsHeading1 =
+    "                        Games      Winning     Last     Total";
+constexpr std::string_view kPointsHeading2 =
+    "               Name     Played    Percentage   Week     Points";
+constexpr std::string_view kCashHeading1 =
+    "                       Games    Winning    Last Week    Total";
+constexpr std::string_view kCashHeading2 =
+    "               Name    Played   Percent    Won  Lost    Money";
+constexpr std::string_view kRule =
+    "       --------------------------------------------------------";
+
+// Scores line: @X0A, name, @X0B, games, @X0F, percent, @X0A, week, @X0C, total.
+constexpr std::array<std::size_t, 10> kScoresFields = {4, 21, 4, 8, 4, 16, 4, 7, 4, 10};
+enum ScoresField { s_name = 1, s_games = 3, s_percent = 5, s_week = 7, s_total = 9 };
+
+// Cash line: @X0A, name, @X0B, games, @X0F, percent, @X0A, won, @X0C, lost,
+// @X0D, money.
+constexpr std::array<std::size_t, 12> kCashFields = {4, 21, 4, 6, 4, 12, 4, 7, 4, 7, 4, 10};
+enum CashField { c_name = 1, c_games = 3, c_percent = 5, c_won = 7, c_lost = 9, c_money = 11 };
+
+std::string join(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (std::string_view piece : pieces) out.append(piece);
+  return out;
+}
+
+// Lines 1 to 3 of an input: the title of line 2.
+std::string read_title(TextReader& input) {
+  input.read_line(kLineChars);
+  std::string title = title_of(input.read_line(kLineChars));
+  input.read_line(kLineChars);
+  return title;
+}
+
+void skip_headings(TextReader& input) {
+  for (int i = 0; i < 3; ++i) input.read_line(kLineChars);
+}
+
+}  // namespace
+
+std::string title_of(std::string_view line) {
+  return line.size() > kTitleCut ? std::string(line.substr(kTitleCut)) : std::string();
+}
+
+std::vector<std::string> cut_fields(std::string_view line, std::span<const std::size_t> lengths) {
+  std::vector<std::string> fields;
+  fields.reserve(lengths.size());
+  for (std::size_t length : lengths) {
+    const std::size_t take = std::min(length, line.size());
+    fields.emplace_back(line.substr(0, take));
+    line.remove_prefix(take);
+  }
+  return fields;
+}
+
+Bulletins make_bulletins(std::string_view scores_bulletin, std::string_view cash_bulletin) {
+  Bulletins out;
+  TextReader scores(scores_bulletin);
+  TextReader cash(cash_bulletin);
+
+  const std::string points_title = read_title(scores);
+  for (std::string* file : {&out.ascii_points, &out.ansi_points, &out.ascii_cash, &out.ansi_cash}) {
+    append_line(*file, "");
+  }
+  append_line(out.ascii_points, join({kIndent, points_title}));
+  append_line(out.ansi_points, join({kIndent, kYellow, points_title}));
+  append_line(out.ascii_points, "");
+  append_line(out.ansi_points, "");
+
+  const std::string cash_title = read_title(cash);
+  append_line(out.ascii_cash, join({kIndent, cash_title}));
+  append_line(out.ansi_cash, join({kIndent, kYellow, cash_title}));
+  append_line(out.ascii_cash, "");
+  append_line(out.ansi_cash, "");
+
+  skip_headings(scores);
+  skip_headings(cash);
+  append_line(out.ascii_points, kPointsHeading1);
+  append_line(out.ascii_points, kPointsHeading2);
+  append_line(out.ascii_points, join({kRule, " "}));
+  append_line(out.ansi_points, join({kBlue, kPointsHeading1}));
+  append_line(out.ansi_points, join({kBlue, kPointsHeading2}));
+  append_line(out.ansi_points, join({kMagenta, kRule}));
+  append_line(out.ascii_cash, kCashHeading1);
+  append_line(out.ascii_cash, kCashHeading2);
+  append_line(out.ascii_cash, join({kRule, " "}));
+  append_line(out.ansi_cash, join({kBlue, kCashHeading1}));
+  append_line(out.ansi_cash, join({kBlue, "               Name    Played   Percent    ", kGreen,
+                                   "Won  ", kRed, "Lost    ", kBlue, "Money"}));
+  append_line(out.ansi_cash, join({kMagenta, kRule, " "}));
+
+  while (!scores.at_end()) {
+    const std::vector<std::string> f = cut_fields(scores.read_line(kLineChars), kScoresFields);
+    append_line(out.ascii_points,
+                join({f[s_name], f[s_games], f[s_percent], f[s_week], f[s_total]}));
+    append_line(out.ansi_points, join({kGreen, f[s_name], kCyan, f[s_games], kWhite, f[s_percent],
+                                       kGreen, f[s_week], kRed, f[s_total]}));
+  }
+  while (!cash.at_end()) {
+    const std::vector<std::string> f = cut_fields(cash.read_line(kLineChars), kCashFields);
+    append_line(out.ascii_cash,
+                join({f[c_name], f[c_games], f[c_percent], f[c_won], f[c_lost], f[c_money]}));
+    append_line(out.ansi_cash, join({kGreen, f[c_name], kCyan, f[c_games], kWhite, f[c_percent],
+                                     kGreen, f[c_won], kRed, f[c_lost], kMagenta, f[c_money]}));
+  }
+  return out;
+}
+
+}  // namespace pool::bulletins

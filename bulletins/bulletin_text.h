@@ -1,0 +1,48 @@
+#pragma once
+// The four bulletins for the board, made from the door's two ranked standings
+// files (the scores bulletin and the cash bulletin): the points ranking and
+// the cash ranking, each once as plain text and once with ANSI colour
+// sequences. Pure: works on the files' bytes.
+//
+// From line 2 of each input the title is kept (the line without its first 14
+// characters); lines 1, 3 and 4 to 6 are skipped; every further line is cut
+// into fields of fixed length, in order. Fields that hold colour codes are
+// dropped. A line too short for its fields leaves the later fields short or
+// empty; a name longer than 19 characters shifts every later cut.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pool::bulletins {
+
+// ANSI colour sequences of the generated bulletins (no reset is ever sent).
+inline constexpr std::string_view kWhite = "\x1b[1;37m";
+inline constexpr std::string_view kRed = "\x1b[1;31m";
+inline constexpr std::string_view kBlue = "\x1b[1;34m";
+inline constexpr std::string_view kGreen = "\x1b[1;32m";
+inline constexpr std::string_view kYellow = "\x1b[1;33m";
+inline constexpr std::string_view kMagenta = "\x1b[1;35m";
+inline constexpr std::string_view kCyan = "\x1b[1;36m";
+
+struct Bulletins {
+  std::string ascii_points;
+  std::string ansi_points;
+  std::string ascii_cash;
+  std::string ansi_cash;
+};
+
+// All four bulletins, lines ended by CR LF.
+Bulletins make_bulletins(std::string_view scores_bulletin, std::string_view cash_bulletin);
+
+// The title of a ranked standings file's line 2: the line from its 15th
+// character on ("" when it is shorter).
+std::string title_of(std::string_view line);
+
+// Cuts line into consecutive fields of the given lengths; each field takes
+// what is left when the line runs out. The rest of the line is dropped.
+std::vector<std::string> cut_fields(std::string_view line, std::span<const std::size_t> lengths);
+
+}  // namespace pool::bulletins

@@ -1,0 +1,205 @@
+#include "bulletins/bulletin_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "door/testing/door_fixture.h"
+
+namespace pool::bulletins {
+namespace {
+
+using door::testing::count_of;
+using door::testing::crlf_lines;
+
+// The colour sequences, spelled out here so a wrong constant shows.
+#define ESC "\x1b"
+constexpr const char* kW = ESC "[1;37m";
+constexpr const char* kR = ESC "[1;31m";
+constexpr const char* kB = ESC "[1;34m";
+constexpr const char* kG = ESC "[1;32m";
+constexpr const char* kY = ESC "[1;33m";
+constexpr const char* kM = ESC "[1;35m";
+constexpr const char* kC = ESC "[1;36m";
+
+std::string s(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (std::string_view piece : pieces) out.append(piece);
+  return out;
+}
+
+// The ranked standings of week 3 with two players, as the door writes them.
+const std::string kScores = crlf_lines({
+    "",
+    "         @X0E         Current Player Standing's   Week 3",
+    "",
+    "         @X09               Games      Winning     Last     Total ",
+    "         @X09      Name     Played    Percentage   Week     Points ",
+    "@X0D       --------------------------------------------------------",
+    "@X0A       JOHN Q PUBLIC @X0B      20@X0F       75.00%   @X0A    8  @X0C      15",
+    "@X0A                  AL @X0B       4@X0F        0.00%   @X0A    0  @X0C       0",
+});
+const std::string kCash = crlf_lines({
+    "",
+    "         @X0E          Top Cash Money Winner's    Week 3",
+    "",
+    "         @X09              Games    Winning    Last Week    Total ",
+    "         @X09      Name    Played   Percent    @X0AWon  @X0CLost   @X09 Money",
+    "@X0D       --------------------------------------------------------",
+    "@X0A       JOHN Q PUBLIC @X0B    20@X0F     75.00% @X0A    120@X0C    35 @X0D  $ 1185",
+    "@X0A                  AL @X0B     4@X0F      0.00% @X0A     10@X0C     0 @X0D  $ 1010",
+});
+
+TEST(BulletinText, SmallStandingsPairMakesAllFourBulletins) {
+  const Bulletins made = make_bulletins(kScores, kCash);
+  EXPECT_EQ(made.ascii_points,
+            crlf_lines({
+                "",
+                "                  Current Player Standing's   Week 3",
+                "",
+                "                        Games      Winning     Last     Total",
+                "               Name     Played    Percentage   Week     Points",
+                "       -------------------------------------------------------- ",
+                "       JOHN Q PUBLIC       20       75.00%       8        15",
+                "                  AL        4        0.00%       0         0",
+            }));
+  EXPECT_EQ(made.ansi_points,
+            crlf_lines({
+                "",
+                s({"          ", kY, "        Current Player Standing's   Week 3"}),
+                "",
+                s({kB, "                        Games      Winning     Last     Total"}),
+                s({kB, "               Name     Played    Percentage   Week     Points"}),
+                s({kM, "       --------------------------------------------------------"}),
+                s({kG, "       JOHN Q PUBLIC ", kC, "      20", kW, "       75.00%   ", kG,
+                   "    8  ", kR, "      15"}),
+                s({kG, "                  AL ", kC, "       4", kW, "        0.00%   ", kG,
+                   "    0  ", kR, "       0"}),
+            }));
+  EXPECT_EQ(made.ascii_cash, crlf_lines({
+                                 "",
+                                 "                   Top Cash Money Winner's    Week 3",
+                                 "",
+                                 "                       Games    Winning    Last Week    Total",
+                                 "               Name    Played   Percent    Won  Lost    Money",
+                                 "       -------------------------------------------------------- ",
+                                 "       JOHN Q PUBLIC     20     75.00%     120    35   $ 1185",
+                                 "                  AL      4      0.00%      10     0   $ 1010",
+                             }));
+  EXPECT_EQ(made.ansi_cash,
+            crlf_lines({
+                "",
+                s({"          ", kY, "         Top Cash Money Winner's    Week 3"}),
+                "",
+                s({kB, "                       Games    Winning    Last Week    Total"}),
+                s({kB, "               Name    Played   Percent    ", kG, "Won  ", kR, "Lost    ",
+                   kB, "Money"}),
+                s({kM, "       -------------------------------------------------------- "}),
+                s({kG, "       JOHN Q PUBLIC ", kC, "    20", kW, "     75.00% ", kG, "    120", kR,
+                   "    35 ", kM, "  $ 1185"}),
+                s({kG, "                  AL ", kC, "     4", kW, "      0.00% ", kG, "     10", kR,
+                   "     0 ", kM, "  $ 1010"}),
+            }));
+}
+
+TEST(BulletinText, SeasonStartFormGivesTitlesAndHeadingsOnly) {
+  const std::string empty_scores =
+      crlf_lines({"", "         @X0C      Sorry, no scores yet!", "", "", ""});
+  const std::string empty_cash =
+      crlf_lines({"", "         @X0C      Sorry, no money won yet!", "", "", ""});
+  const Bulletins made = make_bulletins(empty_scores, empty_cash);
+  EXPECT_EQ(made.ascii_points,
+            crlf_lines({
+                "",
+                "               Sorry, no scores yet!",
+                "",
+                "                        Games      Winning     Last     Total",
+                "               Name     Played    Percentage   Week     Points",
+                "       -------------------------------------------------------- ",
+            }));
+  EXPECT_EQ(made.ansi_cash,
+            crlf_lines({
+                "",
+                s({"          ", kY, "     Sorry, no money won yet!"}),
+                "",
+                s({kB, "                       Games    Winning    Last Week    Total"}),
+                s({kB, "               Name    Played   Percent    ", kG, "Won  ", kR, "Lost    ",
+                   kB, "Money"}),
+                s({kM, "       -------------------------------------------------------- "}),
+            }));
+  EXPECT_EQ(count_of(made.ansi_points, "\r\n"), 6u);
+  EXPECT_EQ(count_of(made.ascii_cash, "\r\n"), 6u);
+}
+
+TEST(BulletinText, LongNameShiftsOnlyItsOwnLine) {
+  // A 25-character name: the ranked line was cut at 72 characters before its
+  // key, and every field after the name falls in other places.
+  std::string scores = kScores;
+  scores.insert(scores.find("@X0A                  AL"),
+                "@X0A ABCDEFGHIJKLMNOPQRSTUVWXY @X0B      20@X0F       50.00%   @X0A    3      "
+                "10\r\n");
+  std::string cash = kCash;
+  cash.insert(cash.find("@X0A                  AL"),
+              "@X0A ABCDEFGHIJKLMNOPQRSTUVWXY @X0B    20@X0F     50.00% @X0A      0@X0C @X0D  $  "
+              "940\r\n");
+  const Bulletins made = make_bulletins(scores, cash);
+  const std::string tail_points = crlf_lines({
+      "       JOHN Q PUBLIC       20       75.00%       8        15",
+      " ABCDEFGHIJKLMNOPQRSTY @X0B  20@X0F       50.  @X0A       10",
+      "                  AL        4        0.00%       0         0",
+  });
+  const std::string tail_cash = crlf_lines({
+      "       JOHN Q PUBLIC     20     75.00%     120    35   $ 1185",
+      " ABCDEFGHIJKLMNOPQRSTY @X0B20@X0F     5% @X0A  0@X0C   $  940",
+      "                  AL      4      0.00%      10     0   $ 1010",
+  });
+  EXPECT_TRUE(made.ascii_points.ends_with(tail_points)) << made.ascii_points;
+  EXPECT_TRUE(made.ascii_cash.ends_with(tail_cash)) << made.ascii_cash;
+}
+
+TEST(BulletinText, RankingOf250PlayersGives256LinesEach) {
+  std::string scores = kScores.substr(0, kScores.find("@X0A       JOHN"));
+  std::string cash = kCash.substr(0, kCash.find("@X0A       JOHN"));
+  for (int i = 250; i >= 1; --i) {
+    std::string name = "PLAYER " + std::to_string(i);
+    name.insert(0, 19 - name.size(), ' ');
+    std::string points = std::to_string(i);
+    points.insert(0, 8 - points.size(), ' ');
+    scores += "@X0A " + name + " @X0B      17@X0F       50.00%   @X0A    4  @X0C" + points + "\r\n";
+    cash += "@X0A " + name + " @X0B    17@X0F     50.00% @X0A     20@X0C    10 @X0D  $ 1010\r\n";
+  }
+  const Bulletins made = make_bulletins(scores, cash);
+  for (const std::string* out :
+       {&made.ascii_points, &made.ansi_points, &made.ascii_cash, &made.ansi_cash}) {
+    EXPECT_EQ(count_of(*out, "\r\n"), 256u);
+  }
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = made.ascii_points.find("\r\n", at)) != std::string::npos;
+       at = end + 2) {
+    lines.push_back(made.ascii_points.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 256u);
+  EXPECT_EQ(lines[6], "          PLAYER 250       17       50.00%       4       250");
+  EXPECT_EQ(lines[255], "            PLAYER 1       17       50.00%       4         1");
+}
+
+TEST(BulletinText, CutFieldsRunsOutOnShortLines) {
+  const std::size_t lengths[] = {2, 3, 4};
+  struct Row {
+    const char* line;
+    std::vector<std::string> fields;
+  } const rows[] = {
+      {"abcdefghijXYZ", {"ab", "cde", "fghi"}},  // the rest is dropped
+      {"abcd", {"ab", "cd", ""}},
+      {"", {"", "", ""}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(cut_fields(row.line, lengths), row.fields) << row.line;
+  }
+  EXPECT_EQ(title_of("         @X0E  T"), " T");
+  EXPECT_EQ(title_of("short"), "");
+}
+
+}  // namespace
+}  // namespace pool::bulletins

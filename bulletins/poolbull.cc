@@ -1,0 +1,88 @@
+#include "bulletins/poolbull.h"
+
+#include <array>
+#include <string>
+
+#include "bulletins/bulletin_settings.h"
+#include "bulletins/bulletin_text.h"
+#include "door/services/text_reader.h"
+
+namespace pool::bulletins {
+namespace {
+
+constexpr std::string_view kDoorConfiguration = "POOL.CNF";
+constexpr std::size_t kAnswerChars = 50;
+
+// An answer line from the console, its first 50 characters kept. False when
+// input has ended.
+bool read_answer(std::istream& in, std::string* answer) {
+  if (!std::getline(in, *answer)) return false;
+  if (!answer->empty() && answer->back() == '\r') answer->pop_back();
+  if (answer->size() > kAnswerChars) answer->resize(kAnswerChars);
+  return true;
+}
+
+// Asks for the four output paths and saves NOPCB.CNF. False when it cannot
+// be asked for or was not saved.
+bool create_settings(BulletinConsole& console, BulletinFiles& files) {
+  std::ostream& out = console.out;
+  if (!console.terminal) {
+    out << "Unable to locate NOPCB.CNF.\n"
+        << "No terminal to ask on: create NOPCB.CNF in this directory with four lines,\n"
+        << "the file names of the ASCII points ranking, the ANSI points ranking,\n"
+        << "the ASCII cash ranking and the ANSI cash ranking (or run poolbull once\n"
+        << "from a terminal to be asked for them).\n"
+        << std::flush;
+    return false;
+  }
+  out << "\x1b[2J";
+  out << "Unable to locate NOPCB.CNF.\n\n"
+      << "I need to know where you want your bulletins placed for your board.\n\n"
+      << "Example:  C:\\PCB\\BULLETINS\\BLT1   USE FULL DRIVE:PATH\\FILENAMES!\n\n";
+  std::array<std::string, 4> answers;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    out << kSettingsPrompts[i] << std::flush;
+    if (!read_answer(console.in, &answers[i])) {
+      out << "\nNo answer: NOPCB.CNF was not saved.\n" << std::flush;
+      return false;
+    }
+  }
+  if (!files.write(kSettingsFileName, format_bulletin_settings(answers))) return false;
+  out << "Saving Settings, Delete or edit NOPCB.CNF to change.\n" << std::flush;
+  return true;
+}
+
+}  // namespace
+
+int run_poolbull(BulletinConsole& console, BulletinFiles& files) {
+  if (!files.exists(kSettingsFileName) && !create_settings(console, files)) return kRunFailed;
+  std::string settings;
+  if (!files.read(kSettingsFileName, &settings)) return kRunFailed;
+  const BulletinPaths outputs = parse_bulletin_settings(settings);
+
+  if (!files.exists(kDoorConfiguration)) {
+    console.out << "Unable to locate POOL.CNF.\n"
+                << "This program must be run in the pool door directory.\n"
+                << std::flush;
+    return kRunFailed;
+  }
+  std::string configuration;
+  if (!files.read(kDoorConfiguration, &configuration)) return kRunFailed;
+  door::TextReader lines(configuration);
+  for (int line = 1; line <= 6; ++line) lines.read_line();
+  const std::string scores_path = lines.read_line(255);
+  const std::string cash_path = lines.read_line(255);
+
+  console.out << "Generating Bulletins for Vexlowpickmaster.\n" << std::flush;
+  std::string scores;
+  std::string cash;
+  if (!files.read(scores_path, &scores) || !files.read(cash_path, &cash)) return kRunFailed;
+  const Bulletins made = make_bulletins(scores, cash);
+  const bool written = files.write(outputs.ascii_points, made.ascii_points) &&
+                       files.write(outputs.ansi_points, made.ansi_points) &&
+                       files.write(outputs.ascii_cash, made.ascii_cash) &&
+                       files.write(outputs.ansi_cash, made.ansi_cash);
+  return written ? kRunDone : kRunFailed;
+}
+
+}  // namespace pool::bulletins

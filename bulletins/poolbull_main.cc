@@ -1,0 +1,45 @@
+// poolbull: run in the door's directory, with no arguments, by the sysop or
+// the board's event scheduler. Talks on standard input and output only.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+
+#include "bulletins/poolbull.h"
+#include "door/services/clock.h"
+#include "door/services/door_exit.h"
+#include "door/services/door_files.h"
+#include "door/services/file_system.h"
+
+namespace {
+
+// RETRY_COUNT: attempts of a refused open, 5 when it is missing or 0.
+int retry_count() {
+  const char* text = std::getenv("RETRY_COUNT");
+  const long value = text ? std::strtol(text, nullptr, 10) : 0;
+  if (value <= 0) return 5;
+  return value > 1000 ? 1000 : static_cast<int>(value);
+}
+
+bool delays_on() {
+  const char* text = std::getenv("POOLDOOR_DELAYS");
+  return !(text && std::string_view(text) == "off");
+}
+
+}  // namespace
+
+int main() {
+  pool::door::SystemClock clock;
+  pool::door::FileSystem& system = pool::door::posix_file_system();
+  pool::door::ConsoleFileReports reports(std::cout, system, clock, "poolbull");
+  pool::door::DoorFiles door_files(system, clock, reports, {retry_count(), delays_on()});
+  pool::bulletins::BulletinFiles files(door_files, delays_on());
+  pool::bulletins::BulletinConsole console{std::cin, std::cout, ::isatty(STDIN_FILENO) == 1};
+  try {
+    return pool::bulletins::run_poolbull(console, files);
+  } catch (const pool::door::DoorExit& exit) {
+    return exit.code;
+  }
+}

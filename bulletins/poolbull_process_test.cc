@@ -1,0 +1,156 @@
+// The built poolbull program as a sysop and a board's event scheduler run
+// it: from a cron job with no terminal at all, and at a terminal answering
+// its questions. Every wait has a deadline.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "bulletins/bulletin_settings.h"
+#include "bulletins/bulletin_text.h"
+#include "door/testing/child_process.h"
+#include "door/testing/door_fixture.h"
+
+namespace pool::bulletins {
+namespace {
+
+using namespace std::chrono_literals;
+using door::UniqueFd;
+using door::testing::ChildExit;
+using door::testing::ChildProcess;
+using door::testing::crlf_lines;
+using door::testing::directory_entries;
+using door::testing::OutputReader;
+using door::testing::read_file;
+using door::testing::SpawnRequest;
+using door::testing::write_file;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr auto kLimit = 10s;
+
+const std::string kScores = crlf_lines({
+    "",
+    "         @X0E         Current Player Standing's   Week 9",
+    "",
+    "         @X09               Games      Winning     Last     Total ",
+    "         @X09      Name     Played    Percentage   Week     Points ",
+    "@X0D       --------------------------------------------------------",
+    "@X0A           SAM SPADE @X0B      60@X0F       51.67%   @X0A    9  @X0C      31",
+});
+const std::string kCash = crlf_lines({
+    "",
+    "         @X0E          Top Cash Money Winner's    Week 9",
+    "",
+    "         @X09              Games    Winning    Last Week    Total ",
+    "         @X09      Name    Played   Percent    @X0AWon  @X0CLost   @X09 Money",
+    "@X0D       --------------------------------------------------------",
+    "@X0A           SAM SPADE @X0B    60@X0F     51.67% @X0A    300@X0C    20 @X0D  $ 2010",
+});
+
+void lay_out_door_directory() {
+  std::string configuration;
+  for (int line = 1; line <= 24; ++line) {
+    configuration += line == 7 ? "SCORES.BUL" : line == 8 ? "CASH.BUL" : "0";
+    configuration += "\r\n";
+  }
+  write_file("POOL.CNF", configuration);
+  write_file("SCORES.BUL", kScores);
+  write_file("CASH.BUL", kCash);
+}
+
+::testing::AssertionResult exited_with(const std::optional<ChildExit>& end, int code) {
+  if (!end) return ::testing::AssertionFailure() << "still running after the time limit (killed)";
+  if (!end->exited) return ::testing::AssertionFailure() << "ended by signal " << end->code;
+  if (end->code != code) return ::testing::AssertionFailure() << "exit code " << end->code;
+  return ::testing::AssertionSuccess();
+}
+
+// Standard input /dev/null, standard output and error one pipe: a cron job.
+struct Unattended {
+  std::optional<ChildExit> end;
+  std::string output;
+};
+Unattended run_unattended() {
+  UniqueFd null = door::testing::open_dev_null();
+  door::testing::Pipe out = door::testing::make_pipe();
+  ChildProcess child(
+      SpawnRequest{{POOLBULL_BINARY},
+                   {"POOLDOOR_DELAYS=off"},
+                   {{0, null.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
+                   false});
+  out.write_end.reset();
+  OutputReader reader(out.read_end.get());
+  Unattended run;
+  run.end = child.wait(kLimit, &reader);
+  reader.read_until_eof(kLimit);
+  run.output = reader.bytes();
+  return run;
+}
+
+TEST(PoolbullProgram, WithoutATerminalAMissingSettingsFileIsExplained) {
+  door::testing::TempDir dir;
+  lay_out_door_directory();
+  const Unattended run = run_unattended();
+  EXPECT_TRUE(exited_with(run.end, 1));
+  EXPECT_THAT(run.output, HasSubstr("Unable to locate NOPCB.CNF."));
+  EXPECT_THAT(run.output, HasSubstr("create NOPCB.CNF in this directory with four lines"));
+  EXPECT_THAT(directory_entries(), ElementsAre("CASH.BUL", "POOL.CNF", "SCORES.BUL"));
+}
+
+TEST(PoolbullProgram, WithoutATerminalWritesTheBulletins) {
+  door::testing::TempDir dir;
+  lay_out_door_directory();
+  write_file("nopcb.cnf", format_bulletin_settings({"pts.asc", "pts.ans", "cash.asc", "cash.ans"}));
+  const Unattended run = run_unattended();
+  EXPECT_TRUE(exited_with(run.end, 0)) << run.output;
+  EXPECT_EQ(run.output, "Generating Bulletins for Vexlowpickmaster.\n");
+  const Bulletins expected = make_bulletins(kScores, kCash);
+  EXPECT_EQ(read_file("pts.asc"), expected.ascii_points);
+  EXPECT_EQ(read_file("pts.ans"), expected.ansi_points);
+  EXPECT_EQ(read_file("cash.asc"), expected.ascii_cash);
+  EXPECT_EQ(read_file("cash.ans"), expected.ansi_cash);
+  EXPECT_THAT(read_file("pts.asc"),
+              HasSubstr("\r\n           SAM SPADE       60       51.67%       9        31\r\n"));
+}
+
+TEST(PoolbullProgram, AtATerminalAsksForTheSettings) {
+  door::testing::TempDir dir;
+  lay_out_door_directory();
+  int master = -1;
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    throw std::system_error(errno, std::generic_category(), "openpty");
+  }
+  UniqueFd line(master);
+  UniqueFd terminal(slave);
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  ChildProcess child(SpawnRequest{
+      {POOLBULL_BINARY}, {"POOLDOOR_DELAYS=off"}, {{0, slave}, {1, slave}, {2, slave}}, true});
+  terminal.reset();
+  OutputReader screen(master);
+  const char* answers[] = {"pts.asc", "pts.ans", "cash.asc", "cash.ans"};
+  for (std::size_t i = 0; i < kSettingsPrompts.size(); ++i) {
+    ASSERT_TRUE(screen.read_until(kSettingsPrompts[i], kLimit)) << screen.bytes();
+    ASSERT_EQ(door::write_all(master, std::string(answers[i]) + "\r"), 0);
+  }
+  ASSERT_TRUE(screen.read_until("Saving Settings, Delete or edit NOPCB.CNF to change.", kLimit))
+      << screen.bytes();
+  EXPECT_TRUE(exited_with(child.wait(kLimit, &screen), 0)) << screen.bytes();
+  EXPECT_THAT(screen.bytes(), HasSubstr("\x1b[2J"));
+  EXPECT_EQ(read_file("NOPCB.CNF"),
+            format_bulletin_settings({"pts.asc", "pts.ans", "cash.asc", "cash.ans"}));
+  EXPECT_EQ(read_file("cash.ans"), make_bulletins(kScores, kCash).ansi_cash);
+}
+
+}  // namespace
+}  // namespace pool::bulletins

@@ -1,0 +1,21 @@
+#pragma once
+// What the caller sees around a lookup by name: "not found!" in report mode,
+// the beep, the new-player letter and its pauses, the "Adding Team" line of
+// team loading. run_door_visit gives every visit these screens.
+
+#include "players/enrolment_prompts.h"
+#include "players/visit.h"
+
+namespace pool::door {
+
+class EnrolmentScreens final : public players::EnrolmentPrompts {
+ public:
+  void name_missing(Visit& visit) override;
+  void before_enrolment(Visit& visit) override;
+  void after_enrolment(Visit& visit) override;
+};
+
+// The letter a new player is greeted with, up to its last empty line.
+void show_new_player_letter(Visit& visit);
+
+}  // namespace pool::door

@@ -1,0 +1,67 @@
+#include "maintenance/automatic_cycle.h"
+
+#include <string>
+
+#include "door/services/text_file.h"
+#include "door/services/text_ops.h"
+#include "maintenance/hall_of_fame.h"
+#include "maintenance/maint_file.h"
+#include "maintenance/season_reset.h"
+
+namespace pool::maintenance {
+namespace {
+
+constexpr std::int16_t kClosedSeasonWeek = 18;
+constexpr std::int16_t kLastSeasonWeek = 17;
+
+void write_maint_file(door::DoorFiles& files, std::string_view date, std::int16_t days) {
+  door::TextFile file(files);
+  file.assign(kMaintFile);
+  file.create();
+  file.write_line(date);
+  file.write_line(door::int_text(days));
+  file.close();
+}
+
+}  // namespace
+
+void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
+  door::DoorServices& door = visit.door;
+  door::session::Session& session = visit.session;
+  if (session.auto_magic()) {
+    const std::string today = door.date_yymmdd();
+    if (!door.files().exists(kMaintFile))
+      write_maint_file(door.files(), today, session.config.cycle_days);
+    door::TextFile file(door.files());
+    file.assign(kMaintFile);
+    file.open_read();
+    session.maint_date = file.read_number();
+    session.days_to_new_games = file.read_number16();
+    file.close();
+
+    if (door::digits_value(today) > session.maint_date) {
+      --session.days_to_new_games;
+      write_maint_file(door.files(), today, session.days_to_new_games);
+      session.maint_date = door::digits_value(today);
+    }
+    if (session.days_to_new_games <= 0) {
+      session.days_to_new_games = session.config.cycle_days;
+      session.season_ending = "N";
+      door.display_line("@X0EPlease wait, maintenance in progress");
+      if (session.config.current_week >= kClosedSeasonWeek) {
+        // The season was closed by the run of its last week: it goes into
+        // the hall of fame and the next one starts; no week is run now.
+        update_hall_of_fame(visit);
+        season_reset(visit);
+      } else {
+        if (session.config.current_week >= kLastSeasonWeek) session.season_ending = "Y";
+        run_week(visit);
+      }
+      write_maint_file(door.files(), today, session.config.cycle_days);
+      session.maint_date = door::digits_value(today);
+    }
+  }
+  session.team_loading = "N";
+}
+
+}  // namespace pool::maintenance

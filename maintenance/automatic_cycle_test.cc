@@ -1,0 +1,130 @@
+#include "maintenance/automatic_cycle.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "door/session/session.h"
+#include "door/testing/door_fixture.h"
+
+namespace pool::maintenance {
+namespace {
+
+using door::testing::crlf_lines;
+using door::testing::read_file;
+using door::testing::write_file;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
+
+// The fake clock starts on 22 December 2026 ("261222").
+class AutomaticCycleTest : public door::testing::DoorTest {
+ protected:
+  AutomaticCycleTest() {
+    session.config.cycle_days = 3;
+    session.config.current_week = 5;
+  }
+
+  // One returning caller's check; the week run only records that it ran.
+  void check() {
+    Visit visit{door(), session};
+    session.team_loading = "Y";
+    automatic_cycle_check(visit, [this](Visit&) { runs.push_back(session.season_ending); });
+    EXPECT_EQ(session.team_loading, "N");
+  }
+
+  door::session::Session session;
+  std::vector<std::string> runs;  // season_ending at each run
+};
+
+TEST_F(AutomaticCycleTest, CounterFallsOncePerCallingDay) {
+  write_file("maint.vpm", crlf_lines({"261222", "3"}));
+  // Callers on days 1, 1, 2 and 5 of a 3-day cycle.
+  struct Step {
+    int day;
+    std::int16_t days_left;
+    const char* maint;
+  } const steps[] = {
+      {1, 3, "261222"},
+      {1, 3, "261222"},
+      {2, 2, "261223"},
+      {5, 1, "261226"},  // three days passed, one step
+  };
+  int today = 1;
+  for (const Step& step : steps) {
+    clock.advance_ms((step.day - today) * kDayMs);
+    today = step.day;
+    check();
+    EXPECT_EQ(session.days_to_new_games, step.days_left) << "day " << step.day;
+    EXPECT_EQ(read_file("maint.vpm"), crlf_lines({step.maint, std::to_string(step.days_left)}))
+        << "day " << step.day;
+  }
+  EXPECT_TRUE(runs.empty());
+  EXPECT_THAT(caller.output(), Not(HasSubstr("maintenance in progress")));
+}
+
+TEST_F(AutomaticCycleTest, RunningOutRunsTheWeekAndFillsTheCounter) {
+  struct Row {
+    std::int16_t week;
+    std::vector<std::string> runs;
+  } const rows[] = {
+      {1, {"N"}}, {16, {"N"}}, {17, {"Y"}},  // the run closes the season
+  };
+  for (const Row& row : rows) {
+    runs.clear();
+    session.config.current_week = row.week;
+    session.season_ending = "N";
+    write_file("maint.vpm", crlf_lines({"261221", "1"}));
+    check();
+    EXPECT_EQ(runs, row.runs) << "week " << row.week;
+    EXPECT_EQ(session.days_to_new_games, 3) << "week " << row.week;
+    EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261222", "3"})) << "week " << row.week;
+  }
+  EXPECT_THAT(caller.output(), HasSubstr("Please wait, maintenance in progress"));
+}
+
+TEST_F(AutomaticCycleTest, ClosedSeasonGoesIntoTheHallOfFameWithoutARun) {
+  door::DoorSettings settings = door::testing::test_settings();
+  settings.config_file_name = "pool.cnf";
+  make_door(settings);
+  session.config.scores_bulletin = "scores.bul";
+  session.config.cash_bulletin = "cash.bul";
+  session.config.current_week = 18;
+  write_file("maint.vpm", crlf_lines({"261221", "1"}));
+  write_file("high.vpm", crlf_lines({"ACE", "42"}));
+  write_file("cash.vpm", crlf_lines({"MONEYBAGS", "1530"}));
+  write_file("WEEK1",
+             crlf_lines({"1", "27010313", "Sunday, Jan 3 at 1:00 PM", "Ace Team", "Two Team"}));
+  check();
+  EXPECT_TRUE(runs.empty());
+  EXPECT_THAT(read_file("hofpts.vpm"), ::testing::StartsWith("ACE\r\n42\r\n"));
+  EXPECT_THAT(read_file("hof.vpm"), HasSubstr("MONEYBAGS"));
+  EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261222", "3"}));
+  // The new season starts at week 1, its standings empty.
+  EXPECT_EQ(session.config.current_week, 1);
+  EXPECT_EQ(read_file("high.vpm"), "");
+  EXPECT_EQ(read_file("teams.vpm"), crlf_lines({"Ace Team", "(0-0-0)", "Two Team", "(0-0-0)"}));
+}
+
+TEST_F(AutomaticCycleTest, MissingCounterIsCreatedFullAndNotCounted) {
+  check();
+  EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261222", "3"}));
+  EXPECT_EQ(session.maint_date, 261222);
+  EXPECT_EQ(session.days_to_new_games, 3);
+  EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(AutomaticCycleTest, ManualModeTouchesNothing) {
+  session.config.cycle_days = 0;
+  write_file("maint.vpm", crlf_lines({"261201", "1"}));
+  check();
+  EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261201", "1"}));
+  EXPECT_TRUE(runs.empty());
+}
+
+}  // namespace
+}  // namespace pool::maintenance

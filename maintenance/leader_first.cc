@@ -1,0 +1,65 @@
+#include "maintenance/leader_first.h"
+
+#include <vector>
+
+#include "door/services/text_file.h"
+#include "door/services/text_ops.h"
+#include "door/services/text_reader.h"
+#include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
+
+namespace pool::maintenance {
+namespace {
+
+constexpr std::size_t kLineChars = 85;
+constexpr std::size_t kHeaderLines = 6;
+
+// A list line as it is read: 4 characters, 20 for the name, up to 85 more.
+struct ListLine {
+  std::string text;
+  std::string name;
+};
+
+ListLine read_list_line(door::TextReader& reader) {
+  const std::string whole = reader.read_line(4 + 20 + kLineChars);
+  ListLine line;
+  const std::string head = whole.substr(0, 4);
+  const std::string name_piece = whole.size() > 4 ? whole.substr(4, 20) : "";
+  const std::string rest = whole.size() > 24 ? whole.substr(24, kLineChars) : "";
+  line.text = head + name_piece + rest;
+  line.name = name_piece;
+  door::strip_leading(line.name);
+  return line;
+}
+
+}  // namespace
+
+std::string move_leader_first(std::string_view ranked, std::string_view leader_name) {
+  door::TextReader reader(ranked);
+  std::string out;
+  for (std::size_t i = 1; i <= kHeaderLines; ++i) {
+    const std::string line = reader.read_line(kLineChars);
+    door::append_line(out, (i == 1 || i == 3) ? std::string() : line);
+  }
+  std::vector<ListLine> lines;
+  while (!reader.at_end()) lines.push_back(read_list_line(reader));
+  for (const ListLine& line : lines) {
+    if (line.name == leader_name) door::append_line(out, line.text);
+  }
+  for (const ListLine& line : lines) {
+    if (line.name != leader_name) door::append_line(out, line.text);
+  }
+  return out;
+}
+
+void put_leader_first(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  const std::string& path = visit.session.config.scores_bulletin;
+  const week_files::LeaderEntry leader =
+      week_files::read_leader(door.files(), week_files::kSeasonLeaderFile);
+  week_files::write_whole_file(
+      door.files(), path,
+      move_leader_first(door::read_whole_file(door.files(), path), leader.name));
+}
+
+}  // namespace pool::maintenance

@@ -1,0 +1,22 @@
+#pragma once
+// The season leader's line first: in the ranked scores bulletin every line
+// that carries the leader's name (high.vpm) moves to the top of the list,
+// under the six header lines, the rest keeping their ranked order.
+
+#include <string>
+#include <string_view>
+
+#include "players/visit.h"
+
+namespace pool::maintenance {
+
+// Pure. Lines 1 and 3 become empty, 2 and 4 to 6 are copied; every line is
+// kept to 85 characters after its first 24. A line's name is its
+// characters 5 to 24 without leading blanks.
+std::string move_leader_first(std::string_view ranked, std::string_view leader_name);
+
+// Rewrites the scores bulletin (configuration line 7) that way, with the
+// leader named in high.vpm.
+void put_leader_first(Visit& visit);
+
+}  // namespace pool::maintenance

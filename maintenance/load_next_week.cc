@@ -1,0 +1,55 @@
+#include "maintenance/load_next_week.h"
+
+#include <string>
+
+#include "door/services/text_ops.h"
+#include "week_files/teams_file.h"
+#include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
+
+namespace pool::maintenance {
+
+void load_next_week(Visit& visit, players::RecordIndex& index) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  auto& config = session.config;
+  config.current_week = static_cast<std::int16_t>(config.current_week + 1);
+  const week_files::WeekFile week = week_files::read_week_file(
+      door.files(), week_files::week_file_name(config.current_week), week_files::kNextWeekLoad);
+  config.games_this_week = week.games;
+  config.lock_time = week.lock_time;
+  config.lock_text = week.lock_text;
+  config.lock_state = "UNLOCKED";
+  write_configuration(door, config);
+
+  week_files::TeamsOfWeek teams;
+  auto with_record = [&](const std::string& name) {
+    session.lookup_name = name;
+    door::upcase(session.lookup_name);
+    index.find_or_enrol(visit);
+    door.display("@X0B.");
+    return week_files::format_team_record(visit.current.team_wins(), visit.current.team_losses(),
+                                          visit.current.team_ties());
+  };
+  for (const week_files::Matchup& game : week.games_teams) {
+    week_files::GameTeams line;
+    line.visitor = game.visitor;
+    line.visitor_record = with_record(game.visitor);
+    line.home = game.home;
+    line.home_record = with_record(game.home);
+    teams.push_back(std::move(line));
+  }
+  week_files::write_teams_of_week(door.files(), teams);
+}
+
+void mark_season_over(Visit& visit) {
+  auto& config = visit.session.config;
+  config.current_week = static_cast<std::int16_t>(config.current_week + 1);
+  config.games_this_week = 0;
+  config.lock_time = kSeasonOverLockTime;
+  config.lock_text = kSeasonOverText;
+  config.lock_state = "UNLOCKED";
+  write_configuration(visit.door, config);
+}
+
+}  // namespace pool::maintenance

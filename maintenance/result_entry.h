@@ -1,0 +1,26 @@
+#pragma once
+// The sysop's entry of the week's results: the winner of every game of
+// teams.vpm, then the last game's total and home score, read back as
+// sentences for a last check.
+
+#include <string>
+
+#include "maintenance/week_run_values.h"
+#include "players/visit.h"
+
+namespace pool::maintenance {
+
+// true when the answer is exactly "H", "V" or "T". Otherwise tells the
+// sysop and turns door.input_buffer into "N".
+bool check_result_answer(door::DoorServices& door);
+
+// Asks for every result (again while an answer is not acceptable and the
+// visit goes on), then both tie-breaker figures (two characters, digits
+// only); writes results.tmp, sets the two last-game figures and echoes what
+// was entered.
+void enter_results(Visit& visit, WeekRunValues& values);
+
+// The last-chance question; the answer is left in door.input_buffer.
+void confirm_results(Visit& visit);
+
+}  // namespace pool::maintenance

@@ -1,0 +1,83 @@
+#include "maintenance/result_entry.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "door/session/session.h"
+#include "door/testing/door_fixture.h"
+#include "maintenance/maintenance_test_config.h"
+
+namespace pool::maintenance {
+namespace {
+
+using door::testing::count_of;
+using door::testing::crlf_lines;
+using door::testing::read_file;
+using door::testing::write_file;
+using ::testing::HasSubstr;
+
+class ResultEntryTest : public door::testing::DoorTest {
+ protected:
+  ResultEntryTest() {
+    session.config = testing::maintenance_test_configuration();
+    write_file("teams.vpm",
+               crlf_lines({"Bears", "(1-0-0)", "Lions", "(0-1-0)", "JETS", "(0-1-0)", "GIANTS",
+                           "(1-0-0)", "Colts", "(0-0-1)", "Rams", "(0-0-1)"}));
+  }
+  Visit& visit() {
+    if (!visit_) visit_.emplace(Visit{door(), session});
+    return *visit_;
+  }
+
+  door::session::Session session;
+  WeekRunValues values;
+  std::optional<Visit> visit_;
+};
+
+TEST_F(ResultEntryTest, AnswersAreCheckedAndTheTotalTakesItsDigits) {
+  caller.line("hv").line("").line("h").line("n").line("V").line("t").keys("4x\r").line("21");
+  enter_results(visit(), values);
+  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "4"}));
+  EXPECT_EQ(values.last_game_total, 4);
+  EXPECT_EQ(values.last_game_home_score, 21);
+  const std::string& sent = caller.output();
+  EXPECT_EQ(count_of(sent, "Not acceptable, enter H V or T."), 3u);
+  EXPECT_EQ(count_of(sent, "Bears at Lions "), 3u);  // asked again after HV and Enter
+  EXPECT_EQ(count_of(sent, "JETS at GIANTS "), 2u);  // a typed N is asked again too
+  EXPECT_THAT(screen().dump(), HasSubstr("Lions  Defeated  Bears"));
+  EXPECT_THAT(screen().dump(), HasSubstr("JETS  Defeated  GIANTS"));
+  EXPECT_THAT(screen().dump(), HasSubstr("Colts  and  Rams  Tied!"));
+  EXPECT_THAT(screen().dump(),
+              HasSubstr("Total points for the last game was 4 and the home team scored 21."));
+}
+
+TEST_F(ResultEntryTest, NamesAreCutTo14AndEmptyFiguresAreZero) {
+  write_file("teams.vpm", crlf_lines({"ABCDEFGHIJKLMNOP", "(0-0-0)", "Home", "(0-0-0)"}));
+  caller.line("V").line("").line("");
+  enter_results(visit(), values);
+  EXPECT_THAT(caller.output(), HasSubstr("ABCDEFGHIJKLMN at Home "));
+  EXPECT_EQ(count_of(caller.output(), "ABCDEFGHIJKLMNO"), 0u);
+  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"V", "0"}));
+  EXPECT_EQ(values.last_game_home_score, 0);
+}
+
+TEST_F(ResultEntryTest, AHangUpWritesTheAnswersAtHandWithoutAsking) {
+  caller.line("h").hang_up();
+  enter_results(visit(), values);
+  EXPECT_TRUE(door().session_over());
+  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "N", "N", "0"}));
+  EXPECT_EQ(count_of(caller.output(), "JETS at GIANTS "), 1u);
+}
+
+TEST_F(ResultEntryTest, ConfirmationLeavesTheAnswer) {
+  caller.line("y");
+  confirm_results(visit());
+  EXPECT_EQ(door().input_buffer, "Y");
+  EXPECT_THAT(caller.output(), HasSubstr("Recheck your entrys. Last chance!!! "));
+}
+
+}  // namespace
+}  // namespace pool::maintenance

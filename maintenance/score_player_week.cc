@@ -1,0 +1,91 @@
+#include "maintenance/score_player_week.h"
+
+#include <algorithm>
+
+namespace pool::maintenance {
+namespace {
+
+constexpr std::int32_t kCharge = 10;  // kept from every winning wager over $10
+
+std::int32_t wrap_add(std::int32_t a, std::int64_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(a) + b));
+}
+
+}  // namespace
+
+WagerSettlement settle_wager(const std::string& result, const std::string& pick, std::int32_t w) {
+  WagerSettlement settlement;
+  if (!pick.empty() && pick != " " && result == pick) {
+    settlement.correct = true;
+    settlement.won = w;
+    settlement.returned = wrap_add(0, 2 * static_cast<std::int64_t>(w));
+    if (w > kCharge) {
+      settlement.won = w - kCharge;
+      settlement.returned = wrap_add(settlement.returned, -kCharge);
+    }
+  } else {
+    settlement.lost = w;
+  }
+  return settlement;
+}
+
+void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home) {
+  record.picks.fill(reset_to_home ? "H" : " ");
+  record.wagers.fill(0);
+  if (record.next_picks[0] != " ") {
+    record.picks = record.next_picks;
+    record.wagers = record.next_wagers;
+    record.total_guess = record.next_total_guess;
+    record.home_guess = record.next_home_guess;
+    record.played = "Y";
+    record.next_picks[0] = " ";
+    record.next_wagers.fill(0);
+  }
+}
+
+bool score_week(players::PlayerRecord& record, const week_files::WeekResults& results,
+                std::int32_t actual_total, const ScoreRules& rules, std::int16_t& week_high,
+                std::int16_t* correct) {
+  record.played = "N";
+  *correct = 0;
+  if (record.picks[0] == " ") {
+    record.week_points = 0;
+    return false;
+  }
+  const int games = std::clamp(rules.games, 0, players::kGames);
+  record.games_played = static_cast<std::int16_t>(record.games_played + games);
+  record.week_won = 0;
+  record.week_lost = 0;
+  // With no games there is nothing to score: the week is not archived and
+  // the picks stay.
+  if (games == 0) return true;
+
+  int points = 0;
+  for (int k = 0; k < games; ++k) {
+    const auto slot = static_cast<std::size_t>(k);
+    const std::string& result =
+        slot < results.results.size() ? results.results[slot] : std::string();
+    const WagerSettlement settled = settle_wager(result, record.picks[slot], record.wagers[slot]);
+    if (settled.correct) {
+      ++points;
+      record.week_won = wrap_add(record.week_won, settled.won);
+      record.cash = wrap_add(record.cash, settled.returned);
+      record.wagers[slot] = settled.won;
+    } else {
+      record.week_lost = wrap_add(record.week_lost, settled.lost);
+    }
+  }
+  if (actual_total == record.total_guess) points += rules.bonus;
+
+  *correct = static_cast<std::int16_t>(points);
+  record.season_points = static_cast<std::int16_t>(record.season_points + points);
+  record.week_points = *correct;
+  if (week_high < *correct) week_high = *correct;
+
+  record.last_picks = record.picks;
+  record.last_wagers = record.wagers;
+  reset_picks_for_new_week(record, rules.reset_to_home);
+  return true;
+}
+
+}  // namespace pool::maintenance

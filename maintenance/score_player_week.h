@@ -1,0 +1,51 @@
+#pragma once
+// Scoring one player's week: each correct pick is a point and settles its
+// wager (2 x w back, less a $10 charge when w is over $10, the net amount
+// kept in the wager), a losing wager counts as lost, and an exact guess of
+// the last game's total adds the bonus.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "players/player_record.h"
+#include "week_files/results_file.h"
+
+namespace pool::maintenance {
+
+// What the week's games paid on one wager.
+struct WagerSettlement {
+  bool correct = false;
+  std::int32_t won = 0;       // added to week_won; also the net left in the wager
+  std::int32_t lost = 0;      // added to week_lost
+  std::int32_t returned = 0;  // added to cash
+};
+
+// One game: result against pick with wager w. A tie is correct only for a
+// "T" pick; a blank pick never matches a result.
+WagerSettlement settle_wager(const std::string& result, const std::string& pick, std::int32_t w);
+
+struct ScoreRules {
+  int games = 0;               // configuration line 18
+  std::int16_t bonus = 0;      // configuration line 15
+  bool reset_to_home = false;  // configuration line 11 is "HOME"
+};
+
+// Scores the record against the results: played becomes "N"; a record
+// without picks (first pick " ") gets week_points 0 and nothing else. Then
+// games_played grows by the games, week_won and week_lost start at 0, every
+// game is settled, the bonus is given on an exact total, season_points and
+// week_points are set, week_high is raised, and unless there were 0 games
+// the week is archived (last_picks, last_wagers) and the picks are reset for
+// the new week. Returns true when the record was scored (and so needs
+// saving); *correct is the week's points.
+bool score_week(players::PlayerRecord& record, const week_files::WeekResults& results,
+                std::int32_t actual_total, const ScoreRules& rules, std::int16_t& week_high,
+                std::int16_t* correct);
+
+// The new week's picks: every pick "H" (reset to home) or " ", no wagers;
+// then next week's early picks, wagers and guesses are carried in when
+// there are any (played "Y", next_picks position 1 cleared, next wagers 0).
+void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home);
+
+}  // namespace pool::maintenance

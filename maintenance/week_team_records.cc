@@ -1,0 +1,63 @@
+#include "maintenance/week_team_records.h"
+
+#include <string>
+#include <vector>
+
+#include "door/services/text_ops.h"
+#include "players/player_file.h"
+#include "week_files/result_sentences.h"
+#include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
+
+namespace pool::maintenance {
+namespace {
+
+enum class Side { visitor, home };
+
+// The team's record after the game: the side named by the letter wins.
+void count_game(players::PlayerRecord& team, Side side, const std::string& letter) {
+  const std::string own = side == Side::visitor ? "V" : "H";
+  const std::string other = side == Side::visitor ? "H" : "V";
+  if (letter == own) ++team.team_wins();
+  if (letter == other) ++team.team_losses();
+  if (letter == "T") ++team.team_ties();
+  team.picks[0] = "A";
+}
+
+}  // namespace
+
+void add_week_to_team_records(Visit& visit, players::RecordIndex& index) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  const bool week_zero = session.config.current_week == 0;
+  const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door.files());
+  const week_files::WeekResults results = week_files::read_results(
+      door.files(), week_files::kResultsFile, static_cast<int>(teams.size()));
+
+  std::vector<week_files::GameResult> sentences;
+  for (std::size_t game = 0; game < teams.size(); ++game) {
+    const std::string letter =
+        week_zero ? "0" : (game < results.results.size() ? results.results[game] : "");
+    std::string visitor = teams[game].visitor;
+    std::string home = teams[game].home;
+    door::upcase(visitor);
+    door::upcase(home);
+
+    session.lookup_name = visitor;
+    if (!week_zero) door.display(".");
+    index.find_or_enrol(visit);
+    count_game(visit.current, Side::visitor, letter);
+    players::save_player(visit);
+
+    session.lookup_name = home;
+    door.display(".");
+    index.find_or_enrol(visit);
+    count_game(visit.current, Side::home, letter);
+    sentences.push_back({letter, visitor, home});
+    players::save_player(visit);
+  }
+  week_files::write_result_sentences(door.files(), sentences);
+  week_files::write_last_game_points(door.files(), session.config.current_week, results.total_text);
+}
+
+}  // namespace pool::maintenance

@@ -1,0 +1,270 @@
+#include "maintenance/weekly_processing.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "door/services/text_file.h"
+#include "door/services/text_ops.h"
+#include "door/services/text_reader.h"
+#include "maintenance/generate_results.h"
+#include "maintenance/leader_first.h"
+#include "maintenance/load_next_week.h"
+#include "maintenance/score_player_week.h"
+#include "maintenance/view_results.h"
+#include "maintenance/week_team_records.h"
+#include "maintenance/weekly_winner.h"
+#include "players/player_file.h"
+#include "players/record_index.h"
+#include "players/roster.h"
+#include "standings/pick_listing.h"
+#include "standings/rank_standings.h"
+#include "week_files/raw_standings.h"
+#include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
+#include "week_files/weekly_winners.h"
+#include "week_files/winners_line.h"
+
+namespace pool::maintenance {
+namespace {
+
+constexpr std::int32_t kStartingCash = 1000;
+
+struct Guesses {
+  std::int16_t total = 0;
+  std::int16_t home = 0;
+};
+
+week_files::StandingsPlayer standings_of(const players::PlayerRecord& record) {
+  week_files::StandingsPlayer player;
+  player.name = record.name;
+  player.games_played = record.games_played;
+  player.season_points = record.season_points;
+  player.week_points = record.week_points;
+  player.week_won = record.week_won;
+  player.week_lost = record.week_lost;
+  player.cash = record.cash;
+  return player;
+}
+
+void show_dots(door::DoorServices& door, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) door.display(".");
+}
+
+// Everything the scoring walk hands on to the rest of the run.
+struct ScoringWalk {
+  // The guesses each scored player made for this week, from before the
+  // reset carried next week's early picks in.
+  std::unordered_map<std::string, Guesses> scored_guesses;
+};
+
+ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
+                               const std::vector<std::string>& roster, WeekRunValues& values) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  const auto& config = session.config;
+
+  const week_files::WeekResults results =
+      week_files::read_results(door.files(), week_files::kResultsFile, config.games_this_week);
+  if (!results.total) {
+    door.fatal_error(std::string(week_files::kResultsFile) + ": line " +
+                     std::to_string(std::max<int>(config.games_this_week, 0) + 1) +
+                     ": the total points are not a number");
+  }
+  const ScoreRules rules{config.games_this_week, config.bonus_points, config.reset_picks == "HOME"};
+
+  std::string scores = week_files::format_raw_standings_header();
+  std::string cash = week_files::format_raw_standings_header();
+  door.delay_ms(1000);
+  door.delay_ms(1000);
+
+  ScoringWalk walk;
+  std::int16_t best_season_points = 0;
+  std::int32_t best_cash = kStartingCash;
+  std::optional<week_files::LeaderEntry> season_leader;
+  std::optional<week_files::LeaderEntry> cash_leader;
+  std::optional<players::PlayerRecord> last_scored;
+
+  for (const std::string& name : roster) {
+    players::save_player(visit);
+    session.lookup_name = name;
+    index.find_or_enrol(visit);
+    players::PlayerRecord& record = visit.current;
+    const Guesses guesses{record.total_guess, record.home_guess};
+    std::int16_t correct = 0;
+    if (score_week(record, results, *results.total, rules, values.week_high, &correct)) {
+      walk.scored_guesses.try_emplace(record.name, guesses);
+      last_scored = record;
+    }
+    ++record.weeks_scored;
+    if (!session.auto_magic()) door.display_line("@X0EComputing @X0A" + name);
+
+    scores += week_files::format_scores_entry(standings_of(record), config.min_games);
+    cash += week_files::format_cash_entry(standings_of(record), config.min_games);
+    if (record.season_points > best_season_points) {
+      best_season_points = record.season_points;
+      season_leader = week_files::LeaderEntry{record.name, std::to_string(record.season_points)};
+    }
+    if (record.cash > best_cash) {
+      best_cash = record.cash;
+      cash_leader = week_files::LeaderEntry{record.name, std::to_string(record.cash - 1000)};
+    }
+  }
+  if (last_scored) {
+    week_files::write_winners_line(door.files(), last_scored->name, last_scored->week_points,
+                                   last_scored->season_points);
+  }
+  if (season_leader) {
+    week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, season_leader->name,
+                             best_season_points);
+  }
+  if (cash_leader) {
+    week_files::write_leader(door.files(), week_files::kCashLeaderFile, cash_leader->name,
+                             static_cast<std::int32_t>(best_cash - kStartingCash));
+  }
+
+  week_files::write_whole_file(door.files(), config.scores_bulletin, scores);
+  door.display_line("@X09Writing Rankings");
+  week_files::write_whole_file(door.files(), config.cash_bulletin, cash);
+  door.display_line("@X09Writing Cash Winners");
+  players::save_player(visit);
+  return walk;
+}
+
+// The weekly winner; nothing when no candidate is left.
+std::optional<std::string> find_weekly_winner(Visit& visit, players::RecordIndex& index,
+                                              const std::vector<std::string>& roster,
+                                              const ScoringWalk& walk,
+                                              const WeekRunValues& values) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  door.display("@X0DSorting Highest scores.");
+  std::vector<week_files::WinnerCandidate> candidates;
+  for (const std::string& name : roster) {
+    door.display(".");
+    session.lookup_name = name;
+    index.find_or_enrol(visit);
+    const players::PlayerRecord& record = visit.current;
+    if (record.week_points != values.week_high) continue;
+    const auto scored = walk.scored_guesses.find(record.name);
+    const Guesses guesses = scored != walk.scored_guesses.end()
+                                ? scored->second
+                                : Guesses{record.total_guess, record.home_guess};
+    candidates.push_back({record.name, guesses.total, guesses.home});
+  }
+  show_dots(door, candidates.size());
+  const auto on_total = tie_break_filter(candidates, TieBreakGuess::total, values.last_game_total);
+  show_dots(door, on_total.size());
+  const auto on_home = tie_break_filter(on_total, TieBreakGuess::home, values.last_game_home_score);
+  door.display(".");
+  if (on_home.empty()) return std::nullopt;
+  return on_home.front().name;
+}
+
+void write_view_results(Visit& visit, players::RecordIndex& index,
+                        const std::vector<std::string>& roster, const WeekRunValues& values) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  door.display("@X0EWriting View Results");
+  std::vector<std::int16_t> week_points;
+  week_points.reserve(roster.size());
+  for (const std::string& name : roster) {
+    door.display(".");
+    session.lookup_name = name;
+    index.find_or_enrol(visit);
+    week_points.push_back(visit.current.week_points);
+  }
+  week_files::write_whole_file(
+      door.files(), standings::kViewOldFile,
+      format_view_results(door::read_whole_file(door.files(), standings::kViewFile),
+                          door::read_whole_file(door.files(), week_files::kResultsFile),
+                          values.last_game_home_score, week_points));
+}
+
+}  // namespace
+
+void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  auto& config = session.config;
+
+  session.team_loading = "N";
+  door.display_line("@X0DAnd away we go...");
+  door.display_line("@X8EProcessing");
+  door.display_line("@X0AGenerating Users Pick Screen");
+  standings::list_all_picks(visit);
+
+  const std::vector<std::string> roster = players::read_roster(door.files());
+  const std::string name_before_run = session.lookup_name;
+  door.display_line("@X0FOpening Player Files");
+  players::RecordIndex index(visit);
+
+  if (session.auto_magic()) {
+    if (draws) {
+      generate_results(visit, index, values, *draws);
+    } else {
+      SeededDraws clock_draws = clock_seeded_draws(door);
+      generate_results(visit, index, values, clock_draws);
+    }
+  }
+  week_files::promote_results_entry(door.files());
+
+  const ScoringWalk walk = score_every_player(visit, index, roster, values);
+
+  const std::optional<std::string> winner = find_weekly_winner(visit, index, roster, walk, values);
+  std::string winner_name = week_files::kNoWinner;
+  std::string last_week;
+  if (winner) {
+    winner_name = *winner;
+    session.lookup_name = *winner;
+    index.find_or_enrol(visit);
+    door.newline();
+    door.display_line("@X0EWe have a  @X8FWINNER!!!  @X0A " + *winner + " @X0Ewith @X0C" +
+                      door::int_text(visit.current.week_points) + " @X0EWins.");
+    door.newline();
+    last_week = week_files::format_leader_file(*winner, values.week_high);
+    if (config.current_week == 1) {
+      week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner,
+                               values.week_high);
+    }
+  }
+  week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile, last_week);
+
+  standings::rank_standings(visit, standings::StandingsKind::points);
+  standings::rank_standings(visit, standings::StandingsKind::cash);
+  put_leader_first(visit);
+
+  week_files::add_weekly_winner(
+      door.files(),
+      week_files::format_weekly_winner_line(winner_name, config.current_week, values.week_high),
+      config.winners_bulletin);
+  door.display_line("@X0FClosing Player Files");
+
+  door.display("@X0DUpdating The Team Records");
+  add_week_to_team_records(visit, index);
+  door.display_line(".");
+
+  door.display("@X0BLoading Next Week's Games");
+  if (session.season_ending == "Y") {
+    mark_season_over(visit);
+  } else {
+    load_next_week(visit, index);
+  }
+  door.display_line(".");
+
+  session.lookup_name = name_before_run;
+  index.find_or_enrol(visit);
+
+  write_view_results(visit, index, roster, values);
+
+  session.lookup_name = session.own_name;
+  index.find_or_enrol(visit);
+  door.files().remove(standings::kViewFile);
+  door.display_line(".");
+  door.display_line("@X0ADoor Lock Disabled");
+  door.newline();
+  door.display_line("@X0CMaintenance Complete");
+  door.press_enter();
+}
+
+}  // namespace pool::maintenance

@@ -1,0 +1,20 @@
+#pragma once
+// The weekly processing run: scores every roster player against the week's
+// results, settles the wagers, writes and ranks both standings bulletins,
+// names the weekly winner and the season and money leaders, adds the week to
+// the winners by week, updates the teams' records, loads the next week (or
+// marks the season over) and writes last week's listing with the results.
+
+#include "maintenance/random_draws.h"
+#include "maintenance/week_run_values.h"
+#include "players/visit.h"
+
+namespace pool::maintenance {
+
+// The whole run; ends with press_enter and the caller's own record current.
+// In manual mode results.tmp and the last-game figures come from result
+// entry (values.week_high 0); in Auto-Magic mode the run draws them with
+// draws (the clock-seeded generator when none is given).
+void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws = nullptr);
+
+}  // namespace pool::maintenance

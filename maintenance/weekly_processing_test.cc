@@ -1,0 +1,475 @@
+// One week worked out by hand: five players (one without picks, one with
+// next week's picks carried in), three games, known results. Every file the
+// run writes is compared with what the week must give, written out here.
+
+#include "maintenance/weekly_processing.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "door/session/session.h"
+#include "door/testing/door_fixture.h"
+#include "maintenance/maintenance_menu.h"
+#include "maintenance/maintenance_test_config.h"
+#include "players/player_record.h"
+
+namespace pool::maintenance {
+namespace {
+
+using door::testing::crlf_lines;
+using door::testing::directory_entries;
+using door::testing::read_file;
+using door::testing::write_file;
+using players::PlayerRecord;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// What the caller read: the text sent, without its escape sequences.
+std::string plain(std::string_view sent) {
+  std::string out;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
+      i += 2;
+      while (i < sent.size() && !(sent[i] >= '@' && sent[i] <= '~')) ++i;
+      continue;
+    }
+    out += sent[i];
+  }
+  return out;
+}
+
+std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+std::string repeat(std::string_view text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+void set_picks(std::array<std::string, players::kGames>& picks, std::string_view letters) {
+  for (std::size_t k = 0; k < letters.size(); ++k) picks[k] = std::string(1, letters[k]);
+}
+
+PlayerRecord named(std::string name) {
+  PlayerRecord record = players::blank_record();
+  record.name = std::move(name);
+  return record;
+}
+
+PlayerRecord team(std::string name, std::int16_t wins, std::int16_t losses, std::int16_t ties) {
+  PlayerRecord record = named(std::move(name));
+  record.picks[0] = "A";
+  record.team_wins() = wins;
+  record.team_losses() = losses;
+  record.team_ties() = ties;
+  return record;
+}
+
+// The players as week 1 left them and week 2's picks made them.
+std::vector<PlayerRecord> week_two_players() {
+  PlayerRecord ann = named("ANN");  // every pick right, three payouts
+  set_picks(ann.picks, "HVT");
+  ann.wagers[0] = 10;
+  ann.wagers[1] = 11;
+  ann.wagers[2] = 500;
+  ann.cash = 479;
+  ann.played = "Y";
+  ann.week_points = 2;
+  ann.total_guess = 44;
+  ann.home_guess = 20;
+  ann.season_points = 2;
+  ann.weeks_scored = 1;
+  ann.games_played = 3;
+
+  PlayerRecord bob = named("BOB");  // every pick wrong, the exact total
+  set_picks(bob.picks, "VHH");
+  bob.wagers[0] = 50;
+  bob.wagers[2] = 25;
+  bob.cash = 1115;
+  bob.played = "Y";
+  bob.week_points = 3;
+  bob.total_guess = 45;
+  bob.home_guess = 10;
+  bob.season_points = 3;
+  bob.weeks_scored = 1;
+  bob.games_played = 3;
+
+  PlayerRecord cat = named("CAT");  // every pick right, total guess over
+  set_picks(cat.picks, "HVT");
+  cat.played = "Y";
+  cat.week_points = 1;
+  cat.total_guess = 47;
+  cat.home_guess = 30;
+  cat.season_points = 1;
+  cat.weeks_scored = 1;
+  cat.games_played = 3;
+
+  PlayerRecord dan = named("DAN");  // every pick right, next week's picks in
+  set_picks(dan.picks, "HVT");
+  dan.wagers[0] = 100;
+  dan.cash = 850;
+  set_picks(dan.next_picks, "VH");
+  dan.next_wagers[0] = 20;
+  dan.next_wagers[1] = 30;
+  dan.next_total_guess = 10;
+  dan.next_home_guess = 5;
+  dan.played = "Y";
+  dan.week_points = 2;
+  dan.total_guess = 44;
+  dan.home_guess = 21;
+  dan.season_points = 2;
+  dan.weeks_scored = 1;
+  dan.games_played = 3;
+
+  PlayerRecord eve = named("EVE");  // no picks this week
+  eve.picks.fill(" ");
+  eve.cash = 1200;
+  eve.week_won = 30;
+  eve.week_lost = 20;
+  eve.week_points = 2;
+  eve.season_points = 2;
+  eve.weeks_scored = 1;
+  eve.games_played = 3;
+
+  return {ann,
+          bob,
+          cat,
+          dan,
+          eve,
+          team("BEARS", 1, 0, 0),
+          team("LIONS", 0, 1, 0),
+          team("JETS", 0, 1, 0),
+          team("GIANTS", 1, 0, 0),
+          team("COLTS", 0, 0, 1),
+          team("RAMS", 0, 0, 1)};
+}
+
+// What the run must leave in every record, worked out by hand.
+std::vector<PlayerRecord> scored_players() {
+  std::vector<PlayerRecord> out = week_two_players();
+  PlayerRecord& ann = out[0];  // $10 +10, $11 +1, $500 +490
+  set_picks(ann.last_picks, "HVTHHHHHHHHHHH");
+  ann.last_wagers[0] = 10;
+  ann.last_wagers[1] = 1;
+  ann.last_wagers[2] = 490;
+  ann.picks.fill("H");
+  ann.wagers.fill(0);
+  ann.cash = 1501;
+  ann.week_won = 501;
+  ann.week_lost = 0;
+  ann.played = "N";
+  ann.week_points = 3;
+  ann.season_points = 5;
+  ann.weeks_scored = 2;
+  ann.games_played = 6;
+
+  PlayerRecord& bob = out[1];  // the bonus of 2 alone, 75 lost
+  set_picks(bob.last_picks, "VHHHHHHHHHHHHH");
+  bob.last_wagers[0] = 50;
+  bob.last_wagers[2] = 25;
+  bob.picks.fill("H");
+  bob.wagers.fill(0);
+  bob.cash = 1115;
+  bob.week_won = 0;
+  bob.week_lost = 75;
+  bob.played = "N";
+  bob.week_points = 2;
+  bob.season_points = 5;
+  bob.weeks_scored = 2;
+  bob.games_played = 6;
+
+  PlayerRecord& cat = out[2];
+  set_picks(cat.last_picks, "HVTHHHHHHHHHHH");
+  cat.picks.fill("H");
+  cat.played = "N";
+  cat.week_points = 3;
+  cat.season_points = 4;
+  cat.weeks_scored = 2;
+  cat.games_played = 6;
+
+  PlayerRecord& dan = out[3];  // $100 +90; next week carried in
+  set_picks(dan.last_picks, "HVTHHHHHHHHHHH");
+  dan.last_wagers[0] = 90;
+  dan.picks.fill(" ");
+  set_picks(dan.picks, "VH");
+  dan.wagers.fill(0);
+  dan.wagers[0] = 20;
+  dan.wagers[1] = 30;
+  dan.total_guess = 10;
+  dan.home_guess = 5;
+  dan.next_picks[0] = " ";
+  dan.next_wagers.fill(0);
+  dan.cash = 1040;
+  dan.week_won = 90;
+  dan.week_lost = 0;
+  dan.played = "Y";
+  dan.week_points = 3;
+  dan.season_points = 5;
+  dan.weeks_scored = 2;
+  dan.games_played = 6;
+
+  PlayerRecord& eve = out[4];  // not scored: only the points and the count
+  eve.week_points = 0;
+  eve.weeks_scored = 2;
+
+  out[5] = team("BEARS", 1, 1, 0);
+  out[6] = team("LIONS", 1, 1, 0);
+  out[7] = team("JETS", 1, 1, 0);
+  out[8] = team("GIANTS", 1, 1, 0);
+  out[9] = team("COLTS", 0, 0, 2);
+  out[10] = team("RAMS", 0, 0, 2);
+  return out;
+}
+
+const std::string kWeeklyHeader =
+    crlf_lines({"", "  @X0E                           Winner's by the Week", "",
+                "  @X09                        Name           Week      Wins",
+                "@X0D                  -------------------------------------------"});
+const std::string kWeekOneWinner =
+    "@X0A" + sp(31) + "BOB" + "@X0B" + sp(9) + "1" + "@X0C" + sp(9) + "3";
+
+class WeeklyRunTest : public door::testing::DoorTest {
+ protected:
+  WeeklyRunTest() {
+    session.config = testing::maintenance_test_configuration();
+    session.sysop_rights = "Y";
+    session.own_name = "ANN";
+    session.lookup_name = "ANN";
+    door::DoorSettings settings = door::testing::test_settings("ANN");
+    settings.config_file_name = "pool.cnf";
+    make_door(settings);
+    file_system.set_free_space(std::int64_t{1} << 30);
+
+    write_file("pool.cnf", format_configuration(session.config));
+    std::string pool;
+    for (const PlayerRecord& record : week_two_players()) pool += players::encode_record(record);
+    write_file("pool.vpm", pool);
+    write_file("users.vpm", crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE"}));
+    write_file("teams.vpm",
+               crlf_lines({"Bears", "(1-0-0)", "Lions", "(0-1-0)", "JETS", "(0-1-0)", "GIANTS",
+                           "(1-0-0)", "Colts", "(0-0-1)", "Rams", "(0-0-1)"}));
+    write_file("WEEK3", crlf_lines({"2", "27011013", "Sunday at 1:00 PM", "Bears", "GIANTS", "JETS",
+                                    "RAMS"}));
+    write_file("weekly.vpm", kWeeklyHeader + crlf_lines({kWeekOneWinner}));
+    write_file("high.vpm", crlf_lines({"BOB", "3"}));
+    write_file("cash.vpm", crlf_lines({"EVE", "200"}));
+    write_file("lastweek.vpm", crlf_lines({"BOB", "3"}));
+  }
+
+  Visit& visit() {
+    if (!visit_) {
+      visit_.emplace(Visit{door(), session});
+      visit_->current = week_two_players()[0];
+      visit_->current_record_no = 0;
+    }
+    return *visit_;
+  }
+
+  std::vector<PlayerRecord> records_on_file() {
+    const std::string bytes = read_file("pool.vpm");
+    std::vector<PlayerRecord> out;
+    for (std::size_t at = 0; at + players::kRecordSize <= bytes.size();
+         at += players::kRecordSize) {
+      out.push_back(
+          *players::decode_record(std::string_view(bytes).substr(at, players::kRecordSize)));
+    }
+    return out;
+  }
+
+  // The sysop's R with this week's results, Y, the run's Enter, then Q.
+  void run_week_from_the_menu() {
+    caller.line("R").line("h").line("v").line("T").line("45").line("21").line("y").line("").line(
+        "Q");
+    maintenance_menu(visit());
+  }
+
+  door::session::Session session;
+  std::optional<Visit> visit_;
+};
+
+TEST_F(WeeklyRunTest, EveryRecordIsScoredFieldByField) {
+  run_week_from_the_menu();
+  const std::vector<PlayerRecord> expected = scored_players();
+  const std::vector<PlayerRecord> actual = records_on_file();
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    const PlayerRecord& e = expected[i];
+    const PlayerRecord& a = actual[i];
+    EXPECT_EQ(a.name, e.name);
+    EXPECT_EQ(a.picks, e.picks);
+    EXPECT_EQ(a.last_picks, e.last_picks);
+    EXPECT_EQ(a.wagers, e.wagers);
+    EXPECT_EQ(a.cash, e.cash);
+    EXPECT_EQ(a.week_won, e.week_won);
+    EXPECT_EQ(a.week_lost, e.week_lost);
+    EXPECT_EQ(a.next_picks, e.next_picks);
+    EXPECT_EQ(a.next_wagers, e.next_wagers);
+    EXPECT_EQ(a.next_total_guess, e.next_total_guess);
+    EXPECT_EQ(a.next_home_guess, e.next_home_guess);
+    EXPECT_EQ(a.last_wagers, e.last_wagers);
+    EXPECT_EQ(a.played, e.played);
+    EXPECT_EQ(a.week_points, e.week_points);
+    EXPECT_EQ(a.total_guess, e.total_guess);
+    EXPECT_EQ(a.season_points, e.season_points);
+    EXPECT_EQ(a.home_guess, e.home_guess);
+    EXPECT_EQ(a.weeks_scored, e.weeks_scored);
+    EXPECT_EQ(a.games_played, e.games_played);
+  }
+  // The sysop's own record is current again.
+  EXPECT_EQ(visit().current, expected[0]);
+}
+
+TEST_F(WeeklyRunTest, StandingsFilesByteForByte) {
+  run_week_from_the_menu();
+  const std::string header_rule =
+      "@X0D       --------------------------------------------------------";
+  auto scores_line = [](const char* name, const char* games, const char* pct, const char* week,
+                        const char* total) {
+    return std::string("@X0A ") + name + " @X0B " + games + "@X0F" + pct + "% " + "  " + "@X0A" +
+           week + "  @X0C" + total;
+  };
+  EXPECT_EQ(read_file("scores.bul"),
+            crlf_lines({
+                "",
+                "         @X0E         Current Player Standing's   Week 2",
+                "",
+                "         @X09               Games      Winning     Last     Total ",
+                "         @X09      Name     Played    Percentage   Week     Points ",
+                header_rule,
+                // the leader (high.vpm) first, then the partition sort's order
+                scores_line("                ANN", "      6", "       83.33", "    3", "       5"),
+                scores_line("                BOB", "      6", "       83.33", "    2", "       5"),
+                scores_line("                DAN", "      6", "       83.33", "    3", "       5"),
+                scores_line("                CAT", "      6", "       66.67", "    3", "       4"),
+                scores_line("                EVE", "      3", "        0.00", "    0", "       2"),
+            }));
+  auto cash_line = [](const char* name, const char* games, const char* pct, const char* won,
+                      const char* lost, const char* money) {
+    return std::string("@X0A ") + name + " @X0B " + games + "@X0F" + pct + "% " + "@X0A " + won +
+           "@X0C" + lost + " @X0D  $" + money;
+  };
+  EXPECT_EQ(
+      read_file("cash.bul"),
+      crlf_lines({
+          "",
+          "         @X0E          Top Cash Money Winner's    Week 2",
+          "",
+          "         @X09              Games    Winning    Last Week    Total ",
+          "         @X09      Name    Played   Percent    @X0AWon  @X0CLost   @X09 Money",
+          header_rule,
+          cash_line("                ANN", "    6", "     83.33", "   501", "     0", " 1501"),
+          cash_line("                EVE", "    3", "      0.00", "    30", "    20", " 1200"),
+          cash_line("                BOB", "    6", "     83.33", "     0", "    75", " 1115"),
+          cash_line("                DAN", "    6", "     83.33", "    90", "     0", " 1040"),
+          cash_line("                CAT", "    6", "     66.67", "     0", "     0", " 1000"),
+      }));
+  EXPECT_EQ(read_file("lastweek.vpm"), "DAN\r\n3\r\n");  // won on the home score
+  EXPECT_EQ(read_file("high.vpm"), "ANN\r\n5\r\n");
+  EXPECT_EQ(read_file("cash.vpm"), "ANN\r\n501\r\n");
+  const std::string weekly =
+      kWeeklyHeader + crlf_lines({kWeekOneWinner, "@X0A" + sp(31) + "DAN" + "@X0B" + sp(9) + "2" +
+                                                      "@X0C" + sp(9) + "3"});
+  EXPECT_EQ(read_file("weekly.vpm"), weekly);
+  EXPECT_EQ(read_file("winners.bul"), weekly);
+  EXPECT_EQ(read_file("winners.vpm"), sp(21) + "DAN" + sp(4) + "3" + sp(4) + "5\r\n");
+}
+
+TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
+  run_week_from_the_menu();
+  EXPECT_EQ(read_file("results.vpm"), "H\r\nV\r\nT\r\n45\r\n");
+  EXPECT_EQ(
+      read_file("last.vpm"),
+      crlf_lines({"@X0ALIONS @X0E defeated @X0C BEARS @X0E at home......................",
+                  "@X0AJETS @X0E defeated @X0C GIANTS @X0E on the road..................",
+                  "@X0ACOLTS @X0E and @X0C RAMS @X0E tied...............................", ""}));
+  EXPECT_EQ(read_file("points.vpm"), "@X0ETotal score in the last game was @X0C45 @X0EPoints.\r\n");
+  EXPECT_EQ(read_file("teams.vpm"), crlf_lines({"Bears", "(1-1-0)", "GIANTS", "(1-1-0)", "JETS",
+                                                "(1-1-0)", "RAMS", "(0-0-2)"}));
+  const std::string dots = repeat(" .", 11);
+  EXPECT_EQ(
+      read_file("viewold.vpm"),
+      crlf_lines({
+          "@X0E                   Listing of all player picks for Week 2",
+          "",
+          "@X0D                Name      Wins Played A B C D E F G H I J K L M N PTS/HOME",
+          sp(11) + "@X0CACTUAL RESULTS@X0A" + sp(13) + "H V T" + dots + "  45/21@X0C WINS",
+          "$RED$" + sp(22) + "ANN$WHITE$   2$BLUE$    Y$GREEN$    H V T" + dots + "  44 20@X0C  3",
+          "$RED$" + sp(22) + "BOB$WHITE$   3$BLUE$    Y$GREEN$    V H H" + dots + "  45 10@X0C  2",
+          "$RED$" + sp(22) + "CAT$WHITE$   1$BLUE$    Y$GREEN$    H V T" + dots + "  47 30@X0C  3",
+          "$RED$" + sp(22) + "DAN$WHITE$   2$BLUE$    Y$GREEN$    H V T" + dots + "  44 21@X0C  3",
+          "$RED$" + sp(22) + "EVE$WHITE$   2$BLUE$    N$GREEN$    ." + repeat(" .", 13) +
+              "   0  0@X0C  0",
+      }));
+
+  auto config = testing::maintenance_test_configuration();
+  config.current_week = 3;
+  config.games_this_week = 2;
+  config.lock_time = "27011013";
+  config.lock_state = "UNLOCKED";
+  EXPECT_EQ(read_file("pool.cnf"), format_configuration(config));
+  EXPECT_EQ(session.config, config);
+
+  const std::vector<std::string> files = directory_entries();
+  for (const char* gone : {"results.tmp", "view.vpm", "odds.vpm", "weekly.new", "winsort.vp1",
+                           "winsort.vp2", "champ.vpm", "users.bak"}) {
+    EXPECT_THAT(files, Not(Contains(gone)));
+  }
+}
+
+TEST_F(WeeklyRunTest, ScreensOfTheRun) {
+  run_week_from_the_menu();
+  const std::string sent = plain(caller.output());
+  // One dot per player, one per candidate of each filter pass, one at the end;
+  // one per team and one at the end of each team walk.
+  EXPECT_THAT(sent, HasSubstr("And away we go...\r\nProcessing\r\nGenerating Users Pick Screen\r\n"
+                              "Opening Player Files\r\nComputing ANN\r\nComputing BOB\r\n"
+                              "Computing CAT\r\nComputing DAN\r\nComputing EVE\r\n"
+                              "Writing Rankings\r\nWriting Cash Winners\r\n"
+                              "Sorting Highest scores.........."
+                              "..\r\nWe have a  WINNER!!!   DAN with 3 Wins.\r\n\r\n"
+                              "Closing Player Files\r\nUpdating The Team Records.......\r\n"
+                              "Loading Next Week's Games.....\r\nWriting View Results......\r\n"
+                              "Door Lock Disabled\r\n\r\nMaintenance Complete\r\n"));
+}
+
+TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
+  std::filesystem::remove("WEEK3");
+  caller.line("R")
+      .line("Y")  // end this season?
+      .line("Y")  // are you sure?
+      .line("h")
+      .line("v")
+      .line("T")
+      .line("45")
+      .line("21")
+      .line("Y")
+      .line("")
+      .line("Q");
+  maintenance_menu(visit());
+  EXPECT_THAT(plain(caller.output()),
+              HasSubstr("\"WEEK3\" Does not exist! Create Week 3's data with the Zimro Utility."));
+  EXPECT_EQ(session.config.current_week, 3);
+  EXPECT_EQ(session.config.games_this_week, 0);
+  EXPECT_EQ(session.config.lock_time, "00000000");
+  EXPECT_EQ(session.config.lock_text, "The Season is over, Thanks for playing!");
+  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(read_file("teams.vpm"),
+            crlf_lines({"Bears", "(1-0-0)", "Lions", "(0-1-0)", "JETS", "(0-1-0)", "GIANTS",
+                        "(1-0-0)", "Colts", "(0-0-1)", "Rams", "(0-0-1)"}));
+  EXPECT_EQ(records_on_file()[3], scored_players()[3]);
+
+  // A second R after the season is over is refused.
+  caller.line("R").line("").line("Q");
+  maintenance_menu(visit());
+  EXPECT_THAT(plain(caller.output()), HasSubstr("The season is over. Go have a beer!"));
+}
+
+}  // namespace
+}  // namespace pool::maintenance

@@ -1,0 +1,63 @@
+#pragma once
+// pool.vpm as a store of PlayerRecords, numbered from 0: count, read and
+// write record n, append, a walk over all records, and the one lookup by
+// name. Each call opens the file, works under the lock between nodes and
+// closes it again; none waits for the caller. A torn last record (the file
+// size is not a multiple of 308) is not a record: it is neither counted nor
+// read, and an append writes over it. Nothing here is shown to the caller.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "door/services/door_files.h"
+#include "players/player_record.h"
+
+namespace pool::players {
+
+inline constexpr const char* kPlayerFile = "pool.vpm";
+
+// Names are stored cut to kNameLength characters; this is the form stored
+// and compared.
+std::string_view stored_form(std::string_view name);
+
+struct NameLookup {
+  std::optional<std::int32_t> found;  // record number of the name
+  std::optional<std::int32_t> free;   // first "*" record in file order
+  PlayerRecord record;                // the found record
+};
+
+class PlayerStore {
+ public:
+  explicit PlayerStore(door::DoorFiles& files) : files_(files) {}
+
+  // Whole records; 0 when pool.vpm is missing.
+  std::int32_t count();
+  // Record record_no; nothing past the last whole record.
+  std::optional<PlayerRecord> read(std::int32_t record_no);
+  // Writes record record_no (pool.vpm is created when missing). Fatal on
+  // failure.
+  void write(std::int32_t record_no, const PlayerRecord& record);
+  // Writes the record after the last whole one; its number.
+  std::int32_t append(const PlayerRecord& record);
+  // Every whole record in file order. The records are read under one shared
+  // lock and then handed to each in turn with no lock held, so each may
+  // write records or talk to the caller; it returns false to stop the walk.
+  void walk(const std::function<bool(std::int32_t, const PlayerRecord&)>& each);
+  // The one lookup by name: the whole stored name compared byte for byte,
+  // from record 0 on; the first free record before it is noted too.
+  NameLookup find(std::string_view name);
+  // Enrols record.name under the exclusive lock: when the name is there
+  // already (another node was first) its number and *created false;
+  // otherwise the record goes to the first free record or is appended, and
+  // *created is true. The caller may hold the exclusive lock already (to
+  // add the roster line in the same hold).
+  std::int32_t enrol(const PlayerRecord& record, bool* created);
+
+ private:
+  NameLookup find_locked(std::string_view name);
+  door::DoorFiles& files_;
+};
+
+}  // namespace pool::players
