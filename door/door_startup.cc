@@ -7,8 +7,10 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <vector>
 
 #include "door/program_title.h"
+#include "door/services/caller_line.h"
 #include "door/services/drop_file.h"
 #include "door/services/error_log.h"
 #include "door/services/fd_connection.h"
@@ -76,13 +78,28 @@ std::string sysop_name(DoorServices& door) {
 }  // namespace
 
 StartedDoor door_startup(int argc, char** argv) {
-  if (argc < 3) early_stop("Not enough arguments on the command line", true);
+  // "--connect WHERE" (or "--connect=WHERE") may stand anywhere; the rest
+  // are the positional arguments.
+  std::vector<std::string> args;
+  std::string connect_to;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--connect") {
+      if (i + 1 >= argc) early_stop("No address after --connect on the command line", true);
+      connect_to = argv[++i];
+    } else if (arg.starts_with("--connect=")) {
+      connect_to = arg.substr(10);
+    } else {
+      args.push_back(arg);
+    }
+  }
+  if (args.size() < 2) early_stop("Not enough arguments on the command line", true);
 
   DoorSettings settings;
   // Taken whole: a door directory's path is often longer than DOS allowed.
-  settings.config_file_name = argv[1];
-  const std::string system_dir = argv[2];
-  settings.local = argc >= 4 && std::strcmp(argv[argc - 1], "LOCAL") == 0;
+  settings.config_file_name = args[0];
+  const std::string system_dir = args[1];
+  settings.local = args.size() >= 3 && args.back() == "LOCAL";
   settings.delays = lower(environment("POOLDOOR_DELAYS")) != "off";
   settings.idle_minutes = number_setting("POOLDOOR_IDLE_MINUTES", 5, 1, 1440);
   settings.retry_count = number_setting("RETRY_COUNT", 5, 1, 1000);
@@ -99,11 +116,11 @@ StartedDoor door_startup(int argc, char** argv) {
 
   std::string error;
   std::optional<CallerInfo> caller = read_drop_file(system_dir, names, &error);
-  if (caller && !settings.local && caller->comm_type == 2 && caller->comm_handle >= 0) {
-    started.connection = make_telnet_connection(caller->comm_handle);
-    settings.socket = started.connection != nullptr;
-  }
-  if (!started.connection) started.connection = make_stdio_connection();
+  CallerLine line =
+      open_caller_line(caller, settings.local, connect_to, environment("POOLDOOR_SOCKET"));
+  started.connection = std::move(line.connection);
+  settings.socket = line.can_hang_up;
+  if (!started.connection) started.connection = make_stdio_connection(!settings.local);
 
   const bool sysop_at_console = !caller && settings.local;
   if (caller) {
@@ -117,6 +134,7 @@ StartedDoor door_startup(int argc, char** argv) {
   started.door = std::make_unique<DoorServices>(*started.connection, *started.clock, settings);
   // A failure before the visit is logged under the title too.
   started.door->program_title = std::string(kProgramTitle);
+  if (!line.error.empty()) started.door->fatal_error(line.error);
   if (!caller && !settings.local) {
     // The reason names the file, the line and what it should hold.
     if (error.empty()) error = "no drop file found in " + system_dir;

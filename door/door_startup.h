@@ -2,7 +2,10 @@
 // Starting the door services for real: the command line, the environment,
 // the board's drop file and the line to the caller.
 //
-//   pooldoor CONFIG_FILE SYSTEM_DIR [LOCAL]
+//   pooldoor [--connect WHERE] CONFIG_FILE SYSTEM_DIR [LOCAL]
+//
+// --connect 127.0.0.1:PORT or --connect unix:PATH: the board listens there
+// and the door connects at start; that connection is the caller's line.
 //
 // Settings from the environment:
 //   POOLDOOR_NAME=alias         the caller's alias instead of the real name
@@ -10,6 +13,7 @@
 //   POOLDOOR_IDLE_MINUTES=n     keyboard time-out (default 5)
 //   POOLDOOR_DELAYS=off         every fixed wait becomes zero
 //   RETRY_COUNT=n               attempts of a refused file open (default 5)
+//   POOLDOOR_SOCKET=raw|telnet  how a socket to the caller is spoken
 
 #include <memory>
 #include <string>

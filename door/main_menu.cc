@@ -80,31 +80,55 @@ void draw_deadline(DoorServices& door, const session::Session& session) {
   }
 }
 
+constexpr int kLeaderColumn = 30;
+
+// A leader's line from its coloured parts, cut where the box's frame begins
+// (a long name or value would run over the frame and the shadow). Codes and
+// macros inside a part count as characters, so the cut only comes earlier.
+std::string leader_line(
+    std::initializer_list<std::pair<std::string_view, std::string_view>> parts) {
+  std::size_t room = static_cast<std::size_t>(kFrameRight - kLeaderColumn);
+  std::string line;
+  for (const auto& [colour, text] : parts) {
+    if (room == 0) break;
+    line += colour;
+    line += text.substr(0, room);
+    room -= std::min(room, text.size());
+  }
+  return line;
+}
+
 void draw_leaders(DoorServices& door) {
   using namespace week_files;
   if (!door.files().exists(kSeasonLeaderFile)) {
     for (int row = 5; row <= 7; ++row) {
-      door.cursor_to(30, row);
+      door.cursor_to(kLeaderColumn, row);
       door.display("@X1ENO ONE");
     }
     return;
   }
   week_files::LeaderEntry high = read_leader(door.files(), kSeasonLeaderFile);
-  door.cursor_to(30, 5);
-  door.display(high.name.empty()
-                   ? "@X1ENO ONE"
-                   : "@X1E" + high.name + "@X1A with@X1C " + high.value + "@X1A Total Points.");
+  door.cursor_to(kLeaderColumn, 5);
+  door.display(high.name.empty() ? "@X1ENO ONE"
+                                 : leader_line({{"@X1E", high.name},
+                                                {"@X1A", " with"},
+                                                {"@X1C", " " + high.value},
+                                                {"@X1A", " Total Points."}}));
   week_files::LeaderEntry last = read_leader(door.files(), kLastWeekWinnerFile);
-  door.cursor_to(30, 6);
-  door.display(last.name.empty()
-                   ? "@X1ENO ONE"
-                   : "@X1E" + last.name + "@X1A with@X1C " + last.value + "@X1A Correct Picks.");
+  door.cursor_to(kLeaderColumn, 6);
+  door.display(last.name.empty() ? "@X1ENO ONE"
+                                 : leader_line({{"@X1E", last.name},
+                                                {"@X1A", " with"},
+                                                {"@X1C", " " + last.value},
+                                                {"@X1A", " Correct Picks."}}));
   if (!door.files().exists(kCashLeaderFile)) door.files().create_empty(kCashLeaderFile);
   week_files::LeaderEntry cash = read_leader(door.files(), kCashLeaderFile);
-  door.cursor_to(30, 7);
-  door.display(cash.name.empty()
-                   ? "@X1ENO ONE"
-                   : "@X1E" + cash.name + "@X1A has won @X1C$" + cash.value + "@X1A.");
+  door.cursor_to(kLeaderColumn, 7);
+  door.display(cash.name.empty() ? "@X1ENO ONE"
+                                 : leader_line({{"@X1E", cash.name},
+                                                {"@X1A", " has won "},
+                                                {"@X1C", "$" + cash.value},
+                                                {"@X1A", "."}}));
 }
 
 void show_file_and_pause(Visit& visit, const std::string& name) {
@@ -304,10 +328,18 @@ void run_main_menu(Visit& visit) {
         door.newline();
         door.press_enter();
         break;
-      case 'S':
-        upcase(config.news_bulletin);
-        if (config.news_bulletin != "NONE") show_file_and_pause(visit, config.news_bulletin);
+      case 'S': {
+        // "none" in any letter case turns the news off from now on; a path
+        // keeps the sysop's spelling, for the look-up and for the rewrite.
+        std::string setting = config.news_bulletin;
+        upcase(setting);
+        if (setting == "NONE") {
+          config.news_bulletin = setting;
+        } else {
+          show_file_and_pause(visit, config.news_bulletin);
+        }
         break;
+      }
       case 'N':
         picking::run_next_week_picks(visit);
         break;

@@ -301,6 +301,30 @@ TEST_F(MainMenuTest, LeaderNameCutTo25AndValueShownUnchanged) {
   EXPECT_EQ(model->text_at(7, 30, 17), "BOB has won $-40.") << model->dump();
 }
 
+// Long names and values are cut where the frame begins: the frame, the blue
+// column after it and the shadow stay whole.
+TEST_F(MainMenuTest, LongLeadersStopAtTheFrame) {
+  const std::string name(25, 'N');
+  const std::string value(60, '9');
+  write_file("high.vpm", crlf_lines({name, value}));
+  write_file("lastweek.vpm", crlf_lines({name, value}));
+  write_file("cash.vpm", crlf_lines({name, value}));
+  caller.line("Q");
+  run();
+  auto model = menu_screen(1);
+  const ScreenModel& m = *model;
+  EXPECT_EQ(m.text_at(5, 30, 41), name + " with " + std::string(10, '9')) << m.dump();
+  EXPECT_EQ(m.text_at(7, 30, 41), name + " has won $" + std::string(6, '9')) << m.dump();
+  for (int row = 5; row <= 7; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    expect_span(m, row, 70, "9", 12);
+    expect_span(m, row, 71, "\u2502", 14);
+    EXPECT_EQ(m.cell(row, 72).background, 1);
+    EXPECT_NE(m.cell(row, 72).text, "9");
+    expect_span(m, row, 73, "\u2588", 8, 0);
+  }
+}
+
 TEST_F(MainMenuTest, EmptyLeaderNameShowsNoOne) {
   write_file("high.vpm", crlf_lines({"", "12"}));
   write_file("lastweek.vpm", crlf_lines({"ANN", "9"}));
@@ -611,6 +635,29 @@ TEST_F(MainMenuTest, SystemNewsFileIsShownAndPauses) {
   EXPECT_EQ(caller.keys_left(), 0u);
 }
 
+// The news path is looked up as the sysop wrote it, then part by part
+// without regard to letter case, and stays as written for the next rewrite.
+TEST_F(MainMenuTest, SystemNewsPathKeepsItsSpelling) {
+  std::filesystem::create_directories("Bulletins/Weekly");
+  write_file("Bulletins/Weekly/News.txt", crlf_lines({"TODAY'S NEWS"}));
+  const std::string absolute = (dir.path() / "Bulletins/Weekly/News.txt").string();
+  std::string absolute_other_case = (dir.path() / "BULLETINS/weekly/news.TXT").string();
+  for (const std::string& path :
+       {std::string("Bulletins/Weekly/News.txt"), std::string("bulletins/WEEKLY/news.txt"),
+        absolute, absolute_other_case}) {
+    SCOPED_TRACE(path);
+    ScriptedConnection line;
+    line.line("S").line("").line("Q");
+    session::Session local = session;
+    local.config.news_bulletin = path;
+    DoorServices services(line, clock, test_settings());
+    Visit v{services, local};
+    run_main_menu(v);
+    EXPECT_THAT(line.output(), HasSubstr("TODAY'S NEWS"));
+    EXPECT_EQ(local.config.news_bulletin, path);
+  }
+}
+
 TEST_F(MainMenuTest, RankingsShowWinnersFromWeekTwo) {
   struct Case {
     std::int16_t week;
@@ -718,6 +765,25 @@ TEST_F(MainMenuTest, KeysThatOnlyRedrawTheLineModeMenu) {
     EXPECT_EQ(sent.substr(from, second - from),
               std::string(row.typed) + "\r\n\r\n" + sent.substr(0, first));
   }
+}
+
+// Each answer at the menu starts the page count again: redraws of the
+// line-mode menu never put a "More:" before the first line of the help.
+TEST_F(MainMenuTest, RedrawsDoNotCountTowardsTheHelpsPage) {
+  DoorSettings settings = test_settings();
+  settings.caller.graphics = false;
+  settings.caller.page_length = 23;
+  write_file("help", crlf_lines({"HELP LINE 1", "HELP LINE 2"}));
+  ScriptedConnection line;
+  line.line("").line("").line("").line("H").line("").line("Q");
+  session::Session local = session;
+  local.ansi_mode = "N";
+  DoorServices services(line, clock, settings);
+  Visit v{services, local};
+  run_main_menu(v);
+  EXPECT_EQ(line.keys_left(), 0u);
+  EXPECT_THAT(line.output(), HasSubstr("HELP LINE 1"));
+  EXPECT_THAT(line.output(), Not(HasSubstr("More:")));
 }
 
 TEST_F(MainMenuTest, QuitAsWordOrLowerCaseLeavesAtOnce) {

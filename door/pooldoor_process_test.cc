@@ -401,14 +401,15 @@ TEST_F(PooldoorProcessTest, StartFailuresExitWith99) {
   struct Case {
     const char* label;
     std::vector<std::string> args;
-    const char* console;  // in standard error
-    const char* log;      // in $door.err
-    const char* screen;   // on the caller's line; nullptr: nothing at all
+    const char* console;  // in standard error, or in $console.log for a remote session
+    bool remote;
+    const char* log;     // in $door.err
+    const char* screen;  // on the caller's line; nullptr: nothing at all
   } cases[] = {
-      {"no drop file, not LOCAL", door_args({"pool.cnf", "emptynode"}), "found in emptynode",
+      {"no drop file, not LOCAL", door_args({"pool.cnf", "emptynode"}), "found in emptynode", true,
        "found in emptynode", "found in emptynode"},
-      {"no arguments", door_args({}), kUsage, "Not enough arguments", nullptr},
-      {"one argument", door_args({"pool.cnf"}), kUsage, "Not enough arguments", nullptr},
+      {"no arguments", door_args({}), kUsage, false, "Not enough arguments", nullptr},
+      {"one argument", door_args({"pool.cnf"}), kUsage, false, "Not enough arguments", nullptr},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.label);
@@ -418,7 +419,12 @@ TEST_F(PooldoorProcessTest, StartFailuresExitWith99) {
     RunningDoor door = start_on_pipes(row.args, door_env());
     ASSERT_TRUE(exited_with(door.finish(), 99));
     ASSERT_TRUE(door.console_reader->read_until_eof(kLimit));
-    EXPECT_THAT(door.console_reader->bytes(), HasSubstr(row.console));
+    if (row.remote) {
+      EXPECT_THAT(read_file("$console.log"), HasSubstr(row.console));
+      EXPECT_EQ(door.console_reader->bytes(), "") << "a remote session wrote to standard error";
+    } else {
+      EXPECT_THAT(door.console_reader->bytes(), HasSubstr(row.console));
+    }
     EXPECT_THAT(read_file("$door.err"), HasSubstr(row.log));
     if (row.screen != nullptr) {
       EXPECT_THAT(door.output(), HasSubstr(row.screen));
@@ -463,9 +469,12 @@ TEST_F(PooldoorProcessTest, BadDropFileIsReportedByFileAndLine) {
     }
     RunningDoor door = start_on_pipes(door_args({"pool.cnf", "node"}), door_env());
     ASSERT_TRUE(exited_with(door.finish(), 99));
+    // A remote session's console is the console log, not standard error.
+    const std::string console_log = read_file("$console.log");
+    EXPECT_THAT(console_log, HasSubstr(row.reason));
+    EXPECT_THAT(console_log, HasSubstr("node"));
     ASSERT_TRUE(door.console_reader->read_until_eof(kLimit));
-    EXPECT_THAT(door.console_reader->bytes(), HasSubstr(row.reason));
-    EXPECT_THAT(door.console_reader->bytes(), HasSubstr("node"));
+    EXPECT_EQ(door.console_reader->bytes(), "");
     EXPECT_THAT(read_file("$door.err"), HasSubstr(row.reason));
     EXPECT_THAT(door.output(), HasSubstr(row.reason));
     EXPECT_FALSE(std::filesystem::exists("pool.vpm"));

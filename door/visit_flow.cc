@@ -8,11 +8,12 @@
 #include "door/services/text_ops.h"
 #include "door/session/player_name.h"
 #include "door/session/session.h"
+#include "maintenance/automatic_cycle.h"
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
-#include "maintenance/season.h"
 #include "maintenance/season_reset.h"
 #include "players/player_file.h"
+#include "players/player_record.h"
 #include "players/visit.h"
 
 namespace pool::door {
@@ -55,9 +56,13 @@ void greet(Visit& visit) {
 
   // Sysop rights by security level or by the remote maintenance name.
   // "NONAME" names nobody, so a caller who signs up as NONAME gets nothing.
+  // Line 14 keeps 25 characters, as player names do, so the caller's name is
+  // compared in its 25-character form too.
   session.sysop_rights = "N";
   if (door.caller_security() >= session.options.sysop_level) session.sysop_rights = "Y";
-  if (session.config.remote_sysop != "NONAME" && session.own_name == session.config.remote_sysop) {
+  const std::string_view name_key =
+      std::string_view(session.own_name).substr(0, players::kNameLength);
+  if (session.config.remote_sysop != "NONAME" && name_key == session.config.remote_sysop) {
     session.sysop_rights = "Y";
   }
 

@@ -103,6 +103,10 @@ TEST_F(VisitTest, SysopRights) {
       {"joe caller", 10, "JOE CALLER", true},  // the board's name upper-cased
       {"NONAME", 10, "NONAME", false},         // NONAME names nobody
       {"JOE CALLER", 10, "JOE CALLE", false},  // whole name only
+      // Line 14 keeps 25 characters: a longer name is compared in that form.
+      {"MARGARETHE ALEXANDRA VON HOHEN", 10, "MARGARETHE ALEXANDRA VON HOHEN", true},
+      {"MARGARETHE ALEXANDRA VON HOHEN", 10, "MARGARETHE ALEXANDRA VON ", true},
+      {"MARGARETHE ALEXANDRA VO", 10, "MARGARETHE ALEXANDRA VON HOHEN", false},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string(row.name) + " level " + std::to_string(row.security) + " line 14 " +
@@ -222,6 +226,21 @@ TEST_F(VisitTest, CodesAndMacrosAreTakenOutOfTheCallersName) {
   ASSERT_EQ(record.size(), players::kRecordSize);
   EXPECT_EQ(players::decode_record(record)->name, "BOB");
   EXPECT_THAT(caller.output(), HasSubstr("Dear BOB\r\n"));
+}
+
+// Screen paths in another letter case than the files, directories included.
+TEST_F(VisitTest, ScreensInADirectoryOfAnotherLetterCase) {
+  config.welcome_screen = "Screens/Welcome.ans";
+  config.closing_screen = "screens/CLOSING.ANS";
+  install();
+  enrol();
+  std::filesystem::create_directory("SCREENS");
+  write_file("SCREENS/welcome.ans", crlf_lines({"SUBDIRECTORY WELCOME"}));
+  write_file("SCREENS/Closing.ans", crlf_lines({"SUBDIRECTORY GOOD-BYE"}));
+  caller.line("").line("Q");
+  EXPECT_EQ(run_visit(), 0);
+  EXPECT_THAT(caller.output(), HasSubstr("SUBDIRECTORY WELCOME"));
+  EXPECT_THAT(caller.output(), HasSubstr("SUBDIRECTORY GOOD-BYE"));
 }
 
 TEST_F(VisitTest, BannerStandsOverTheWelcomeScreen) {

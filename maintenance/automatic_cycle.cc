@@ -7,6 +7,8 @@
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/season_reset.h"
+#include "maintenance/week_run_values.h"
+#include "maintenance/weekly_processing.h"
 
 namespace pool::maintenance {
 namespace {
@@ -62,6 +64,13 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
     }
   }
   session.team_loading = "N";
+}
+
+void automatic_cycle_check(Visit& visit) {
+  automatic_cycle_check(visit, [](Visit& running) {
+    WeekRunValues values;
+    run_weekly_processing(running, values);
+  });
 }
 
 }  // namespace pool::maintenance

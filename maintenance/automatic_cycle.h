@@ -24,4 +24,7 @@ using WeekRun = std::function<void(Visit&)>;
 // is then rewritten with today and the full counter.
 void automatic_cycle_check(Visit& visit, const WeekRun& run_week);
 
+// The same with the weekly processing run, its results drawn at random.
+void automatic_cycle_check(Visit& visit);
+
 }  // namespace pool::maintenance

@@ -1,8 +1,12 @@
 #include "maintenance/maintenance_menu.h"
 
 #include "door/services/text_ops.h"
+#include "maintenance/change_user.h"
+#include "maintenance/edit_points.h"
 #include "maintenance/load_next_week.h"
 #include "maintenance/result_entry.h"
+#include "maintenance/toggle_lock.h"
+#include "maintenance/user_status_listing.h"
 #include "maintenance/week_run_values.h"
 #include "maintenance/weekly_processing.h"
 #include "players/player_file.h"
@@ -127,11 +131,16 @@ void maintenance_menu(Visit& visit) {
         next = MenuNext::leave;
         break;
       case 'E':
+        edit_points(visit);
+        break;
       case 'U':
+        list_user_status(visit);
+        break;
       case 'L':
+        toggle_lock(visit);
+        break;
       case 'C':
-        // Editing, the status listing, the lock and another user's record
-        // are not offered yet: back to the prompt.
+        change_user(visit);
         break;
       default:
         door.newline();

@@ -1,7 +1,8 @@
 #pragma once
-// The sysop's maintenance menu: results and the weekly run (R), and back to
-// the main menu (Q). Each command is a function of its own that says whether
-// the menu goes on.
+// The sysop's maintenance menu: results and the weekly run (R), editing
+// points and team records (E), the user status listing (U), the lock (L),
+// another player's record (C), and back to the main menu (Q). Each command
+// is a function of its own; R says whether the menu goes on.
 
 #include "players/visit.h"
 

@@ -4,6 +4,20 @@
 
 namespace pool::week_files {
 
+namespace {
+
+constexpr int kMostGames = 14;
+constexpr int kHeaderLines = 3;
+
+std::string missing_team_line(int games, int lines_found) {
+  const int first_missing = kHeaderLines + lines_found + 1;
+  return "line " + std::to_string(first_missing) + ": missing; " + std::to_string(games) +
+         (games == 1 ? " game needs" : " games need") + " team lines " +
+         std::to_string(kHeaderLines + 1) + " to " + std::to_string(kHeaderLines + 2 * games);
+}
+
+}  // namespace
+
 bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, WeekFile* week,
                      std::string* error) {
   door::TextReader reader(bytes);
@@ -12,26 +26,48 @@ bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, Wee
     std::int32_t games = 0;
     if (!door::read_number_or_error(reader, "number of games", &games, error)) return false;
     result.games = static_cast<std::int16_t>(games);
+    if (result.games > kMostGames) {
+      if (error) {
+        *error = "line 1: " + std::to_string(result.games) + " games; a week has at most " +
+                 std::to_string(kMostGames);
+      }
+      return false;
+    }
     result.lock_time = reader.read_line(8);
     result.lock_text = reader.read_line();
   } else {
-    for (int i = 0; i < 3; ++i) reader.read_line();
+    for (int i = 0; i < kHeaderLines; ++i) reader.read_line();
   }
 
   const std::size_t chars = reading.team_name_chars;
+  int team_lines = 0;
   if (reading.two_lines_per_game) {
     for (int game = 0; game < result.games; ++game) {
       Matchup teams;
-      teams.visitor = reader.read_line(chars);
-      teams.home = reader.read_line(chars);
+      for (std::string* name : {&teams.visitor, &teams.home}) {
+        if (reader.at_end()) {
+          if (error) *error = missing_team_line(result.games, team_lines);
+          return false;
+        }
+        *name = reader.read_line(chars);
+        ++team_lines;
+      }
       result.games_teams.push_back(std::move(teams));
     }
   } else {
     while (!reader.at_end()) {
       Matchup teams;
       teams.visitor = reader.read_line(chars);
-      if (!reader.at_end()) teams.home = reader.read_line(chars);
+      ++team_lines;
+      if (!reader.at_end()) {
+        teams.home = reader.read_line(chars);
+        ++team_lines;
+      }
       result.games_teams.push_back(std::move(teams));
+    }
+    if (team_lines < 2 * result.games) {
+      if (error) *error = missing_team_line(result.games, team_lines);
+      return false;
     }
   }
   *week = std::move(result);

@@ -31,9 +31,9 @@ struct WeekFile {
 // different lengths of a team name and stop at different places.
 struct WeekFileReading {
   std::size_t team_name_chars = 25;  // the rest of a longer name line is dropped
-  // true: exactly 2 x games team lines, lines past the end read as empty
-  // names; false: every team line up to the end of the file (an odd last
-  // name becomes a game without a home team).
+  // true: exactly 2 x games team lines; false: every team line up to the
+  // end of the file (an odd last name becomes a game without a home team).
+  // Either way the file must hold at least 2 x games team lines.
   bool two_lines_per_game = true;
   // false: the three header lines are passed over unread (games 0, empty
   // lock texts), so a bad first line is no error.
@@ -44,7 +44,8 @@ inline constexpr WeekFileReading kNextWeekLoad{25, true, true};      // processi
 inline constexpr WeekFileReading kSeasonResetLoad{14, false, true};  // season reset
 inline constexpr WeekFileReading kNextWeekPicks{13, false, false};   // next week's picks
 
-// Pure. false when line 1 is to be read and is not a decimal number;
+// Pure. false when line 1 is to be read and is not a decimal number or is
+// more than 14 games, or when the file has fewer team lines than 2 x games;
 // *error then names the line. An empty text reads as 0 games. A number that
 // does not fit 16 bits keeps its low 16 bits, as every 16-bit number line.
 bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, WeekFile* week,

@@ -80,6 +80,10 @@ TEST_F(WeekFileStoreTest, BadNumberIsFatalNamingFileAndLine) {
   } const rows[] = {
       {"WEEK2", crlf_lines({"ten"}),
        [&] { read_week_file(door().files(), "WEEK2", kSeasonResetLoad); }, "line 1"},
+      {"WEEK3", crlf_lines({"32767", "91100613", "Sunday", "A", "B"}),
+       [&] { read_week_file(door().files(), "WEEK3", kNextWeekLoad); }, "line 1: 32767 games"},
+      {"WEEK4", crlf_lines({"3", "91100613", "Sunday", "A", "B"}),
+       [&] { read_week_file(door().files(), "WEEK4", kNextWeekLoad); }, "line 6: missing"},
       {kOddsFile, crlf_lines({"1", "2", "many"}), [&] { read_odds(door().files()); }, "line 3"},
       {kWinnerSortFile1, crlf_lines({"AMY", "x", "3"}),
        [&] { read_winner_candidates(door().files(), kWinnerSortFile1); }, "line 2"},

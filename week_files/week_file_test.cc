@@ -64,28 +64,63 @@ TEST(WeekFile, TeamNamesAreCutToWhatEachReaderKeeps) {
 }
 
 TEST(WeekFile, NextWeekLoadReadsExactlyTwoLinesPerGame) {
-  // Three games announced but only two names on file: the missing ones read
-  // as empty names; lines after the announced games are not read.
+  // Lines after the announced games are not read.
   WeekFile week;
   std::string error;
-  ASSERT_TRUE(parse_week_file(crlf_lines({"3", "91100613", "Sunday", "A", "B"}), kNextWeekLoad,
-                              &week, &error));
-  EXPECT_EQ(week.games_teams, (std::vector<Matchup>{{"A", "B"}, {"", ""}, {"", ""}}));
-
   ASSERT_TRUE(parse_week_file(crlf_lines({"1", "91100613", "Sunday", "A", "B", "C", "D"}),
                               kNextWeekLoad, &week, &error));
   EXPECT_EQ(week.games_teams, (std::vector<Matchup>{{"A", "B"}}));
 }
 
+// More than 14 games, or fewer team lines than the games need, would load a
+// week of empty teams (or 32,767 games): an error naming the line instead.
+TEST(WeekFile, TooManyGamesOrTooFewTeamLinesIsAnErrorNamingTheLine) {
+  std::vector<std::string> fourteen = {"14", "91100613", "Sunday"};
+  for (int i = 0; i < 28; ++i) fourteen.push_back("Team " + std::to_string(i));
+  std::string fourteen_bytes;
+  for (const std::string& line : fourteen) fourteen_bytes += line + "\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* error;  // "" when the file is good
+  } cases[] = {
+      {"14 games, 28 team lines", fourteen_bytes, ""},
+      {"15 games", "15" + fourteen_bytes.substr(2), "line 1: 15 games; a week has at most 14"},
+      {"32767 games", crlf_lines({"32767", "91100613", "Sunday", "A", "B"}),
+       "line 1: 32767 games; a week has at most 14"},
+      {"3 games, 2 team lines", crlf_lines({"3", "91100613", "Sunday", "A", "B"}),
+       "line 6: missing; 3 games need team lines 4 to 9"},
+      {"1 game, no home team", crlf_lines({"1", "91100613", "Sunday", "A"}),
+       "line 5: missing; 1 game needs team lines 4 to 5"},
+      {"2 games, header only", crlf_lines({"2", "91100613", "Sunday"}),
+       "line 4: missing; 2 games need team lines 4 to 7"},
+  };
+  for (const auto& row : cases) {
+    for (const WeekFileReading& reading : {kNextWeekLoad, kSeasonResetLoad}) {
+      SCOPED_TRACE(::testing::Message() << row.name << ", names of " << reading.team_name_chars);
+      WeekFile week;
+      week.lock_text = "left alone";
+      std::string error;
+      const bool ok = parse_week_file(row.bytes, reading, &week, &error);
+      EXPECT_EQ(ok, row.error[0] == '\0') << error;
+      if (!ok) {
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(week.lock_text, "left alone");
+      }
+    }
+  }
+}
+
 TEST(WeekFile, HeaderGoesToTheConfigurationValues) {
   WeekFile week;
   std::string error;
-  ASSERT_TRUE(parse_week_file(crlf_lines({"12", "9110061399", "Sunday, October 6 at 1 PM"}),
-                              kSeasonResetLoad, &week, &error));
+  std::string bytes = crlf_lines({"12", "9110061399", "Sunday, October 6 at 1 PM"});
+  for (int team = 0; team < 24; ++team) bytes += "Team " + std::to_string(team) + "\r\n";
+  ASSERT_TRUE(parse_week_file(bytes, kSeasonResetLoad, &week, &error)) << error;
   EXPECT_EQ(week.games, 12);
   EXPECT_EQ(week.lock_time, "91100613");  // 8 characters kept
   EXPECT_EQ(week.lock_text, "Sunday, October 6 at 1 PM");
-  EXPECT_TRUE(week.games_teams.empty());
+  EXPECT_EQ(week.games_teams.size(), 12u);
 }
 
 TEST(WeekFile, BadGamesLineIsAnErrorUnlessTheHeaderIsSkipped) {
@@ -109,7 +144,7 @@ TEST(WeekFile, OddInputNeverFails) {
   } const rows[] = {
       {"empty file", "", 0, 0},
       {"negative games", crlf_lines({"-4", "", "", "A", "B"}), -4, 0},
-      {"games beyond 16 bits keep the low bits", crlf_lines({"65537"}), 1, 1},
+      {"games beyond 16 bits keep the low bits", crlf_lines({"65537", "", "", "A", "B"}), 1, 1},
       {"LF line ends", "1\n91100613\nSunday\nA\nB\n", 1, 1},
       {"Ctrl-Z ends the text", crlf_lines({"1", "", "", "A", "B"}) + "\x1aZ\r\nZ\r\n", 1, 1},
   };

@@ -14,6 +14,7 @@ struct CallerInfo {
   int page_length = 23;  // lines per page; 5 or less means never page
   int comm_type = 0;     // DOOR32.SYS line 1 (0 local, 1 serial, 2 telnet); 0 elsewhere
   int comm_handle = -1;  // DOOR32.SYS line 2; -1 when none
+  std::string board;     // DOOR32.SYS line 4, the board's name and version; "" elsewhere
 };
 
 }  // namespace pool::door

@@ -90,15 +90,41 @@ std::string DoorFiles::resolve_name(std::string_view name) {
   std::string wanted(name);
   while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
   if (wanted.empty() || system_.is_file(wanted) || system_.is_directory(wanted)) return wanted;
-  std::string directory;
-  std::string base;
-  split_path(wanted, &directory, &base);
-  for (const std::string& entry : system_.list(directory)) {
-    if (!iequals(entry, base)) continue;
-    if (directory.empty()) return entry;
-    return directory.back() == '/' ? directory + entry : directory + "/" + entry;
+  // Part by part: each directory and the file as written when it exists,
+  // otherwise the entry that matches it without regard to letter case (the
+  // first in name order when several do). From the first part that matches
+  // nothing on, the rest stays as written, so a new file is created in the
+  // directory found.
+  std::string found = wanted.front() == '/' ? "/" : "";
+  bool matched_all = true;
+  std::size_t at = 0;
+  while (at < wanted.size()) {
+    std::size_t end = wanted.find('/', at);
+    if (end == std::string::npos) end = wanted.size();
+    const std::string part = wanted.substr(at, end - at);
+    at = end + 1;
+    if (part.empty()) continue;
+    const std::string directory = found;
+    auto joined = [&directory](const std::string& entry) {
+      return directory.empty() || directory.back() == '/' ? directory + entry
+                                                          : directory + "/" + entry;
+    };
+    std::string chosen = part;
+    if (matched_all && part != "." && part != ".." && !system_.is_file(joined(part)) &&
+        !system_.is_directory(joined(part))) {
+      std::string best;
+      for (const std::string& entry : system_.list(directory)) {
+        if (iequals(entry, part) && (best.empty() || entry < best)) best = entry;
+      }
+      if (best.empty()) {
+        matched_all = false;
+      } else {
+        chosen = best;
+      }
+    }
+    found = joined(chosen);
   }
-  return wanted;
+  return found;
 }
 
 bool DoorFiles::exists(std::string_view name) {

@@ -90,9 +90,10 @@ class DoorFiles {
   DoorFiles(const DoorFiles&) = delete;
   DoorFiles& operator=(const DoorFiles&) = delete;
 
-  // The name of an existing file that matches name without regard to the
-  // letter case of its last component; name itself when there is none.
-  // Trailing blanks are dropped.
+  // The name as written when that file exists; otherwise each part of the
+  // path (directories and file) found without regard to letter case, the
+  // parts from the first that matches nothing on kept as written. Trailing
+  // blanks are dropped.
   std::string resolve_name(std::string_view name);
   bool exists(std::string_view name);
   void create_empty(std::string_view name);                 // fatal on failure

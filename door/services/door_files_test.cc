@@ -30,6 +30,33 @@ bool contains(std::string_view text, std::string_view part) {
 
 using DoorFilesTest = DoorTest;
 
+// Found as written first; otherwise every part of the path without regard
+// to letter case; from the first part that matches nothing on, as written.
+TEST_F(DoorFilesTest, ResolveNameFoldsTheCaseOfEveryPart) {
+  std::filesystem::create_directories("Bull/Week");
+  write_file("Bull/Week/Scores.BLT", "x");
+  write_file("both", "x");
+  write_file("BOTH", "x");
+  const std::string root = dir.path().string();
+  const struct {
+    std::string asked;
+    std::string found;
+  } cases[] = {
+      {"Bull/Week/Scores.BLT", "Bull/Week/Scores.BLT"},
+      {"bull/week/scores.blt", "Bull/Week/Scores.BLT"},
+      {"BULL/WEEK/SCORES.BLT  ", "Bull/Week/Scores.BLT"},
+      {"./bull/WEEK/scores.blt", "./Bull/Week/Scores.BLT"},
+      {root + "/BULL/week/scores.blt", root + "/Bull/Week/Scores.BLT"},
+      {"bull/week/new.blt", "Bull/Week/new.blt"},  // a new file in the directory found
+      {"bull/other/Scores.BLT", "Bull/other/Scores.BLT"},
+      {"Both", "BOTH"},  // several match: the first in name order
+      {"both", "both"},  // as written when it exists
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(door().files().resolve_name(row.asked), row.found) << row.asked;
+  }
+}
+
 // A rewrite that fails at any step leaves the old file whole, removes its
 // temporary file and reports the file's own name, then ends the door.
 TEST_F(DoorFilesTest, FailedRewriteKeepsTheOldFileAndNamesIt) {

@@ -1,11 +1,13 @@
 #include "door/services/door_services.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <iostream>
 
 #include "door/services/colour_codes.h"
+#include "door/services/console_log.h"
 #include "door/services/error_log.h"
 #include "door/services/text_ops.h"
 
@@ -102,6 +104,9 @@ void DoorServices::clear_screen() {
 }
 
 void DoorServices::local_clear_eol() {
+  // A remote session has no console of its own: standard error may be the
+  // caller's line.
+  if (!settings_.console && !settings_.local) return;
   std::ostream& out = settings_.console ? *settings_.console : std::cerr;
   out << "\x1b[K" << std::flush;
 }
@@ -136,6 +141,23 @@ void DoorServices::more_prompt_if_needed(bool* stop, bool* nonstop) {
   if (answer == "NS") *nonstop = true;
 }
 
+// Shows one line of a display file, or a piece of a long one: in display
+// strings of at most 240 characters, never splitting an "@X" code.
+void DoorServices::display_text(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    std::size_t take = std::min(kDisplayStringLimit, line.size() - at);
+    if (at + take < line.size()) {
+      std::size_t code = line.rfind("@X", at + take - 1);
+      if (code != std::string::npos && code >= at && code + 4 > at + take && code > at) {
+        take = code - at;
+      }
+    }
+    display(line.substr(at, take));
+    at += take;
+  }
+}
+
 void DoorServices::display_file(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   if (name.empty()) return;  // an empty setting names no file, not "G"
@@ -148,42 +170,70 @@ void DoorServices::display_file(std::string_view name) {
     return;
   }
   bool missing = false;
-  UniqueFd fd = files_.open_shared(path, O_RDONLY, "display", &missing);
+  // Opened without waiting for a writer, so that a pipe cannot hold the
+  // door up; a device or a pipe (/dev/zero, a FIFO) is no display file: it
+  // could block or never end.
+  UniqueFd fd = files_.open_shared(path, O_RDONLY | O_NONBLOCK, "display", &missing);
   if (!fd) return;  // reported on the console; a display file is never fatal
-  std::string bytes;
-  // What could be read is shown; a display file is never fatal.
-  files_.system().read_all(fd.get(), &bytes);
-  fd.reset();
-  if (auto eof = bytes.find(static_cast<char>(kCtrlZ)); eof != std::string::npos) bytes.resize(eof);
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    files_.report_error("NOT A FILE", path, "display");
+    return;
+  }
 
+  // Read as a stream: the file is never held whole. A line keeps its first
+  // kLineLimit bytes (far more than a screen of colour codes) and drops the
+  // rest, as the door's text readers do, so one line of a huge file cannot
+  // grow the door either.
+  constexpr std::size_t kLineLimit = 16384;
   bool stop = false;
   bool nonstop = false;
-  std::size_t pos = 0;
-  while (pos < bytes.size() && !stop && !line_gone_) {
-    std::size_t end = bytes.find('\n', pos);
-    bool has_end = end != std::string::npos;
-    std::string line = bytes.substr(pos, has_end ? end - pos : std::string::npos);
-    pos = has_end ? end + 1 : bytes.size();
+  bool ended = false;     // Ctrl-Z or the end of the file
+  bool dropping = false;  // past kLineLimit: the rest of the line goes
+  std::string line;
+  constexpr std::size_t kChunk = 8192;
+  std::int64_t offset = 0;
+  std::string chunk;
+  auto show_line = [&](bool with_end) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A code cut short by the limit would swallow what follows it.
+    if (const std::size_t code = line.rfind('@');
+        dropping && code != std::string::npos && code + 4 > line.size()) {
+      line.resize(code);
+    }
     // A page of lines has been shown and another follows: ask first.
     more_prompt_if_needed(&stop, &nonstop);
-    if (stop) break;
-    // A line longer than one display string goes out in pieces, never
-    // splitting an "@X" code.
-    std::size_t at = 0;
-    do {
-      std::size_t take = std::min(kDisplayStringLimit, line.size() - at);
-      if (at + take < line.size()) {
-        std::size_t code = line.rfind("@X", at + take - 1);
-        if (code != std::string::npos && code >= at && code + 4 > at + take && code > at) {
-          take = code - at;
-        }
+    if (stop) return;
+    display_text(line);
+    if (with_end) newline();
+    line.clear();
+    dropping = false;
+  };
+  while (!ended && !stop && !line_gone_) {
+    chunk.clear();
+    // What could be read is shown; a display file is never fatal.
+    if (files_.system().read_at(fd.get(), offset, kChunk, &chunk) != 0 || chunk.empty()) break;
+    offset += static_cast<std::int64_t>(chunk.size());
+    std::string_view bytes(chunk);
+    if (auto eof = bytes.find(static_cast<char>(kCtrlZ)); eof != std::string_view::npos) {
+      bytes = bytes.substr(0, eof);
+      ended = true;
+    }
+    while (!bytes.empty() && !stop && !line_gone_) {
+      const std::size_t end = bytes.find('\n');
+      const std::string_view part = bytes.substr(0, end);
+      if (!dropping) {
+        line.append(part.substr(0, kLineLimit - line.size()));
+        dropping = line.size() >= kLineLimit;
       }
-      display(std::string_view(line).substr(at, take));
-      at += take;
-    } while (at < line.size());
-    if (has_end) newline();
+      if (end == std::string_view::npos) break;
+      bytes.remove_prefix(end + 1);
+      show_line(true);
+    }
   }
+  fd.reset();
+  // The last line, without a line end.
+  if (!stop && !line_gone_ && !line.empty()) show_line(false);
 }
 
 // --- input ---------------------------------------------------------------
@@ -317,6 +367,8 @@ void DoorServices::input_line() {
     }
   }
   if (session_over_) input_buffer.clear();
+  // The caller has read what came before the prompt: the page starts anew.
+  lines_since_pause_ = 0;
   upcase(input_buffer);
   if (ends_with(input_buffer, " NS") || ends_with(input_buffer, ";NS")) {
     input_buffer.resize(input_buffer.size() - 3);
@@ -361,6 +413,7 @@ void DoorServices::edit_field(std::size_t max_length, bool echo, bool auto_enter
       }
     }
   }
+  lines_since_pause_ = 0;  // an answer, as after input_line
 }
 
 void DoorServices::next_word() {
@@ -430,6 +483,10 @@ void DoorServices::FileReportsToDoor::waiting_for_files() {
 }
 
 void DoorServices::local_console(std::string_view text) {
+  if (!settings_.console && !settings_.local) {
+    append_console_log(files_.system(), console_log_line(clock_.wall_now(), node(), text));
+    return;
+  }
   std::ostream& out = settings_.console ? *settings_.console : std::cerr;
   out << text << (settings_.local ? "\r\n" : "\n") << std::flush;
 }

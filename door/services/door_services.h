@@ -27,7 +27,7 @@ struct DoorSettings {
   bool delays = true;               // POOLDOOR_DELAYS=off makes every wait zero
   int idle_minutes = 5;             // keyboard time-out (POOLDOOR_IDLE_MINUTES)
   int retry_count = 5;              // attempts of a refused open (RETRY_COUNT)
-  std::ostream* console = nullptr;  // local console reports; nullptr: std::cerr
+  std::ostream* console = nullptr;  // console reports; nullptr: std::cerr or $console.log
 };
 
 class DoorServices {
@@ -62,14 +62,17 @@ class DoorServices {
   void beep();
   void cursor_to(int column, int row);  // ESC[row;columnf
   void clear_screen();                  // ESC[2J
-  void local_clear_eol();               // sysop's console only
+  void local_clear_eol();               // sysop's console only (nothing when remote)
   void show_time_status();
   // Shows a display file; name + "G" is preferred for a graphics caller.
-  // Missing: nothing. Ctrl-Z ends it; "More:" after a page of lines.
+  // Missing, or not a regular file: nothing. Read as a stream, never whole.
+  // Ctrl-Z ends it; "More:" after a page of lines.
   void display_file(std::string_view name);
 
   // --- input -----------------------------------------------------------
-  void input_line();  // up to 255 characters, echoed, upper-cased; newline
+  // Up to 255 characters, echoed, upper-cased; newline. An answer (here and
+  // in edit_field) starts the "More:" count of lines again.
+  void input_line();
   void edit_field(std::size_t max_length, bool echo, bool auto_enter);
   void next_word();
   void press_enter();
@@ -91,8 +94,9 @@ class DoorServices {
   int retry_count() const { return settings_.retry_count; }
   bool delays_on() const { return settings_.delays; }
 
-  // A line on the sysop's console: the terminal in a LOCAL session, standard
-  // error otherwise; never the remote caller's screen.
+  // A line on the sysop's console: the terminal (standard error) in a LOCAL
+  // session, the console log "$console.log" in a remote one; never the
+  // remote caller's screen.
   void local_console(std::string_view text);
 
   // --- the visit -------------------------------------------------------
@@ -112,6 +116,7 @@ class DoorServices {
   bool get_key(unsigned char* key);
   void send(std::string_view bytes);  // charset translation, then the line
   void more_prompt_if_needed(bool* stop, bool* nonstop);
+  void display_text(std::string_view line);  // a line of a display file
   void check_time_limit();
 
   Connection& connection_;

@@ -1,6 +1,7 @@
 #include "door/services/door_services.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -420,6 +421,33 @@ TEST_F(DoorTest, DisplayFileShowsLongLinesWhole) {
   EXPECT_FALSE(contains(sent, "@X"));
 }
 
+// A huge line is cut at the door's line limit (16 KiB) rather than read
+// whole; the lines after it are still shown.
+TEST_F(DoorTest, DisplayFileCutsAHugeLineAndGoesOn) {
+  const std::string huge(8 * 1024 * 1024, 'x');
+  write_file("huge", "first\r\n" + huge + "\r\nlast\r\n");
+  DoorSettings settings = test_settings();
+  settings.caller.page_length = 0;
+  make_door(settings);
+  door().display_file("huge");
+  const std::string& sent = caller.output();
+  EXPECT_LT(sent.size(), 20000u);
+  EXPECT_TRUE(contains(sent, "first\r\n" + std::string(16384, 'x') + "\r\nlast\r\n"));
+}
+
+// A device or a pipe behind a display file's name would never end (or never
+// open): it shows nothing, and the sysop's console says why.
+TEST_F(DoorTest, DisplayFileThatIsNotAFileShowsNothing) {
+  std::filesystem::create_symlink("/dev/zero", "zero");
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  for (const char* name : {"zero", "pipe"}) {
+    SCOPED_TRACE(name);
+    door().display_file(name);
+    EXPECT_EQ(caller.output(), "");
+    EXPECT_TRUE(contains(console.str(), name)) << console.str();
+  }
+}
+
 std::string numbered_lines(int count) {
   std::string text;
   for (int i = 1; i <= count; ++i) text += "Line " + std::to_string(i) + "\r\n";
@@ -491,6 +519,27 @@ TEST_F(DoorTest, DisplayFileCountsLinesShownBeforeIt) {
   EXPECT_EQ(count_of(caller.output(), "More:"), 1u);
   EXPECT_TRUE(contains(caller.output(), "Line 2\r\n"));
   EXPECT_FALSE(contains(caller.output(), "Line 3"));
+}
+
+// The caller has read everything up to a prompt once it is answered: the
+// lines before it do not count towards the next "More:".
+TEST_F(DoorTest, AnAnswerStartsThePageAgain) {
+  const std::function<void(DoorServices&)> answers[] = {
+      [](DoorServices& d) { d.input_line(); },
+      [](DoorServices& d) { d.edit_field(10, true, false); },
+  };
+  for (const auto& answer : answers) {
+    DoorSettings settings = test_settings();
+    settings.caller.page_length = 10;
+    Visit visit(settings);
+    write_file("list", numbered_lines(9));
+    for (int i = 0; i < 8; ++i) visit.door.display_line("menu");
+    visit.caller.line("x");
+    answer(visit.door);
+    visit.door.display_file("list");
+    EXPECT_EQ(count_of(visit.caller.output(), "More:"), 0u);
+    EXPECT_TRUE(contains(visit.caller.output(), "Line 9\r\n"));
+  }
 }
 
 TEST_F(DoorTest, NonStopLineTurnsDisplayFilePagingOff) {
@@ -846,6 +895,28 @@ TEST_F(DoorTest, DiskFree) {
 }
 
 TEST_F(DoorTest, DiskFreeMeasuresTheCurrentDirectory) { EXPECT_GE(door().files().disk_free(0), 0); }
+
+// In a remote session the console is the console log: one line per report
+// with date, time and node, and nothing reaches the caller's line (which
+// boards often share with standard error).
+TEST(ConsoleLogTest, RemoteConsoleReportsGoToTheConsoleLog) {
+  testing::TempDir dir;
+  FakeClock clock(2026, 12, 22, 9, 5);
+  ScriptedConnection caller{&clock};
+  DoorSettings settings = test_settings();
+  settings.caller.node = 3;
+  settings.console = nullptr;
+  DoorServices door(caller, clock, settings);
+
+  door.local_console("Checking the week");
+  door.files().report_error("FILE NOT FOUND", "week\r\n2", "open");
+  door.local_clear_eol();
+  EXPECT_EQ(read_file("$console.log"),
+            crlf_lines({"12-22-26 09:05  Node 3  Checking the week",
+                        "12-22-26 09:05  Node 3   DOS error [FILE NOT FOUND] on file [week  2] "
+                        "during [open]"}));
+  EXPECT_EQ(caller.output(), "");
+}
 
 }  // namespace
 }  // namespace pool::door

@@ -209,6 +209,8 @@ std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreferenc
     return fail(error, "DOOR32.SYS line 9: time left is not a number (the minutes left)");
   std::int64_t minutes = *time_left;
   const bool wwiv = lower(trim(lines[4])).starts_with("wwiv");
+  // Kept only when it is text: it decides how a socket is spoken.
+  if (std::optional<std::string> board = clean_name(trim(lines[4]))) info.board = *board;
   if (minutes > kMaxMinutes || (wwiv && minutes > 0 && minutes % 60 == 0)) minutes /= 60;
   info.minutes_left = clamp_int(minutes, 0, kMaxMinutes);
 

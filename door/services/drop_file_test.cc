@@ -588,6 +588,7 @@ TEST_F(ReadDropFile, LowerCaseNamesAsWWIVWritesThem) {
   EXPECT_EQ(info->name, "PICKER7");
   EXPECT_EQ(info->minutes_left, 9);
   EXPECT_EQ(info->comm_handle, 4);
+  EXPECT_EQ(info->board, "WWIV 5.9.0development");
 }
 
 TEST_F(ReadDropFile, OrderOfPreference) {

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -241,6 +242,13 @@ TEST(TelnetConnectionTest, RefusesWhatIsNotAStreamSocket) {
   for (const Row& row : rows) {
     EXPECT_EQ(make_telnet_connection(row.fd), nullptr) << row.name;
   }
+  // A socket that is listening, not connected to anyone.
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  const sockaddr_un unnamed{AF_UNIX, {}};
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&unnamed), sizeof(sa_family_t)), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  EXPECT_EQ(make_telnet_connection(listener), nullptr) << "listening socket";
+  ::close(listener);
   // Refusing leaves the descriptor alone.
   EXPECT_NE(::fcntl(pipe_fds[0], F_GETFD), -1);
   ::close(pipe_fds[0]);
@@ -302,7 +310,7 @@ TEST(StdioConnectionTest, PipesCarryBytesAndEndOfInputIsAHangup) {
   ::close(in[1]);
   const std::string ended = run_in_child(in[0], out[1], [&] {
     ::close(out[0]);
-    auto line = make_stdio_connection();
+    auto line = make_stdio_connection(false);
     if (!line->write("out\xff\r\n")) return 1;
     if (describe(line->read_byte(5000)) != byte('a')) return 2;
     if (describe(line->read_byte(5000)) != byte('b')) return 3;
@@ -326,7 +334,7 @@ TEST(StdioConnectionTest, BrokenOutputPipeEndsTheLineWithoutSigpipe) {
   ::close(out[0]);
   const std::string ended = run_in_child(in[0], out[1], [] {
     install_hangup_signals();
-    auto line = make_stdio_connection();
+    auto line = make_stdio_connection(false);
     if (line->write("nobody reads this")) return 1;
     if (line->read_byte(5000).status != ReadStatus::hangup) return 2;
     return 0;
@@ -383,7 +391,7 @@ class StdioTerminalTest : public ::testing::Test {
 TEST_F(StdioTerminalTest, RawWhileOpenAndRestoredOnClose) {
   const termios cooked = cooked_;
   const std::string ended = run([&cooked] {
-    auto line = make_stdio_connection();
+    auto line = make_stdio_connection(false);
     termios t;
     if (::tcgetattr(0, &t) != 0 || !is_raw(t)) return 1;
     line->close();
@@ -396,7 +404,7 @@ TEST_F(StdioTerminalTest, RawWhileOpenAndRestoredOnClose) {
 
 TEST_F(StdioTerminalTest, KeysArriveOneByOneUnechoedAndOutputIsUnchanged) {
   const pid_t child = start([] {
-    auto line = make_stdio_connection();
+    auto line = make_stdio_connection(false);
     if (!line->write("ready\n")) return 1;
     const ReadResult key = line->read_byte(5000);
     if (key.status != ReadStatus::byte || key.byte != 'q') return 2;
@@ -415,7 +423,7 @@ TEST_F(StdioTerminalTest, KeysArriveOneByOneUnechoedAndOutputIsUnchanged) {
 
 TEST_F(StdioTerminalTest, TerminalHangupIsAHangupThatStays) {
   const pid_t child = start([] {
-    auto line = make_stdio_connection();
+    auto line = make_stdio_connection(false);
     if (!line->write("ready\n")) return 1;
     if (line->read_byte(8000).status != ReadStatus::hangup) return 2;
     if (line->read_byte(8000).status != ReadStatus::hangup) return 3;
@@ -476,7 +484,7 @@ TEST_F(StdioTerminalTest, RestoredOnEveryWayOut) {
         ::signal(row.signal_number, row.before == Before::handler ? exit_42 : SIG_DFL);
       }
       if (row.hangup_handlers) install_hangup_signals();
-      auto line = make_stdio_connection();
+      auto line = make_stdio_connection(false);
       termios t;
       if (::tcgetattr(0, &t) != 0 || !is_raw(t)) return 1;
       if (row.signal_number == 0) {
@@ -498,7 +506,7 @@ TEST_F(StdioTerminalTest, RestoredOnEveryWayOut) {
 TEST_F(StdioTerminalTest, RestoredBeforeAnEarlierHandlerOfARealFault) {
   const std::string ended = run([] {
     ::signal(SIGSEGV, exit_42);
-    auto line = make_stdio_connection();
+    auto line = make_stdio_connection(false);
     termios t;
     if (::tcgetattr(0, &t) != 0 || !is_raw(t)) return 1;
     // A page that may not be read: the processor faults on it.
@@ -508,6 +516,36 @@ TEST_F(StdioTerminalTest, RestoredBeforeAnEarlierHandlerOfARealFault) {
   });
   EXPECT_EQ(ended, "exit 42");
   EXPECT_TRUE(restored());
+}
+
+// A board's relay of plain bytes: nothing but the door's data goes out,
+// every byte that comes in is data, and neither close() nor disconnect()
+// shuts the socket down for the board.
+TEST(RawSocketConnectionTest, PlainBytesBothWaysAndTheBoardKeepsTheSocket) {
+  for (bool hang_up : {false, true}) {
+    SCOPED_TRACE(hang_up ? "disconnect" : "close");
+    SocketPair pair;
+    const int boards_copy = ::dup(pair.door);
+    auto line = make_socket_connection(pair.door, SocketProtocol::raw);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->write(std::string{'o', 'k', IAC, '\r', '\n'}));
+    EXPECT_EQ(read_exactly(pair.caller, 5), (std::string{'o', 'k', IAC, '\r', '\n'}));
+    write_string(pair.caller, std::string{IAC, DO, ECHO_OPT, '\r', '\0'});
+    for (char expected : {IAC, DO, ECHO_OPT, '\r', '\0'}) {
+      EXPECT_EQ(describe(line->read_byte(5000)), byte(static_cast<unsigned char>(expected)));
+    }
+    if (hang_up) {
+      line->disconnect();
+    } else {
+      line->close();
+    }
+    EXPECT_EQ(::fcntl(pair.door, F_GETFD), -1) << "the door's descriptor closed";
+    pollfd wait{pair.caller, POLLIN, 0};
+    EXPECT_EQ(::poll(&wait, 1, 200), 0) << "caller still connected to the board";
+    write_string(boards_copy, "board");
+    EXPECT_EQ(read_exactly(pair.caller, 5), "board");
+    ::close(boards_copy);
+  }
 }
 
 }  // namespace

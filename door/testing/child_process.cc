@@ -91,32 +91,42 @@ void ChildProcess::send_signal(int signal_number) {
   if (!reaped_) ::kill(pid_, signal_number);
 }
 
+std::optional<ChildExit> ChildProcess::reap(int options) {
+  int status = 0;
+  rusage usage{};
+  pid_t got;
+  while ((got = ::wait4(pid_, &status, options, &usage)) < 0 && errno == EINTR) {
+  }
+  // An error means there is no such child to wait for any more.
+  if (got < 0) reaped_ = true;
+  if (got != pid_) return std::nullopt;
+  reaped_ = true;
+  ChildExit result;
+  result.exited = WIFEXITED(status);
+  result.code = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+  auto seconds = [](const timeval& tv) {
+    return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+  };
+  result.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return result;
+}
+
+std::optional<ChildExit> ChildProcess::ended() {
+  if (reaped_) return std::nullopt;
+  return reap(WNOHANG);
+}
+
 std::optional<ChildExit> ChildProcess::wait(std::chrono::milliseconds timeout,
                                             OutputReader* drain) {
   if (reaped_) return std::nullopt;
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + timeout;
   for (;;) {
-    int status = 0;
-    rusage usage{};
-    const pid_t got = ::wait4(pid_, &status, WNOHANG, &usage);
-    if (got == pid_) {
-      reaped_ = true;
-      ChildExit result;
-      result.exited = WIFEXITED(status);
-      result.code = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-      auto seconds = [](const timeval& tv) {
-        return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
-      };
-      result.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-      return result;
-    }
-    if (got < 0 && errno != EINTR) return std::nullopt;
+    if (std::optional<ChildExit> end = reap(WNOHANG)) return end;
+    if (reaped_) return std::nullopt;
     if (Clock::now() >= deadline) {
       ::kill(pid_, SIGKILL);
-      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-      }
-      reaped_ = true;
+      reap(0);
       return std::nullopt;
     }
     if (drain != nullptr && !drain->at_eof()) {

@@ -65,8 +65,13 @@ class ChildProcess {
   // child blocked on its last output can finish. Nothing when the time ran
   // out: the child has then been killed.
   std::optional<ChildExit> wait(std::chrono::milliseconds timeout, OutputReader* drain = nullptr);
+  // The child's end when it has ended (it is then reaped), without waiting;
+  // nothing while it runs.
+  std::optional<ChildExit> ended();
 
  private:
+  std::optional<ChildExit> reap(int options);
+
   pid_t pid_ = -1;
   bool reaped_ = false;
 };

@@ -1,0 +1,198 @@
+// The maintenance menu's E, U, L and C, each driven on its own.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "door/session/configuration.h"
+#include "door/session/session.h"
+#include "door/testing/door_fixture.h"
+#include "door/testing/sample_configuration.h"
+#include "door/testing/screen_checks.h"
+#include "maintenance/change_user.h"
+#include "maintenance/edit_points.h"
+#include "maintenance/toggle_lock.h"
+#include "maintenance/user_status_listing.h"
+#include "players/player_record.h"
+#include "players/player_store.h"
+#include "players/roster.h"
+
+namespace pool::maintenance {
+namespace {
+
+using door::testing::crlf_lines;
+using door::testing::directory_entries;
+using door::testing::exit_code_of;
+using door::testing::plain_text;
+using door::testing::read_file;
+using door::testing::write_file;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class MaintenanceCommandsTest : public door::testing::DoorTest {
+ protected:
+  MaintenanceCommandsTest() {
+    door::DoorSettings settings = door::testing::test_settings("SAM SYSOP");
+    settings.config_file_name = "pool.cnf";
+    make_door(settings);
+    session.config = door::testing::sample_configuration();
+    session.own_name = "SAM SYSOP";
+    session.lookup_name = "SAM SYSOP";
+    write_file("pool.cnf", door::session::format_configuration(session.config));
+    write_file("teams.all", crlf_lines({"Bears", "Lions", "ACE"}));
+    add("SAM SYSOP", 3, 1000);
+    visit_.emplace(Visit{door(), session});
+    visit_->current = *store().read(0);
+    visit_->current_record_no = 0;
+  }
+
+  players::PlayerStore store() { return players::PlayerStore(door().files()); }
+  Visit& visit() { return *visit_; }
+
+  // A player with a record and a roster line, or a team with a record.
+  std::int32_t add(const std::string& name, std::int16_t points, std::int32_t cash,
+                   bool on_roster = true, std::string played = "N") {
+    players::PlayerRecord record = players::blank_record();
+    record.name = name;
+    record.season_points = points;
+    record.cash = cash;
+    record.played = played;
+    const std::int32_t number = store().append(record);
+    if (on_roster) players::add_roster_name(door().files(), name);
+    return number;
+  }
+  players::PlayerRecord on_file(const std::string& name) { return store().find(name).record; }
+
+  door::session::Session session;
+
+ private:
+  std::optional<Visit> visit_;
+};
+
+TEST_F(MaintenanceCommandsTest, LockTwiceComesBackAndEachChangeIsOnFile) {
+  caller.keys("\r\r");
+  toggle_lock(visit());
+  EXPECT_EQ(session.config.lock_state, "LOCKED");
+  EXPECT_THAT(read_file("pool.cnf"), HasSubstr("\r\nLOCKED\r\n"));
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr("The door is now LOCKED\r\n"));
+  toggle_lock(visit());
+  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(read_file("pool.cnf"), door::session::format_configuration(session.config));
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr("The door is now UNLOCKED\r\n"));
+  EXPECT_EQ(door::testing::count_of(caller.output(), "Press (Enter) to continue:"), 2u);
+}
+
+TEST_F(MaintenanceCommandsTest, LockFromAnyOtherValueLocks) {
+  session.config.lock_state = "locked";
+  caller.keys("\r");
+  toggle_lock(visit());
+  EXPECT_EQ(session.config.lock_state, "LOCKED");
+}
+
+TEST_F(MaintenanceCommandsTest, ChangeUserKeepsTheOtherRecordCurrent) {
+  add("JOE PLAYER", 12, 640);
+  visit().current.cash = 777;  // the sysop's record in memory goes back first
+  caller.keys("joe player\r");
+  change_user(visit());
+  EXPECT_EQ(visit().current.name, "JOE PLAYER");
+  EXPECT_EQ(visit().current.cash, 640);
+  EXPECT_EQ(visit().current_record_no, 1);
+  EXPECT_EQ(session.lookup_name, "JOE PLAYER");
+  EXPECT_EQ(session.report_missing, "N");
+  EXPECT_EQ(on_file("SAM SYSOP").cash, 777);
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr("Current name in use is SAM SYSOP\r\n"));
+}
+
+TEST_F(MaintenanceCommandsTest, ChangeUserToANameNotOnFileBringsTheOwnRecordBack) {
+  caller.keys("NOBODY\r");
+  change_user(visit());
+  EXPECT_EQ(visit().current.name, "SAM SYSOP");
+  EXPECT_EQ(session.lookup_name, "SAM SYSOP");
+  EXPECT_EQ(session.report_missing, "N");
+  EXPECT_EQ(store().count(), 1);  // nobody enrolled
+  EXPECT_EQ(players::read_roster(door().files()), (std::vector<std::string>{"SAM SYSOP"}));
+}
+
+TEST_F(MaintenanceCommandsTest, EditPlayerPointsAndCash) {
+  add("JOE PLAYER", 12, 640);
+  caller.keys("Joe Player\r").line("Y").line("15").line("Y").line("1250").keys("\r");
+  edit_points(visit());
+  EXPECT_EQ(on_file("JOE PLAYER").season_points, 15);
+  EXPECT_EQ(on_file("JOE PLAYER").cash, 1250);
+  EXPECT_EQ(visit().current.name, "SAM SYSOP");
+  const std::string shown = plain_text(caller.output());
+  EXPECT_THAT(shown, HasSubstr("JOE PLAYER now has 12 points.\r\n"));
+  EXPECT_THAT(shown, HasSubstr("JOE PLAYER now has 15 points.\r\n"));
+  EXPECT_THAT(shown, HasSubstr("JOE PLAYER also has $640.\r\n"));
+  EXPECT_THAT(shown, HasSubstr("JOE PLAYER now has $1250.\r\n"));
+  EXPECT_EQ(caller.keys_left(), 0u);
+}
+
+TEST_F(MaintenanceCommandsTest, EditAnswersThatChangeNothing) {
+  add("JOE PLAYER", 12, 640);
+  // Points: Y with an empty answer keeps them; cash: not Y, so no pause.
+  caller.keys("JOE PLAYER\r").line("Y").line("").line("N");
+  edit_points(visit());
+  EXPECT_EQ(on_file("JOE PLAYER").season_points, 12);
+  EXPECT_EQ(on_file("JOE PLAYER").cash, 640);
+  EXPECT_THAT(caller.output(), Not(HasSubstr("Press (Enter)")));
+  EXPECT_EQ(caller.keys_left(), 0u);
+}
+
+TEST_F(MaintenanceCommandsTest, EditNameOfAPlayerAndATeamEditsOnlyThePlayer) {
+  add("ACE", 9, 900);
+  add("ACE", 0, 0, false);  // a team record of the same name, after it
+  caller.keys("ACE\r").line("Y").line("10").line("N");
+  edit_points(visit());
+  EXPECT_EQ(store().read(1)->season_points, 10);
+  EXPECT_THAT(caller.output(), Not(HasSubstr("Enter Total Wins")));
+}
+
+TEST_F(MaintenanceCommandsTest, EditTeamWithoutARecordCreatesIt) {
+  caller.keys("LIONS\r").line("7").line("").line("2").keys("\r");
+  edit_points(visit());
+  const players::NameLookup lions = store().find("LIONS");
+  ASSERT_TRUE(lions.found);
+  players::PlayerRecord team = lions.record;
+  EXPECT_EQ(team.team_wins(), 7);
+  EXPECT_EQ(team.team_losses(), 0);
+  EXPECT_EQ(team.team_ties(), 2);
+  const std::string shown = plain_text(caller.output());
+  EXPECT_THAT(shown, HasSubstr("LIONS now has 0 Wins, 0 Losses, & 0 Ties.\r\n"));
+  EXPECT_THAT(shown, HasSubstr("LIONS now has 7 Wins, 0 Losses, & 2 Ties \r\n"));
+  EXPECT_EQ(visit().current.name, "SAM SYSOP");
+}
+
+TEST_F(MaintenanceCommandsTest, EditNameFoundNowhereIsReported) {
+  caller.keys("ZEBRAS\r\r");
+  edit_points(visit());
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr(" Sorry, (ZEBRAS) was not found!\r\n"));
+  EXPECT_EQ(store().count(), 1);
+}
+
+TEST_F(MaintenanceCommandsTest, EditWithoutTeamsAllIsFatal) {
+  std::filesystem::remove("teams.all");
+  EXPECT_EQ(exit_code_of([&] { edit_points(visit()); }), 99);
+}
+
+TEST_F(MaintenanceCommandsTest, StatusListingShowsEveryRosterPlayer) {
+  add("JOE PLAYER", 12, 640, true, "Y");
+  add("ANN", 2, 10, true, "N");
+  caller.keys("\r");
+  list_user_status(visit());
+  door::testing::ScreenModel& shown = screen();
+  EXPECT_EQ(shown.row_text(2), "                      Current User Status Listing");
+  EXPECT_EQ(shown.row_text(4), "                     Name         Played This Week");
+  EXPECT_EQ(shown.row_text(5), "                      SAM SYSOP          N");
+  EXPECT_EQ(shown.row_text(6), "                     JOE PLAYER          Y");
+  EXPECT_EQ(shown.row_text(7), "                            ANN          N");
+  EXPECT_EQ(shown.cell(6, 42).foreground, 9);
+  EXPECT_EQ(shown.cell(7, 42).foreground, 12);
+  EXPECT_EQ(visit().current.name, "SAM SYSOP");
+  EXPECT_THAT(directory_entries(), Not(::testing::Contains("users.tmp")));
+}
+
+}  // namespace
+}  // namespace pool::maintenance

@@ -1,0 +1,42 @@
+#include "maintenance/user_status_listing.h"
+
+#include <string>
+#include <vector>
+
+#include "door/services/text_file.h"
+#include "door/services/text_reader.h"
+#include "players/player_file.h"
+#include "players/roster.h"
+
+namespace pool::maintenance {
+
+void list_user_status(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  door::session::Session& session = visit.session;
+  const std::vector<std::string> roster = players::read_roster(door.files());
+  door::TextFile listing(door.files());
+  listing.assign(kUserStatusFile);
+  listing.create();
+  listing.write_line("");
+  listing.write_line("                      @X0ECurrent User Status Listing");
+  listing.write_line("");
+  listing.write_line("@X0C                     Name         @X0FPlayed This Week");
+  for (const std::string& name : roster) {
+    session.lookup_name = name;
+    players::find_or_enrol_player(visit);
+    const std::string& played = visit.current.played;
+    // Each field holds its colour code and is filled with blanks in front.
+    listing.write_line(door::right_aligned("@X0A" + name, 35) +
+                       door::right_aligned((played == "Y" ? "@X09" : "@X0C") + played, 15));
+  }
+  session.lookup_name = session.own_name;
+  players::find_or_enrol_player(visit);
+  listing.close();
+
+  door::session::clear_if_ansi(door, session);
+  door.display_file(kUserStatusFile);
+  door.files().remove(kUserStatusFile);
+  door.press_enter();
+}
+
+}  // namespace pool::maintenance
