@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "door/services/text_reader.h"
+#include "door/session/session.h"
 
 namespace pool::maintenance {
 
@@ -40,7 +41,19 @@ void check_lock_deadline(Visit& visit) {
   if (!passed) door.fatal_error(door.config_file_name() + ": " + error);
   if (!*passed) return;
   if (!session.auto_magic()) session.config.lock_state = "LOCKED";
-  door::session::write_configuration(door, session.config);
+
+  // The file is rewritten from what it holds now, not from this visit's
+  // copy: another node may have run a week since this visit read it, and
+  // its new week must neither go back nor be locked by this week's
+  // deadline. Only this visit's stamp and the lock it decides go in.
+  door::FileLock held = door.files().lock_exclusive();
+  door::session::Configuration on_disk;
+  door::session::read_configuration(door, on_disk);
+  on_disk.visit_stamp = session.config.visit_stamp;
+  if (on_disk.cycle_days == 0 && lock_deadline_passed(on_disk, nullptr).value_or(false)) {
+    on_disk.lock_state = "LOCKED";
+  }
+  door::session::write_configuration(door, on_disk);
 }
 
 }  // namespace pool::maintenance

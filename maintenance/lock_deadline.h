@@ -21,7 +21,10 @@ std::optional<bool> lock_deadline_passed(const door::session::Configuration& con
 
 // When the deadline has passed: line 12 becomes "LOCKED" in manual mode
 // (Auto-Magic mode keeps it) and the configuration file is rewritten in
-// either mode. A line that holds no number is fatal, naming the line.
+// either mode, under the lock between nodes, from what the file holds then:
+// this visit's stamp goes in, and the lock when the file's own deadline has
+// passed too (so a week another node has loaded meanwhile stays as it is).
+// A line that holds no number is fatal, naming the line.
 void check_lock_deadline(Visit& visit);
 
 }  // namespace pool::maintenance

@@ -34,23 +34,42 @@ TEST_F(LockDeadlineTest, LocksInManualModeOnceTheStampReachesTheLock) {
       {"Auto-Magic keeps the state", "26122813", "26122713", 7, "UNLOCKED", true},
       {"Auto-Magic, season over", "26122212", "00000000", 7, "UNLOCKED", true},
   };
+  visit();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::filesystem::remove("pool.cnf");
-    session.config.visit_stamp = row.stamp;
+    session.config.visit_stamp = "00000000";
     session.config.lock_time = row.lock;
     session.config.cycle_days = row.cycle_days;
     session.config.lock_state = "UNLOCKED";
+    const std::string before = door::session::format_configuration(session.config);
+    door::testing::write_file("pool.cnf", before);
+    session.config.visit_stamp = row.stamp;
     check_lock_deadline(visit());
     EXPECT_EQ(session.config.lock_state, row.state_after);
-    if (row.rewritten) {
-      EXPECT_EQ(read_file("pool.cnf"), door::session::format_configuration(session.config));
-    } else {
-      EXPECT_FALSE(std::filesystem::exists("pool.cnf"));
-    }
+    EXPECT_EQ(read_file("pool.cnf"),
+              row.rewritten ? door::session::format_configuration(session.config) : before);
     // No shared work file is left or used.
     EXPECT_FALSE(std::filesystem::exists("systime.vpm"));
   }
+}
+
+TEST_F(LockDeadlineTest, AWeekAnotherNodeLoadedMeanwhileStaysOpen) {
+  // This visit read week 1 (deadline passed); the file says week 2 now.
+  visit();
+  door::session::Configuration week2 = session.config;
+  week2.current_week = 2;
+  week2.lock_time = "26122913";
+  week2.lock_text = "Tuesday at 1:00 PM";
+  door::testing::write_file("pool.cnf", door::session::format_configuration(week2));
+  session.config.lock_time = "26122212";
+  session.config.visit_stamp = "26122212";
+  check_lock_deadline(visit());
+  EXPECT_EQ(session.config.lock_state, "LOCKED") << "this visit's week is locked";
+  door::session::Configuration on_disk;
+  std::string error;
+  ASSERT_TRUE(door::session::parse_configuration(read_file("pool.cnf"), &on_disk, &error));
+  week2.visit_stamp = "26122212";
+  EXPECT_EQ(on_disk, week2) << "week 2 stays loaded and unlocked";
 }
 
 TEST_F(LockDeadlineTest, ALockLineThatIsNoNumberIsFatalNamingIt) {

@@ -153,12 +153,13 @@ TEST_F(SeasonResetTest, AutoMagicModeAlwaysStartsAtWeek1Silently) {
 TEST_F(SeasonResetTest, AMissingWeekFileIsFatalAndTouchesNothing) {
   std::filesystem::remove("WEEK3");
   const std::string pool_before = read_file("pool.vpm");
+  const std::string config_before = read_file("pool.cnf");
   EXPECT_EQ(exit_code_of([&] { season_reset(visit()); }), 99);
   EXPECT_NE(read_file("$door.err").find("WEEK3"), std::string::npos) << read_file("$door.err");
   EXPECT_EQ(read_file("pool.vpm"), pool_before);
   EXPECT_EQ(read_file("users.vpm"), crlf_lines({"OLD PLAYER"}));
   EXPECT_EQ(read_file("high.vpm"), crlf_lines({"OLD PLAYER", "99"}));
-  EXPECT_FALSE(std::filesystem::exists("pool.cnf"));
+  EXPECT_EQ(read_file("pool.cnf"), config_before);
 }
 
 TEST_F(SeasonResetTest, AStartingWeekWithAPathIsRefused) {

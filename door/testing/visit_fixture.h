@@ -1,6 +1,6 @@
 #pragma once
 // A visit for tests of game code: the door fixture, a session with the
-// sample configuration (config file pool.cnf) and the caller's record in
+// sample configuration (written to pool.cnf when the visit is made) and the caller's record in
 // memory and in pool.vpm. Header only: the harness library knows nothing of
 // players.
 
@@ -34,6 +34,7 @@ class VisitFixture : public DoorTest {
       visit_->current.name = "TEST CALLER";
       session.own_name = session.lookup_name = "TEST CALLER";
       write_file("pool.vpm", players::encode_record(visit_->current));
+      write_file("pool.cnf", session::format_configuration(session.config));
     }
     return *visit_;
   }
