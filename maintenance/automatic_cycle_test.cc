@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "door/session/configuration.h"
 #include "door/session/session.h"
 #include "door/testing/door_fixture.h"
 
@@ -97,6 +98,7 @@ TEST_F(AutomaticCycleTest, ClosedSeasonGoesIntoTheHallOfFameWithoutARun) {
   write_file("maint.vpm", crlf_lines({"261221", "1"}));
   write_file("high.vpm", crlf_lines({"ACE", "42"}));
   write_file("cash.vpm", crlf_lines({"MONEYBAGS", "1530"}));
+  write_file("pool.cnf", door::session::format_configuration(session.config));
   write_file("WEEK1",
              crlf_lines({"1", "27010313", "Sunday, Jan 3 at 1:00 PM", "Ace Team", "Two Team"}));
   check();

@@ -48,6 +48,21 @@ void write_new_teams(door::DoorFiles& files, const week_files::WeekFile& week) {
   teams.close();
 }
 
+// Under the lock: when the file's current week is no longer the one this
+// visit read, another node has started the season (or moved it on) since;
+// this visit takes the configuration as it stands instead of a second reset.
+bool another_node_was_first(Visit& visit) {
+  door::session::Session& session = visit.session;
+  door::session::Configuration on_disk;
+  door::session::read_configuration(visit.door, on_disk);
+  if (on_disk.current_week == session.config.current_week) return false;
+  on_disk.visit_stamp = session.config.visit_stamp;
+  door::upcase(on_disk.remote_sysop);
+  session.config = on_disk;
+  session.lookup_name = session.own_name;
+  return true;
+}
+
 }  // namespace
 
 void season_reset(Visit& visit) {
@@ -64,6 +79,7 @@ void season_reset(Visit& visit) {
     // lock between nodes; the team records and the waits for the sysop's
     // Enter come after it.
     door::FileLock held = files.lock_exclusive();
+    if (another_node_was_first(visit)) return;
     const week_files::WeekFile week =
         week_files::read_week_file(files, week_name, week_files::kSeasonResetLoad);
     delete_if_there(files, players::kPlayerFile);

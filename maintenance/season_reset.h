@@ -19,7 +19,9 @@ inline constexpr const char* kOldPickListing = "viewold.vpm";
 // current week from the digits of line 20; weekly.vpm's header. Manual mode
 // shows its steps and waits for Enter twice. lookup_name ends as own_name.
 // A line 20 holding a path separator is fatal: the name must stay in the
-// door's directory.
+// door's directory. When the configuration file's current week is no longer
+// the one in memory, another node was first: the file's configuration is
+// taken (with this visit's stamp) and nothing is reset.
 void season_reset(Visit& visit);
 
 }  // namespace pool::maintenance

@@ -162,6 +162,27 @@ TEST_F(SeasonResetTest, AMissingWeekFileIsFatalAndTouchesNothing) {
   EXPECT_EQ(read_file("pool.cnf"), config_before);
 }
 
+TEST_F(SeasonResetTest, ASeasonAnotherNodeStartedIsNotResetAgain) {
+  door::session::Configuration started = session.config;
+  started.current_week = 1;
+  started.season_start = "WEEK3";
+  started.games_this_week = 2;
+  started.lock_time = "26122713";
+  started.remote_sysop = "sam sysop";
+  write_file("pool.cnf", door::session::format_configuration(started));
+  const std::string pool_before = read_file("pool.vpm");
+  season_reset(visit());
+  EXPECT_EQ(session.config.current_week, 1);
+  EXPECT_EQ(session.config.lock_time, "26122713");
+  EXPECT_EQ(session.config.remote_sysop, "SAM SYSOP");
+  EXPECT_EQ(session.config.visit_stamp, "26122212");
+  EXPECT_EQ(read_file("pool.vpm"), pool_before);
+  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"OLD PLAYER"}));
+  EXPECT_EQ(read_file("high.vpm"), crlf_lines({"OLD PLAYER", "99"}));
+  EXPECT_FALSE(std::filesystem::exists("teams.vpm"));
+  EXPECT_EQ(caller.output(), "");
+}
+
 TEST_F(SeasonResetTest, AStartingWeekWithAPathIsRefused) {
   session.config.season_start = "../WEEK3";
   EXPECT_EQ(exit_code_of([&] { season_reset(visit()); }), 99);
