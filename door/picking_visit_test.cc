@@ -73,5 +73,20 @@ TEST_F(VisitTest, ACallerWhoCameBeforeTheDeadlineFinishesPicking) {
   EXPECT_EQ(configuration_on_disk().lock_state, "UNLOCKED");
 }
 
+TEST_F(VisitTest, AHangUpOnTheSheetKeepsWhatWasPickedAndWagered) {
+  install();
+  enrol();
+  write_week_teams();
+  caller.line("").line("P").line("C").line("W").line("B").line("75").line("");
+  caller.hang_up();
+  EXPECT_EQ(run_visit(), 0);
+  const std::optional<players::PlayerRecord> record = caller_record();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->picks[2], "V");
+  EXPECT_EQ(record->wagers[1], 75);
+  EXPECT_EQ(record->cash, 925);
+  EXPECT_EQ(record->played, "Y");
+}
+
 }  // namespace
 }  // namespace pool::door::testing
