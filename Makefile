@@ -29,10 +29,10 @@ test-sanitizers: deps
 		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
 # Lays out a play directory from the sample installation (lock dates set
-# relative to today) and starts a local session in this terminal.
+# relative to today), says so and, after Enter, starts a local session in
+# this terminal.
 demo: build
-	@sh scripts/lay-out-play.sh sample $(PLAY)
-	@cd $(PLAY) && ../$(BUILD)/door/pooldoor pool.cnf . LOCAL
+	@sh scripts/start-demo.sh $(BUILD)/door/pooldoor $(PLAY)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(PLAY)

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "door/services/unique_fd.h"
+#include "door/files/unique_fd.h"
 
 namespace pool::bulletins {
 
@@ -18,7 +18,7 @@ void BulletinFiles::report(std::string_view reason, std::string_view name,
 bool BulletinFiles::read(std::string_view name, std::string* bytes) {
   const std::string path = files_.resolve_name(name);
   bool missing = false;
-  door::UniqueFd fd = files_.open_shared(path, O_RDONLY, "open", &missing);
+  door::files::UniqueFd fd = files_.open_shared(path, O_RDONLY, "open", &missing);
   if (!fd) {
     // Refusals were reported by the shared open; a missing file is not.
     if (missing) report("FILE NOT FOUND", path, "open");
@@ -26,7 +26,7 @@ bool BulletinFiles::read(std::string_view name, std::string* bytes) {
   }
   bytes->clear();
   if (const int error = files_.system().read_all(fd.get(), bytes); error != 0) {
-    report(door::error_reason(error), path, "read");
+    report(door::files::error_reason(error), path, "read");
     return false;
   }
   return true;
@@ -40,7 +40,7 @@ bool BulletinFiles::write(std::string_view name, std::string_view bytes) {
   }
   const std::string temporary = path + ".tmp" + std::to_string(::getpid());
   bool missing = false;
-  door::UniqueFd fd =
+  door::files::UniqueFd fd =
       files_.open_shared(temporary, O_WRONLY | O_CREAT | O_TRUNC, "create", &missing, path);
   if (!fd) {
     if (missing) {
@@ -50,13 +50,13 @@ bool BulletinFiles::write(std::string_view name, std::string_view bytes) {
     }
     return false;
   }
-  door::FileSystem& system = files_.system();
+  door::files::FileSystem& system = files_.system();
   int error = system.write_all(fd.get(), bytes);
   if (const int closed = fd.close(); error == 0) error = closed;
   if (error == 0) error = system.rename(temporary, path);
   if (error != 0) {
     system.remove(temporary);
-    report(door::error_reason(error), path, "write");
+    report(door::files::error_reason(error), path, "write");
     return false;
   }
   return true;

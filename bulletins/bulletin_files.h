@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "door/services/door_files.h"
+#include "door/files/door_files.h"
 
 namespace pool::bulletins {
 
 class BulletinFiles {
  public:
   // delays false: no wait after a report (tests).
-  BulletinFiles(door::DoorFiles& files, bool delays) : files_(files), delays_(delays) {}
+  BulletinFiles(door::files::DoorFiles& files, bool delays) : files_(files), delays_(delays) {}
 
   bool exists(std::string_view name) { return files_.exists(name); }
   // The whole file; false (reported) when it is missing or cannot be read.
@@ -26,7 +26,7 @@ class BulletinFiles {
 
  private:
   void report(std::string_view reason, std::string_view name, std::string_view operation);
-  door::DoorFiles& files_;
+  door::files::DoorFiles& files_;
   bool delays_;
 };
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 
 namespace pool::bulletins {
 namespace {
 
-using door::append_line;
-using door::TextReader;
+using door::files::append_line;
+using door::files::TextReader;
 
 constexpr std::size_t kTitleCut = 14;
 constexpr std::size_t kLineChars = 255;

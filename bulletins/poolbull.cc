@@ -5,7 +5,7 @@
 
 #include "bulletins/bulletin_settings.h"
 #include "bulletins/bulletin_text.h"
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 
 namespace pool::bulletins {
 namespace {
@@ -68,7 +68,7 @@ int run_poolbull(BulletinConsole& console, BulletinFiles& files) {
   }
   std::string configuration;
   if (!files.read(kDoorConfiguration, &configuration)) return kRunFailed;
-  door::TextReader lines(configuration);
+  door::files::TextReader lines(configuration);
   for (int line = 1; line <= 6; ++line) lines.read_line();
   const std::string scores_path = lines.read_line(255);
   const std::string cash_path = lines.read_line(255);

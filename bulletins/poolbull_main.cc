@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "bulletins/poolbull.h"
+#include "door/files/door_exit.h"
+#include "door/files/door_files.h"
+#include "door/files/file_system.h"
 #include "door/services/clock.h"
-#include "door/services/door_exit.h"
-#include "door/services/door_files.h"
-#include "door/services/file_system.h"
 
 namespace {
 
@@ -32,14 +32,14 @@ bool delays_on() {
 
 int main() {
   pool::door::SystemClock clock;
-  pool::door::FileSystem& system = pool::door::posix_file_system();
-  pool::door::ConsoleFileReports reports(std::cout, system, clock, "poolbull");
-  pool::door::DoorFiles door_files(system, clock, reports, {retry_count(), delays_on()});
+  pool::door::files::FileSystem& system = pool::door::files::posix_file_system();
+  pool::door::files::ConsoleFileReports reports(std::cout, system, clock, "poolbull");
+  pool::door::files::DoorFiles door_files(system, clock, reports, {retry_count(), delays_on()});
   pool::bulletins::BulletinFiles files(door_files, delays_on());
   pool::bulletins::BulletinConsole console{std::cin, std::cout, ::isatty(STDIN_FILENO) == 1};
   try {
     return pool::bulletins::run_poolbull(console, files);
-  } catch (const pool::door::DoorExit& exit) {
+  } catch (const pool::door::files::DoorExit& exit) {
     return exit.code;
   }
 }

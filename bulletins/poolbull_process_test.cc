@@ -23,7 +23,7 @@ namespace pool::bulletins {
 namespace {
 
 using namespace std::chrono_literals;
-using door::UniqueFd;
+using door::files::UniqueFd;
 using door::testing::ChildExit;
 using door::testing::ChildProcess;
 using door::testing::crlf_lines;
@@ -141,7 +141,7 @@ TEST(PoolbullProgram, AtATerminalAsksForTheSettings) {
   const char* answers[] = {"pts.asc", "pts.ans", "cash.asc", "cash.ans"};
   for (std::size_t i = 0; i < kSettingsPrompts.size(); ++i) {
     ASSERT_TRUE(screen.read_until(kSettingsPrompts[i], kLimit)) << screen.bytes();
-    ASSERT_EQ(door::write_all(master, std::string(answers[i]) + "\r"), 0);
+    ASSERT_EQ(door::files::write_all(master, std::string(answers[i]) + "\r"), 0);
   }
   ASSERT_TRUE(screen.read_until("Saving Settings, Delete or edit NOPCB.CNF to change.", kLimit))
       << screen.bytes();

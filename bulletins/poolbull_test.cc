@@ -76,8 +76,8 @@ const std::string kCash = crlf_lines({
 class PoolbullTest : public ::testing::Test {
  protected:
   PoolbullTest() {
-    door_files = std::make_unique<door::DoorFiles>(door::posix_file_system(), clock, reports,
-                                                   door::FileSettings{1, false});
+    door_files = std::make_unique<door::files::DoorFiles>(
+        door::files::posix_file_system(), clock, reports, door::files::FileSettings{1, false});
     files = std::make_unique<BulletinFiles>(*door_files, false);
   }
 
@@ -97,8 +97,8 @@ class PoolbullTest : public ::testing::Test {
   door::testing::FakeClock clock;
   std::istringstream in;
   std::ostringstream out;
-  door::ConsoleFileReports reports{out, door::posix_file_system(), clock, "poolbull"};
-  std::unique_ptr<door::DoorFiles> door_files;
+  door::files::ConsoleFileReports reports{out, door::files::posix_file_system(), clock, "poolbull"};
+  std::unique_ptr<door::files::DoorFiles> door_files;
   std::unique_ptr<BulletinFiles> files;
 };
 

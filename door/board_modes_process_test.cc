@@ -55,14 +55,14 @@ const std::string kDoSga = "\xFF\xFD\x03";
 // The descriptor number the board gives the door for the caller's socket.
 constexpr int kSocketFd = 4;
 
-UniqueFd checked(int fd, const char* what) {
+files::UniqueFd checked(int fd, const char* what) {
   if (fd < 0) throw std::system_error(errno, std::generic_category(), what);
-  return UniqueFd(fd);
+  return files::UniqueFd(fd);
 }
 
 // A listening TCP socket on 127.0.0.1 and a port of the system's choice.
-UniqueFd loopback_listener(int* port) {
-  UniqueFd fd = checked(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
+files::UniqueFd loopback_listener(int* port) {
+  files::UniqueFd fd = checked(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -77,8 +77,8 @@ UniqueFd loopback_listener(int* port) {
 }
 
 // A listening Unix socket at path.
-UniqueFd unix_listener(const std::string& path) {
-  UniqueFd fd = checked(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
+files::UniqueFd unix_listener(const std::string& path) {
+  files::UniqueFd fd = checked(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
@@ -90,22 +90,22 @@ UniqueFd unix_listener(const std::string& path) {
 }
 
 // The next connection to listener; nothing when none comes within the time.
-UniqueFd accept_within(int listener, std::chrono::milliseconds timeout) {
+files::UniqueFd accept_within(int listener, std::chrono::milliseconds timeout) {
   pollfd watch{listener, POLLIN, 0};
-  if (::poll(&watch, 1, static_cast<int>(timeout.count())) <= 0) return UniqueFd();
-  return UniqueFd(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+  if (::poll(&watch, 1, static_cast<int>(timeout.count())) <= 0) return files::UniqueFd();
+  return files::UniqueFd(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
 }
 
 // A caller's telnet connection as a board holds it: both ends of a TCP
 // connection on loopback.
 struct TcpPair {
-  UniqueFd caller;
-  UniqueFd board;
+  files::UniqueFd caller;
+  files::UniqueFd board;
 };
 
 TcpPair loopback_tcp_pair() {
   int port = 0;
-  UniqueFd listener = loopback_listener(&port);
+  files::UniqueFd listener = loopback_listener(&port);
   TcpPair pair;
   pair.caller = checked(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
   sockaddr_in address{};
@@ -232,21 +232,21 @@ enum class Stdio {
 // A running pooldoor and the test's sides of its descriptors.
 struct RunningDoor {
   std::unique_ptr<ChildProcess> child;
-  UniqueFd line;        // where the caller reads: pty master, stdout pipe, or a socket
-  UniqueFd keys;        // where the caller types when that is not line
-  UniqueFd log;         // the board's log (standard error, or 1 and 2 when detached)
-  UniqueFd terminal;    // the pty slave, kept open by the test
-  UniqueFd board_copy;  // the board's own copy of the door's socket
+  files::UniqueFd line;        // where the caller reads: pty master, stdout pipe, or a socket
+  files::UniqueFd keys;        // where the caller types when that is not line
+  files::UniqueFd log;         // the board's log (standard error, or 1 and 2 when detached)
+  files::UniqueFd terminal;    // the pty slave, kept open by the test
+  files::UniqueFd board_copy;  // the board's own copy of the door's socket
   std::unique_ptr<OutputReader> screen;
   std::unique_ptr<OutputReader> log_reader;
 
-  void talk_on(UniqueFd fd) {
+  void talk_on(files::UniqueFd fd) {
     line = std::move(fd);
     screen = std::make_unique<OutputReader>(line.get());
   }
   void type(std::string_view bytes) {
     const int fd = keys.get() >= 0 ? keys.get() : line.get();
-    EXPECT_EQ(write_all(fd, bytes), 0) << "could not send " << printable(bytes);
+    EXPECT_EQ(files::write_all(fd, bytes), 0) << "could not send " << printable(bytes);
   }
   // Waits for the door's end, reading the caller's line (or else the
   // board's log, as the board does) meanwhile.
@@ -270,7 +270,7 @@ RunningDoor start_door(Stdio stdio, const std::vector<std::string>& args,
   RunningDoor door;
   std::vector<std::pair<int, int>> fds;
   bool controlling = false;
-  UniqueFd null = open_dev_null();
+  files::UniqueFd null = open_dev_null();
   Pipe in, out, err;
   switch (stdio) {
     case Stdio::terminal: {
@@ -285,7 +285,7 @@ RunningDoor start_door(Stdio stdio, const std::vector<std::string>& args,
       ::fcntl(master, F_SETFD, FD_CLOEXEC);
       ::fcntl(slave, F_SETFD, FD_CLOEXEC);
       door.terminal.reset(slave);
-      door.talk_on(UniqueFd(master));
+      door.talk_on(files::UniqueFd(master));
       fds = {{0, slave}, {1, slave}, {2, slave}};
       controlling = true;
       break;
@@ -470,7 +470,7 @@ TEST_F(BoardModesTest, Line2ThatIsNotTheCallersLineKeepsStdio) {
     std::filesystem::create_directory("temp1");
     write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
     int port = 0;
-    UniqueFd listener = loopback_listener(&port);
+    files::UniqueFd listener = loopback_listener(&port);
     RunningDoor door = start_door(Stdio::detached, board_command({"temp1"}), door_env(),
                                   {{kSocketFd, listener.get()}});
     // Standard input at its end: the visit ends at the first pause.
@@ -536,7 +536,7 @@ TEST_F(BoardModesTest, RawSocketGetsPlainBytesAndOutlivesGoodBye) {
         << "a telnet command reached the caller: " << printable(door.output());
     // The board carries on with the caller on the same socket.
     ASSERT_NE(door.screen->read_available(), ReadState::eof) << "Good-Bye shut the relay down";
-    ASSERT_EQ(write_all(door.board_copy.get(), "BACK AT THE BOARD"), 0);
+    ASSERT_EQ(files::write_all(door.board_copy.get(), "BACK AT THE BOARD"), 0);
     EXPECT_TRUE(door.screen->read_until("BACK AT THE BOARD", kLimit));
   }
 }
@@ -574,7 +574,7 @@ TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
     }
     write_file("temp1/door32.sys", door32_sys(d));
     int port = 0;
-    UniqueFd listener;
+    files::UniqueFd listener;
     std::string where;
     if (row.listen == Listen::port) {
       listener = loopback_listener(&port);
@@ -588,8 +588,8 @@ TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
     RunningDoor door =
         start_door(row.stdio, board_command({"--connect", where, "temp1/"}), door_env());
     std::unique_ptr<OutputReader> terminal = std::move(door.screen);
-    UniqueFd pty = std::move(door.line);
-    UniqueFd connection = accept_within(listener.get(), kLimit);
+    files::UniqueFd pty = std::move(door.line);
+    files::UniqueFd connection = accept_within(listener.get(), kLimit);
     ASSERT_GE(connection.get(), 0) << "the door did not connect";
     door.talk_on(std::move(connection));
 
@@ -618,7 +618,7 @@ TEST_F(BoardModesTest, ConnectBackEndsWhenTheBoardCloses) {
   std::filesystem::create_directory("temp1");
   write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
   int port = 0;
-  UniqueFd listener = loopback_listener(&port);
+  files::UniqueFd listener = loopback_listener(&port);
   const std::string where = "127.0.0.1:" + std::to_string(port);
   RunningDoor door =
       start_door(Stdio::detached, board_command({"--connect", where, "temp1"}), door_env());
@@ -638,7 +638,7 @@ TEST_F(BoardModesTest, ConnectBackEndsWhenTheBoardCloses) {
 TEST_F(BoardModesTest, ConnectionThatCannotBeMadeIsAClearError) {
   int port = 0;
   {
-    UniqueFd gone = loopback_listener(&port);  // closed again: nobody listens there
+    files::UniqueFd gone = loopback_listener(&port);  // closed again: nobody listens there
   }
   struct Case {
     std::string where;

@@ -9,7 +9,7 @@ int door_main(int argc, char** argv) {
   StartedDoor started;
   try {
     started = door_startup(argc, argv);
-  } catch (const DoorExit& exit) {
+  } catch (const files::DoorExit& exit) {
     if (started.door) started.door->close_connection();
     return exit.code;
   }

@@ -9,12 +9,12 @@
 #include <iostream>
 #include <vector>
 
+#include "door/files/error_log.h"
+#include "door/files/text_file.h"
 #include "door/program_title.h"
 #include "door/services/caller_line.h"
 #include "door/services/drop_file.h"
-#include "door/services/error_log.h"
 #include "door/services/fd_connection.h"
-#include "door/services/text_file.h"
 #include "door/services/text_ops.h"
 #include "door/session/configuration.h"
 
@@ -50,12 +50,12 @@ int number_setting(const char* name, int fallback, int low, int high) {
 // drop file, read with the configuration reader. Fatal when the file is
 // missing or does not parse.
 std::string sysop_name(DoorServices& door) {
-  DoorFiles& files = door.files();
+  files::DoorFiles& files = door.files();
   const std::string& name = door.config_file_name();
   if (!files.exists(name)) door.fatal_error("Unable to open configuration file " + name);
   session::Configuration config;
   std::string error;
-  if (!session::parse_configuration(read_whole_file(files, name), &config, &error)) {
+  if (!session::parse_configuration(files::read_whole_file(files, name), &config, &error)) {
     door.fatal_error(name + ": " + error);
   }
   std::string sysop = config.sysop_name.substr(0, 30);
@@ -70,9 +70,9 @@ std::string sysop_name(DoorServices& door) {
               << "Example: pooldoor /bbs/doors/pool/pool.cnf /bbs/node1 LOCAL\n";
   }
   std::cerr << error << "\n";
-  append_error_log(posix_file_system(),
-                   error_log_line(std::time(nullptr), 0, "", kProgramTitle, error));
-  throw DoorExit{99};
+  files::append_error_log(files::posix_file_system(),
+                          files::error_log_line(std::time(nullptr), 0, "", kProgramTitle, error));
+  throw files::DoorExit{99};
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ StartedDoor door_startup(int argc, char** argv) {
     // The door reads its configuration's first line at start-up as the old
     // serial driver choice; there is no driver to choose here, but a file
     // that cannot be opened stops the door now, naming it.
-    DoorFiles& files = started.door->files();
+    files::DoorFiles& files = started.door->files();
     const std::string path = files.resolve_name(settings.config_file_name);
     if (!files.open_shared(path, O_RDONLY, "open")) {
       started.door->fatal_error("Unable to open configuration file " + settings.config_file_name);

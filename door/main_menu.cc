@@ -1,8 +1,10 @@
 #include "door/main_menu.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "maintenance/maintenance_menu.h"
 #include "picking/line_mode_picking.h"
@@ -37,8 +39,21 @@ constexpr int kFrameRight = 71;
 constexpr int kShadowColumn = 73;
 constexpr int kInside = kFrameRight - kFrameLeft - 1;  // columns 4 to 70
 
-std::string item(char letter, std::string_view label) {
-  return std::string("@X1B(@X1F") + letter + "@X1B) " + std::string(label);
+// One text of the box: shown at (row, column), starting in colour (an "@X"
+// code). A command item has its letter: "(", ")" and the blank in bright
+// cyan, the letter in bright white, then the text in its colour.
+struct MenuText {
+  int row;
+  int column;
+  std::string_view colour;
+  std::string text;
+  char command = '\0';
+};
+
+std::string shown_form(const MenuText& entry) {
+  std::string out;
+  if (entry.command != '\0') out = std::string("@X1B(@X1F") + entry.command + "@X1B) ";
+  return out + std::string(entry.colour) + entry.text;
 }
 
 // One row of the box: blue from column 2 to 72 with the frame characters in
@@ -51,8 +66,6 @@ void box_row(DoorServices& door, int row, char left, char fill, char right) {
 
 int centred(std::size_t width) { return kFrameLeft + 1 + (kInside - static_cast<int>(width)) / 2; }
 
-bool auto_magic(const session::Session& session) { return session.config.cycle_days != 0; }
-
 std::string cycle_text(const session::Session& session) {
   std::string text =
       long_text(session.config.cycle_days) + " Day Cycle.  New Games will be put up ";
@@ -60,24 +73,68 @@ std::string cycle_text(const session::Session& session) {
   return text + "in " + int_text(session.days_to_new_games) + " days.";
 }
 
-void draw_deadline(DoorServices& door, const session::Session& session) {
+// The deadline line of row 14, when there is one.
+std::optional<MenuText> deadline_text(const session::Session& session) {
   const session::Configuration& config = session.config;
-  if (config.games_this_week == 0) {
-    door.cursor_to(18, 14);
-    door.display("@X1D" + config.lock_text);
-    return;
-  }
+  if (config.games_this_week == 0) return MenuText{14, 18, "@X1D", config.lock_text};
   if (config.lock_state == "UNLOCKED") {
-    door.cursor_to(6, 14);
-    if (!auto_magic(session)) {
-      door.display("@X1ADeadline for Game Picking is " + config.lock_text);
-    } else {
-      door.display("@X1A       " + cycle_text(session));
+    if (!session.auto_magic()) {
+      return MenuText{14, 6, "@X1A", "Deadline for Game Picking is " + config.lock_text};
     }
-  } else if (config.lock_state == "LOCKED") {
-    door.cursor_to(6, 14);
-    door.display("@X1CGame Picking was Locked on " + config.lock_text);
+    return MenuText{14, 6, "@X1A", "       " + cycle_text(session)};
   }
+  if (config.lock_state == "LOCKED") {
+    return MenuText{14, 6, "@X1C", "Game Picking was Locked on " + config.lock_text};
+  }
+  return std::nullopt;
+}
+
+// Every text of the box but the leaders, in the order drawn.
+std::vector<MenuText> menu_texts(const Visit& visit) {
+  const session::Session& session = visit.session;
+  const session::Configuration& config = session.config;
+  const players::PlayerRecord& record = visit.current;
+  const std::string shade(3, kShade);
+  const std::string title = " Vexlowpickmaster ";
+  const std::string statistics = "Your Statistics";
+  const bool early = config.early_picking == "Y";
+
+  std::vector<MenuText> texts = {
+      {3, centred(title.size() + 2 * shade.size()), "@X14",
+       shade + "@X4E" + title + "@X14" + shade},
+      {5, 11, "@X1B", "Current Champion:"},
+      {6, 9, "@X1B", "Last Week's Winner:"},
+      {7, 10, "@X1B", "Cash Money Leader:"},
+      {9, 6, "", "Pick This Weeks Games", 'P'},
+      {9, 36, "", "Rankings of all Players", 'R'},
+      {10, 6, "", "TTY Line Mode Picking", 'T'},
+      {10, 36, "", "Cash Money Leaders", 'C'},
+      early ? MenuText{11, 6, "", "Pick Next Weeks Games", 'N'}
+            : MenuText{11, 6, "", "Help Information", 'H'},
+      {11, 36, "", "Good-Bye (Logoff)", 'G'},
+      {12, 6, "", "Last Week's Results", 'L'},
+      {12, 36, "@X1E", "Quit to", 'Q'},
+      {12, 48, "@X1E", config.bbs_name},
+      {13, 6, "", "View All Players Picks", 'V'},
+  };
+  if (config.news_bulletin != "NONE") texts.push_back({13, 36, "", "System News", 'S'});
+  if (std::optional<MenuText> deadline = deadline_text(session)) texts.push_back(*deadline);
+  texts.push_back(session.sysop_rights == "Y"
+                      ? MenuText{15, 25, "@X1D", "Door Maintenance", 'D'}
+                      : MenuText{15, 25, "@X1D", "Expert Menu On/Off", 'X'});
+  const std::vector<MenuText> statistics_row = {
+      {16, centred(statistics.size()), "@X1B", statistics},
+      {18, 6, "@X1B", "Total Won:"},
+      {18, 21, "@X1B", "Won Last Week:"},
+      {18, 40, "@X1B", "Games Played:"},
+      {18, 58, "@X1B", "Cash:"},
+      {18, 17, "@X1D", int_text(record.season_points)},
+      {18, 36, "@X1D", int_text(record.week_points)},
+      {18, 54, "@X1D", int_text(record.games_played)},
+      {18, 64, "@X1D", "$" + long_text(record.cash)},
+  };
+  texts.insert(texts.end(), statistics_row.begin(), statistics_row.end());
+  return texts;
 }
 
 constexpr int kLeaderColumn = 30;
@@ -161,9 +218,6 @@ void good_bye(Visit& visit, bool* leave) {
 
 void draw_full_screen_menu(Visit& visit) {
   DoorServices& door = visit.door;
-  const session::Session& session = visit.session;
-  const session::Configuration& config = session.config;
-  const players::PlayerRecord& record = visit.current;
 
   door.newline();
   box_row(door, 2, kTopLeft, kHorizontal, kTopRight);
@@ -178,67 +232,10 @@ void draw_full_screen_menu(Visit& visit) {
   door.cursor_to(kFrameLeft, 20);
   door.display("@X08" + std::string(kShadowColumn - kFrameLeft + 1, kUpperHalf));
 
-  const std::string shade(3, kShade);
-  const std::string title = " Vexlowpickmaster ";
-  door.cursor_to(centred(title.size() + 2 * shade.size()), 3);
-  door.display("@X14" + shade + "@X4E" + title + "@X14" + shade);
-
-  door.cursor_to(11, 5);
-  door.display("@X1BCurrent Champion:");
-  door.cursor_to(9, 6);
-  door.display("@X1BLast Week's Winner:");
-  door.cursor_to(10, 7);
-  door.display("@X1BCash Money Leader:");
-
-  const bool early = config.early_picking == "Y";
-  door.cursor_to(6, 9);
-  door.display(item('P', "Pick This Weeks Games"));
-  door.cursor_to(36, 9);
-  door.display(item('R', "Rankings of all Players"));
-  door.cursor_to(6, 10);
-  door.display(item('T', "TTY Line Mode Picking"));
-  door.cursor_to(36, 10);
-  door.display(item('C', "Cash Money Leaders"));
-  door.cursor_to(6, 11);
-  door.display(early ? item('N', "Pick Next Weeks Games") : item('H', "Help Information"));
-  door.cursor_to(36, 11);
-  door.display(item('G', "Good-Bye (Logoff)"));
-  door.cursor_to(6, 12);
-  door.display(item('L', "Last Week's Results"));
-  door.cursor_to(36, 12);
-  door.display(item('Q', "@X1EQuit to"));
-  door.cursor_to(48, 12);
-  door.display("@X1E" + config.bbs_name);
-  door.cursor_to(6, 13);
-  door.display(item('V', "View All Players Picks"));
-  if (config.news_bulletin != "NONE") {
-    door.cursor_to(36, 13);
-    door.display(item('S', "System News"));
+  for (const MenuText& entry : menu_texts(visit)) {
+    door.cursor_to(entry.column, entry.row);
+    door.display(shown_form(entry));
   }
-  draw_deadline(door, session);
-  door.cursor_to(25, 15);
-  door.display(session.sysop_rights == "Y" ? item('D', "@X1DDoor Maintenance")
-                                           : item('X', "@X1DExpert Menu On/Off"));
-  const std::string statistics = "Your Statistics";
-  door.cursor_to(centred(statistics.size()), 16);
-  door.display("@X1B" + statistics);
-
-  door.cursor_to(6, 18);
-  door.display("@X1BTotal Won:");
-  door.cursor_to(21, 18);
-  door.display("@X1BWon Last Week:");
-  door.cursor_to(40, 18);
-  door.display("@X1BGames Played:");
-  door.cursor_to(58, 18);
-  door.display("@X1BCash:");
-  door.cursor_to(17, 18);
-  door.display("@X1D" + int_text(record.season_points));
-  door.cursor_to(36, 18);
-  door.display("@X1D" + int_text(record.week_points));
-  door.cursor_to(54, 18);
-  door.display("@X1D" + int_text(record.games_played));
-  door.cursor_to(64, 18);
-  door.display("@X1D$" + long_text(record.cash));
 
   draw_leaders(door);
   door.cursor_to(1, 23);
@@ -262,7 +259,7 @@ void show_line_mode_menu(Visit& visit) {
   if (config.news_bulletin != "NONE") door.display("(S) System News               ");
   if (session.sysop_rights == "Y") door.display_line("(D) Door Maintenance");
   door.newline();
-  if (!auto_magic(session)) {
+  if (!session.auto_magic()) {
     door.display_line("Picking Deadline: " + config.lock_text);
   } else {
     door.display_line(" " + cycle_text(session));
@@ -351,7 +348,7 @@ void run_main_menu(Visit& visit) {
         break;
       case 'H':
         session::clear_if_ansi(door, session);
-        door.display_file(auto_magic(session) ? "help2" : "help");
+        door.display_file(session.auto_magic() ? "help2" : "help");
         door.newline();
         door.press_enter();
         break;

@@ -357,7 +357,7 @@ TEST_F(MainMenuTest, MissingLastWeekVpmWithHighVpmIsFatal) {
   try {
     run();
     ADD_FAILURE() << "the menu went on without lastweek.vpm";
-  } catch (const DoorExit& exit) {
+  } catch (const files::DoorExit& exit) {
     EXPECT_EQ(exit.code, 99);
   }
   EXPECT_THAT(read_file("$door.err"), HasSubstr("lastweek.vpm"));

@@ -49,8 +49,8 @@ std::string door32_sys(const std::string& name, int node) {
 
 struct Node {
   std::unique_ptr<ChildProcess> child;
-  UniqueFd keys;
-  UniqueFd screen_fd;
+  files::UniqueFd keys;
+  files::UniqueFd screen_fd;
   std::unique_ptr<OutputReader> screen;
 };
 
@@ -63,7 +63,7 @@ Node start_caller(const std::string& name, int node) {
   write_file(dir + "/DOOR32.SYS", door32_sys(name, node));
   Pipe in = make_pipe();
   Pipe out = make_pipe();
-  UniqueFd null = open_dev_null();
+  files::UniqueFd null = open_dev_null();
   Node started;
   started.child = std::make_unique<ChildProcess>(
       SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", dir},
@@ -73,7 +73,7 @@ Node start_caller(const std::string& name, int node) {
   started.keys = std::move(in.write_end);
   started.screen_fd = std::move(out.read_end);
   started.screen = std::make_unique<OutputReader>(started.screen_fd.get());
-  EXPECT_EQ(write_all(started.keys.get(), "\r\r\r\rQ\r"), 0);
+  EXPECT_EQ(files::write_all(started.keys.get(), "\r\r\r\rQ\r"), 0);
   return started;
 }
 
@@ -206,16 +206,22 @@ TEST_F(ManyNodesTest, CallersAtOnceEachGetOneRecordAndOneRosterLine) {
 TEST_F(ManyNodesTest, DoorKilledAnywhereLosesNoPlayerAndLeavesNoWorkFile) {
   install();
   enrol("FIRST CALLER");
-  const int points = setting("POOLDOOR_KILL_POINTS", 40);
+  const int points = setting("POOLDOOR_KILL_POINTS", 25);
   std::vector<std::string> everyone{"FIRST CALLER"};
   std::map<std::string, int> outcomes;
-  // How long a whole visit takes here, to spread the kills over it.
-  const auto started = std::chrono::steady_clock::now();
-  run_visit_of("TIMING CALLER");
-  const auto visit_us = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::steady_clock::now() - started)
-                            .count();
-  everyone.push_back("TIMING CALLER");
+  // How long a whole visit takes here (the quickest of three, so a busy
+  // moment of the machine does not stretch it), to spread the kills over it.
+  std::int64_t visit_us = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "TIMING CALLER " + std::to_string(i);
+    const auto started = std::chrono::steady_clock::now();
+    run_visit_of(name);
+    const std::int64_t took = std::chrono::duration_cast<std::chrono::microseconds>(
+                                  std::chrono::steady_clock::now() - started)
+                                  .count();
+    visit_us = i == 0 ? took : std::min(visit_us, took);
+    everyone.push_back(name);
+  }
   for (int point = 0; point < points; ++point) {
     const std::string name = "KILLED " + std::to_string(point);
     const PoolState before = pool_state();

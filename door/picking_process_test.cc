@@ -27,6 +27,8 @@ namespace pool::door::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using files::UniqueFd;
+using files::write_all;
 
 constexpr auto kLimit = 10s;
 constexpr std::string_view kPressEnter = "Press (Enter) to continue:";

@@ -89,18 +89,18 @@ std::string printable(std::string_view bytes) {
 // A running pooldoor and the test's side of its line.
 struct RunningDoor {
   std::unique_ptr<ChildProcess> child;
-  UniqueFd line;        // pty master, socket peer, or the read end of stdout
-  UniqueFd keys;        // the write end of stdin (pipes only; else line)
-  UniqueFd console;     // the read end of stderr (pipes), or of stdout (socket)
-  UniqueFd terminal;    // pty slave, kept open by the test
-  UniqueFd board_copy;  // the board's own copy of the door's socket end
-  termios original{};   // the pty's settings before the door started
+  files::UniqueFd line;        // pty master, socket peer, or the read end of stdout
+  files::UniqueFd keys;        // the write end of stdin (pipes only; else line)
+  files::UniqueFd console;     // the read end of stderr (pipes), or of stdout (socket)
+  files::UniqueFd terminal;    // pty slave, kept open by the test
+  files::UniqueFd board_copy;  // the board's own copy of the door's socket end
+  termios original{};          // the pty's settings before the door started
   std::unique_ptr<OutputReader> screen;
   std::unique_ptr<OutputReader> console_reader;
 
   int keys_fd() const { return keys.get() >= 0 ? keys.get() : line.get(); }
   void type(std::string_view bytes) {
-    EXPECT_EQ(write_all(keys_fd(), bytes), 0) << "could not send " << printable(bytes);
+    EXPECT_EQ(files::write_all(keys_fd(), bytes), 0) << "could not send " << printable(bytes);
   }
   // The caller hangs up: the test's end of the line goes.
   void hang_up() {
@@ -170,9 +170,9 @@ RunningDoor start_on_socket(const std::vector<std::string>& args,
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
     throw std::system_error(errno, std::generic_category(), "socketpair");
   }
-  UniqueFd peer(pair[0]);
-  UniqueFd door_end(pair[1]);
-  UniqueFd null = open_dev_null();
+  files::UniqueFd peer(pair[0]);
+  files::UniqueFd door_end(pair[1]);
+  files::UniqueFd null = open_dev_null();
   Pipe out = make_pipe();
   RunningDoor door;
   door.child = std::make_unique<ChildProcess>(SpawnRequest{

@@ -163,12 +163,12 @@ int run_door_visit(DoorServices& door) {
         save_caller(visit);
       }
       close_visit(visit);
-    } catch (const DoorExit&) {
+    } catch (const files::DoorExit&) {
       throw;
     } catch (const std::exception& fault) {
       door.fatal_error(std::string("Run-time fault: ") + fault.what());
     }
-  } catch (const DoorExit& exit) {
+  } catch (const files::DoorExit& exit) {
     return exit.code;
   }
 }

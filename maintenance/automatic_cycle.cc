@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
@@ -16,8 +16,8 @@ namespace {
 constexpr std::int16_t kClosedSeasonWeek = 18;
 constexpr std::int16_t kLastSeasonWeek = 17;
 
-void write_maint_file(door::DoorFiles& files, std::string_view date, std::int16_t days) {
-  door::TextFile file(files);
+void write_maint_file(door::files::DoorFiles& files, std::string_view date, std::int16_t days) {
+  door::files::TextFile file(files);
   file.assign(kMaintFile);
   file.create();
   file.write_line(date);
@@ -34,7 +34,7 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
     const std::string today = door.date_yymmdd();
     if (!door.files().exists(kMaintFile))
       write_maint_file(door.files(), today, session.config.cycle_days);
-    door::TextFile file(door.files());
+    door::files::TextFile file(door.files());
     file.assign(kMaintFile);
     file.open_read();
     session.maint_date = file.read_number();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
+#include "door/files/text_reader.h"
 #include "door/services/text_ops.h"
-#include "door/services/text_reader.h"
 #include "week_files/leader_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -13,23 +13,23 @@
 namespace pool::maintenance {
 namespace {
 
-using door::append_line;
 using door::long_text;
-using door::right_aligned;
+using door::files::append_line;
+using door::files::right_aligned;
 
 // A list file read whole, or a new list when it does not exist.
-HallOfFameList read_list(door::DoorFiles& files, std::string_view name, bool points) {
+HallOfFameList read_list(door::files::DoorFiles& files, std::string_view name, bool points) {
   if (!files.exists(name)) return new_hall_of_fame_list();
   HallOfFameList list;
   std::string error;
-  if (!parse_hall_of_fame_list(door::read_whole_file(files, name), points, &list, &error)) {
+  if (!parse_hall_of_fame_list(door::files::read_whole_file(files, name), points, &list, &error)) {
     files.fatal("Invalid number in " + error + " of file " + std::string(name));
   }
   return list;
 }
 
 // A leader file's name and number; an empty file gives "" and 0.
-HallOfFameEntry read_season_leader(door::DoorFiles& files, std::string_view name) {
+HallOfFameEntry read_season_leader(door::files::DoorFiles& files, std::string_view name) {
   const week_files::LeaderEntry leader = week_files::read_leader(files, name);
   const std::optional<std::int32_t> value = week_files::leader_number(leader);
   if (!value) files.fatal("Invalid number in line 2 of file " + std::string(name));
@@ -44,7 +44,7 @@ HallOfFameList new_hall_of_fame_list() {
 
 bool parse_hall_of_fame_list(std::string_view bytes, bool points, HallOfFameList* list,
                              std::string* error) {
-  door::TextReader reader(bytes);
+  door::files::TextReader reader(bytes);
   list->clear();
   while (!reader.at_end()) {
     HallOfFameEntry entry;
@@ -109,7 +109,7 @@ std::string format_hall_of_fame_screen(const HallOfFameEntry& champion,
 }
 
 void update_hall_of_fame(Visit& visit) {
-  door::DoorFiles& files = visit.door.files();
+  door::files::DoorFiles& files = visit.door.files();
   const HallOfFameEntry champion = read_season_leader(files, week_files::kSeasonLeaderFile);
   const HallOfFameEntry money_leader = read_season_leader(files, week_files::kCashLeaderFile);
   // Each list is merged in memory and rewritten whole (a temporary file

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
+#include "door/files/text_reader.h"
 #include "door/services/text_ops.h"
-#include "door/services/text_reader.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
 
@@ -20,7 +20,7 @@ struct ListLine {
   std::string name;
 };
 
-ListLine read_list_line(door::TextReader& reader) {
+ListLine read_list_line(door::files::TextReader& reader) {
   const std::string whole = reader.read_line(4 + 20 + kLineChars);
   ListLine line;
   const std::string head = whole.substr(0, 4);
@@ -35,19 +35,19 @@ ListLine read_list_line(door::TextReader& reader) {
 }  // namespace
 
 std::string move_leader_first(std::string_view ranked, std::string_view leader_name) {
-  door::TextReader reader(ranked);
+  door::files::TextReader reader(ranked);
   std::string out;
   for (std::size_t i = 1; i <= kHeaderLines; ++i) {
     const std::string line = reader.read_line(kLineChars);
-    door::append_line(out, (i == 1 || i == 3) ? std::string() : line);
+    door::files::append_line(out, (i == 1 || i == 3) ? std::string() : line);
   }
   std::vector<ListLine> lines;
   while (!reader.at_end()) lines.push_back(read_list_line(reader));
   for (const ListLine& line : lines) {
-    if (line.name == leader_name) door::append_line(out, line.text);
+    if (line.name == leader_name) door::files::append_line(out, line.text);
   }
   for (const ListLine& line : lines) {
-    if (line.name != leader_name) door::append_line(out, line.text);
+    if (line.name != leader_name) door::files::append_line(out, line.text);
   }
   return out;
 }
@@ -59,7 +59,7 @@ void put_leader_first(Visit& visit) {
       week_files::read_leader(door.files(), week_files::kSeasonLeaderFile);
   week_files::write_whole_file(
       door.files(), path,
-      move_leader_first(door::read_whole_file(door.files(), path), leader.name));
+      move_leader_first(door::files::read_whole_file(door.files(), path), leader.name));
 }
 
 }  // namespace pool::maintenance

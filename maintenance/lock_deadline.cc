@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 #include "door/session/session.h"
 
 namespace pool::maintenance {
@@ -12,7 +12,7 @@ namespace {
 
 // One configuration line read the way a number line of a file is read.
 std::optional<std::int32_t> stamp_value(std::string_view line) {
-  door::TextReader reader(std::string(line) + "\r\n");
+  door::files::TextReader reader(std::string(line) + "\r\n");
   return reader.read_number();
 }
 
@@ -46,7 +46,7 @@ void check_lock_deadline(Visit& visit) {
   // copy: another node may have run a week since this visit read it, and
   // its new week must neither go back nor be locked by this week's
   // deadline. Only this visit's stamp and the lock it decides go in.
-  door::FileLock held = door.files().lock_exclusive();
+  door::files::FileLock held = door.files().lock_exclusive();
   door::session::Configuration on_disk;
   door::session::read_configuration(door, on_disk);
   on_disk.visit_stamp = session.config.visit_stamp;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/team_records.h"
@@ -27,14 +27,14 @@ std::string first_week_file(Visit& visit) {
   return week_files::week_file_name(start);
 }
 
-void delete_if_there(door::DoorFiles& files, const char* name) {
+void delete_if_there(door::files::DoorFiles& files, const char* name) {
   if (files.exists(name)) files.remove(name);
 }
 
 // Every team line of the week file, in order, as teams.vpm takes them. An
 // odd last name has no home team: its empty partner is no team.
-void write_new_teams(door::DoorFiles& files, const week_files::WeekFile& week) {
-  door::TextFile teams(files);
+void write_new_teams(door::files::DoorFiles& files, const week_files::WeekFile& week) {
+  door::files::TextFile teams(files);
   teams.assign(week_files::kTeamsFile);
   teams.create();
   for (std::size_t game = 0; game < week.games_teams.size(); ++game) {
@@ -73,12 +73,12 @@ void season_reset(Visit& visit) {
 
   if (!manual) door.display("@X0ESeason Reset in progress, please wait.");
   const std::string week_name = first_week_file(visit);
-  door::DoorFiles& files = door.files();
+  door::files::DoorFiles& files = door.files();
   {
     // The old season's files go and the new week's come in one hold of the
     // lock between nodes; the team records and the waits for the sysop's
     // Enter come after it.
-    door::FileLock held = files.lock_exclusive();
+    door::files::FileLock held = files.lock_exclusive();
     if (another_node_was_first(visit)) return;
     const week_files::WeekFile week =
         week_files::read_week_file(files, week_name, week_files::kSeasonResetLoad);

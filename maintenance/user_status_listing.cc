@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "door/services/text_file.h"
-#include "door/services/text_reader.h"
+#include "door/files/text_file.h"
+#include "door/files/text_reader.h"
 #include "players/player_file.h"
 #include "players/roster.h"
 
@@ -14,7 +14,7 @@ void list_user_status(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::Session& session = visit.session;
   const std::vector<std::string> roster = players::read_roster(door.files());
-  door::TextFile listing(door.files());
+  door::files::TextFile listing(door.files());
   listing.assign(kUserStatusFile);
   listing.create();
   listing.write_line("");
@@ -26,8 +26,8 @@ void list_user_status(Visit& visit) {
     players::find_or_enrol_player(visit);
     const std::string& played = visit.current.played;
     // Each field holds its colour code and is filled with blanks in front.
-    listing.write_line(door::right_aligned("@X0A" + name, 35) +
-                       door::right_aligned((played == "Y" ? "@X09" : "@X0C") + played, 15));
+    listing.write_line(door::files::right_aligned("@X0A" + name, 35) +
+                       door::files::right_aligned((played == "Y" ? "@X09" : "@X0C") + played, 15));
   }
   session.lookup_name = session.own_name;
   players::find_or_enrol_player(visit);

@@ -1,6 +1,6 @@
 #include "maintenance/view_results.h"
 
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 
 namespace pool::maintenance {
 
@@ -10,25 +10,26 @@ constexpr std::size_t kViewLineChars = 100;
 
 std::string format_actual_results_line(const week_files::ResultSlots& slots,
                                        std::int16_t home_score) {
-  std::string line = door::right_aligned("@X0CACTUAL RESULTS@X0A", 33);
-  line += door::right_aligned(slots.games[0], 14);
+  std::string line = door::files::right_aligned("@X0CACTUAL RESULTS@X0A", 33);
+  line += door::files::right_aligned(slots.games[0], 14);
   for (std::size_t k = 1; k < slots.games.size(); ++k)
-    line += door::right_aligned(slots.games[k], 2);
-  line += door::right_aligned(slots.total, 4);
-  line += "/" + door::right_aligned(std::to_string(home_score), 2) + "@X0C WINS";
+    line += door::files::right_aligned(slots.games[k], 2);
+  line += door::files::right_aligned(slots.total, 4);
+  line += "/" + door::files::right_aligned(std::to_string(home_score), 2) + "@X0C WINS";
   return line;
 }
 
 std::string format_view_results(std::string_view view, std::string_view results,
                                 std::int16_t home_score,
                                 const std::vector<std::int16_t>& week_points) {
-  door::TextReader reader(view);
+  door::files::TextReader reader(view);
   std::string out;
-  for (int i = 0; i < 3; ++i) door::append_line(out, reader.read_line(kViewLineChars));
-  door::append_line(
+  for (int i = 0; i < 3; ++i) door::files::append_line(out, reader.read_line(kViewLineChars));
+  door::files::append_line(
       out, format_actual_results_line(week_files::parse_result_slots(results), home_score));
   for (const std::int16_t points : week_points) {
-    door::append_line(out, reader.read_line(kViewLineChars) + "@X0C  " + std::to_string(points));
+    door::files::append_line(out,
+                             reader.read_line(kViewLineChars) + "@X0C  " + std::to_string(points));
   }
   return out;
 }

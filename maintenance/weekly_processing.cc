@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
+#include "door/files/text_reader.h"
 #include "door/services/text_ops.h"
-#include "door/services/text_reader.h"
 #include "maintenance/generate_results.h"
 #include "maintenance/leader_first.h"
 #include "maintenance/load_next_week.h"
@@ -176,8 +176,8 @@ void write_view_results(Visit& visit, players::RecordIndex& index,
   }
   week_files::write_whole_file(
       door.files(), standings::kViewOldFile,
-      format_view_results(door::read_whole_file(door.files(), standings::kViewFile),
-                          door::read_whole_file(door.files(), week_files::kResultsFile),
+      format_view_results(door::files::read_whole_file(door.files(), standings::kViewFile),
+                          door::files::read_whole_file(door.files(), week_files::kResultsFile),
                           values.last_game_home_score, week_points));
 }
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "maintenance/lock_deadline.h"
 #include "picking/pick_sentence.h"
@@ -76,7 +76,7 @@ void show_back(Visit& visit, const std::string& select_name) {
 // picks: the work file's lines to games A, B, ... (one character each);
 // games after the last line get empty picks.
 void read_back(Visit& visit, const std::string& picks_name) {
-  door::TextFile picks(visit.door.files());
+  door::files::TextFile picks(visit.door.files());
   picks.assign(picks_name);
   picks.open_read();
   while (!picks.at_end()) {
@@ -94,13 +94,13 @@ void run_line_mode_picking(Visit& visit) {
 
   const std::string picks_name = picks_work_file(door.node());
   const std::string select_name = select_work_file(door.node());
-  door::TextFile teams(door.files());
+  door::files::TextFile teams(door.files());
   teams.assign(week_files::kTeamsFile);
   teams.open_read();
-  door::TextFile sentences(door.files());
+  door::files::TextFile sentences(door.files());
   sentences.assign(select_name);
   sentences.create();
-  door::TextFile picks(door.files());
+  door::files::TextFile picks(door.files());
   picks.assign(picks_name);
   picks.create();
 

@@ -3,7 +3,7 @@
 #include <numeric>
 #include <string_view>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "door/session/session.h"
 #include "picking/work_file_names.h"
@@ -36,7 +36,7 @@ std::string pick_sentence(const Matchup& game, std::string_view pick, std::int32
 bool wants_to_change(Visit& visit, const std::vector<Matchup>& games, const std::string& work) {
   door::DoorServices& door = visit.door;
   players::PlayerRecord& me = visit.current;
-  door::TextFile file(door.files());
+  door::files::TextFile file(door.files());
   file.assign(work);
   file.create();
   for (int k = 0; k < players::kGames; ++k) {
@@ -121,7 +121,7 @@ void say_when_picks_can_change(Visit& visit, std::int16_t next_week) {
 // Reads the work file's pairs back into the record: positions without a
 // pair get an empty pick and 0.
 void take_work_file(Visit& visit, const std::string& work) {
-  door::TextFile file(visit.door.files());
+  door::files::TextFile file(visit.door.files());
   file.assign(work);
   file.open_read();
   players::PlayerRecord& me = visit.current;
@@ -138,7 +138,7 @@ bool pick_games(Visit& visit, const std::vector<Matchup>& games, std::int16_t ne
                 const std::string& work) {
   door::DoorServices& door = visit.door;
   players::PlayerRecord& me = visit.current;
-  door::TextFile file(door.files());
+  door::files::TextFile file(door.files());
   file.assign(work);
   file.create();
   door::session::clear_if_ansi(door, visit.session);

@@ -1,6 +1,6 @@
 #include "picking/sheet_layout.h"
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "week_files/week_file_names.h"
 
@@ -45,7 +45,7 @@ std::string bet_text(std::int32_t wager) {
 }  // namespace
 
 std::vector<SheetGame> read_sheet_games(door::DoorServices& door) {
-  door::TextFile teams(door.files());
+  door::files::TextFile teams(door.files());
   teams.assign(week_files::kTeamsFile);
   teams.open_read();
   std::vector<SheetGame> games;

@@ -7,7 +7,7 @@ namespace pool::players {
 void blank_player(Visit& visit) { visit.current = blank_record(); }
 
 void find_or_enrol_player(Visit& visit) {
-  door::DoorFiles& files = visit.door.files();
+  door::files::DoorFiles& files = visit.door.files();
   door::session::Session& session = visit.session;
   PlayerStore store(files);
 
@@ -32,7 +32,7 @@ void find_or_enrol_player(Visit& visit) {
     // The slot is chosen, the record written and then its roster line
     // added in one hold of the lock, so no node takes the same slot and no
     // roster name is ever without its record.
-    door::FileLock held = files.lock_exclusive();
+    door::files::FileLock held = files.lock_exclusive();
     record_no = store.enrol(record, &created);
     if (!created) {
       // Another node enrolled the name meanwhile: that record is the one.

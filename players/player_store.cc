@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "door/services/record_file.h"
+#include "door/files/record_file.h"
 
 namespace pool::players {
 
@@ -14,12 +14,12 @@ constexpr int kSaveBuffer = 1;    // a save touches one record only
 constexpr int kRecordBytes = static_cast<int>(kRecordSize);
 
 // Opens pool.vpm; false when it is missing or cannot be opened (reported).
-bool open_store(door::DoorFiles& files, door::RecordFile& file, int buffer) {
+bool open_store(door::files::DoorFiles& files, door::files::RecordFile& file, int buffer) {
   return files.exists(kPlayerFile) && file.open(kPlayerFile, buffer, kRecordBytes);
 }
 
 // Opens pool.vpm for a write, creating it when it is missing.
-void open_for_write(door::DoorFiles& files, door::RecordFile& file) {
+void open_for_write(door::files::DoorFiles& files, door::files::RecordFile& file) {
   if (!files.exists(kPlayerFile)) files.create_empty(kPlayerFile);
   if (!file.open(kPlayerFile, kSaveBuffer, kRecordBytes)) {
     files.fatal(std::string("Unable to open file ") + kPlayerFile);
@@ -31,14 +31,14 @@ void open_for_write(door::DoorFiles& files, door::RecordFile& file) {
 std::string_view stored_form(std::string_view name) { return name.substr(0, kNameLength); }
 
 std::int32_t PlayerStore::count() {
-  door::FileLock consistent = files_.lock_shared();
-  door::RecordFile file(files_);
+  door::files::FileLock consistent = files_.lock_shared();
+  door::files::RecordFile file(files_);
   return open_store(files_, file, kSaveBuffer) ? file.record_count() : 0;
 }
 
 std::optional<PlayerRecord> PlayerStore::read(std::int32_t record_no) {
-  door::FileLock consistent = files_.lock_shared();
-  door::RecordFile file(files_);
+  door::files::FileLock consistent = files_.lock_shared();
+  door::files::RecordFile file(files_);
   if (!open_store(files_, file, kSaveBuffer)) return std::nullopt;
   file.seek(record_no);
   std::string bytes;
@@ -47,16 +47,16 @@ std::optional<PlayerRecord> PlayerStore::read(std::int32_t record_no) {
 }
 
 void PlayerStore::write(std::int32_t record_no, const PlayerRecord& record) {
-  door::FileLock held = files_.lock_exclusive();
-  door::RecordFile file(files_);
+  door::files::FileLock held = files_.lock_exclusive();
+  door::files::RecordFile file(files_);
   open_for_write(files_, file);
   file.seek(record_no);
   file.write(encode_record(record));
 }
 
 std::int32_t PlayerStore::append(const PlayerRecord& record) {
-  door::FileLock held = files_.lock_exclusive();
-  door::RecordFile file(files_);
+  door::files::FileLock held = files_.lock_exclusive();
+  door::files::RecordFile file(files_);
   open_for_write(files_, file);
   const std::int32_t record_no = file.record_count();
   file.seek(record_no);
@@ -67,8 +67,8 @@ std::int32_t PlayerStore::append(const PlayerRecord& record) {
 void PlayerStore::walk(const std::function<bool(std::int32_t, const PlayerRecord&)>& each) {
   std::vector<PlayerRecord> records;
   {
-    door::FileLock consistent = files_.lock_shared();
-    door::RecordFile file(files_);
+    door::files::FileLock consistent = files_.lock_shared();
+    door::files::RecordFile file(files_);
     if (!open_store(files_, file, kScanBuffer)) return;
     std::string bytes;
     while (file.read(&bytes)) {
@@ -85,14 +85,14 @@ void PlayerStore::walk(const std::function<bool(std::int32_t, const PlayerRecord
 }
 
 NameLookup PlayerStore::find(std::string_view name) {
-  door::FileLock consistent = files_.lock_shared();
+  door::files::FileLock consistent = files_.lock_shared();
   return find_locked(name);
 }
 
 NameLookup PlayerStore::find_locked(std::string_view name) {
   const std::string_view wanted = stored_form(name);
   NameLookup result;
-  door::RecordFile file(files_);
+  door::files::RecordFile file(files_);
   if (!open_store(files_, file, kScanBuffer)) return result;
   std::string bytes;
   for (;;) {
@@ -111,7 +111,7 @@ NameLookup PlayerStore::find_locked(std::string_view name) {
 }
 
 std::int32_t PlayerStore::enrol(const PlayerRecord& record, bool* created) {
-  door::FileLock held = files_.lock_exclusive();
+  door::files::FileLock held = files_.lock_exclusive();
   const NameLookup lookup = find_locked(record.name);
   if (lookup.found) {
     *created = false;

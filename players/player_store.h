@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "door/services/door_files.h"
+#include "door/files/door_files.h"
 #include "players/player_record.h"
 
 namespace pool::players {
@@ -30,7 +30,7 @@ struct NameLookup {
 
 class PlayerStore {
  public:
-  explicit PlayerStore(door::DoorFiles& files) : files_(files) {}
+  explicit PlayerStore(door::files::DoorFiles& files) : files_(files) {}
 
   // Whole records; 0 when pool.vpm is missing.
   std::int32_t count();
@@ -57,7 +57,7 @@ class PlayerStore {
 
  private:
   NameLookup find_locked(std::string_view name);
-  door::DoorFiles& files_;
+  door::files::DoorFiles& files_;
 };
 
 }  // namespace pool::players

@@ -1,6 +1,6 @@
 #include "players/roster.h"
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
 
@@ -8,10 +8,10 @@ namespace pool::players {
 
 namespace {
 
-std::vector<std::string> read_names(door::DoorFiles& files) {
+std::vector<std::string> read_names(door::files::DoorFiles& files) {
   std::vector<std::string> names;
   if (!files.exists(kRosterFile)) return names;
-  door::TextFile roster(files);
+  door::files::TextFile roster(files);
   roster.assign(kRosterFile);
   roster.open_read();
   while (!roster.at_end()) names.push_back(roster.read_line(kNameLength));
@@ -28,23 +28,23 @@ bool holds(const std::vector<std::string>& names, std::string_view key) {
 
 }  // namespace
 
-std::vector<std::string> read_roster(door::DoorFiles& files) {
-  door::FileLock consistent = files.lock_shared();
+std::vector<std::string> read_roster(door::files::DoorFiles& files) {
+  door::files::FileLock consistent = files.lock_shared();
   return read_names(files);
 }
 
-bool add_roster_name(door::DoorFiles& files, std::string_view name) {
+bool add_roster_name(door::files::DoorFiles& files, std::string_view name) {
   const std::string_view key = stored_form(name);
   {
     // Most visits find the name there: a shared look first. No node is
     // changing the roster now, so a users.bak seen here is left over.
-    door::FileLock consistent = files.lock_shared();
+    door::files::FileLock consistent = files.lock_shared();
     if (holds(read_names(files), key)) {
       if (files.exists(kRosterBackup)) files.remove(kRosterBackup);
       return false;
     }
   }
-  door::FileLock held = files.lock_exclusive();
+  door::files::FileLock held = files.lock_exclusive();
   const bool had_roster = files.exists(kRosterFile);
   std::vector<std::string> names = read_names(files);
   if (holds(names, key)) {
@@ -52,7 +52,7 @@ bool add_roster_name(door::DoorFiles& files, std::string_view name) {
     return false;
   }
   if (files.exists(kRosterBackup)) files.remove(kRosterBackup);
-  door::TextFile backup(files);
+  door::files::TextFile backup(files);
   backup.assign(kRosterBackup);
   backup.create();
   if (had_roster) {

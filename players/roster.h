@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/services/door_files.h"
+#include "door/files/door_files.h"
 
 namespace pool::players {
 
@@ -16,11 +16,11 @@ inline constexpr const char* kRosterFile = "users.vpm";
 inline constexpr const char* kRosterBackup = "users.bak";
 
 // The names in order; nothing when users.vpm is missing.
-std::vector<std::string> read_roster(door::DoorFiles& files);
+std::vector<std::string> read_roster(door::files::DoorFiles& files);
 
 // Adds name as the roster's last line unless a line already holds it (cut
 // to 25 characters). true when it was added. A left-over users.bak is
 // removed either way.
-bool add_roster_name(door::DoorFiles& files, std::string_view name);
+bool add_roster_name(door::files::DoorFiles& files, std::string_view name);
 
 }  // namespace pool::players

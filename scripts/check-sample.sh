@@ -207,6 +207,35 @@ if LAYOUT_TODAY=someday sh "$layout" "$sample" "$tmp/other" 2> /dev/null; then
   fail "lay-out accepted a date that is none"
 fi
 
+# --- make demo's start: the lay-out line stays until Enter ------------------
+# A stand-in for the door: where it runs and the first line it reads.
+stub=$tmp/bin/pooldoor
+mkdir -p "$tmp/bin"
+cat > "$stub" <<'STUB'
+#!/bin/sh
+IFS= read -r first || first="(nothing)"
+printf 'door started in %s with %s, first line read: %s\n' "$(basename "$(pwd)")" "$*" "$first"
+STUB
+chmod +x "$stub"
+if shown=$(printf '\nQ\n' | LAYOUT_TODAY=2026-12-22 sh "$top/scripts/start-demo.sh" "$stub" "$tmp/demo"); then
+  laid=$(printf '%s\n' "$shown" | grep -n 'week 1 locks Sunday, Dec 27' | cut -d: -f1)
+  enter=$(printf '%s\n' "$shown" | grep -n 'Press Enter to start the door' | cut -d: -f1)
+  started=$(printf '%s\n' "$shown" | grep -n 'door started in demo with pool.cnf . LOCAL, first line read: Q$' | cut -d: -f1)
+  [ -n "$laid" ] || fail "make demo's start did not show the lay-out line: $shown"
+  printf '%s\n' "$shown" | grep -q 'a command is a letter and Enter' || fail "make demo's start does not say how to give a command"
+  [ -n "$enter" ] && [ -n "$started" ] && [ "$enter" -le "$started" ] ||
+    fail "make demo's start did not wait for Enter before the door: $shown"
+else
+  fail "make demo's start failed: $shown"
+fi
+
+# --- the README: the two commands first, then how a command is given -------
+readme=$top/README.md
+[ "$(sed -n 4p "$readme")" = "make demo   # build, lay out ./play from the sample season, start a LOCAL session here" ] ||
+  fail "README.md does not start with make demo"
+sed -n 5p "$readme" | grep -q '^make test ' || fail "README.md: make test is not the second command"
+grep -q 'a command is a letter and Enter' "$readme" || fail "README.md does not say how a command is given"
+
 if [ "$failures" -gt 0 ]; then
   printf 'check-sample: %d failures\n' "$failures"
   exit 1

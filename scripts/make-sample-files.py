@@ -240,9 +240,10 @@ def welcome(graphics):
         for r in range(2, WELCOME_ROWS):
             s.fill(r, 2, WIDTH - 2, 1)
         frame(s, 1, 1, WELCOME_ROWS, WIDTH, BOX_DOUBLE, 11, 1)
-        # Title: white at the top, yellow, brown at the foot, black shadow.
-        palette = [15, 15, 14, 14, 14, 6, 6, 6]
-        draw_half_blocks(s, 3, 5, title_colours("VEXLOW", 0, palette))
+        # Title: white letters fading to yellow, every pixel bright and
+        # nothing drawn beside them, so the letters read on any terminal.
+        palette = [15, 15, 15, 15, 14, 14, 14, 14]
+        draw_half_blocks(s, 3, 5, title_colours("VEXLOW", None, palette))
         s.center(8, "\u2591\u2591\u2592\u2592\u2593\u2593\u2588  P I C K M A S T E R  "
                  "\u2588\u2593\u2593\u2592\u2592\u2591\u2591", 11, 1)
         s.center(8, "P I C K M A S T E R", 15, 1)

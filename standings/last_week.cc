@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -41,7 +41,7 @@ void show_last_week(Visit& visit) {
   const std::vector<std::string> sentences =
       week_files::read_result_sentences(door.files(), players::kGames);
   const week_files::WeekResults results = week_files::parse_results(
-      door::read_whole_file(door.files(), week_files::kResultsFile), players::kGames);
+      door::files::read_whole_file(door.files(), week_files::kResultsFile), players::kGames);
   const std::string points = week_files::read_last_game_points(door.files());
 
   door.display_line("   @X0E Results from last week's games...");

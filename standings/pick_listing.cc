@@ -1,7 +1,7 @@
 #include "standings/pick_listing.h"
 
-#include "door/services/text_file.h"
-#include "door/services/text_reader.h"
+#include "door/files/text_file.h"
+#include "door/files/text_reader.h"
 #include "players/player_file.h"
 #include "players/record_index.h"
 #include "players/roster.h"
@@ -14,16 +14,16 @@ std::string view_title_line(std::int16_t week) {
 
 std::string format_pick_line(const players::PlayerRecord& record, std::int16_t games_this_week) {
   const bool no_picks = record.picks[0] == " ";
-  std::string line = "$RED$" + door::right_aligned(record.name, 25) + "$WHITE$" +
-                     door::right_aligned(std::to_string(record.season_points), 4) + "$BLUE$" +
-                     door::right_aligned(record.played, 5) + "$GREEN$";
+  std::string line = "$RED$" + door::files::right_aligned(record.name, 25) + "$WHITE$" +
+                     door::files::right_aligned(std::to_string(record.season_points), 4) +
+                     "$BLUE$" + door::files::right_aligned(record.played, 5) + "$GREEN$";
   for (int game = 0; game < players::kGames; ++game) {
     const std::string pick =
         (no_picks || game >= games_this_week) ? "." : record.picks[static_cast<std::size_t>(game)];
-    line += door::right_aligned(pick, game == 0 ? 5 : 2);
+    line += door::files::right_aligned(pick, game == 0 ? 5 : 2);
   }
-  line += door::right_aligned(std::to_string(record.total_guess), 4);
-  line += door::right_aligned(std::to_string(record.home_guess), 3);
+  line += door::files::right_aligned(std::to_string(record.total_guess), 4);
+  line += door::files::right_aligned(std::to_string(record.home_guess), 3);
   return line;
 }
 
@@ -33,7 +33,7 @@ void list_all_picks(Visit& visit) {
   players::save_player(visit);
   const std::vector<std::string> roster = players::read_roster(door.files());
   players::RecordIndex index(visit);
-  door::TextFile view(door.files());
+  door::files::TextFile view(door.files());
   view.assign(kViewFile);
   view.create();
   view.write_line(view_title_line(session.config.current_week));

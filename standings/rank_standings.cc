@@ -1,7 +1,7 @@
 #include "standings/rank_standings.h"
 
-#include "door/services/text_file.h"
-#include "door/services/text_reader.h"
+#include "door/files/text_file.h"
+#include "door/files/text_reader.h"
 #include "week_files/raw_standings.h"
 #include "week_files/week_file_store.h"
 
@@ -12,20 +12,25 @@ constexpr const char* kRule = "@X0D       --------------------------------------
 
 void append_header(std::string& out, StandingsKind kind, std::int16_t week) {
   const std::string week_text = std::to_string(week);
-  door::append_line(out, "");
+  door::files::append_line(out, "");
   if (kind == StandingsKind::points) {
-    door::append_line(out, "         @X0E         Current Player Standing's   Week " + week_text);
-    door::append_line(out, "");
-    door::append_line(out, "         @X09               Games      Winning     Last     Total ");
-    door::append_line(out, "         @X09      Name     Played    Percentage   Week     Points ");
+    door::files::append_line(out,
+                             "         @X0E         Current Player Standing's   Week " + week_text);
+    door::files::append_line(out, "");
+    door::files::append_line(out,
+                             "         @X09               Games      Winning     Last     Total ");
+    door::files::append_line(out,
+                             "         @X09      Name     Played    Percentage   Week     Points ");
   } else {
-    door::append_line(out, "         @X0E          Top Cash Money Winner's    Week " + week_text);
-    door::append_line(out, "");
-    door::append_line(out, "         @X09              Games    Winning    Last Week    Total ");
-    door::append_line(
+    door::files::append_line(out,
+                             "         @X0E          Top Cash Money Winner's    Week " + week_text);
+    door::files::append_line(out, "");
+    door::files::append_line(out,
+                             "         @X09              Games    Winning    Last Week    Total ");
+    door::files::append_line(
         out, "         @X09      Name    Played   Percent    @X0AWon  @X0CLost   @X09 Money");
   }
-  door::append_line(out, kRule);
+  door::files::append_line(out, kRule);
 }
 
 }  // namespace
@@ -37,9 +42,9 @@ std::string format_ranked_standings(StandingsKind kind, std::int16_t week,
   for (auto entry = sorted.rbegin(); entry != sorted.rend(); ++entry) {
     const std::string key = std::to_string(entry->key);
     if (kind == StandingsKind::points) {
-      door::append_line(out, entry->text + door::right_aligned(key, 8));
+      door::files::append_line(out, entry->text + door::files::right_aligned(key, 8));
     } else {
-      door::append_line(out, entry->text + " @X0D  $" + door::right_aligned(key, 5));
+      door::files::append_line(out, entry->text + " @X0D  $" + door::files::right_aligned(key, 5));
     }
   }
   return out;
@@ -64,8 +69,8 @@ void rank_standings(Visit& visit, StandingsKind kind) {
       kind == StandingsKind::points ? config.scores_bulletin : config.cash_bulletin;
   std::string ranked;
   std::string error;
-  if (!rank_standings_text(kind, config.current_week, door::read_whole_file(door.files(), path), &ranked,
-                           &error)) {
+  if (!rank_standings_text(kind, config.current_week,
+                           door::files::read_whole_file(door.files(), path), &ranked, &error)) {
     door.fatal_error(path + ": " + error);
   }
   week_files::write_whole_file(door.files(), path, ranked);

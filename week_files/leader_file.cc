@@ -1,18 +1,18 @@
 #include "week_files/leader_file.h"
 
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 
 namespace pool::week_files {
 
 std::string format_leader_file(std::string_view name, std::int32_t value) {
   std::string out;
-  door::append_line(out, name);
-  door::append_line(out, std::to_string(value));
+  door::files::append_line(out, name);
+  door::files::append_line(out, std::to_string(value));
   return out;
 }
 
 LeaderEntry parse_leader_file(std::string_view bytes) {
-  door::TextReader reader(bytes);
+  door::files::TextReader reader(bytes);
   LeaderEntry leader;
   leader.name = reader.read_line(25);
   leader.value = reader.read_line();
@@ -20,7 +20,7 @@ LeaderEntry parse_leader_file(std::string_view bytes) {
 }
 
 std::optional<std::int32_t> leader_number(const LeaderEntry& leader) {
-  door::TextReader reader(leader.value);
+  door::files::TextReader reader(leader.value);
   return reader.read_number();
 }
 

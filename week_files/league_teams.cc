@@ -1,12 +1,12 @@
 #include "week_files/league_teams.h"
 
+#include "door/files/text_reader.h"
 #include "door/services/text_ops.h"
-#include "door/services/text_reader.h"
 
 namespace pool::week_files {
 
 std::vector<std::string> parse_league_teams(std::string_view bytes) {
-  door::TextReader reader(bytes);
+  door::files::TextReader reader(bytes);
   std::vector<std::string> teams;
   while (!reader.at_end()) teams.push_back(reader.read_line());
   return teams;

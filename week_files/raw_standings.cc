@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 
 namespace pool::week_files {
 namespace {
 
 std::string field(std::int32_t value, std::size_t width) {
-  return door::right_aligned(std::to_string(value), width);
+  return door::files::right_aligned(std::to_string(value), width);
 }
 
 }  // namespace
@@ -25,37 +25,37 @@ std::string winning_percentage(std::int16_t season_points, std::int16_t games_pl
 
 std::string format_raw_standings_header() {
   std::string out;
-  for (int i = 0; i < 5; ++i) door::append_line(out, "1 ");
+  for (int i = 0; i < 5; ++i) door::files::append_line(out, "1 ");
   return out;
 }
 
 std::string format_scores_display_line(const StandingsPlayer& player, std::int16_t min_games) {
-  return "@X0A " + door::right_aligned(player.name, 19) + " @X0B " + field(player.games_played, 7) +
-         "@X0F" +
-         door::right_aligned(
+  return "@X0A " + door::files::right_aligned(player.name, 19) + " @X0B " +
+         field(player.games_played, 7) + "@X0F" +
+         door::files::right_aligned(
              winning_percentage(player.season_points, player.games_played, min_games), 12) +
          "% " + "  " + "@X0A" + field(player.week_points, 5) + "  @X0C ";
 }
 
 std::string format_cash_display_line(const StandingsPlayer& player, std::int16_t min_games) {
-  return "@X0A " + door::right_aligned(player.name, 19) + " @X0B " + field(player.games_played, 5) +
-         "@X0F" +
-         door::right_aligned(
+  return "@X0A " + door::files::right_aligned(player.name, 19) + " @X0B " +
+         field(player.games_played, 5) + "@X0F" +
+         door::files::right_aligned(
              winning_percentage(player.season_points, player.games_played, min_games), 10) +
          "% " + "@X0A " + field(player.week_won, 6) + "@X0C" + field(player.week_lost, 6);
 }
 
 std::string format_scores_entry(const StandingsPlayer& player, std::int16_t min_games) {
   std::string out;
-  door::append_line(out, format_scores_display_line(player, min_games));
-  door::append_line(out, std::to_string(player.season_points));
+  door::files::append_line(out, format_scores_display_line(player, min_games));
+  door::files::append_line(out, std::to_string(player.season_points));
   return out;
 }
 
 std::string format_cash_entry(const StandingsPlayer& player, std::int16_t min_games) {
   std::string out;
-  door::append_line(out, format_cash_display_line(player, min_games));
-  door::append_line(out, std::to_string(player.cash));
+  door::files::append_line(out, format_cash_display_line(player, min_games));
+  door::files::append_line(out, std::to_string(player.cash));
   return out;
 }
 
@@ -63,9 +63,9 @@ namespace {
 
 std::string empty_bulletin(std::string_view message) {
   std::string out;
-  door::append_line(out, "");
-  door::append_line(out, message);
-  for (int i = 0; i < 3; ++i) door::append_line(out, "");
+  door::files::append_line(out, "");
+  door::files::append_line(out, message);
+  for (int i = 0; i < 3; ++i) door::files::append_line(out, "");
   return out;
 }
 
@@ -81,13 +81,13 @@ std::string format_empty_cash_bulletin() {
 
 bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsEntry>* entries,
                          std::string* error) {
-  door::TextReader reader(bytes);
+  door::files::TextReader reader(bytes);
   for (int i = 0; i < 5; ++i) reader.read_line();
   std::vector<RawStandingsEntry> read;
   do {
     RawStandingsEntry entry;
     entry.text = reader.read_line(kStandingsTextChars);
-    if (!door::read_number_or_error(reader, "key", &entry.key, error)) return false;
+    if (!door::files::read_number_or_error(reader, "key", &entry.key, error)) return false;
     read.push_back(std::move(entry));
   } while (!reader.at_end());
   *entries = std::move(read);

@@ -1,7 +1,7 @@
 #include "week_files/result_sentences.h"
 
+#include "door/files/text_reader.h"
 #include "door/services/text_ops.h"
-#include "door/services/text_reader.h"
 
 namespace pool::week_files {
 
@@ -38,15 +38,15 @@ std::string format_result_sentences(const std::vector<GameResult>& games) {
   std::string out;
   for (const GameResult& game : games) {
     if (auto line = format_result_sentence(game.result, game.visitor, game.home)) {
-      door::append_line(out, *line);
+      door::files::append_line(out, *line);
     }
   }
-  door::append_line(out, "");
+  door::files::append_line(out, "");
   return out;
 }
 
 std::vector<std::string> parse_result_sentences(std::string_view bytes, int count) {
-  door::TextReader reader(bytes);
+  door::files::TextReader reader(bytes);
   std::vector<std::string> lines;
   for (int i = 0; i < count; ++i) lines.push_back(reader.read_line(kResultSentenceChars));
   return lines;

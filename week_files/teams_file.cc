@@ -1,11 +1,11 @@
 #include "week_files/teams_file.h"
 
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 
 namespace pool::week_files {
 namespace {
 
-GameTeams read_game(door::TextReader& reader) {
+GameTeams read_game(door::files::TextReader& reader) {
   GameTeams game;
   game.visitor = reader.read_line();
   game.visitor_record = reader.read_line();
@@ -22,14 +22,14 @@ std::string format_team_record(std::int16_t wins, std::int16_t losses, std::int1
 }
 
 TeamsOfWeek parse_teams_file(std::string_view bytes) {
-  door::TextReader reader(bytes);
+  door::files::TextReader reader(bytes);
   TeamsOfWeek teams;
   while (!reader.at_end()) teams.push_back(read_game(reader));
   return teams;
 }
 
 TeamsOfWeek parse_teams_file(std::string_view bytes, int games) {
-  door::TextReader reader(bytes);
+  door::files::TextReader reader(bytes);
   TeamsOfWeek teams;
   for (int game = 0; game < games; ++game) teams.push_back(read_game(reader));
   return teams;
@@ -38,10 +38,10 @@ TeamsOfWeek parse_teams_file(std::string_view bytes, int games) {
 std::string format_teams_file(const TeamsOfWeek& teams) {
   std::string out;
   for (const GameTeams& game : teams) {
-    door::append_line(out, game.visitor);
-    door::append_line(out, game.visitor_record);
-    door::append_line(out, game.home);
-    door::append_line(out, game.home_record);
+    door::files::append_line(out, game.visitor);
+    door::files::append_line(out, game.visitor_record);
+    door::files::append_line(out, game.home);
+    door::files::append_line(out, game.home_record);
   }
   return out;
 }

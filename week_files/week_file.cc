@@ -1,6 +1,6 @@
 #include "week_files/week_file.h"
 
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 
 namespace pool::week_files {
 
@@ -20,11 +20,11 @@ std::string missing_team_line(int games, int lines_found) {
 
 bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, WeekFile* week,
                      std::string* error) {
-  door::TextReader reader(bytes);
+  door::files::TextReader reader(bytes);
   WeekFile result;
   if (reading.header_read) {
     std::int32_t games = 0;
-    if (!door::read_number_or_error(reader, "number of games", &games, error)) return false;
+    if (!door::files::read_number_or_error(reader, "number of games", &games, error)) return false;
     result.games = static_cast<std::int16_t>(games);
     if (result.games > kMostGames) {
       if (error) {
@@ -76,12 +76,12 @@ bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, Wee
 
 std::string format_week_file(const WeekFile& week) {
   std::string out;
-  door::append_line(out, std::to_string(week.games));
-  door::append_line(out, week.lock_time);
-  door::append_line(out, week.lock_text);
+  door::files::append_line(out, std::to_string(week.games));
+  door::files::append_line(out, week.lock_time);
+  door::files::append_line(out, week.lock_text);
   for (const Matchup& teams : week.games_teams) {
-    door::append_line(out, teams.visitor);
-    door::append_line(out, teams.home);
+    door::files::append_line(out, teams.visitor);
+    door::files::append_line(out, teams.home);
   }
   return out;
 }

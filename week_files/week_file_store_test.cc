@@ -13,7 +13,7 @@
 namespace pool::week_files {
 namespace {
 
-using door::DoorExit;
+using door::files::DoorExit;
 using door::testing::crlf_lines;
 using door::testing::exit_code_of;
 using door::testing::read_file;

@@ -1,28 +1,29 @@
 #include "week_files/weekly_winners.h"
 
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 
 namespace pool::week_files {
 
 std::string format_weekly_header() {
   std::string out;
-  door::append_line(out, "");
-  door::append_line(out, "  @X0E                           Winner's by the Week");
-  door::append_line(out, "");
-  door::append_line(out, "  @X09                        Name           Week      Wins");
-  door::append_line(out, "@X0D                  -------------------------------------------");
+  door::files::append_line(out, "");
+  door::files::append_line(out, "  @X0E                           Winner's by the Week");
+  door::files::append_line(out, "");
+  door::files::append_line(out, "  @X09                        Name           Week      Wins");
+  door::files::append_line(out,
+                           "@X0D                  -------------------------------------------");
   return out;
 }
 
 std::string format_weekly_winner_line(std::string_view name, std::int16_t week,
                                       std::int16_t score) {
-  return "@X0A" + door::right_aligned(name, 34) + "@X0B" +
-         door::right_aligned(std::to_string(week), 10) + "@X0C" +
-         door::right_aligned(std::to_string(score), 10);
+  return "@X0A" + door::files::right_aligned(name, 34) + "@X0B" +
+         door::files::right_aligned(std::to_string(week), 10) + "@X0C" +
+         door::files::right_aligned(std::to_string(score), 10);
 }
 
 std::vector<std::string> parse_weekly_lines(std::string_view bytes) {
-  door::TextReader reader(bytes);
+  door::files::TextReader reader(bytes);
   std::vector<std::string> lines;
   while (!reader.at_end()) lines.push_back(reader.read_line(kWeeklyLineChars));
   return lines;
@@ -30,13 +31,13 @@ std::vector<std::string> parse_weekly_lines(std::string_view bytes) {
 
 std::string copy_weekly_lines(std::string_view list) {
   std::string out;
-  for (const std::string& line : parse_weekly_lines(list)) door::append_line(out, line);
+  for (const std::string& line : parse_weekly_lines(list)) door::files::append_line(out, line);
   return out;
 }
 
 std::string append_weekly_winner(std::string_view old_list, std::string_view line) {
   std::string out = copy_weekly_lines(old_list);
-  door::append_line(out, line);
+  door::files::append_line(out, line);
   return out;
 }
 

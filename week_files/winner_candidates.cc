@@ -1,15 +1,15 @@
 #include "week_files/winner_candidates.h"
 
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 
 namespace pool::week_files {
 namespace {
 
 constexpr std::size_t kNameChars = 25;
 
-bool read_guess(door::TextReader& reader, std::int16_t* guess, std::string* error) {
+bool read_guess(door::files::TextReader& reader, std::int16_t* guess, std::string* error) {
   std::int32_t value = 0;
-  if (!door::read_number_or_error(reader, "guess", &value, error)) return false;
+  if (!door::files::read_number_or_error(reader, "guess", &value, error)) return false;
   *guess = static_cast<std::int16_t>(value);
   return true;
 }
@@ -19,16 +19,16 @@ bool read_guess(door::TextReader& reader, std::int16_t* guess, std::string* erro
 std::string format_winner_candidates(const std::vector<WinnerCandidate>& candidates) {
   std::string out;
   for (const WinnerCandidate& candidate : candidates) {
-    door::append_line(out, candidate.name);
-    door::append_line(out, std::to_string(candidate.total_guess));
-    door::append_line(out, std::to_string(candidate.home_guess));
+    door::files::append_line(out, candidate.name);
+    door::files::append_line(out, std::to_string(candidate.total_guess));
+    door::files::append_line(out, std::to_string(candidate.home_guess));
   }
   return out;
 }
 
 bool parse_winner_candidates(std::string_view bytes, std::vector<WinnerCandidate>* candidates,
                              std::string* error) {
-  door::TextReader reader(bytes);
+  door::files::TextReader reader(bytes);
   std::vector<WinnerCandidate> read;
   while (!reader.at_end()) {
     WinnerCandidate candidate;

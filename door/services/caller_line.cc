@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "door/services/unique_fd.h"
+#include "door/files/unique_fd.h"
 
 namespace pool::door {
 
@@ -84,7 +84,7 @@ CallerLine connect_to_board(const std::string& where, SocketProtocol protocol) {
     line.error = failed + "not an address (HOST:PORT or unix:PATH)";
     return line;
   }
-  UniqueFd fd(::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  files::UniqueFd fd(::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd) {
     line.error = failed + std::strerror(errno);
     return line;

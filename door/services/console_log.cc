@@ -26,9 +26,9 @@ std::string console_log_line(std::time_t when, int node, std::string_view text) 
   return line + "\r\n";
 }
 
-void append_console_log(FileSystem& system, std::string_view line) {
+void append_console_log(files::FileSystem& system, std::string_view line) {
   int error = 0;
-  UniqueFd log = system.open(kConsoleLogFile, O_WRONLY | O_CREAT | O_APPEND, &error);
+  files::UniqueFd log = system.open(kConsoleLogFile, O_WRONLY | O_CREAT | O_APPEND, &error);
   if (log) system.write_all(log.get(), line);
 }
 

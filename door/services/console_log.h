@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/services/file_system.h"
+#include "door/files/file_system.h"
 
 namespace pool::door {
 
@@ -22,6 +22,6 @@ std::string console_log_line(std::time_t when, int node, std::string_view text);
 // Appends the line to the log in the current directory (opened for
 // appending, so lines of nodes writing at once never mix). A log that cannot
 // be written is left as it is: the report has nowhere else to go.
-void append_console_log(FileSystem& system, std::string_view line);
+void append_console_log(files::FileSystem& system, std::string_view line);
 
 }  // namespace pool::door

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "door/files/error_log.h"
 #include "door/services/colour_codes.h"
 #include "door/services/console_log.h"
-#include "door/services/error_log.h"
 #include "door/services/text_ops.h"
 
 namespace pool::door {
@@ -41,7 +41,7 @@ std::string two_digits(int value) {
 }  // namespace
 
 DoorServices::DoorServices(Connection& connection, Clock& clock, DoorSettings settings,
-                           FileSystem& file_system)
+                           files::FileSystem& file_system)
     : connection_(connection),
       clock_(clock),
       settings_(std::move(settings)),
@@ -173,7 +173,7 @@ void DoorServices::display_file(std::string_view name) {
   // Opened without waiting for a writer, so that a pipe cannot hold the
   // door up; a device or a pipe (/dev/zero, a FIFO) is no display file: it
   // could block or never end.
-  UniqueFd fd = files_.open_shared(path, O_RDONLY | O_NONBLOCK, "display", &missing);
+  files::UniqueFd fd = files_.open_shared(path, O_RDONLY | O_NONBLOCK, "display", &missing);
   if (!fd) return;  // reported on the console; a display file is never fatal
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -501,14 +501,17 @@ void DoorServices::request_logoff() {
 void DoorServices::return_to_board() {
   newline();
   if (!settings_.local && !session_over_) display_line("Returning to system.  Please wait...");
-  throw DoorExit{0};
+  throw files::DoorExit{0};
 }
 
 void DoorServices::fatal_error(std::string_view error) {
-  if (in_fatal_) throw DoorExit{99};  // a failure while reporting one
+  if (in_fatal_) throw files::DoorExit{99};  // a failure while reporting one
   in_fatal_ = true;
-  append_error_log(files_.system(),
-                   error_log_line(clock_.wall_now(), node(), caller_name(), program_title, error));
+  // No other node waits on this one while the report is read.
+  files_.release_locks();
+  files::append_error_log(
+      files_.system(),
+      files::error_log_line(clock_.wall_now(), node(), caller_name(), program_title, error));
   local_console(std::string(error));
   newline();
   display_line("$RED$" + std::string(error));
@@ -523,10 +526,10 @@ void DoorServices::fatal_error(std::string_view error) {
       if (got.status == ReadStatus::byte && (got.byte == '\r' || got.byte == '\n')) break;
     }
   }
-  throw DoorExit{99};
+  throw files::DoorExit{99};
 }
 
-void DoorServices::stop(int code) { throw DoorExit{code}; }
+void DoorServices::stop(int code) { throw files::DoorExit{code}; }
 
 void DoorServices::close_connection() {
   if (logoff_requested_ && settings_.socket) {

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "door/files/door_exit.h"
+#include "door/files/door_files.h"
+#include "door/files/file_system.h"
 #include "door/services/caller_info.h"
 #include "door/services/charset.h"
 #include "door/services/clock.h"
 #include "door/services/connection.h"
-#include "door/services/door_exit.h"
-#include "door/services/door_files.h"
-#include "door/services/file_system.h"
 
 namespace pool::door {
 
@@ -34,7 +34,7 @@ class DoorServices {
  public:
   // The door's files go through file_system (tests give a failing fake).
   DoorServices(Connection& connection, Clock& clock, DoorSettings settings,
-               FileSystem& file_system = posix_file_system());
+               files::FileSystem& file_system = files::posix_file_system());
   DoorServices(const DoorServices&) = delete;
   DoorServices& operator=(const DoorServices&) = delete;
 
@@ -90,7 +90,7 @@ class DoorServices {
   // --- files ------------------------------------------------------------
   // The door directory's files; their failures are reported on the console
   // and end the visit through fatal_error.
-  DoorFiles& files() { return files_; }
+  files::DoorFiles& files() { return files_; }
   int retry_count() const { return settings_.retry_count; }
   bool delays_on() const { return settings_.delays; }
 
@@ -137,7 +137,7 @@ class DoorServices {
 
   // The file layer's reports: the console, the fatal path, the caller asked
   // to wait for a lock.
-  class FileReportsToDoor final : public FileReports {
+  class FileReportsToDoor final : public files::FileReports {
    public:
     explicit FileReportsToDoor(DoorServices& door) : door_(door) {}
     void console(std::string_view line) override { door_.local_console(line); }
@@ -148,7 +148,7 @@ class DoorServices {
     DoorServices& door_;
   };
   FileReportsToDoor file_reports_{*this};
-  DoorFiles files_;
+  files::DoorFiles files_;
 };
 
 }  // namespace pool::door

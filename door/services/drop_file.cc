@@ -33,9 +33,9 @@
 #include <system_error>
 #include <vector>
 
-#include "door/services/file_system.h"
+#include "door/files/file_system.h"
+#include "door/files/unique_fd.h"
 #include "door/services/text_ops.h"
-#include "door/services/unique_fd.h"
 
 namespace pool::door {
 namespace {
@@ -404,8 +404,8 @@ bool read_bytes(const fs::path& path, std::string* bytes, std::string* why) {
   }
   bytes->clear();
   int error = 0;
-  UniqueFd fd = posix_file_system().open(path.string(), O_RDONLY, &error);
-  if (fd) error = read_all(fd.get(), bytes, kMaxFileBytes);
+  files::UniqueFd fd = files::posix_file_system().open(path.string(), O_RDONLY, &error);
+  if (fd) error = files::read_all(fd.get(), bytes, kMaxFileBytes);
   if (error != 0) {
     *why = std::string("cannot be read (") + std::strerror(error) + ")";
     return false;

@@ -13,10 +13,10 @@
 #include <csignal>
 #include <string>
 
+#include "door/files/unique_fd.h"
 #include "door/services/fd_io.h"
 #include "door/services/raw_terminal.h"
 #include "door/services/telnet_codec.h"
-#include "door/services/unique_fd.h"
 
 namespace pool::door {
 
@@ -225,7 +225,7 @@ class SocketConnection : public Connection {
     }
   }
 
-  UniqueFd fd_;
+  files::UniqueFd fd_;
   const bool telnet_;
   TelnetCodec codec_;
   bool closed_ = false;

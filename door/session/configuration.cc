@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "door/services/text_file.h"
-#include "door/services/text_reader.h"
+#include "door/files/text_file.h"
+#include "door/files/text_reader.h"
 
 namespace pool::door::session {
 
@@ -52,8 +52,8 @@ std::string not_a_number(int line, std::string_view what) {
 // than a reason to take the next line's number, which would shift every
 // later line (and the next rewrite would keep the shift). Past the end of
 // the file a number reads as 0.
-bool read_number_line(TextReader& reader, int line, std::string_view what, std::int32_t* value,
-                      std::string* error) {
+bool read_number_line(files::TextReader& reader, int line, std::string_view what,
+                      std::int32_t* value, std::string* error) {
   if (reader.at_end()) {
     *value = 0;
     return true;
@@ -66,7 +66,7 @@ bool read_number_line(TextReader& reader, int line, std::string_view what, std::
     }
     return false;
   }
-  TextReader word(text);
+  files::TextReader word(text);
   const std::optional<std::int32_t> number = word.read_number();
   if (!number) {
     if (error) *error = not_a_number(line, what);
@@ -78,8 +78,8 @@ bool read_number_line(TextReader& reader, int line, std::string_view what, std::
 
 // A 16-bit value keeps the low 16 bits of what was read, as the door always
 // has (C++20 conversion to a signed type is modular).
-bool read_number16_line(TextReader& reader, int line, std::string_view what, std::int16_t* value,
-                        std::string* error) {
+bool read_number16_line(files::TextReader& reader, int line, std::string_view what,
+                        std::int16_t* value, std::string* error) {
   std::int32_t wide = 0;
   if (!read_number_line(reader, line, what, &wide, error)) return false;
   *value = static_cast<std::int16_t>(wide);
@@ -90,7 +90,7 @@ bool read_number16_line(TextReader& reader, int line, std::string_view what, std
 
 bool parse_configuration(std::string_view bytes, Configuration* config, std::string* error) {
   constexpr std::string_view what = "the configuration";
-  TextReader reader(bytes);
+  files::TextReader reader(bytes);
   Configuration read;
 
   read.door_driver = reader.read_line(255);
@@ -129,42 +129,42 @@ bool parse_configuration(std::string_view bytes, Configuration* config, std::str
 
 std::string format_configuration(const Configuration& config) {
   std::string out;
-  append_line(out, config.door_driver);
-  append_line(out, std::to_string(config.kept_number));
-  append_line(out, config.bbs_name);
-  append_line(out, config.welcome_screen);
-  append_line(out, config.closing_screen);
-  append_line(out, config.early_picking);
-  append_line(out, config.scores_bulletin);
-  append_line(out, config.cash_bulletin);
-  append_line(out, config.winners_bulletin);
-  append_line(out, config.news_bulletin);
-  append_line(out, config.reset_picks);
-  append_line(out, config.lock_state);
-  append_line(out, config.sysop_name);
-  append_line(out, config.remote_sysop);
-  append_line(out, std::to_string(config.bonus_points));
-  append_line(out, std::to_string(config.min_games));
-  append_line(out, std::to_string(config.current_week));
-  append_line(out, std::to_string(config.games_this_week));
-  append_line(out, std::to_string(config.cycle_days));
-  append_line(out, config.season_start);
-  append_line(out, config.pool_type);
-  append_line(out, config.lock_time);
-  append_line(out, config.visit_stamp);
-  append_line(out, config.lock_text);
+  files::append_line(out, config.door_driver);
+  files::append_line(out, std::to_string(config.kept_number));
+  files::append_line(out, config.bbs_name);
+  files::append_line(out, config.welcome_screen);
+  files::append_line(out, config.closing_screen);
+  files::append_line(out, config.early_picking);
+  files::append_line(out, config.scores_bulletin);
+  files::append_line(out, config.cash_bulletin);
+  files::append_line(out, config.winners_bulletin);
+  files::append_line(out, config.news_bulletin);
+  files::append_line(out, config.reset_picks);
+  files::append_line(out, config.lock_state);
+  files::append_line(out, config.sysop_name);
+  files::append_line(out, config.remote_sysop);
+  files::append_line(out, std::to_string(config.bonus_points));
+  files::append_line(out, std::to_string(config.min_games));
+  files::append_line(out, std::to_string(config.current_week));
+  files::append_line(out, std::to_string(config.games_this_week));
+  files::append_line(out, std::to_string(config.cycle_days));
+  files::append_line(out, config.season_start);
+  files::append_line(out, config.pool_type);
+  files::append_line(out, config.lock_time);
+  files::append_line(out, config.visit_stamp);
+  files::append_line(out, config.lock_text);
 
-  append_line(out, "");
-  append_line(out, std::string(64, '~'));
-  append_line(out, "Defaults for Config File - Use ZIMRO30.EXE to edit this file");
-  append_line(out, "");
-  for (std::string_view comment : kLineComments) append_line(out, comment);
-  append_line(out, "");
+  files::append_line(out, "");
+  files::append_line(out, std::string(64, '~'));
+  files::append_line(out, "Defaults for Config File - Use ZIMRO30.EXE to edit this file");
+  files::append_line(out, "");
+  for (std::string_view comment : kLineComments) files::append_line(out, comment);
+  files::append_line(out, "");
   return out;
 }
 
 bool parse_options(std::string_view bytes, Options* options, std::string* error) {
-  TextReader reader(bytes);
+  files::TextReader reader(bytes);
   Options read;
   // Without a level every caller would have sysop rights (level 0).
   if (reader.at_end()) {
@@ -182,16 +182,16 @@ void read_configuration(DoorServices& door, Configuration& config) {
   const std::string& name = door.config_file_name();
   std::string bytes;
   {
-    FileLock consistent = door.files().lock_shared();
-    bytes = read_whole_file(door.files(), name);
+    files::FileLock consistent = door.files().lock_shared();
+    bytes = files::read_whole_file(door.files(), name);
   }
   std::string error;
   if (!parse_configuration(bytes, &config, &error)) door.fatal_error(name + ": " + error);
 }
 
 void write_configuration(DoorServices& door, const Configuration& config) {
-  FileLock held = door.files().lock_exclusive();
-  TextFile file(door.files());
+  files::FileLock held = door.files().lock_exclusive();
+  files::TextFile file(door.files());
   file.assign(door.config_file_name());
   file.create();
   file.write(format_configuration(config));
@@ -199,7 +199,7 @@ void write_configuration(DoorServices& door, const Configuration& config) {
 }
 
 void read_options(DoorServices& door, Options& options) {
-  const std::string bytes = read_whole_file(door.files(), kOptionsFileName);
+  const std::string bytes = files::read_whole_file(door.files(), kOptionsFileName);
   std::string error;
   if (!parse_options(bytes, &options, &error)) door.fatal_error(error);
 }

@@ -94,7 +94,7 @@ TEST_F(ConfigurationFileTest, RewriteReplacesTheFileWhole) {
   // configuration and nothing else (but the lock file between nodes).
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    if (entry.path().filename() == kLockFile) continue;
+    if (entry.path().filename() == files::kLockFile) continue;
     ++files;
     EXPECT_EQ(entry.path().filename(), kConfigName);
   }

@@ -18,13 +18,13 @@ Pipe make_pipe() {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0)
     throw std::system_error(errno, std::generic_category(), "pipe2");
-  return Pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
+  return Pipe{files::UniqueFd(ends[0]), files::UniqueFd(ends[1])};
 }
 
-UniqueFd open_dev_null() {
+files::UniqueFd open_dev_null() {
   int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "open /dev/null");
-  return UniqueFd(fd);
+  return files::UniqueFd(fd);
 }
 
 namespace {

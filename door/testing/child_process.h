@@ -15,18 +15,18 @@
 #include <utility>
 #include <vector>
 
-#include "door/services/unique_fd.h"
+#include "door/files/unique_fd.h"
 
 namespace pool::door::testing {
 
 // A pipe; both ends close-on-exec. Throws std::system_error on failure.
 struct Pipe {
-  UniqueFd read_end;
-  UniqueFd write_end;
+  files::UniqueFd read_end;
+  files::UniqueFd write_end;
 };
 Pipe make_pipe();
 // /dev/null for reading and writing, close-on-exec.
-UniqueFd open_dev_null();
+files::UniqueFd open_dev_null();
 
 struct SpawnRequest {
   std::vector<std::string> argv;  // argv[0] is the program's path

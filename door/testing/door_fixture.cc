@@ -52,7 +52,7 @@ std::string crlf_lines(std::initializer_list<std::string_view> lines) {
 int exit_code_of(const std::function<void()>& body) {
   try {
     body();
-  } catch (const DoorExit& exit) {
+  } catch (const files::DoorExit& exit) {
     return exit.code;
   }
   return -1;

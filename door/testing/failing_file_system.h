@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "door/services/file_system.h"
+#include "door/files/file_system.h"
 
 namespace pool::door::testing {
 
 enum class FileCall { open, read, write, sync, rename, remove, lock };
 
-class FailingFileSystem final : public PosixFileSystem {
+class FailingFileSystem final : public files::PosixFileSystem {
  public:
   // The next times calls of call on a name holding name_part fail with
   // error (times < 0: every one). A rename matches on either name; reads,
@@ -28,7 +28,7 @@ class FailingFileSystem final : public PosixFileSystem {
   // The free space reported; nothing: measured.
   void set_free_space(std::optional<std::int64_t> bytes) { free_space_ = bytes; }
 
-  UniqueFd open(const std::string& path, int flags, int* error) override;
+  files::UniqueFd open(const std::string& path, int flags, int* error) override;
   int read_all(int fd, std::string* out) override;
   int write_all(int fd, std::string_view bytes) override;
   int read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) override;
@@ -37,7 +37,7 @@ class FailingFileSystem final : public PosixFileSystem {
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
   std::int64_t free_space(const std::string& directory) override;
-  int try_lock(int fd, LockKind kind) override;
+  int try_lock(int fd, files::LockKind kind) override;
 
  private:
   struct Failure {

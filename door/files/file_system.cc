@@ -1,4 +1,4 @@
-#include "door/services/file_system.h"
+#include "door/files/file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-namespace pool::door {
+namespace pool::door::files {
 
 UniqueFd PosixFileSystem::open(const std::string& path, int flags, int* error) {
   for (;;) {
@@ -20,10 +20,10 @@ UniqueFd PosixFileSystem::open(const std::string& path, int flags, int* error) {
   }
 }
 
-int PosixFileSystem::read_all(int fd, std::string* out) { return door::read_all(fd, out); }
+int PosixFileSystem::read_all(int fd, std::string* out) { return files::read_all(fd, out); }
 
 int PosixFileSystem::write_all(int fd, std::string_view bytes) {
-  return door::write_all(fd, bytes);
+  return files::write_all(fd, bytes);
 }
 
 int PosixFileSystem::read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) {
@@ -121,4 +121,4 @@ FileSystem& posix_file_system() {
   return system;
 }
 
-}  // namespace pool::door
+}  // namespace pool::door::files

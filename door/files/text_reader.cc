@@ -1,9 +1,9 @@
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace pool::door {
+namespace pool::door::files {
 namespace {
 
 constexpr char kCtrlZ = '\x1a';
@@ -112,4 +112,4 @@ bool read_number_or_error(TextReader& reader, std::string_view what, std::int32_
   return true;
 }
 
-}  // namespace pool::door
+}  // namespace pool::door::files

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "door/services/door_files.h"
-#include "door/services/text_reader.h"
+#include "door/files/door_files.h"
+#include "door/files/text_reader.h"
 
-namespace pool::door {
+namespace pool::door::files {
 
 class TextFile {
  public:
@@ -52,4 +52,4 @@ class TextFile {
 // Reads the whole file, found in any letter case (fatal on failure).
 std::string read_whole_file(DoorFiles& files, std::string_view name);
 
-}  // namespace pool::door
+}  // namespace pool::door::files

@@ -1,4 +1,4 @@
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "door/testing/door_fixture.h"
 
-namespace pool::door {
+namespace pool::door::files {
 namespace {
 
 using testing::count_of;
@@ -143,4 +143,4 @@ TEST_F(TextFileTest, ReadWholeFile) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::door::files

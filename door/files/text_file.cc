@@ -1,9 +1,9 @@
-#include "door/services/text_file.h"
+#include "door/files/text_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace pool::door {
+namespace pool::door::files {
 
 namespace {
 
@@ -112,4 +112,4 @@ void TextFile::close() {
   reader_ = TextReader("");
 }
 
-}  // namespace pool::door
+}  // namespace pool::door::files

@@ -1,4 +1,4 @@
-#include "door/services/text_reader.h"
+#include "door/files/text_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace pool::door {
+namespace pool::door::files {
 namespace {
 
 const std::string kCtrlZ = "\x1a";
@@ -137,4 +137,4 @@ TEST(TextReader, AppendLineEndsInCrLf) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::door::files

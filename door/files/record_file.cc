@@ -1,8 +1,8 @@
-#include "door/services/record_file.h"
+#include "door/files/record_file.h"
 
 #include <fcntl.h>
 
-namespace pool::door {
+namespace pool::door::files {
 
 bool RecordFile::open(std::string_view name, int /*records_per_buffer*/, int record_size) {
   close();
@@ -59,4 +59,4 @@ void RecordFile::write(std::string_view record) {
 
 void RecordFile::close() { fd_.reset(); }
 
-}  // namespace pool::door
+}  // namespace pool::door::files

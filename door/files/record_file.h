@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "door/services/door_files.h"
+#include "door/files/door_files.h"
 
-namespace pool::door {
+namespace pool::door::files {
 
 class RecordFile {
  public:
@@ -44,4 +44,4 @@ class RecordFile {
   bool at_end_ = false;
 };
 
-}  // namespace pool::door
+}  // namespace pool::door::files

@@ -1,4 +1,4 @@
-#include "door/services/door_files.h"
+#include "door/files/door_files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "door/services/record_file.h"
-#include "door/services/text_file.h"
+#include "door/files/record_file.h"
+#include "door/files/text_file.h"
 #include "door/testing/door_fixture.h"
 #include "door/testing/failing_file_system.h"
 #include "door/testing/fake_clock.h"
 
-namespace pool::door {
+namespace pool::door::files {
 namespace {
 
 using testing::count_of;
@@ -169,6 +169,20 @@ TEST_F(DoorFilesTest, LocksNestAndGoWithTheOutermost) {
   EXPECT_FALSE(files.holds_lock());
 }
 
+// The fatal path lets the locks go before it tells anyone (a local sysop
+// may take 15 seconds to read it); the locks' holders then do nothing.
+TEST_F(DoorFilesTest, FatalErrorLetsTheLocksGo) {
+  FileLock outer = door().files().lock_exclusive();
+  FileLock inner = door().files().lock_shared();
+  EXPECT_EQ(exit_code_of([&] { door().fatal_error("Unable to write file pool.vpm"); }), 99);
+  EXPECT_FALSE(door().files().holds_lock());
+  inner.release();
+  EXPECT_FALSE(door().files().holds_lock());
+  FileLock again = door().files().lock_exclusive();
+  outer.release();
+  EXPECT_TRUE(door().files().holds_lock()) << "a lock from before the fatal path took a new one";
+}
+
 // What killed processes left: temporaries of processes that are gone and
 // the named work files go; a live process's temporary and other files stay.
 TEST_F(DoorFilesTest, CleanUpRemovesOnlyWhatDeadProcessesLeft) {
@@ -202,4 +216,4 @@ TEST(DoorFilesAlone, ReportsGoToTheConsoleAndTheLog) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::door::files

@@ -19,11 +19,11 @@
 #include <string_view>
 #include <utility>
 
+#include "door/files/file_system.h"
+#include "door/files/unique_fd.h"
 #include "door/services/clock.h"
-#include "door/services/file_system.h"
-#include "door/services/unique_fd.h"
 
-namespace pool::door {
+namespace pool::door::files {
 
 inline constexpr const char* kLockFile = "pool.lck";
 // How long a lock is waited for before the caller is asked to wait.
@@ -73,15 +73,17 @@ class DoorFiles;
 // A lock held while the object lives (see DoorFiles::lock).
 class [[nodiscard]] FileLock {
  public:
-  FileLock(FileLock&& other) noexcept : files_(std::exchange(other.files_, nullptr)) {}
+  FileLock(FileLock&& other) noexcept
+      : files_(std::exchange(other.files_, nullptr)), generation_(other.generation_) {}
   FileLock& operator=(FileLock&&) = delete;
   ~FileLock() { release(); }
   void release();
 
  private:
   friend class DoorFiles;
-  explicit FileLock(DoorFiles* files) : files_(files) {}
+  FileLock(DoorFiles* files, int generation) : files_(files), generation_(generation) {}
   DoorFiles* files_;
+  int generation_;
 };
 
 class DoorFiles {
@@ -128,6 +130,10 @@ class DoorFiles {
   FileLock lock_exclusive() { return lock(LockKind::exclusive); }
   FileLock lock_shared() { return lock(LockKind::shared); }
   bool holds_lock() const { return depth_ > 0; }
+  // Lets every lock this process holds go at once (the fatal path, which
+  // may wait for the sysop's key); the FileLocks still alive then do
+  // nothing.
+  void release_locks();
 
   // Removes what killed processes left: "name.tmp<pid>" files of processes
   // that are gone and the given work files, which exist only while their
@@ -141,7 +147,7 @@ class DoorFiles {
  private:
   friend class FileLock;
   void acquire(LockKind kind);
-  void unlock_one();
+  void unlock_one(int generation);
 
   FileSystem& system_;
   Clock& clock_;
@@ -149,7 +155,8 @@ class DoorFiles {
   FileSettings settings_;
   UniqueFd lock_fd_;
   int depth_ = 0;
+  int generation_ = 0;  // counts release_locks, so older FileLocks do nothing
   LockKind held_ = LockKind::shared;
 };
 
-}  // namespace pool::door
+}  // namespace pool::door::files

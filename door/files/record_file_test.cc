@@ -1,4 +1,4 @@
-#include "door/services/record_file.h"
+#include "door/files/record_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "door/testing/door_fixture.h"
 
-namespace pool::door {
+namespace pool::door::files {
 namespace {
 
 using testing::count_of;
@@ -126,4 +126,4 @@ TEST_F(RecordFileTest, RefusedOpenIsRetried) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::door::files

@@ -1,4 +1,4 @@
-#include "door/services/door_files.h"
+#include "door/files/door_files.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <limits>
 
-#include "door/services/door_exit.h"
-#include "door/services/error_log.h"
+#include "door/files/door_exit.h"
+#include "door/files/error_log.h"
 
-namespace pool::door {
+namespace pool::door::files {
 
 namespace {
 
@@ -80,7 +80,7 @@ void ConsoleFileReports::fatal(std::string_view error) {
 }
 
 void FileLock::release() {
-  if (files_) std::exchange(files_, nullptr)->unlock_one();
+  if (files_) std::exchange(files_, nullptr)->unlock_one(generation_);
 }
 
 DoorFiles::DoorFiles(FileSystem& system, Clock& clock, FileReports& reports, FileSettings settings)
@@ -193,6 +193,7 @@ void DoorFiles::report_error(std::string_view reason, std::string_view name,
 }
 
 void DoorFiles::fatal(std::string_view error) {
+  release_locks();
   reports_.fatal(error);
   throw DoorExit{99};  // a report sink that returned after all
 }
@@ -208,7 +209,7 @@ FileLock DoorFiles::lock(LockKind kind) {
     held_ = kind;
   }
   ++depth_;
-  return FileLock(this);
+  return FileLock(this, generation_);
 }
 
 void DoorFiles::acquire(LockKind kind) {
@@ -238,8 +239,15 @@ void DoorFiles::acquire(LockKind kind) {
   }
 }
 
-void DoorFiles::unlock_one() {
+void DoorFiles::release_locks() {
   if (depth_ == 0) return;
+  depth_ = 0;
+  ++generation_;
+  system_.unlock(lock_fd_.get());
+}
+
+void DoorFiles::unlock_one(int generation) {
+  if (generation != generation_ || depth_ == 0) return;
   if (--depth_ == 0) system_.unlock(lock_fd_.get());
 }
 
@@ -254,4 +262,4 @@ void DoorFiles::clean_up_leftovers(std::initializer_list<const char*> work_files
   }
 }
 
-}  // namespace pool::door
+}  // namespace pool::door::files

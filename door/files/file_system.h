@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "door/services/unique_fd.h"
+#include "door/files/unique_fd.h"
 
-namespace pool::door {
+namespace pool::door::files {
 
 enum class LockKind { shared, exclusive };
 
@@ -71,4 +71,4 @@ class PosixFileSystem : public FileSystem {
 // The one POSIX file system of the program.
 FileSystem& posix_file_system();
 
-}  // namespace pool::door
+}  // namespace pool::door::files

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "door/services/file_system.h"
+#include "door/files/file_system.h"
 
-namespace pool::door {
+namespace pool::door::files {
 
 inline constexpr const char* kErrorLogFile = "$door.err";
 
@@ -18,4 +18,4 @@ std::string error_log_line(std::time_t when, int node, std::string_view caller,
 // Appends the line; a log that cannot be written is left as it is.
 void append_error_log(FileSystem& system, std::string_view line);
 
-}  // namespace pool::door
+}  // namespace pool::door::files

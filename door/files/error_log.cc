@@ -1,8 +1,8 @@
-#include "door/services/error_log.h"
+#include "door/files/error_log.h"
 
 #include <fcntl.h>
 
-namespace pool::door {
+namespace pool::door::files {
 
 namespace {
 
@@ -29,4 +29,4 @@ void append_error_log(FileSystem& system, std::string_view line) {
   if (log) system.write_all(log.get(), line);
 }
 
-}  // namespace pool::door
+}  // namespace pool::door::files

@@ -1,11 +1,11 @@
-#include "door/services/unique_fd.h"
+#include "door/files/unique_fd.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-namespace pool::door {
+namespace pool::door::files {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) reset(other.release());
@@ -49,4 +49,4 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
-}  // namespace pool::door
+}  // namespace pool::door::files
