@@ -5,7 +5,8 @@
 #include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "maintenance/hall_of_fame.h"
-#include "maintenance/season.h"
+#include "maintenance/maint_file.h"
+#include "maintenance/season_reset.h"
 #include "maintenance/week_run_values.h"
 #include "maintenance/weekly_processing.h"
 
