@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PLAY ?= play
 
-.PHONY: all deps build test test-sanitizers demo bulletins clean
+.PHONY: all deps build test test-sanitizers demo bulletins benchmark clean
 
 all: build
 
@@ -38,6 +38,12 @@ demo: build
 # names them scores.asc, scores.ans, cash.asc and cash.ans).
 bulletins: build
 	@cd $(PLAY) && ../$(BUILD)/bulletins/poolbull
+
+# The weekly run on a board of 10,000 players (PLAYERS=n for another size);
+# prints the figures.
+PLAYERS ?= 10000
+benchmark: build
+	@$(BUILD)/benchmarks/weekly_run_benchmark $(PLAYERS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(PLAY)

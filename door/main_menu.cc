@@ -7,6 +7,7 @@
 #include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "maintenance/maintenance_menu.h"
+#include "maintenance/other_node_run.h"
 #include "picking/line_mode_picking.h"
 #include "picking/next_week_picks.h"
 #include "picking/pick_sheet.h"
@@ -305,6 +306,9 @@ void run_main_menu(Visit& visit) {
     door.input_line();
     door.newline();
     door.next_word();
+    // A run on another node may have turned the week over while the caller
+    // sat here: the command works on the new week and the scored record.
+    maintenance::catch_up_with_other_run(visit);
 
     const char command = door.command_word.empty() ? '\0' : door.command_word[0];
     bool leave = false;

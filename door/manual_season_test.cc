@@ -145,6 +145,12 @@ TEST_F(ManualSeasonTest, ThreeWeeksFromTheDoorAlone) {
               HasSubstr("\r\n                 ANN       41       65.85%       0        27\r\n"));
   EXPECT_EQ(count_of(read_file("cash.ans"), "\r\n"), 6u + 3u);
 
+  // The pick sheet and line mode now show the final standings.
+  seen = visit("ANN", 10, "\rP\r\rT\r\rQ\r");
+  EXPECT_THAT(seen, HasSubstr("The season is over!  Here are the final results..."));
+  EXPECT_THAT(seen, HasSubstr("The season is over! Here are the final results..."));
+  EXPECT_EQ(count_of(seen, "Current Player Standing's   Week 3"), 2u);
+
   // Another R now is refused.
   seen = visit("SAM SYSOP", 255, "\rD\rR\r\rQ\r");
   EXPECT_THAT(seen, HasSubstr("The season is over. Go have a beer!"));

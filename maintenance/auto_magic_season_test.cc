@@ -84,6 +84,18 @@ TEST_F(AutoMagicSeasonTest, SeventeenRunsCloseTheSeasonAndTheNextExpiryWritesThe
   EXPECT_THAT(read_file("hof.vpm"), HasSubstr("finished as Champion winning"));
   // The season's leader heads the new points list.
   EXPECT_THAT(read_file("hofpts.vpm"), StartsWith(season_leader));
+  // And a new season has started at week 1 with the counter full; the
+  // hall of fame stays.
+  EXPECT_EQ(session.config.current_week, 1);
+  EXPECT_EQ(session.config.games_this_week, 14);
+  EXPECT_THAT(caller.output(), HasSubstr("Season Reset in progress, please wait."));
+  EXPECT_EQ(read_file("high.vpm"), "");
+  EXPECT_THAT(read_file("hofpts.vpm"), StartsWith(season_leader));
+
+  // The first week of the new season runs two days later.
+  next_day_caller();
+  next_day_caller();
+  EXPECT_EQ(session.config.current_week, 2);
   EXPECT_EQ(read_file("maint.vpm"), crlf_lines({door().date_yymmdd(), "2"}));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "door/session/configuration.h"
 #include "door/session/session.h"
 #include "door/testing/door_fixture.h"
 
@@ -88,15 +89,27 @@ TEST_F(AutomaticCycleTest, RunningOutRunsTheWeekAndFillsTheCounter) {
 }
 
 TEST_F(AutomaticCycleTest, ClosedSeasonGoesIntoTheHallOfFameWithoutARun) {
+  door::DoorSettings settings = door::testing::test_settings();
+  settings.config_file_name = "pool.cnf";
+  make_door(settings);
+  session.config.scores_bulletin = "scores.bul";
+  session.config.cash_bulletin = "cash.bul";
   session.config.current_week = 18;
   write_file("maint.vpm", crlf_lines({"261221", "1"}));
   write_file("high.vpm", crlf_lines({"ACE", "42"}));
   write_file("cash.vpm", crlf_lines({"MONEYBAGS", "1530"}));
+  write_file("pool.cnf", door::session::format_configuration(session.config));
+  write_file("WEEK1",
+             crlf_lines({"1", "27010313", "Sunday, Jan 3 at 1:00 PM", "Ace Team", "Two Team"}));
   check();
   EXPECT_TRUE(runs.empty());
   EXPECT_THAT(read_file("hofpts.vpm"), ::testing::StartsWith("ACE\r\n42\r\n"));
   EXPECT_THAT(read_file("hof.vpm"), HasSubstr("MONEYBAGS"));
   EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261222", "3"}));
+  // The new season starts at week 1, its standings empty.
+  EXPECT_EQ(session.config.current_week, 1);
+  EXPECT_EQ(read_file("high.vpm"), "");
+  EXPECT_EQ(read_file("teams.vpm"), crlf_lines({"Ace Team", "(0-0-0)", "Two Team", "(0-0-0)"}));
 }
 
 TEST_F(AutomaticCycleTest, MissingCounterIsCreatedFullAndNotCounted) {

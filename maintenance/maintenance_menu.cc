@@ -4,6 +4,7 @@
 #include "maintenance/change_user.h"
 #include "maintenance/edit_points.h"
 #include "maintenance/load_next_week.h"
+#include "maintenance/other_node_run.h"
 #include "maintenance/result_entry.h"
 #include "maintenance/toggle_lock.h"
 #include "maintenance/user_status_listing.h"
@@ -52,6 +53,13 @@ MenuNext results_command(Visit& visit) {
   auto& session = visit.session;
   const auto& config = session.config;
 
+  // A run under way on another node is waited for; once it is done there
+  // is nothing left to enter for this week.
+  if (catch_up_with_other_run(visit)) {
+    door.newline();
+    door.display_line(kProcessedElsewhere);
+    return refuse(door);
+  }
   if (session.auto_magic()) {
     door::session::clear_if_ansi(door, session);
     door.display_line("@X0CThe door is set in Auto-Magic Mode.");

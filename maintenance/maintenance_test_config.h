@@ -6,8 +6,8 @@
 
 namespace pool::maintenance::testing {
 
-inline auto maintenance_test_configuration() {
-  decltype(door::session::Session{}.config) config;
+inline door::session::Configuration maintenance_test_configuration() {
+  door::session::Configuration config;
   config.door_driver = "BIOS";
   config.bbs_name = "Test Board";
   config.welcome_screen = "welcome.ans";

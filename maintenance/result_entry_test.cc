@@ -38,14 +38,14 @@ class ResultEntryTest : public door::testing::DoorTest {
 };
 
 TEST_F(ResultEntryTest, AnswersAreCheckedAndTheTotalTakesItsDigits) {
-  caller.line("hv").line("").line("h").line("n").line("V").line("t").keys("4x\r").line("21");
+  caller.line("hv").line("").line("h ").line("h").line("n").line("V").line("t").keys("4x\r").line("21");
   enter_results(visit(), values);
   EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "4"}));
   EXPECT_EQ(values.last_game_total, 4);
   EXPECT_EQ(values.last_game_home_score, 21);
   const std::string& sent = caller.output();
-  EXPECT_EQ(count_of(sent, "Not acceptable, enter H V or T."), 3u);
-  EXPECT_EQ(count_of(sent, "Bears at Lions "), 3u);  // asked again after HV and Enter
+  EXPECT_EQ(count_of(sent, "Not acceptable, enter H V or T."), 4u);
+  EXPECT_EQ(count_of(sent, "Bears at Lions "), 4u);  // asked again after HV, Enter, "H "
   EXPECT_EQ(count_of(sent, "JETS at GIANTS "), 2u);  // a typed N is asked again too
   EXPECT_THAT(screen().dump(), HasSubstr("Lions  Defeated  Bears"));
   EXPECT_THAT(screen().dump(), HasSubstr("JETS  Defeated  GIANTS"));

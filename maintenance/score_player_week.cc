@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "players/player_file.h"
+
 namespace pool::maintenance {
 namespace {
 
@@ -27,6 +29,20 @@ WagerSettlement settle_wager(const std::string& result, const std::string& pick,
     settlement.lost = w;
   }
   return settlement;
+}
+
+void archive_week_picks(players::PlayerRecord& record) {
+  record.last_picks = record.picks;
+  record.last_wagers = record.wagers;
+}
+
+bool score_player_week(Visit& visit, const week_files::WeekResults& results,
+                       std::int32_t actual_total, std::int16_t& week_high, std::int16_t* correct) {
+  const auto& config = visit.session.config;
+  const ScoreRules rules{config.games_this_week, config.bonus_points, config.reset_picks == "HOME"};
+  if (!score_week(visit.current, results, actual_total, rules, week_high, correct)) return false;
+  players::save_player(visit);
+  return true;
 }
 
 void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home) {
@@ -82,8 +98,7 @@ bool score_week(players::PlayerRecord& record, const week_files::WeekResults& re
   record.week_points = *correct;
   if (week_high < *correct) week_high = *correct;
 
-  record.last_picks = record.picks;
-  record.last_wagers = record.wagers;
+  archive_week_picks(record);
   reset_picks_for_new_week(record, rules.reset_to_home);
   return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "players/player_record.h"
+#include "players/visit.h"
 #include "week_files/results_file.h"
 
 namespace pool::maintenance {
@@ -42,6 +43,15 @@ struct ScoreRules {
 bool score_week(players::PlayerRecord& record, const week_files::WeekResults& results,
                 std::int32_t actual_total, const ScoreRules& rules, std::int16_t& week_high,
                 std::int16_t* correct);
+
+// The scored week kept: picks to last_picks, wagers (the settled amounts)
+// to last_wagers.
+void archive_week_picks(players::PlayerRecord& record);
+
+// score_week on the current record with the configuration's rules (lines
+// 18, 15 and 11); a scored record is saved at once.
+bool score_player_week(Visit& visit, const week_files::WeekResults& results,
+                       std::int32_t actual_total, std::int16_t& week_high, std::int16_t* correct);
 
 // The new week's picks: every pick "H" (reset to home) or " ", no wagers;
 // then next week's early picks, wagers and guesses are carried in when

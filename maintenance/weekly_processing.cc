@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "door/files/text_file.h"
@@ -10,6 +11,7 @@
 #include "maintenance/generate_results.h"
 #include "maintenance/leader_first.h"
 #include "maintenance/load_next_week.h"
+#include "maintenance/other_node_run.h"
 #include "maintenance/score_player_week.h"
 #include "maintenance/view_results.h"
 #include "maintenance/week_team_records.h"
@@ -71,7 +73,6 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
                      std::to_string(std::max<int>(config.games_this_week, 0) + 1) +
                      ": the total points are not a number");
   }
-  const ScoreRules rules{config.games_this_week, config.bonus_points, config.reset_picks == "HOME"};
 
   std::string scores = week_files::format_raw_standings_header();
   std::string cash = week_files::format_raw_standings_header();
@@ -81,8 +82,11 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
   ScoringWalk walk;
   std::int16_t best_season_points = 0;
   std::int32_t best_cash = kStartingCash;
-  std::optional<week_files::LeaderEntry> season_leader;
-  std::optional<week_files::LeaderEntry> cash_leader;
+  // The leaders are the first players to reach the best figures, strictly
+  // greater than those before them; high.vpm and cash.vpm are written once,
+  // at the end of the walk, with what the best of the walk left them.
+  std::optional<std::string> season_leader;
+  std::optional<std::string> cash_leader;
   std::optional<players::PlayerRecord> last_scored;
 
   for (const std::string& name : roster) {
@@ -92,7 +96,7 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
     players::PlayerRecord& record = visit.current;
     const Guesses guesses{record.total_guess, record.home_guess};
     std::int16_t correct = 0;
-    if (score_week(record, results, *results.total, rules, values.week_high, &correct)) {
+    if (score_player_week(visit, results, *results.total, values.week_high, &correct)) {
       walk.scored_guesses.try_emplace(record.name, guesses);
       last_scored = record;
     }
@@ -103,11 +107,11 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
     cash += week_files::format_cash_entry(standings_of(record), config.min_games);
     if (record.season_points > best_season_points) {
       best_season_points = record.season_points;
-      season_leader = week_files::LeaderEntry{record.name, std::to_string(record.season_points)};
+      season_leader = record.name;
     }
     if (record.cash > best_cash) {
       best_cash = record.cash;
-      cash_leader = week_files::LeaderEntry{record.name, std::to_string(record.cash - 1000)};
+      cash_leader = record.name;
     }
   }
   if (last_scored) {
@@ -115,11 +119,11 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
                                    last_scored->season_points);
   }
   if (season_leader) {
-    week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, season_leader->name,
+    week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *season_leader,
                              best_season_points);
   }
   if (cash_leader) {
-    week_files::write_leader(door.files(), week_files::kCashLeaderFile, cash_leader->name,
+    week_files::write_leader(door.files(), week_files::kCashLeaderFile, *cash_leader,
                              static_cast<std::int32_t>(best_cash - kStartingCash));
   }
 
@@ -161,6 +165,47 @@ std::optional<std::string> find_weekly_winner(Visit& visit, players::RecordIndex
   return on_home.front().name;
 }
 
+// The winner on the screen, lastweek.vpm (empty without a winner) and, in
+// week 1, high.vpm; the name for the winners by week ("NO ONE" without one).
+std::string announce_weekly_winner(Visit& visit, players::RecordIndex& index,
+                                   const std::optional<std::string>& winner,
+                                   const WeekRunValues& values) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  if (!winner) {
+    week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile, "");
+    return week_files::kNoWinner;
+  }
+  session.lookup_name = *winner;
+  index.find_or_enrol(visit);
+  door.newline();
+  door.display_line("@X0EWe have a  @X8FWINNER!!!  @X0A " + *winner + " @X0Ewith @X0C" +
+                    door::int_text(visit.current.week_points) + " @X0EWins.");
+  door.newline();
+  week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile,
+                               week_files::format_leader_file(*winner, values.week_high));
+  if (session.config.current_week == 1) {
+    week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner,
+                             values.week_high);
+  }
+  return *winner;
+}
+
+// The teams' records, then the next week loaded or the season marked over.
+void turn_the_week_over(Visit& visit, players::RecordIndex& index) {
+  door::DoorServices& door = visit.door;
+  door.display("@X0DUpdating The Team Records");
+  add_week_to_team_records(visit, index);
+  door.display_line(".");
+  door.display("@X0BLoading Next Week's Games");
+  if (visit.session.season_ending == "Y") {
+    mark_season_over(visit);
+  } else {
+    load_next_week(visit, index);
+  }
+  door.display_line(".");
+}
+
 void write_view_results(Visit& visit, players::RecordIndex& index,
                         const std::vector<std::string>& roster, const WeekRunValues& values) {
   door::DoorServices& door = visit.door;
@@ -183,10 +228,25 @@ void write_view_results(Visit& visit, players::RecordIndex& index,
 
 }  // namespace
 
-void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws) {
+bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   auto& config = session.config;
+
+  // The whole run holds the exclusive lock: no other node enrols, saves a
+  // record or rewrites the configuration until the week is turned over.
+  // Nodes that need the files meanwhile wait (their callers are told).
+  door::files::FileLock held = door.files().lock_exclusive();
+  if (catch_up_with_other_run(visit)) {
+    held.release();
+    door.display_line(kProcessedElsewhere);
+    door.press_enter();
+    return false;
+  }
+  // A lookup that has to enrol a name shows nothing during the run: the
+  // new-player letter waits for a key, and no key is waited for under the
+  // lock.
+  players::EnrolmentPrompts* const prompts = std::exchange(visit.prompts, nullptr);
 
   session.team_loading = "N";
   door.display_line("@X0DAnd away we go...");
@@ -211,25 +271,8 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
 
   const ScoringWalk walk = score_every_player(visit, index, roster, values);
 
-  const std::optional<std::string> winner = find_weekly_winner(visit, index, roster, walk, values);
-  std::string winner_name = week_files::kNoWinner;
-  std::string last_week;
-  if (winner) {
-    winner_name = *winner;
-    session.lookup_name = *winner;
-    index.find_or_enrol(visit);
-    door.newline();
-    door.display_line("@X0EWe have a  @X8FWINNER!!!  @X0A " + *winner + " @X0Ewith @X0C" +
-                      door::int_text(visit.current.week_points) + " @X0EWins.");
-    door.newline();
-    last_week = week_files::format_leader_file(*winner, values.week_high);
-    if (config.current_week == 1) {
-      week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner,
-                               values.week_high);
-    }
-  }
-  week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile, last_week);
-
+  const std::string winner_name = announce_weekly_winner(
+      visit, index, find_weekly_winner(visit, index, roster, walk, values), values);
   standings::rank_standings(visit, standings::StandingsKind::points);
   standings::rank_standings(visit, standings::StandingsKind::cash);
   put_leader_first(visit);
@@ -240,17 +283,7 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
       config.winners_bulletin);
   door.display_line("@X0FClosing Player Files");
 
-  door.display("@X0DUpdating The Team Records");
-  add_week_to_team_records(visit, index);
-  door.display_line(".");
-
-  door.display("@X0BLoading Next Week's Games");
-  if (session.season_ending == "Y") {
-    mark_season_over(visit);
-  } else {
-    load_next_week(visit, index);
-  }
-  door.display_line(".");
+  turn_the_week_over(visit, index);
 
   session.lookup_name = name_before_run;
   index.find_or_enrol(visit);
@@ -264,7 +297,10 @@ void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   door.display_line("@X0ADoor Lock Disabled");
   door.newline();
   door.display_line("@X0CMaintenance Complete");
+  visit.prompts = prompts;
+  held.release();
   door.press_enter();
+  return true;
 }
 
 }  // namespace pool::maintenance

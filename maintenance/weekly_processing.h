@@ -11,10 +11,12 @@
 
 namespace pool::maintenance {
 
-// The whole run; ends with press_enter and the caller's own record current.
-// In manual mode results.tmp and the last-game figures come from result
-// entry (values.week_high 0); in Auto-Magic mode the run draws them with
-// draws (the clock-seeded generator when none is given).
-void run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws = nullptr);
+// The whole run, under the exclusive lock between nodes (released before
+// the closing press_enter); ends with the caller's own record current. In
+// manual mode results.tmp and the last-game figures come from result entry
+// (values.week_high 0); in Auto-Magic mode the run draws them with draws
+// (the clock-seeded generator when none is given). false, with nothing
+// done but a message, when another node's run turned this week over first.
+bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws = nullptr);
 
 }  // namespace pool::maintenance

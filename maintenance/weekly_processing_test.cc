@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "door/testing/door_fixture.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_test_config.h"
+#include "maintenance/other_node_run.h"
+#include "players/player_file.h"
 #include "players/player_record.h"
+#include "week_files/results_file.h"
 
 namespace pool::maintenance {
 namespace {
@@ -237,14 +241,19 @@ const std::string kWeekOneWinner =
 class WeeklyRunTest : public door::testing::DoorTest {
  protected:
   WeeklyRunTest() {
-    session.config = testing::maintenance_test_configuration();
-    session.sysop_rights = "Y";
-    session.own_name = "ANN";
-    session.lookup_name = "ANN";
     door::DoorSettings settings = door::testing::test_settings("ANN");
     settings.config_file_name = "pool.cnf";
     make_door(settings);
     file_system.set_free_space(std::int64_t{1} << 30);
+    SetUpFiles();
+  }
+
+  // The session and the week's files, in the current directory.
+  void SetUpFiles() {
+    session.config = testing::maintenance_test_configuration();
+    session.sysop_rights = "Y";
+    session.own_name = "ANN";
+    session.lookup_name = "ANN";
 
     write_file("pool.cnf", format_configuration(session.config));
     std::string pool;
@@ -370,7 +379,11 @@ TEST_F(WeeklyRunTest, StandingsFilesByteForByte) {
           cash_line("                DAN", "    6", "     83.33", "    90", "     0", " 1040"),
           cash_line("                CAT", "    6", "     66.67", "     0", "     0", " 1000"),
       }));
-  EXPECT_EQ(read_file("lastweek.vpm"), "DAN\r\n3\r\n");  // won on the home score
+  // ANN, CAT and DAN made 3. On the total CAT's 47 went over; ANN and DAN
+  // both guessed 44; on the home score DAN's 21 beats ANN's 20. DAN's early
+  // picks for next week carried in 10 and 5, which would have lost to ANN's
+  // 44 on the total: the tie-break uses the guesses made for this week.
+  EXPECT_EQ(read_file("lastweek.vpm"), "DAN\r\n3\r\n");
   EXPECT_EQ(read_file("high.vpm"), "ANN\r\n5\r\n");
   EXPECT_EQ(read_file("cash.vpm"), "ANN\r\n501\r\n");
   const std::string weekly =
@@ -469,6 +482,222 @@ TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
   caller.line("R").line("").line("Q");
   maintenance_menu(visit());
   EXPECT_THAT(plain(caller.output()), HasSubstr("The season is over. Go have a beer!"));
+}
+
+TEST_F(WeeklyRunTest, AutoMagicRunDrawsTheResultsAndScoresThem) {
+  session.config.cycle_days = 7;
+  write_file("pool.cnf", format_configuration(session.config));
+  std::filesystem::remove("results.tmp");
+  SeededDraws draws(20261223);
+  WeekRunValues values;
+  values.week_high = 9;  // the run starts it at 0 itself
+  caller.line("");
+  ASSERT_TRUE(run_weekly_processing(visit(), values, &draws));
+
+  const std::string sent = plain(caller.output());
+  EXPECT_THAT(sent, HasSubstr("Finding last week's winning Teams"));
+  EXPECT_THAT(sent, Not(HasSubstr("Computing")));
+  EXPECT_THAT(directory_entries(), Not(Contains("odds.vpm")));
+  const auto results = week_files::parse_results(read_file("results.vpm"), 3);
+  ASSERT_EQ(results.results.size(), 3u);
+  for (const std::string& letter : results.results) {
+    EXPECT_TRUE(letter == "H" || letter == "V" || letter == "T") << letter;
+  }
+  ASSERT_TRUE(results.total);
+  EXPECT_EQ(*results.total, values.last_game_total);
+  EXPECT_GE(values.last_game_total, 7);
+  EXPECT_LE(values.last_game_total, 61);
+  EXPECT_TRUE(values.last_game_home_score >= 10 ||
+              values.last_game_home_score == values.last_game_total);
+  EXPECT_LE(values.last_game_home_score, values.last_game_total);
+
+  // CAT picked H V T with no wagers and guessed 47: scored on the drawn week.
+  int cat_points = (results.results[0] == "H") + (results.results[1] == "V") +
+                   (results.results[2] == "T") + (*results.total == 47 ? 2 : 0);
+  EXPECT_EQ(records_on_file()[2].week_points, cat_points);
+  EXPECT_EQ(records_on_file()[2].weeks_scored, 2);
+  EXPECT_EQ(session.config.current_week, 3);
+  EXPECT_THAT(read_file("viewold.vpm"),
+              HasSubstr((values.last_game_home_score < 10 ? "/ " : "/") +
+                        std::to_string(values.last_game_home_score) + "@X0C WINS"));
+}
+
+TEST_F(WeeklyRunTest, RefusalsOfR) {
+  struct Row {
+    const char* what;
+    std::function<void(door::session::Session&)> setup;
+    std::vector<std::string> keys;  // after R (and what followed it on its line)
+    const char* message;
+  } const rows[] = {
+      {"Auto-Magic mode",
+       [](auto& s) { s.config.cycle_days = 7; },
+       {""},
+       "You can not manually run maintenance."},
+      {"season over",
+       [](auto& s) { s.config.lock_time = "00000000"; },
+       {""},
+       "The season is over. Go have a beer!"},
+      {"no weekly.vpm",
+       [](auto&) { std::filesystem::remove("weekly.vpm"); },
+       {""},
+       "Error, the file Weekly.VPM does not exist!"},
+      {"next week missing, not ended",
+       [](auto&) { std::filesystem::remove("WEEK3"); },
+       {"N"},
+       "Do you want to end this season? (Y/N) > N"},
+      {"next week missing, Enter",
+       [](auto&) { std::filesystem::remove("WEEK3"); },
+       {""},
+       "Do you want to end this season? (Y/N) > "},
+      {"R Y, not sure", [](auto&) {}, {"N"}, "ARE YOU SURE??? > N"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    door::testing::TempDir fresh;
+    WeeklyRunTest::SetUpFiles();
+    session.config = testing::maintenance_test_configuration();
+    row.setup(session);
+    for (const std::string& key : row.keys) caller.line(key);
+    // What the menu's next_word leaves of "R" or "R Y".
+    door().input_buffer = std::string_view(row.what) == "R Y, not sure" ? "Y" : "";
+    caller.take_new_output();
+    EXPECT_EQ(results_command(visit()), MenuNext::leave);
+    const std::string sent = plain(caller.take_new_output());
+    EXPECT_THAT(sent, HasSubstr(row.message));
+    EXPECT_THAT(sent, Not(HasSubstr(" at ")));  // no result was asked for
+    EXPECT_EQ(read_file("pool.cnf"),
+              format_configuration(testing::maintenance_test_configuration()));
+    EXPECT_EQ(session.season_ending, "N");
+  }
+}
+
+TEST_F(WeeklyRunTest, LowDiskSpaceRefusesRBelow50000Bytes) {
+  for (const std::int64_t free_bytes : {49999, 50000}) {
+    file_system.set_free_space(free_bytes);
+    caller.line("");
+    door().input_buffer.clear();
+    caller.take_new_output();
+    const MenuNext next = results_command(visit());
+    const std::string sent = plain(caller.take_new_output());
+    if (free_bytes < 50000) {
+      EXPECT_EQ(next, MenuNext::leave);
+      EXPECT_THAT(sent, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
+    } else {
+      EXPECT_THAT(sent, Not(HasSubstr("Low Disk Space")));
+      EXPECT_THAT(sent, HasSubstr("Bears at Lions"));  // on to result entry
+    }
+  }
+}
+
+TEST_F(WeeklyRunTest, RefusedAtTheLastQuestionTheWeekStaysUnprocessed) {
+  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("").line("Q");
+  const std::string pool = read_file("pool.vpm");
+  maintenance_menu(visit());
+  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "45"}));
+  EXPECT_EQ(read_file("pool.vpm"), pool);
+  EXPECT_EQ(session.config.current_week, 2);
+  EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
+}
+
+TEST_F(WeeklyRunTest, AnEmptyRosterHasNoWinner) {
+  session.config.current_week = 1;
+  write_file("pool.cnf", format_configuration(session.config));
+  write_file("users.vpm", "");
+  write_file("WEEK2", read_file("WEEK3"));
+  write_file("weekly.vpm", kWeeklyHeader);
+  write_file("high.vpm", "");
+  write_file("lastweek.vpm", crlf_lines({"BOB", "3"}));
+  const std::string pool = read_file("pool.vpm");
+  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("y").line("").line("Q");
+  maintenance_menu(visit());
+  EXPECT_EQ(read_file("lastweek.vpm"), "");
+  EXPECT_EQ(read_file("high.vpm"), "");  // week 1 writes no winner into it
+  EXPECT_EQ(read_file("weekly.vpm"),
+            kWeeklyHeader + crlf_lines({"@X0A" + sp(28) + "NO ONE" + "@X0B" + sp(9) + "1" + "@X0C" +
+                                        sp(9) + "0"}));
+  EXPECT_THAT(plain(caller.output()), Not(HasSubstr("WINNER")));
+  EXPECT_EQ(session.config.current_week, 2);
+  // No player record changed; only the teams' records.
+  EXPECT_EQ(read_file("pool.vpm").substr(0, 5 * players::kRecordSize),
+            pool.substr(0, 5 * players::kRecordSize));
+}
+
+TEST_F(WeeklyRunTest, ARosterNameWithoutARecordIsEnrolledAndScoredSilently) {
+  write_file("users.vpm", crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
+  run_week_from_the_menu();
+  const std::vector<PlayerRecord> records = records_on_file();
+  ASSERT_EQ(records.size(), 12u);
+  const PlayerRecord& zed = records[11];
+  EXPECT_EQ(zed.name, "ZED");
+  // The new record's picks are all "H": game A is a home win.
+  EXPECT_EQ(zed.week_points, 1);
+  EXPECT_EQ(zed.season_points, 1);
+  EXPECT_EQ(zed.games_played, 3);
+  EXPECT_EQ(zed.cash, 1000);
+  EXPECT_EQ(zed.weeks_scored, 1);
+  // No letter and no pause for a key while the run holds the files.
+  EXPECT_THAT(plain(caller.output()), Not(HasSubstr("Dear")));
+  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
+}
+
+// Another node's visit on the same directory: its own door and session.
+struct OtherNode {
+  explicit OtherNode(door::testing::FakeClock& clock) {
+    door::DoorSettings settings = door::testing::test_settings("CAT");
+    settings.config_file_name = "pool.cnf";
+    door.emplace(line, clock, settings);
+    session.config = testing::maintenance_test_configuration();
+    session.own_name = "CAT";
+    session.lookup_name = "CAT";
+    visit.emplace(Visit{*door, session});
+    players::find_or_enrol_player(*visit);
+  }
+  door::testing::ScriptedConnection line;
+  std::optional<door::DoorServices> door;
+  door::session::Session session;
+  std::optional<Visit> visit;
+};
+
+TEST_F(WeeklyRunTest, ARecordReadBeforeTheRunDoesNotUndoTheScoring) {
+  OtherNode cat(clock);
+  ASSERT_EQ(cat.visit->current.season_points, 1);
+  run_week_from_the_menu();
+  // CAT's node leaves with the record it read before the run.
+  players::save_player(*cat.visit);
+  EXPECT_EQ(records_on_file()[2], scored_players()[2]);
+  EXPECT_EQ(cat.visit->current, scored_players()[2]);
+  // Saved again now, it is written as it stands.
+  cat.visit->current.picks[0] = "V";
+  players::save_player(*cat.visit);
+  EXPECT_EQ(records_on_file()[2].picks[0], "V");
+}
+
+TEST_F(WeeklyRunTest, AVisitCatchesUpWithTheTurnedWeek) {
+  OtherNode cat(clock);
+  run_week_from_the_menu();
+  EXPECT_TRUE(catch_up_with_other_run(*cat.visit));
+  EXPECT_EQ(cat.session.config.current_week, 3);
+  EXPECT_EQ(cat.session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(cat.session.config.visit_stamp, "27010309");
+  EXPECT_EQ(cat.visit->current, scored_players()[2]);
+  EXPECT_FALSE(catch_up_with_other_run(*cat.visit));
+}
+
+TEST_F(WeeklyRunTest, ASecondRunOfTheSameWeekIsRefused) {
+  OtherNode cat(clock);
+  cat.session.sysop_rights = "Y";
+  run_week_from_the_menu();
+  const std::string pool = read_file("pool.vpm");
+  const std::string config = read_file("pool.cnf");
+  // The other sysop typed the week's results before the first run ended.
+  write_file("results.tmp", crlf_lines({"V", "V", "V", "10"}));
+  WeekRunValues values;
+  EXPECT_FALSE(run_weekly_processing(*cat.visit, values));
+  EXPECT_THAT(plain(cat.line.output()),
+              HasSubstr("This week was processed on another node meanwhile."));
+  EXPECT_EQ(read_file("pool.vpm"), pool);
+  EXPECT_EQ(read_file("pool.cnf"), config);
+  EXPECT_EQ(read_file("results.vpm"), "H\r\nV\r\nT\r\n45\r\n");
 }
 
 }  // namespace

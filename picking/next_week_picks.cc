@@ -6,6 +6,7 @@
 #include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "door/session/session.h"
+#include "picking/work_file_names.h"
 #include "week_files/week_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -175,7 +176,7 @@ bool pick_games(Visit& visit, const std::vector<Matchup>& games, std::int16_t ne
 
 }  // namespace
 
-std::string next_week_work_file(int node) { return "next" + std::to_string(node) + ".vpm"; }
+std::string next_week_work_file(int node) { return next_work_file(node); }
 
 std::int32_t ask_next_week_wager(door::DoorServices& door, std::int32_t available) {
   const std::string left = "@X0C$" + long_text(available);

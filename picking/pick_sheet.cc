@@ -1,8 +1,218 @@
 #include "picking/pick_sheet.h"
 
+#include <string>
+#include <vector>
+
+#include "door/services/text_ops.h"
+#include "maintenance/lock_deadline.h"
+#include "maintenance/reset_week_picks.h"
+#include "picking/bankroll_rescue.h"
+#include "picking/cycle_pick.h"
+#include "picking/sheet_layout.h"
+#include "picking/wager_dialogue.h"
+
 namespace pool::picking {
 
-// The full-screen pick sheet is not built yet; P returns to the menu.
-void run_pick_sheet(Visit& /*visit*/) {}
+namespace {
+
+// The caller's screen relies on the blank runs and trailing blanks of these
+// prompts to overwrite row 1: local_clear_eol clears only the sysop's side.
+constexpr const char* kCommandPrompt =
+    "@X0ESelect (@X0DGame Letter@X0E) (@X0DT@X0E)ie (@X0DW@X0E)ager (@X0DQ@X0E)uit >@X7E @X0E";
+constexpr const char* kLockedPrompt = "$YELLOW$ Picking disabled while games in progress! ";
+constexpr const char* kTotalQuestion =
+    "@X8CTie Breaker@X0E  -  Enter @X0CTotal Point's@X0E scored in the last game.  >@X7E  @X0E   ";
+constexpr const char* kHomeQuestion =
+    "@X8DDouble Tie Breaker@X0E   -   What will the @X0CHome Team's @X0Escore be?  >@X7E  @X0E   ";
+constexpr const char* kQuitTotalQuestion =
+    "@X8CTie Breaker@X0E -  Enter @X0CTotal Point's @X0Efor the last game listed.  >@X7E  @X0E    ";
+constexpr const char* kQuitHomeQuestion =
+    "@X8DDouble Tie Breaker@X0E   -   What will the @X0CHome Team's @X0Escore be?  >@X7E  @X0E    "
+    " ";
+constexpr const char* kInvalidSelection =
+    "$RED$Invalid Selection! $YELLOW$ Game @X0DLetter@X0E, (@X0CW@X0E)ager, (@X0CT@X0E)ie or "
+    "(@X0CQ@X0E)uit @X0D    Press Enter ";
+
+struct Sheet {
+  Visit& visit;
+  std::vector<SheetGame> games;
+  SheetRows rows;
+};
+
+// Asks one tie-breaker on row 1 (two characters at column 64); the answer
+// is left in input_buffer.
+void ask_tie_breaker(door::DoorServices& door, const char* question) {
+  door.cursor_to(1, 1);
+  door.local_clear_eol();
+  door.input_buffer.clear();
+  door.display(question);
+  door.cursor_to(64, 1);
+  door.edit_field(2, true, false);
+}
+
+bool season_is_over(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  const door::session::Configuration& config = visit.session.config;
+  if (config.lock_time != "00000000") return false;
+  door.display_line("$YELLOW$The season is over!  Here are the final results...");
+  door.newline();
+  door.display_file(config.scores_bulletin);
+  door.press_enter();
+  return true;
+}
+
+// A caller without picks starts with the line-11 default, or with every
+// game on the home team when that default is no pick.
+void give_starting_picks(Visit& visit) {
+  players::PlayerRecord& record = visit.current;
+  if (record.picks[0] != " ") return;
+  maintenance::reset_week_picks(visit);
+  if (record.picks[0] != " ") return;
+  std::string& reset_picks = visit.session.config.reset_picks;
+  const std::string configured = reset_picks;
+  reset_picks = "HOME";
+  maintenance::reset_week_picks(visit);
+  reset_picks = configured;
+}
+
+Sheet draw_sheet(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  const door::session::Configuration& config = visit.session.config;
+  draw_sheet_heading(door, config);
+  give_starting_picks(visit);
+  Sheet sheet{visit, read_sheet_games(door), {}};
+  sheet.rows.games = static_cast<int>(sheet.games.size());
+  for (std::size_t i = 0; i < sheet.games.size(); ++i) {
+    draw_game_line(door, sheet.games[i], static_cast<int>(i + 1), visit.current,
+                   config.games_this_week == 1);
+  }
+  draw_sheet_foot(door);
+  visit.current.played = "Y";
+  draw_tie_breaker(door, sheet.rows.total_row(), visit.current.total_guess);
+  draw_tie_breaker(door, sheet.rows.home_row(), visit.current.home_guess);
+  return sheet;
+}
+
+void change_pick(Sheet& sheet, int position) {
+  players::PlayerRecord& record = sheet.visit.current;
+  std::string& pick = record.picks[static_cast<std::size_t>(position - 1)];
+  pick = cycle_pick(pick);
+  // A game the file did not hold has no cell to redraw.
+  if (position > sheet.rows.games) return;
+  redraw_pick_cell(sheet.visit.door, SheetRows::game_row(position),
+                   sheet.games[static_cast<std::size_t>(position - 1)], pick);
+}
+
+void enter_tie_breakers(Sheet& sheet) {
+  door::DoorServices& door = sheet.visit.door;
+  players::PlayerRecord& record = sheet.visit.current;
+  ask_tie_breaker(door, kTotalQuestion);
+  record.total_guess = door::digits_value16(door.input_buffer);
+  door.cursor_to(59, sheet.rows.total_row());
+  door.display("$GREEN$   ");
+  draw_tie_breaker(door, sheet.rows.total_row(), record.total_guess);
+
+  door.cursor_to(62, 1);
+  door.display_line(std::string(18, ' '));
+  ask_tie_breaker(door, kHomeQuestion);
+  record.home_guess = door::digits_value16(door.input_buffer);
+  door.cursor_to(59, sheet.rows.home_row());
+  door.display("$GREEN$   ");
+  draw_tie_breaker(door, sheet.rows.home_row(), record.home_guess);
+}
+
+// Leaving with Q: a caller who never gave the tie-breakers of an open week
+// is asked for them; an empty answer keeps the old value.
+void ask_before_leaving(Sheet& sheet) {
+  door::DoorServices& door = sheet.visit.door;
+  players::PlayerRecord& record = sheet.visit.current;
+  if (record.total_guess != 0 || sheet.visit.session.config.lock_state != "UNLOCKED") return;
+  ask_tie_breaker(door, kQuitTotalQuestion);
+  if (!door.input_buffer.empty()) record.total_guess = door::digits_value16(door.input_buffer);
+  door.cursor_to(60, 1);
+  door.display_line(std::string(18, ' '));
+  ask_tie_breaker(door, kQuitHomeQuestion);
+  if (!door.input_buffer.empty()) record.home_guess = door::digits_value16(door.input_buffer);
+}
+
+void invalid_selection(door::DoorServices& door) {
+  door.newline();
+  door.cursor_to(1, 1);
+  door.local_clear_eol();
+  door.display(kInvalidSelection);
+  door.input_line();
+  door.input_buffer.clear();
+}
+
+// Row 1 with the prompt (or the lock notice); returns the command letter,
+// 'Q' for an empty answer or any answer while locked.
+char read_command(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  door::session::Configuration& config = visit.session.config;
+  door.cursor_to(63, 1);
+  door.display(std::string(15, ' '));
+  door.cursor_to(1, 1);
+  door.local_clear_eol();
+  door.show_time_status();
+  if (config.lock_state == "UNLOCKED") maintenance::check_lock_deadline(visit);
+  const bool locked = config.lock_state == "LOCKED";
+  if (!locked) {
+    door.display(std::string(6, ' '));
+    door.cursor_to(21, 1);
+    door.display(kCommandPrompt);
+  } else {
+    door.display(kLockedPrompt);
+  }
+  door.cursor_to(64, 1);
+  door.input_line();
+  door.newline();
+  door.cursor_to(64, 1);
+  door.display(std::string(12, ' '));
+  door.next_word();
+  if (locked || door.command_word.empty()) return 'Q';
+  return door.command_word[0];
+}
+
+// One command; false when the caller leaves the sheet.
+bool run_command(Sheet& sheet, char command) {
+  const std::int16_t games_this_week = sheet.visit.session.config.games_this_week;
+  if (command >= 'A' && command <= 'N') {
+    const int position = command - 'A' + 1;
+    if (position <= games_this_week) {
+      change_pick(sheet, position);
+    } else if (command == 'N') {
+      return false;
+    }
+    return true;
+  }
+  switch (command) {
+    case 'T':
+      enter_tie_breakers(sheet);
+      return true;
+    case 'W':
+      run_wager_dialogue(sheet.visit, sheet.rows);
+      return true;
+    case 'Q':
+      ask_before_leaving(sheet);
+      return false;
+    default:
+      invalid_selection(sheet.visit.door);
+      return true;
+  }
+}
+
+}  // namespace
+
+void run_pick_sheet(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  door::session::clear_if_ansi(door, visit.session);
+  if (season_is_over(visit)) return;
+  rescue_bankroll(visit);
+  Sheet sheet = draw_sheet(visit);
+  for (;;) {
+    if (!run_command(sheet, read_command(visit))) return;
+    if (door.session_over() || door.minutes_left() < 1) return;
+  }
+}
 
 }  // namespace pool::picking

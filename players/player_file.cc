@@ -15,6 +15,7 @@ void find_or_enrol_player(Visit& visit) {
   if (lookup.found) {
     visit.current = std::move(lookup.record);
     visit.current_record_no = *lookup.found;
+    visit.as_stored = visit.current;
     return;
   }
   if (session.report_missing == "Y") {
@@ -42,11 +43,33 @@ void find_or_enrol_player(Visit& visit) {
   }
   visit.current = std::move(record);
   visit.current_record_no = record_no;
+  visit.as_stored = visit.current;
   if (visit.prompts) visit.prompts->after_enrolment(visit);
 }
 
+bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read) {
+  return on_file.name == as_read.name && on_file.weeks_scored != as_read.weeks_scored;
+}
+
 void save_player(Visit& visit) {
-  PlayerStore(visit.door.files()).write(visit.current_record_no, visit.current);
+  door::files::DoorFiles& files = visit.door.files();
+  PlayerStore store(files);
+  door::files::FileLock held = files.lock_exclusive();
+  if (visit.as_stored) {
+    std::optional<PlayerRecord> on_file = store.read(visit.current_record_no);
+    if (on_file && scored_since_read(*on_file, *visit.as_stored)) {
+      // A processing run on another node scored this record after the
+      // visit read it. What the visit holds belongs to the week that run
+      // closed (its picks were scored as they stood on file, and a wager
+      // placed since never left the cash on file), so the scored record
+      // is kept and becomes the current one.
+      visit.current = std::move(*on_file);
+      visit.as_stored = visit.current;
+      return;
+    }
+  }
+  store.write(visit.current_record_no, visit.current);
+  visit.as_stored = visit.current;
 }
 
 void add_to_roster(Visit& visit) { add_roster_name(visit.door.files(), visit.session.own_name); }

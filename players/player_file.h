@@ -21,8 +21,16 @@ void blank_player(Visit& visit);
 // roster line, both under one exclusive lock.
 void find_or_enrol_player(Visit& visit);
 
-// Writes the current record to record current_record_no of pool.vpm.
+// Writes the current record to record current_record_no of pool.vpm, under
+// the exclusive lock. No stale write-back: when a processing run on another
+// node has scored the record since this visit read it (its weeks_scored on
+// file moved on), nothing is written and the record on file becomes the
+// current record instead.
 void save_player(Visit& visit);
+
+// true when on_file is the record as_read was read from, scored by a run
+// since then.
+bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read);
 
 // Adds session.own_name to users.vpm unless it is already there.
 void add_to_roster(Visit& visit);

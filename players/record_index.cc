@@ -24,6 +24,7 @@ void RecordIndex::find_or_enrol(Visit& visit) {
     if (record && record->name == key) {
       visit.current = std::move(*record);
       visit.current_record_no = found->second;
+      visit.as_stored = visit.current;
       return;
     }
     // The file changed under the index (another node, outside a run):

@@ -4,6 +4,7 @@
 // are visit.door.files().
 
 #include <cstdint>
+#include <optional>
 
 #include "door/services/door_services.h"
 #include "door/session/session.h"
@@ -17,6 +18,10 @@ struct Visit {
   door::session::Session& session;
   players::PlayerRecord current = players::blank_record();
   std::int32_t current_record_no = 0;
+  // The current record as pool.vpm held it when this visit last read or
+  // wrote it; save_player tells by it whether a processing run on another
+  // node has scored the record since.
+  std::optional<players::PlayerRecord> as_stored{};
   // The screens of a lookup (door/ gives the visit's); nullptr: silent.
   players::EnrolmentPrompts* prompts = nullptr;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// The season: the season reset, the deadline lock and the Auto-Magic day
-// counter's file for a new caller.
+// maint.vpm, the Auto-Magic day counter: the date of the last counting step
+// (YYMMDD) and the days left until the next automatic processing.
+
+#include <cstdint>
 
 #include "players/visit.h"
 
@@ -8,10 +10,8 @@ namespace pool::maintenance {
 
 inline constexpr const char* kMaintFile = "maint.vpm";
 
-// Starts a new season (current week 0).
-void season_reset(Visit& visit);
-// Locks picking in manual mode once the visit's stamp reaches the lock time.
-void check_lock_deadline(Visit& visit);
+// Rewrites maint.vpm: today's date_yymmdd, then days in decimal.
+void write_maint_file(door::DoorServices& door, std::int16_t days);
 
 // For a caller enrolled in this visit in Auto-Magic mode: creates maint.vpm
 // (today, the cycle days) when it is missing, then reads it into maint_date

@@ -1,0 +1,339 @@
+// The built pooldoor as callers play a week: a new season started at the
+// first visit, picks, wagers and tie-breakers on the full-screen sheet,
+// Good-Bye, and a second visit that finds them again; and two nodes picking
+// in line mode at the same moment, each with its own answers.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "door/testing/child_process.h"
+#include "door/testing/screen_model.h"
+#include "door/visit_test_support.h"
+#include "players/player_record.h"
+
+namespace pool::door::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using files::UniqueFd;
+using files::write_all;
+
+constexpr auto kLimit = 10s;
+constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
+constexpr std::string_view kMenuPrompt = "What's your play?";
+constexpr std::string_view kSheetPrompt = "uit >";  // the sheet's command prompt ends so
+constexpr std::string_view kLetterPrompt = "(Enter=Quit)";
+constexpr std::string_view kAmountPrompt = "Amount to wager?";
+
+// DOOR32.SYS of a local-type line (the door talks on its standard input and
+// output) for name on node; emulation 1 is ANSI.
+std::string door32_sys(const std::string& name, int node, int emulation) {
+  return crlf_lines({"0", "0", "38400", "Test BBS 1.0", "1", name, name, "20", "60",
+                     std::to_string(emulation), std::to_string(node)});
+}
+
+struct Door {
+  std::unique_ptr<ChildProcess> child;
+  UniqueFd keys;  // the pty master or the write end of standard input
+  UniqueFd line;  // what the door sends (the same master on a pty)
+  UniqueFd terminal;
+  std::unique_ptr<OutputReader> screen;
+
+  void type(std::string_view bytes) { EXPECT_EQ(write_all(keys.get(), bytes), 0); }
+  // Waits for text, then types keys.
+  ::testing::AssertionResult answer(std::string_view text, std::string_view keys_typed) {
+    if (!screen->read_until(text, kLimit)) {
+      return ::testing::AssertionFailure() << "no \"" << text << "\"; the door sent:\n" << tail();
+    }
+    type(keys_typed);
+    return ::testing::AssertionSuccess();
+  }
+  // Enter at every pause up to the main menu's prompt.
+  ::testing::AssertionResult reach_menu() {
+    for (int pauses = 0; pauses < 10; ++pauses) {
+      std::optional<std::size_t> seen = screen->read_until_any({kPressEnter, kMenuPrompt}, kLimit);
+      if (!seen) return ::testing::AssertionFailure() << "no menu; the door sent:\n" << tail();
+      if (*seen == 1) return ::testing::AssertionSuccess();
+      type("\r");
+    }
+    return ::testing::AssertionFailure() << "pause after pause, never the menu";
+  }
+  // Like answer, going on through the display files' "More:" prompts.
+  ::testing::AssertionResult answer_after_more(std::string_view text, std::string_view keys_typed) {
+    for (int pages = 0; pages < 5; ++pages) {
+      std::optional<std::size_t> seen = screen->read_until_any({"More:", text}, kLimit);
+      if (!seen) return ::testing::AssertionFailure() << "no \"" << text << "\":\n" << tail();
+      if (*seen == 1) {
+        type(keys_typed);
+        return ::testing::AssertionSuccess();
+      }
+      type("\r");
+    }
+    return ::testing::AssertionFailure() << "page after page, never \"" << text << "\"";
+  }
+  ::testing::AssertionResult ends_with_0() {
+    std::optional<ChildExit> end = child->wait(kLimit, screen.get());
+    if (!end || !end->exited || end->code != 0) {
+      return ::testing::AssertionFailure() << "the door did not end with 0:\n" << tail();
+    }
+    return ::testing::AssertionSuccess();
+  }
+  std::string tail() const {
+    const std::string& bytes = screen->bytes();
+    std::string out = bytes.substr(bytes.size() > 1500 ? bytes.size() - 1500 : 0);
+    for (char& c : out) {
+      if (c == '\x1b') c = '~';
+    }
+    return out;
+  }
+};
+
+// On a pseudo-terminal, as a board's node runs it.
+Door start_on_pty(int node) {
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    throw std::system_error(errno, std::generic_category(), "openpty");
+  }
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  Door door;
+  door.terminal.reset(slave);
+  door.keys.reset(master);
+  const std::string dir = "node" + std::to_string(node);
+  door.child = std::make_unique<ChildProcess>(SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", dir},
+                                                           {"POOLDOOR_DELAYS=off"},
+                                                           {{0, slave}, {1, slave}, {2, slave}},
+                                                           true});
+  door.screen = std::make_unique<OutputReader>(master);
+  return door;
+}
+
+// On pipes.
+Door start_on_pipes(int node) {
+  Pipe in = make_pipe();
+  Pipe out = make_pipe();
+  UniqueFd null = open_dev_null();
+  Door door;
+  const std::string dir = "node" + std::to_string(node);
+  door.child = std::make_unique<ChildProcess>(
+      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", dir},
+                   {"POOLDOOR_DELAYS=off"},
+                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, null.get()}},
+                   false});
+  door.keys = std::move(in.write_end);
+  door.line = std::move(out.read_end);
+  door.screen = std::make_unique<OutputReader>(door.line.get());
+  return door;
+}
+
+void make_node(const std::string& name, int node, int emulation) {
+  const std::string dir = "node" + std::to_string(node);
+  std::filesystem::create_directories(dir);
+  write_file(dir + "/DOOR32.SYS", door32_sys(name, node, emulation));
+}
+
+// Every record of pool.vpm.
+std::vector<players::PlayerRecord> all_records() {
+  const std::string bytes = read_file("pool.vpm");
+  std::vector<players::PlayerRecord> records;
+  for (std::size_t at = 0; at + players::kRecordSize <= bytes.size(); at += players::kRecordSize) {
+    records.push_back(
+        *players::decode_record(std::string_view(bytes).substr(at, players::kRecordSize)));
+  }
+  return records;
+}
+
+std::optional<players::PlayerRecord> record_of(const std::string& name) {
+  for (const players::PlayerRecord& record : all_records()) {
+    if (record.name == name) return record;
+  }
+  return std::nullopt;
+}
+
+const std::string kWeek1 =
+    crlf_lines({"3", "99123113", "Sunday, Jan 3 at 1:00 PM", "Bayou Gators", "Iron Bison",
+                "Border Foxes", "Steel Pilots", "Delta Herons", "Orchard Bees"});
+
+class PickingProcessTest : public VisitTest {};
+
+TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
+  config.current_week = 0;
+  config.games_this_week = 0;
+  config.season_start = "1";
+  install();
+  write_file("WEEK1", kWeek1);
+  make_node("Test Caller", 1, 1);
+
+  {
+    Door door = start_on_pty(1);
+    ASSERT_TRUE(door.reach_menu());
+    ASSERT_TRUE(door.answer("", "P\r"));
+    ASSERT_TRUE(door.answer(kSheetPrompt, "B\r"));
+    ASSERT_TRUE(door.answer(kSheetPrompt, "C\r"));
+    ASSERT_TRUE(door.answer(kSheetPrompt, "c\r"));
+    ASSERT_TRUE(door.answer(kSheetPrompt, "W\r"));
+    ASSERT_TRUE(door.answer(kLetterPrompt, "A\r"));
+    ASSERT_TRUE(door.answer(kAmountPrompt, "100\r"));
+    ASSERT_TRUE(door.answer(kLetterPrompt, "C\r"));
+    ASSERT_TRUE(door.answer(kAmountPrompt, "\r"));  // 100 again
+    ASSERT_TRUE(door.answer(kLetterPrompt, "\r"));
+    ASSERT_TRUE(door.answer(kSheetPrompt, "T\r"));
+    ASSERT_TRUE(door.answer("scored in the last game.", "45\r"));
+    ASSERT_TRUE(door.answer("score be?", "24\r"));
+    ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
+    ASSERT_TRUE(door.answer(kMenuPrompt, "G\r"));
+    ASSERT_TRUE(door.ends_with_0());
+    const std::string& sent = door.screen->bytes();
+    EXPECT_NE(sent.find("Adding Team "), std::string::npos) << "the season was started";
+    EXPECT_NE(sent.find("Cheese it, the cops!!!"), std::string::npos);
+  }
+
+  // The season: week 1 of WEEK1, every team with a record, then the caller.
+  std::vector<players::PlayerRecord> records = all_records();
+  ASSERT_EQ(records.size(), 7u);
+  EXPECT_EQ(records[0].name, "BAYOU GATORS");
+  EXPECT_EQ(records[5].name, "ORCHARD BEES");
+  EXPECT_EQ(read_file("teams.vpm").substr(0, 23), "Bayou Gators\r\n(0-0-0)\r\n");
+
+  players::PlayerRecord expected = players::blank_record();
+  expected.name = "TEST CALLER";
+  expected.picks[1] = "V";
+  expected.picks[2] = "T";
+  expected.wagers[0] = 100;
+  expected.wagers[2] = 100;
+  expected.cash = 800;
+  expected.total_guess = 45;
+  expected.home_guess = 24;
+  expected.played = "Y";
+  std::optional<players::PlayerRecord> caller_record = record_of("TEST CALLER");
+  ASSERT_TRUE(caller_record);
+  const players::PlayerRecord& got = *caller_record;
+  EXPECT_EQ(got.picks, expected.picks);
+  EXPECT_EQ(got.last_picks, expected.last_picks);
+  EXPECT_EQ(got.wagers, expected.wagers);
+  EXPECT_EQ(got.cash, 800);
+  EXPECT_EQ(got.week_won, 0);
+  EXPECT_EQ(got.week_lost, 0);
+  EXPECT_EQ(got.next_picks, expected.next_picks);
+  EXPECT_EQ(got.next_wagers, expected.next_wagers);
+  EXPECT_EQ(got.next_total_guess, 0);
+  EXPECT_EQ(got.next_home_guess, 0);
+  EXPECT_EQ(got.last_wagers, expected.last_wagers);
+  EXPECT_EQ(got.played, "Y");
+  EXPECT_EQ(got.week_points, 0);
+  EXPECT_EQ(got.total_guess, 45);
+  EXPECT_EQ(got.season_points, 0);
+  EXPECT_EQ(got.home_guess, 24);
+  EXPECT_EQ(got.weeks_scored, 0);
+  EXPECT_EQ(got.games_played, 0);
+  EXPECT_EQ(got, expected);
+
+  // The second visit finds the sheet as it was left.
+  {
+    Door door = start_on_pty(1);
+    ASSERT_TRUE(door.reach_menu());
+    const std::size_t from = door.screen->bytes().size();
+    ASSERT_TRUE(door.answer("", "P\r"));
+    ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
+    ScreenModel sheet;
+    const std::string& sent = door.screen->bytes();
+    sheet.feed(std::string_view(sent).substr(from));
+    EXPECT_EQ(sheet.text_at(6, 58, 4), "$100") << sheet.dump();
+    EXPECT_EQ(sheet.text_at(6, 65, 10), "Iron Bison");
+    EXPECT_EQ(sheet.text_at(7, 58, 4), "  $0");
+    EXPECT_EQ(sheet.text_at(7, 65, 12), "Border Foxes");
+    EXPECT_EQ(sheet.text_at(8, 58, 4), "$100");
+    EXPECT_EQ(sheet.text_at(8, 65, 8), "Tie Game");
+    EXPECT_EQ(sheet.text_at(9, 60, 2), "45");
+    EXPECT_EQ(sheet.text_at(10, 60, 2), "24");
+    ASSERT_TRUE(door.answer(kMenuPrompt, "Q\r"));
+    ASSERT_TRUE(door.ends_with_0());
+  }
+  EXPECT_EQ(record_of("TEST CALLER"), expected);
+  EXPECT_EQ(all_records().size(), 7u);
+}
+
+TEST_F(PickingProcessTest, TwoNodesInLineModeAtOnceKeepTheirOwnAnswers) {
+  install();
+  write_file("teams.vpm", crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)",
+                                      "Border Foxes", "(0-0-0)", "Steel Pilots", "(0-0-0)",
+                                      "Delta Herons", "(0-0-0)", "Orchard Bees", "(0-0-0)"}));
+  std::string pool;
+  for (const char* name : {"ANN ONE", "BOB TWO"}) {
+    players::PlayerRecord record = players::blank_record();
+    record.name = name;
+    record.cash = 700;
+    record.wagers[0] = 300;
+    pool += players::encode_record(record);
+  }
+  write_file("pool.vpm", pool);
+  write_file("users.vpm", crlf_lines({"ANN ONE", "BOB TWO"}));
+  make_node("Ann One", 1, 0);
+  make_node("Bob Two", 2, 0);
+
+  Door one = start_on_pipes(1);
+  Door two = start_on_pipes(2);
+  for (Door* door : {&one, &two}) {
+    ASSERT_TRUE(door->answer("Do you have an Ansi Driver Loaded?", "N\r"));
+    ASSERT_TRUE(door->reach_menu());
+    door->type("T\r");
+  }
+  // The answers interleave: each door asks its next game while the other
+  // waits for its own.
+  const char* answers_one[] = {"1\r", "2\r", "3\r", "30\r", "10\r", "\r"};
+  const char* answers_two[] = {"2\r", "3\r", "1\r", "40\r", "20\r", "\r"};
+  const std::string_view asked[] = {"Your pick? > ",        "Your pick? > ", "Your pick? > ",
+                                    "last game listed. > ", "score? ",       kPressEnter};
+  for (int step = 0; step < 6; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(one.answer_after_more(asked[step], answers_one[step]));
+    ASSERT_TRUE(two.answer_after_more(asked[step], answers_two[step]));
+  }
+  for (Door* door : {&one, &two}) {
+    ASSERT_TRUE(door->answer(kMenuPrompt, "Q\r"));
+    ASSERT_TRUE(door->ends_with_0());
+  }
+  EXPECT_NE(one.screen->bytes().find("Bayou Gators will defeat Iron Bison"), std::string::npos);
+  EXPECT_NE(two.screen->bytes().find("Iron Bison will defeat Bayou Gators"), std::string::npos);
+
+  EXPECT_EQ(read_file("picks1.vpm"), crlf_lines({"V", "H", "T"}));
+  EXPECT_EQ(read_file("picks2.vpm"), crlf_lines({"H", "T", "V"}));
+  struct Want {
+    const char* name;
+    const char* picks[3];
+    std::int16_t total, home;
+  };
+  const Want wants[] = {{"ANN ONE", {"V", "H", "T"}, 30, 10}, {"BOB TWO", {"H", "T", "V"}, 40, 20}};
+  for (const Want& want : wants) {
+    SCOPED_TRACE(want.name);
+    std::optional<players::PlayerRecord> record = record_of(want.name);
+    ASSERT_TRUE(record);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(record->picks[k], want.picks[k]);
+    for (std::size_t k = 3; k < 14; ++k) EXPECT_EQ(record->picks[k], "");
+    EXPECT_EQ(record->total_guess, want.total);
+    EXPECT_EQ(record->home_guess, want.home);
+    EXPECT_EQ(record->played, "Y");
+    EXPECT_EQ(record->cash, 700) << "line mode leaves the money alone";
+    EXPECT_EQ(record->wagers[0], 300);
+  }
+  EXPECT_EQ(all_records().size(), 2u);
+}
+
+}  // namespace
+}  // namespace pool::door::testing

@@ -1,0 +1,313 @@
+// The weekly run as a sysop and callers drive the built pooldoor: each door
+// on a pseudo-terminal of its own, several at once over one directory. Every
+// wait has a deadline; a door still running at the end is killed.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "door/session/configuration.h"
+#include "door/testing/child_process.h"
+#include "door/visit_test_support.h"
+#include "players/player_record.h"
+
+namespace pool::door::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr auto kLimit = 10s;
+constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
+constexpr std::string_view kMenuPrompt = "What's your play?";
+constexpr std::string_view kMaintenancePrompt = "Maintenance Command >";
+constexpr std::string_view kClosingText = "GOOD-BYE SCREEN";
+
+// One door on a pseudo-terminal.
+struct Door {
+  std::unique_ptr<ChildProcess> child;
+  files::UniqueFd line;
+  files::UniqueFd terminal;
+  std::unique_ptr<OutputReader> screen;
+
+  void type(std::string_view bytes) { ASSERT_EQ(files::write_all(line.get(), bytes), 0); }
+  ::testing::AssertionResult see(std::string_view text) {
+    if (screen->read_until(text, kLimit)) return ::testing::AssertionSuccess();
+    std::string sent = screen->bytes();
+    if (sent.size() > 1500) sent = sent.substr(sent.size() - 1500);
+    return ::testing::AssertionFailure() << "no \"" << text << "\"; the door sent:\n" << sent;
+  }
+  // Enter at every pause until the main menu's prompt.
+  ::testing::AssertionResult reach_menu() {
+    for (int pauses = 0; pauses < 8; ++pauses) {
+      const auto seen = screen->read_until_any({kPressEnter, kMenuPrompt}, kLimit);
+      if (!seen) return ::testing::AssertionFailure() << "no menu: " << screen->bytes();
+      if (*seen == 1) return ::testing::AssertionSuccess();
+      type("\r");
+    }
+    return ::testing::AssertionFailure() << "pause after pause, never the menu";
+  }
+  ::testing::AssertionResult quit() {
+    type("Q\r");
+    if (!screen->read_until(kClosingText, kLimit)) {
+      return ::testing::AssertionFailure() << "no closing screen: " << screen->bytes();
+    }
+    const std::optional<ChildExit> end = child->wait(kLimit, screen.get());
+    if (!end || !end->exited || end->code != 0) return ::testing::AssertionFailure() << "bad exit";
+    return ::testing::AssertionSuccess();
+  }
+};
+
+Door start_door(const std::vector<std::string>& args, bool delays = false) {
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    throw std::system_error(errno, std::generic_category(), "openpty");
+  }
+  Door door;
+  door.line.reset(master);
+  door.terminal.reset(slave);
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  std::vector<std::string> argv{POOLDOOR_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  door.child = std::make_unique<ChildProcess>(
+      SpawnRequest{argv,
+                   {std::string("POOLDOOR_DELAYS=") + (delays ? "on" : "off")},
+                   {{0, slave}, {1, slave}, {2, slave}},
+                   true});
+  door.screen = std::make_unique<OutputReader>(master);
+  return door;
+}
+
+// The sysop at the console.
+Door start_sysop(bool delays = false) { return start_door({"pool.cnf", ".", "LOCAL"}, delays); }
+
+// A caller on a node of the board: its drop file in a directory of its own.
+Door start_caller(const std::string& name, const std::string& node) {
+  std::filesystem::create_directory(node);
+  write_file(node + "/door32.sys", crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", name, name,
+                                               "20", "60", "1", "1"}));
+  return start_door({"pool.cnf", node});
+}
+
+players::PlayerRecord record_of(std::string_view name) {
+  const std::string bytes = read_file("pool.vpm");
+  for (std::size_t at = 0; at + players::kRecordSize <= bytes.size(); at += players::kRecordSize) {
+    auto record = players::decode_record(std::string_view(bytes).substr(at, players::kRecordSize));
+    if (record && record->name == name) return *record;
+  }
+  ADD_FAILURE() << name << " has no record";
+  return players::blank_record();
+}
+
+// Week 1 of a season with three games; the sysop and one caller have
+// picked, a week 2 on file.
+class WeeklyRunProcessTest : public VisitTest {
+ protected:
+  void SetUp() override {
+    config.lock_state = "LOCKED";
+    config.remote_sysop = "SECOND SYSOP";
+    install();
+    std::string pool;
+    for (const auto& [name, picks, guess] :
+         {std::tuple{"SAM SYSOP", "HVT", 44}, std::tuple{"TEST CALLER", "HHH", 40},
+          std::tuple{"SECOND SYSOP", "VVV", 10}}) {
+      players::PlayerRecord record = players::blank_record();
+      record.name = name;
+      for (std::size_t k = 0; k < 3; ++k) record.picks[k] = std::string(1, picks[k]);
+      record.wagers[0] = 100;
+      record.cash = 900;
+      record.total_guess = static_cast<std::int16_t>(guess);
+      record.played = "Y";
+      pool += players::encode_record(record);
+    }
+    write_file("pool.vpm", pool);
+    write_file("users.vpm", crlf_lines({"SAM SYSOP", "TEST CALLER", "SECOND SYSOP"}));
+    write_file("teams.vpm",
+               crlf_lines({"BEARS", "(0-0-0)", "LIONS", "(0-0-0)", "JETS", "(0-0-0)", "GIANTS",
+                           "(0-0-0)", "COLTS", "(0-0-0)", "RAMS", "(0-0-0)"}));
+    write_file("WEEK2", crlf_lines({"2", "27011013", "Sunday at 1:00 PM", "LIONS", "JETS", "RAMS",
+                                    "BEARS"}));
+    write_file("weekly.vpm",
+               crlf_lines({"", "  @X0E                           Winner's by the Week", "",
+                           "  @X09                        Name           Week      Wins",
+                           "@X0D                  -------------------------------------------"}));
+    for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"}) write_file(empty, "");
+  }
+
+  // D, R, the results H V T with 45 and 21, up to the last question.
+  static void enter_the_week(Door& sysop) {
+    sysop.type("D\r");
+    ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+    sysop.type("R\r");
+    for (const char* result : {"H", "V", "T"}) {
+      ASSERT_TRUE(sysop.see(" at "));
+      sysop.type(std::string(result) + "\r");
+    }
+    ASSERT_TRUE(sysop.see("Total number of points"));
+    sysop.type("45\r");
+    ASSERT_TRUE(sysop.see("How many points"));
+    sysop.type("21\r");
+    ASSERT_TRUE(sysop.see("these are correct?"));
+  }
+  static void run_the_week(Door& sysop) {
+    enter_the_week(sysop);
+    sysop.type("Y\r");
+  }
+
+  static void finish_the_run(Door& sysop) {
+    ASSERT_TRUE(sysop.see("Maintenance Complete"));
+    ASSERT_TRUE(sysop.see(kPressEnter));
+    sysop.type("\r");
+    ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+    sysop.type("Q\r");
+    ASSERT_TRUE(sysop.see(kMenuPrompt));
+  }
+};
+
+TEST_F(WeeklyRunProcessTest, SysopRunsTheWeekAndACallerSeesTheStandings) {
+  Door sysop = start_sysop();
+  ASSERT_TRUE(sysop.reach_menu());
+  run_the_week(sysop);
+  finish_the_run(sysop);
+  ASSERT_TRUE(sysop.quit());
+
+  session::Configuration after;
+  std::string error;
+  ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &after, &error)) << error;
+  EXPECT_EQ(after.current_week, 2);
+  EXPECT_EQ(after.games_this_week, 2);
+  EXPECT_EQ(after.lock_state, "UNLOCKED");
+  EXPECT_EQ(read_file("results.vpm"), crlf_lines({"H", "V", "T", "45"}));
+  EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SAM SYSOP", "3"}));
+  EXPECT_EQ(read_file("teams.vpm"), crlf_lines({"LIONS", "(1-0-0)", "JETS", "(1-0-0)", "RAMS",
+                                                "(0-0-1)", "BEARS", "(0-1-0)"}));
+  const players::PlayerRecord sam = record_of("SAM SYSOP");
+  EXPECT_EQ(sam.week_points, 3);
+  EXPECT_EQ(sam.cash, 900 + 190);
+  EXPECT_EQ(sam.weeks_scored, 1);
+
+  Door player = start_caller("Test Caller", "node1");
+  ASSERT_TRUE(player.reach_menu());
+  player.type("R\r");
+  ASSERT_TRUE(player.see("Current Player Standing's   Week 1"));
+  ASSERT_TRUE(player.see("SAM SYSOP"));
+  ASSERT_TRUE(player.see(kPressEnter));
+  player.type("\r");
+  ASSERT_TRUE(player.see("Winner's by the Week"));
+  ASSERT_TRUE(player.see(kPressEnter));
+  player.type("\r");
+  ASSERT_TRUE(player.see(kMenuPrompt));
+  player.type("C\r");
+  ASSERT_TRUE(player.see("Top Cash Money Winner's    Week 1"));
+  ASSERT_TRUE(player.see(kPressEnter));
+  player.type("\r");
+  ASSERT_TRUE(player.see(kMenuPrompt));
+  player.type("V\r");
+  ASSERT_TRUE(player.see("after the door is locked."));
+  ASSERT_TRUE(player.see("ACTUAL RESULTS"));
+  ASSERT_TRUE(player.see(kPressEnter));
+  player.type("\r");
+  ASSERT_TRUE(player.see(kMenuPrompt));
+  ASSERT_TRUE(player.quit());
+}
+
+TEST_F(WeeklyRunProcessTest, RYEndsTheSeasonWithThisWeek) {
+  Door sysop = start_sysop();
+  ASSERT_TRUE(sysop.reach_menu());
+  sysop.type("D\r");
+  ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+  sysop.type("R Y\r");
+  ASSERT_TRUE(sysop.see("ARE YOU SURE??? >"));
+  sysop.type("Y\r");
+  for (const char* result : {"V", "V", "V"}) {
+    ASSERT_TRUE(sysop.see(" at "));
+    sysop.type(std::string(result) + "\r");
+  }
+  ASSERT_TRUE(sysop.see("Total number of points"));
+  sysop.type("10\r");
+  ASSERT_TRUE(sysop.see("How many points"));
+  sysop.type("3\r");
+  ASSERT_TRUE(sysop.see("these are correct?"));
+  sysop.type("Y\r");
+  finish_the_run(sysop);
+  ASSERT_TRUE(sysop.quit());
+  session::Configuration after;
+  std::string error;
+  ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &after, &error)) << error;
+  EXPECT_EQ(after.current_week, 2);
+  EXPECT_EQ(after.games_this_week, 0);
+  EXPECT_EQ(after.lock_time, "00000000");
+  EXPECT_EQ(after.lock_text, "The Season is over, Thanks for playing!");
+  EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SECOND SYSOP", "6"}));
+}
+
+// The sysop's run holds the files; another node's caller, in the menu all
+// the while, leaves afterwards; a second sysop's run of the same week,
+// confirmed while the first was under way, waits for it and is refused.
+TEST_F(WeeklyRunProcessTest, OtherNodesDuringTheRun) {
+  Door player = start_caller("Test Caller", "node1");
+  ASSERT_TRUE(player.reach_menu());
+  Door second = start_caller("Second Sysop", "node2");
+  ASSERT_TRUE(second.reach_menu());
+  enter_the_week(second);
+
+  // The delays keep the first sysop's run two seconds under the lock, so
+  // the second sysop's confirmation lands in the middle of it.
+  Door sysop = start_sysop(/*delays=*/true);
+  ASSERT_TRUE(sysop.reach_menu());
+  run_the_week(sysop);
+  ASSERT_TRUE(sysop.see("Opening Player Files"));
+  second.type("Y\r");
+  finish_the_run(sysop);
+  ASSERT_TRUE(second.see("This week was processed on another node meanwhile."));
+  ASSERT_TRUE(second.see(kPressEnter));
+  second.type("\r");
+  ASSERT_TRUE(second.see(kMaintenancePrompt));
+  second.type("Q\r");
+  ASSERT_TRUE(second.see(kMenuPrompt));
+  ASSERT_TRUE(second.quit());
+  ASSERT_TRUE(sysop.quit());
+  EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SAM SYSOP", "3"}));
+
+  // The caller who sat in the menu through the run is in week 2 now: R
+  // shows the winners by week too, as from week 2 on.
+  player.type("R\r");
+  ASSERT_TRUE(player.see("Current Player Standing's   Week 1"));
+  ASSERT_TRUE(player.see(kPressEnter));
+  player.type("\r");
+  ASSERT_TRUE(player.see("Winner's by the Week"));
+  ASSERT_TRUE(player.see(kPressEnter));
+  player.type("\r");
+  ASSERT_TRUE(player.see(kMenuPrompt));
+  // Leaving now, the record read before the run must not go back over the
+  // scored one.
+  ASSERT_TRUE(player.quit());
+  const players::PlayerRecord test_caller = record_of("TEST CALLER");
+  EXPECT_EQ(test_caller.weeks_scored, 1);
+  EXPECT_EQ(test_caller.week_points, 1);
+  EXPECT_EQ(test_caller.games_played, 3);
+  EXPECT_EQ(test_caller.cash, 900 + 190);
+  EXPECT_EQ(test_caller.last_picks[1], "H");
+  EXPECT_EQ(record_of("SECOND SYSOP").weeks_scored, 1);  // scored once, not twice
+}
+
+}  // namespace
+}  // namespace pool::door::testing

@@ -1,0 +1,31 @@
+#include "maintenance/other_node_run.h"
+
+#include <string>
+
+#include "door/files/text_file.h"
+#include "players/player_file.h"
+
+namespace pool::maintenance {
+
+bool catch_up_with_other_run(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  auto& config = visit.session.config;
+  const std::string& name = door.config_file_name();
+  if (name.empty()) return false;
+  std::string bytes;
+  {
+    door::files::FileLock consistent = door.files().lock_shared();
+    if (!door.files().exists(name)) return false;
+    bytes = door::files::read_whole_file(door.files(), name);
+  }
+  auto on_file = config;
+  std::string error;
+  if (!parse_configuration(bytes, &on_file, &error)) door.fatal_error(name + ": " + error);
+  if (on_file.current_week == config.current_week) return false;
+  on_file.visit_stamp = config.visit_stamp;
+  config = on_file;
+  players::save_player(visit);
+  return true;
+}
+
+}  // namespace pool::maintenance

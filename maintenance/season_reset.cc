@@ -1,0 +1,122 @@
+#include "maintenance/season_reset.h"
+
+#include <string>
+
+#include "door/files/text_file.h"
+#include "door/services/text_ops.h"
+#include "maintenance/maint_file.h"
+#include "maintenance/team_records.h"
+#include "players/player_store.h"
+#include "players/roster.h"
+#include "week_files/teams_file.h"
+#include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
+
+namespace pool::maintenance {
+
+namespace {
+
+std::string first_week_file(Visit& visit) {
+  const door::session::Session& session = visit.session;
+  if (session.auto_magic()) return week_files::week_file_name(1);
+  const std::string& start = session.config.season_start;
+  if (start.find_first_of("/\\:") != std::string::npos) {
+    visit.door.fatal_error(visit.door.config_file_name() + ": line 20: the starting week " + start +
+                           " is not a week number");
+  }
+  return week_files::week_file_name(start);
+}
+
+void delete_if_there(door::files::DoorFiles& files, const char* name) {
+  if (files.exists(name)) files.remove(name);
+}
+
+// Every team line of the week file, in order, as teams.vpm takes them. An
+// odd last name has no home team: its empty partner is no team.
+void write_new_teams(door::files::DoorFiles& files, const week_files::WeekFile& week) {
+  door::files::TextFile teams(files);
+  teams.assign(week_files::kTeamsFile);
+  teams.create();
+  for (std::size_t game = 0; game < week.games_teams.size(); ++game) {
+    const week_files::Matchup& matchup = week.games_teams[game];
+    teams.write_line(matchup.visitor);
+    teams.write_line(week_files::kNewTeamRecord);
+    if (game + 1 == week.games_teams.size() && matchup.home.empty()) break;
+    teams.write_line(matchup.home);
+    teams.write_line(week_files::kNewTeamRecord);
+  }
+  teams.close();
+}
+
+// Under the lock: when the file's current week is no longer the one this
+// visit read, another node has started the season (or moved it on) since;
+// this visit takes the configuration as it stands instead of a second reset.
+bool another_node_was_first(Visit& visit) {
+  door::session::Session& session = visit.session;
+  door::session::Configuration on_disk;
+  door::session::read_configuration(visit.door, on_disk);
+  if (on_disk.current_week == session.config.current_week) return false;
+  on_disk.visit_stamp = session.config.visit_stamp;
+  door::upcase(on_disk.remote_sysop);
+  session.config = on_disk;
+  session.lookup_name = session.own_name;
+  return true;
+}
+
+}  // namespace
+
+void season_reset(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  door::session::Session& session = visit.session;
+  door::session::Configuration& config = session.config;
+  const bool manual = !session.auto_magic();
+
+  if (!manual) door.display("@X0ESeason Reset in progress, please wait.");
+  const std::string week_name = first_week_file(visit);
+  door::files::DoorFiles& files = door.files();
+  {
+    // The old season's files go and the new week's come in one hold of the
+    // lock between nodes; the team records and the waits for the sysop's
+    // Enter come after it.
+    door::files::FileLock held = files.lock_exclusive();
+    if (another_node_was_first(visit)) return;
+    const week_files::WeekFile week =
+        week_files::read_week_file(files, week_name, week_files::kSeasonResetLoad);
+    delete_if_there(files, players::kPlayerFile);
+    delete_if_there(files, players::kRosterFile);
+    delete_if_there(files, kOldPickListing);
+    write_maint_file(door, config.cycle_days);
+    for (const char* name : {week_files::kResultsFile, week_files::kSeasonLeaderFile,
+                             week_files::kCashLeaderFile, week_files::kLastWeekWinnerFile}) {
+      files.create_empty(name);
+    }
+    config.season_start = week_name;
+    week_files::write_empty_bulletins(files, config.scores_bulletin, config.cash_bulletin);
+
+    config.games_this_week = week.games;
+    config.lock_time = week.lock_time;
+    config.lock_text = week.lock_text;
+    door::session::write_configuration(door, config);
+    write_new_teams(files, week);
+  }
+
+  config.current_week = 0;
+  if (manual) {
+    door.display_line("@X0EReady to create the team records.");
+    door.newline();
+    door.press_enter();
+  }
+  session.team_loading = "Y";
+  update_team_records(visit);
+  config.current_week = door::digits_value16(config.season_start);
+  door::session::write_configuration(door, config);
+  week_files::write_weekly_header(files);
+
+  if (manual) {
+    door.display_line("@X0ADoor ready for Play.");
+    door.press_enter();
+  }
+  session.lookup_name = session.own_name;
+}
+
+}  // namespace pool::maintenance

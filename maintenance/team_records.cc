@@ -1,0 +1,13 @@
+#include "maintenance/team_records.h"
+
+#include "maintenance/week_team_records.h"
+#include "players/record_index.h"
+
+namespace pool::maintenance {
+
+void update_team_records(Visit& visit) {
+  players::RecordIndex index(visit);
+  add_week_to_team_records(visit, index);
+}
+
+}  // namespace pool::maintenance

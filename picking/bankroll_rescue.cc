@@ -1,0 +1,33 @@
+#include "picking/bankroll_rescue.h"
+
+#include "door/services/text_ops.h"
+
+namespace pool::picking {
+
+std::int32_t money_controlled(const players::PlayerRecord& record) {
+  std::uint32_t sum = static_cast<std::uint32_t>(record.cash);
+  for (std::int32_t wager : record.wagers) sum += static_cast<std::uint32_t>(wager);
+  for (std::int32_t wager : record.next_wagers) sum += static_cast<std::uint32_t>(wager);
+  return static_cast<std::int32_t>(sum);
+}
+
+bool rescue_bankroll(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  players::PlayerRecord& record = visit.current;
+  if (money_controlled(record) >= kRescueBelow) return false;
+  door.display_line("@X0EYour bankroll has dwindled to (@X0C$" + door::long_text(record.cash) +
+                    "@X0E).");
+  door.newline();
+  door.display_line("@X0CIt appears you are losing all of your money!");
+  door.newline();
+  record.cash = kRescueCash;
+  door.display_line("@X0FYou now have @X0C$" + door::long_text(record.cash) + ".");
+  door.newline();
+  door.display_line("@X0AGlad you are not betting my money.");
+  door.newline();
+  door.press_enter();
+  door::session::clear_if_ansi(door, visit.session);
+  return true;
+}
+
+}  // namespace pool::picking

@@ -1,0 +1,127 @@
+#include "picking/wager_dialogue.h"
+
+#include <string>
+
+#include "door/services/text_ops.h"
+
+namespace pool::picking {
+
+namespace {
+
+// The money figure under "Money Available:" (from column 49 of home_row).
+void show_money(door::DoorServices& door, const SheetRows& rows, std::int32_t amount) {
+  door.cursor_to(49, rows.home_row());
+  door.display(std::string(8, ' '));
+  door.cursor_to(49, rows.home_row());
+  door.display("@X0F" + door::long_text(amount));
+}
+
+// The game position (1..14) of a letter the caller may bet on, or 0.
+int wager_position(char letter, std::int16_t games_this_week) {
+  if (letter < 'A' || letter > 'N') return 0;
+  const int position = letter - 'A' + 1;
+  return position == 1 || position <= games_this_week ? position : 0;
+}
+
+// Column of an accepted amount, so that it ends in column 61.
+int amount_column(std::int16_t value) { return value < 10 ? 60 : value <= 99 ? 59 : 58; }
+
+}  // namespace
+
+int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available) {
+  door::DoorServices& door = visit.door;
+  std::string& wager_default = visit.session.wager_default;
+
+  door.cursor_to(58, row);
+  door.display("@X8C   ?@X0C");
+  show_money(door, rows, available);
+  door.cursor_to(1, 1);
+  door.local_clear_eol();
+  door.show_time_status();
+  door.display(" @X0C$500 Limit.  @X0BAmount to wager?  @X0DEnter=@X0C" + wager_default +
+               std::string(8, ' '));
+  door.cursor_to(63, 1);
+  door.display("@X0E>@X7E   @X0E    ");
+  door.cursor_to(64, 1);
+  door.edit_field(3, true, false);
+
+  std::string answer = door.input_buffer;
+  if (!answer.empty()) {
+    wager_default = answer.substr(0, 3);
+  } else {
+    answer = wager_default;
+  }
+  if (door::digits_value16(answer) < kSmallestBet) {
+    door.cursor_to(1, 1);
+    door.input_buffer.clear();
+    door.display("@X0CThis is not horse racing, bet some real money! @X0D (Press Enter)       ");
+    door.input_line();
+    answer = "0";
+  }
+
+  const std::int16_t value = door::digits_value16(answer);
+  int column = amount_column(value);
+  if (value > kHouseLimit) {
+    door.cursor_to(58, row);
+    door.display("@X0F  $0");
+    door.cursor_to(1, 1);
+    door.show_time_status();
+    door.display("@X0C Sorry,  The House limit is $500 per Game!");
+    answer = "0";
+    column = 60;
+    door.delay_ms(kHouseLimitPauseMs);
+  } else if (value > available) {
+    door.cursor_to(58, row);
+    door.display("@X0F  $0");
+    door.cursor_to(1, 1);
+    door.local_clear_eol();
+    door.show_time_status();
+    door.display(" @X8CINSUFFICIENT FUNDS!   @X0EYou have @X0A$" + door::long_text(available) +
+                 "@X0E left!!!");
+    answer = "0";
+    column = 60;
+    door.delay_ms(kNoFundsPauseMs);
+  }
+  door.cursor_to(63, 1);
+  door.display(std::string(9, ' '));
+  door.input_buffer = answer;
+  return column;
+}
+
+void run_wager_dialogue(Visit& visit, const SheetRows& rows) {
+  door::DoorServices& door = visit.door;
+  players::PlayerRecord& record = visit.current;
+  do {
+    door.cursor_to(31, rows.home_row());
+    door.display("@X0CMoney Available: @X0F$" + door::long_text(record.cash));
+    door.cursor_to(1, 1);
+    door.local_clear_eol();
+    door.display(
+        "@X8CWAGERING Enabled...  @X0DLetter @X0Eof @X0AGame @X0Eto bet on?  @X0D(Enter=Quit)@X0E  "
+        ">@X7E @X0E   ");
+    door.cursor_to(64, 1);
+    door.input_line();
+    door.newline();
+    door.cursor_to(64, 1);
+    door.display(std::string(12, ' '));
+    door.next_word();
+
+    const char letter = door.command_word.empty() ? '\0' : door.command_word[0];
+    if (const int position = wager_position(letter, visit.session.config.games_this_week)) {
+      const std::size_t at = static_cast<std::size_t>(position - 1);
+      const int row = SheetRows::game_row(position);
+      record.cash += record.wagers[at];
+      record.wagers[at] = 0;
+      door.cursor_to(49, rows.home_row());
+      door.display("@X0F" + door::long_text(record.cash));
+      const int column = enter_wager_amount(visit, rows, row, record.cash);
+      record.wagers[at] = door::digits_value(door.input_buffer);
+      record.cash -= record.wagers[at];
+      door.cursor_to(column, row);
+      door.display("@X0F$" + door::long_text(record.wagers[at]));
+    }
+    show_money(door, rows, record.cash);
+  } while (!door.command_word.empty());
+}
+
+}  // namespace pool::picking

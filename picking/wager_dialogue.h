@@ -1,0 +1,31 @@
+#pragma once
+// Wagers on this week's games, placed on the pick sheet: a game's letter,
+// then an amount of $10 to the house limit of $500, never above the money
+// available. Changing a wager first gives the old one back to cash; a
+// refused amount leaves a wager of 0.
+
+#include <cstdint>
+
+#include "picking/sheet_layout.h"
+#include "players/visit.h"
+
+namespace pool::picking {
+
+inline constexpr std::int32_t kHouseLimit = 500;
+inline constexpr std::int16_t kSmallestBet = 10;
+inline constexpr std::int32_t kHouseLimitPauseMs = 4000;
+inline constexpr std::int32_t kNoFundsPauseMs = 3000;
+
+// The W command of the sheet (the sheet is on screen, rows as drawn). Asks
+// for game letters until the caller answers with Enter alone; changes
+// wagers and cash of the current record. A letter beyond the week's games,
+// "Q" or anything else changes nothing.
+void run_wager_dialogue(Visit& visit, const SheetRows& rows);
+
+// Asks the amount for the game on row with available dollars. Leaves the
+// accepted amount as text in input_buffer ("0" when refused) and returns the
+// column from which the sheet shows it (the amount ends in column 61). An
+// empty answer takes wager_default; a typed one becomes it.
+int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available);
+
+}  // namespace pool::picking

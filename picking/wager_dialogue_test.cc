@@ -1,0 +1,155 @@
+#include "picking/wager_dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/testing/visit_fixture.h"
+#include "picking/pick_sheet.h"
+#include "picking/sheet_test_support.h"
+
+namespace pool::picking {
+namespace {
+
+using door::testing::count_of;
+using door::testing::plain_text;
+using testing::expect_on_sheet;
+
+class WagerDialogueTest : public door::testing::VisitFixture {
+ protected:
+  // A three-game sheet: game B is on row 7, home_row is 10.
+  void SetUp() override {
+    door::DoorSettings settings = door::testing::test_settings();
+    settings.delays = true;
+    use_settings(settings);
+    testing::write_teams(testing::test_games(3));
+  }
+  void open_week() {
+    visit();
+    record().total_guess = 30;  // Q leaves at once
+  }
+  // The sheet on screen after the visit's keys.
+  const door::testing::ScreenModel& sheet() { return screen(); }
+};
+
+TEST_F(WagerDialogueTest, MoneyCases) {
+  struct Row {
+    const char* name;
+    std::int32_t cash_before, old_wager;
+    const char* default_before;
+    const char* typed;  // the keys after "W", "B"
+    std::int32_t cash_after, wager_after;
+    const char* message;   // "" for none
+    const char* bet_cell;  // columns 58-61 of B's row
+    const char* default_after;
+    std::int64_t paused_ms;
+  };
+  const Row rows[] = {
+      {"500 of 1000", 1000, 0, "0", "500\r", 500, 500, "", "$500", "500", 0},
+      {"changed to 50: the old 500 back first", 500, 500, "0", "50\r", 950, 50, "", " $50", "50",
+       0},
+      {"house limit", 1000, 0, "0", "600\r", 1000, 0, "Sorry,  The House limit is $500 per Game!",
+       "  $0", "600", 4000},
+      {"house limit keeps the old wager in cash", 500, 500, "0", "600\r", 1000, 0,
+       "Sorry,  The House limit is $500 per Game!", "  $0", "600", 4000},
+      {"above the money", 30, 0, "0", "40\r", 30, 0, "INSUFFICIENT FUNDS!   You have $30 left!!!",
+       "  $0", "40", 3000},
+      {"all the money", 30, 0, "0", "30\r", 0, 30, "", " $30", "30", 0},
+      {"exactly 10", 100, 0, "0", "10\r", 90, 10, "", " $10", "10", 0},
+      {"5 is too small", 1000, 0, "0", "5\r\r", 1000, 0,
+       "This is not horse racing, bet some real money!", "  $0", "5", 0},
+      {"0 is too small", 1000, 0, "0", "0\r\r", 1000, 0,
+       "This is not horse racing, bet some real money!", "  $0", "0", 0},
+      {"letters count as 0", 1000, 0, "0", "ab\r\r", 1000, 0,
+       "This is not horse racing, bet some real money!", "  $0", "ab", 0},
+      {"Enter at the start of a visit", 1000, 0, "0", "\r\r", 1000, 0,
+       "This is not horse racing, bet some real money!", "  $0", "0", 0},
+      {"Enter after 25 was typed", 1000, 0, "25", "\r", 975, 25, "", " $25", "25", 0},
+      {"Enter after 600 was refused", 1000, 0, "600", "\r", 1000, 0,
+       "Sorry,  The House limit is $500 per Game!", "  $0", "600", 4000},
+      {"digits among letters", 1000, 0, "0", "1x5\r", 985, 15, "", " $15", "1x5", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    open_week();
+    record().cash = row.cash_before;
+    record().wagers.fill(0);
+    record().wagers[1] = row.old_wager;
+    record().wagers[2] = 300;  // no bankroll rescue, whatever the cash
+    session.wager_default = row.default_before;
+    caller.keys("W\rB\r").keys(row.typed).keys("\rQ\r");
+    const std::int64_t slept_before = clock.slept_ms();
+    run_pick_sheet(visit());
+
+    EXPECT_EQ(record().cash, row.cash_after);
+    EXPECT_EQ(record().wagers[1], row.wager_after);
+    EXPECT_EQ(record().wagers[2], 300) << "other games keep their wagers";
+    EXPECT_EQ(session.wager_default, row.default_after);
+    EXPECT_EQ(clock.slept_ms() - slept_before, row.paused_ms);
+    EXPECT_EQ(caller.keys_left(), 0u);
+    const std::string seen = plain_text(caller.take_new_output());
+    if (*row.message) {
+      EXPECT_NE(seen.find(row.message), std::string::npos) << seen;
+    }
+    for (const char* other : {"Sorry,  The House", "INSUFFICIENT", "horse racing"}) {
+      if (std::string(row.message).find(other) == std::string::npos) {
+        EXPECT_EQ(seen.find(other), std::string::npos) << other;
+      }
+    }
+    const door::testing::ScreenModel& m = sheet();
+    EXPECT_EQ(m.text_at(7, 58, 4), row.bet_cell) << m.dump();
+    EXPECT_EQ(m.cell(7, 61).foreground, 15);
+    const std::string money = std::to_string(row.cash_after);
+    EXPECT_EQ(m.text_at(10, 31, 18 + static_cast<int>(money.size()) + 1),
+              "Money Available: $" + money + " ");
+  }
+}
+
+TEST_F(WagerDialogueTest, TheMoneyAvailableIsTheCashWithTheOldWagerBack) {
+  open_week();
+  record().cash = 700;
+  record().wagers[1] = 300;
+  caller.keys("W\rB\r");  // the line drops at the amount prompt
+  run_pick_sheet(visit());
+  auto at_amount = testing::screen_at(caller.output(), "Amount to wager?", 1);
+  EXPECT_EQ(at_amount->text_at(10, 49, 5), "1000 ");
+  EXPECT_EQ(at_amount->text_at(7, 58, 4), "   ?");
+  EXPECT_EQ(at_amount->cell(7, 61).foreground, 12);
+  EXPECT_TRUE(at_amount->cell(7, 61).blink);
+  // Gone without an amount: the old wager stayed in cash, none is lost.
+  EXPECT_EQ(record().cash + record().wagers[1], 1000);
+}
+
+TEST_F(WagerDialogueTest, LettersThatAreNoGameChangeNothingAndEnterEnds) {
+  open_week();
+  record().cash = 1000;
+  record().wagers.fill(0);
+  caller.keys("W\rK\rQ\rZ\rA\r20\rD\r\r");
+  run_pick_sheet(visit());
+  EXPECT_EQ(record().wagers[0], 20);
+  for (std::size_t i = 1; i < 14; ++i) EXPECT_EQ(record().wagers[i], 0) << i;
+  EXPECT_EQ(record().cash, 980);
+  // The letter question came once per answer: W's, K, Q, Z, A, D and Enter.
+  EXPECT_EQ(count_of(plain_text(caller.output()), "Letter of Game to bet on?"), 6u);
+  expect_on_sheet(sheet(), 6, 59, "$20", 15);
+  EXPECT_EQ(caller.keys_left(), 0u);
+}
+
+TEST_F(WagerDialogueTest, ThePromptsStandWhereTheSheetExpectsThem) {
+  open_week();
+  session.wager_default = "25";
+  caller.keys("W\rC\r30\r\rQ\r");
+  run_pick_sheet(visit());
+  auto at_letter = testing::screen_at(caller.output(), "\x1b[1;64f", 3);
+  EXPECT_EQ(at_letter->text_at(1, 1, 63),
+            "WAGERING Enabled...  Letter of Game to bet on?  (Enter=Quit)  >");
+  auto at_amount = testing::screen_at(caller.output(), "\x1b[1;63f", 3);
+  const std::string row1 = at_amount->row_text(1);
+  EXPECT_NE(row1.find(" $500 Limit.  Amount to wager?  Enter=25"), std::string::npos) << row1;
+  EXPECT_EQ(at_amount->text_at(1, 63, 1), ">");
+  EXPECT_EQ(at_amount->text_at(1, 64, 2), "30");
+  EXPECT_EQ(at_amount->cell(1, 66).background, 7) << "the field's last column";
+}
+
+}  // namespace
+}  // namespace pool::picking
