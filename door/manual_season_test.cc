@@ -112,6 +112,11 @@ TEST_F(ManualSeasonTest, ThreeWeeksFromTheDoorAlone) {
   EXPECT_EQ(ann.cash, 870 + 13 * 20);
   EXPECT_EQ(config_on_file().current_week, 3);
 
+  // ANN looks at last week's results from the main menu.
+  seen = visit("ANN", 10, "\rL\r\rQ\r");
+  EXPECT_EQ(count_of(seen, " You WON   $10\r\n"), 13u);
+  EXPECT_THAT(seen, HasSubstr("You won $130 and lost $0.  You have $1130 available to wager."));
+
   // Week 3: no WEEK4. "N" to the end-of-season question changes nothing.
   seen = visit("SAM SYSOP", 255, "\rD\rR\rN\rQ\r");
   EXPECT_THAT(seen, HasSubstr("\"WEEK4\" Does not exist! Create Week 4's data with the Zimro "
