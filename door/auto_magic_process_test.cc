@@ -36,7 +36,8 @@ DayVisit visit_on(const std::string& day) {
   Pipe out = make_pipe();
   ChildProcess child(
       SpawnRequest{{kFaketime, day + " 12:00:00", POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
-                   {"POOLDOOR_DELAYS=off"},
+                   // faketime's library comes before the sanitizer's in a sanitizer build
+                   {"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0"},
                    {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
                    false});
   in.read_end.reset();
