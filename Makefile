@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PLAY ?= play
 
-.PHONY: all deps build test test-sanitizers demo benchmark clean
+.PHONY: all deps build test test-sanitizers demo bulletins benchmark clean
 
 all: build
 
@@ -33,6 +33,11 @@ test-sanitizers: deps
 # this terminal.
 demo: build
 	@sh scripts/start-demo.sh $(BUILD)/door/pooldoor $(PLAY)
+
+# The bulletins of the play directory's standings (NOPCB.CNF of the sample
+# names them scores.asc, scores.ans, cash.asc and cash.ans).
+bulletins: build
+	@cd $(PLAY) && ../$(BUILD)/bulletins/poolbull
 
 # The weekly run on a board of 10,000 players (PLAYERS=n for another size);
 # prints the figures.

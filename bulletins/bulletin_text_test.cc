@@ -201,5 +201,25 @@ TEST(BulletinText, CutFieldsRunsOutOnShortLines) {
   EXPECT_EQ(title_of("short"), "");
 }
 
+TEST(BulletinText, OddInputsGiveHeadingsAndTheirLines) {
+  struct Row {
+    const char* what;
+    std::string scores;
+    std::size_t lines;  // of the ASCII points ranking
+  } const rows[] = {
+      {"an empty file", "", 6},
+      {"LF line ends", "\n         @X0E    T\n\n\n\n\n@X0A short\n", 7},
+      {"a Ctrl-Z ends the text", kScores + "\x1a@X0A after the end\r\n", 8},
+      {"an empty line after the players", kScores + "\r\n", 9},
+  };
+  for (const Row& row : rows) {
+    const Bulletins made = make_bulletins(row.scores, "");
+    EXPECT_EQ(count_of(made.ascii_points, "\r\n"), row.lines) << row.what;
+    EXPECT_EQ(count_of(made.ansi_cash, "\r\n"), 6u) << row.what;
+  }
+  EXPECT_EQ(make_bulletins(rows[1].scores, "").ascii_points.substr(0, 18),
+            "\r\n             T\r\n");
+}
+
 }  // namespace
 }  // namespace pool::bulletins

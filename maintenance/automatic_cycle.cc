@@ -1,8 +1,5 @@
 #include "maintenance/automatic_cycle.h"
 
-#include <string>
-
-#include "door/files/text_file.h"
 #include "door/services/text_ops.h"
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
@@ -16,35 +13,18 @@ namespace {
 constexpr std::int16_t kClosedSeasonWeek = 18;
 constexpr std::int16_t kLastSeasonWeek = 17;
 
-void write_maint_file(door::files::DoorFiles& files, std::string_view date, std::int16_t days) {
-  door::files::TextFile file(files);
-  file.assign(kMaintFile);
-  file.create();
-  file.write_line(date);
-  file.write_line(door::int_text(days));
-  file.close();
-}
-
 }  // namespace
 
 void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
   door::DoorServices& door = visit.door;
   door::session::Session& session = visit.session;
   if (session.auto_magic()) {
-    const std::string today = door.date_yymmdd();
-    if (!door.files().exists(kMaintFile))
-      write_maint_file(door.files(), today, session.config.cycle_days);
-    door::files::TextFile file(door.files());
-    file.assign(kMaintFile);
-    file.open_read();
-    session.maint_date = file.read_number();
-    session.days_to_new_games = file.read_number16();
-    file.close();
-
-    if (door::digits_value(today) > session.maint_date) {
+    read_maint_file(visit);  // created full when it is missing
+    const std::int32_t today = door::digits_value(door.date_yymmdd());
+    if (today > session.maint_date) {
       --session.days_to_new_games;
-      write_maint_file(door.files(), today, session.days_to_new_games);
-      session.maint_date = door::digits_value(today);
+      write_maint_file(door, session.days_to_new_games);
+      session.maint_date = today;
     }
     if (session.days_to_new_games <= 0) {
       session.days_to_new_games = session.config.cycle_days;
@@ -59,8 +39,8 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
         if (session.config.current_week >= kLastSeasonWeek) session.season_ending = "Y";
         run_week(visit);
       }
-      write_maint_file(door.files(), today, session.config.cycle_days);
-      session.maint_date = door::digits_value(today);
+      write_maint_file(door, session.config.cycle_days);
+      session.maint_date = door::digits_value(door.date_yymmdd());
     }
   }
   session.team_loading = "N";

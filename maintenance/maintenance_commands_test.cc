@@ -13,6 +13,7 @@
 #include "door/testing/screen_checks.h"
 #include "maintenance/change_user.h"
 #include "maintenance/edit_points.h"
+#include "maintenance/maintenance_menu.h"
 #include "maintenance/toggle_lock.h"
 #include "maintenance/user_status_listing.h"
 #include "players/player_record.h"
@@ -192,6 +193,18 @@ TEST_F(MaintenanceCommandsTest, StatusListingShowsEveryRosterPlayer) {
   EXPECT_EQ(shown.cell(7, 42).foreground, 12);
   EXPECT_EQ(visit().current.name, "SAM SYSOP");
   EXPECT_THAT(directory_entries(), Not(::testing::Contains("users.tmp")));
+}
+
+TEST_F(MaintenanceCommandsTest, FreeDiskSpaceOnlyOnTheLocalConsole) {
+  session.sysop_rights = "Y";
+  file_system.set_free_space(123456);
+  caller.line("L").line("").line("Q");
+  maintenance_menu(visit());
+  EXPECT_THAT(console.str(), HasSubstr("    Free Disk Space = 123456 Bytes"));
+  EXPECT_THAT(caller.output(), Not(HasSubstr("Free Disk Space")));
+  // The menu came twice: before L and after it.
+  EXPECT_EQ(door::testing::count_of(console.str(), "Free Disk Space"), 2u);
+  EXPECT_EQ(session.config.lock_state, "LOCKED");
 }
 
 }  // namespace

@@ -176,8 +176,6 @@ bool pick_games(Visit& visit, const std::vector<Matchup>& games, std::int16_t ne
 
 }  // namespace
 
-std::string next_week_work_file(int node) { return next_work_file(node); }
-
 std::int32_t ask_next_week_wager(door::DoorServices& door, std::int32_t available) {
   const std::string left = "@X0C$" + long_text(available);
   std::int32_t value =
@@ -218,7 +216,7 @@ void run_next_week_picks(Visit& visit) {
   const std::vector<Matchup> games =
       week_files::read_week_file(door.files(), next.file_name, week_files::kNextWeekPicks)
           .games_teams;
-  const std::string work = next_week_work_file(door.node());
+  const std::string work = next_work_file(door.node());
   players::PlayerRecord& me = visit.current;
   if (me.next_picks[0] != " " && !wants_to_change(visit, games, work)) return;
   if (!pick_games(visit, games, next.number, work)) return;

@@ -1,7 +1,8 @@
 #pragma once
 // Picks and wagers for next week's games, entered early (main menu N). The
 // games come from next week's week file; the answers are collected in the
-// node's work file ("next" + node + ".vpm", deleted after every use) and go
+// node's work file (next_work_file: "next" + node + ".vpm", deleted after
+// every use) and go
 // into next_picks, next_wagers and the two next-week tie-breakers of the
 // current record. The weekly run that loads that week makes them the week's
 // picks.
@@ -12,9 +13,6 @@
 #include "players/visit.h"
 
 namespace pool::picking {
-
-// "next" + node + ".vpm".
-std::string next_week_work_file(int node);
 
 // Refused with a message unless configuration line 6 is "Y" and next week's
 // file exists. A caller who has next week's picks sees them and may keep

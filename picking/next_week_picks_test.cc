@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -225,8 +226,15 @@ TEST_F(NextWeekPicksTest, PicksAlreadyMadeAreShownAndKept) {
 }
 
 TEST_F(NextWeekPicksTest, WorkFileIsTheNodes) {
-  EXPECT_EQ(next_week_work_file(1), "next1.vpm");
-  EXPECT_EQ(next_week_work_file(12), "next12.vpm");
+  door::DoorSettings settings = door::testing::test_settings();
+  settings.caller.node = 2;
+  make_door(settings);
+  write_next_week(1);
+  // A write of node 2's work file that fails is fatal and names it.
+  file_system.fail(door::testing::FileCall::write, "next2.vpm", EIO);
+  caller.keys("V\r20\r");
+  EXPECT_EQ(door::testing::exit_code_of([&] { run_next_week_picks(visit()); }), 99);
+  EXPECT_THAT(console.str(), HasSubstr("next2.vpm"));
 }
 
 TEST_F(NextWeekPicksTest, AutoMagicClosingNamesTheWeek) {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, where missing.
 set -e
-packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libtelnet-dev libvterm-dev"
+packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libtelnet-dev libvterm-dev faketime"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -16,7 +16,10 @@ sh "$top/scripts/lay-out-play.sh" "$top/sample" "$play"
 cat <<'TEXT'
 
 In the door a command is a letter and Enter: P picks this week's games,
-R shows the rankings, H the help, Q leaves.
+R shows the rankings, H the help, Q leaves. N picks next week's games
+early, L shows last week's results; D is the sysop's maintenance menu
+(R there enters the results and runs the week). After a run,
+`make bulletins` turns the standings into bulletins in the play directory.
 TEXT
 printf 'Press Enter to start the door: '
 read -r _ || true
