@@ -15,10 +15,37 @@
 #include "players/player_file.h"
 #include "players/player_record.h"
 #include "players/visit.h"
+#include "week_files/league_teams.h"
+#include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
 
 namespace pool::door {
 
 namespace {
+
+constexpr std::size_t kTeamRecordNameChars = 14;  // week files' names as team records keep them
+constexpr const char* kTeamRecordMark = "A";      // picks position 1 of a team's record
+
+// A team's name would take over the team's record in pool.vpm (its wins,
+// losses and ties sit in the tie-breaker fields) and put it on the roster.
+bool names_a_team(files::DoorFiles& files, const std::string& name) {
+  if (!files.exists(week_files::kLeagueTeamsFile)) return false;
+  for (const std::string& team : week_files::read_league_teams(files)) {
+    if (week_files::league_has_team({team, team.substr(0, kTeamRecordNameChars)}, name)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+[[noreturn]] void refuse_name(DoorServices& door) {
+  door.local_console("Caller refused: the board's name \"" + door.caller_name() +
+                     "\" cannot be a player's name");
+  door.display_line("$RED$Sorry, your name on this board cannot be used as a player's name.");
+  door.display_line("@X0CPlease ask the sysop to change it.");
+  door.press_enter();
+  door.stop(0);
+}
 
 void greet(Visit& visit) {
   DoorServices& door = visit.door;
@@ -34,13 +61,9 @@ void greet(Visit& visit) {
   // is looked up, stored or shown to anyone.
   session.own_name = session::plain_player_name(door.caller_name());
   upcase(session.own_name);
-  if (!session::usable_player_name(session.own_name)) {
-    door.local_console("Caller refused: the board's name \"" + door.caller_name() +
-                       "\" cannot be a player's name");
-    door.display_line("$RED$Sorry, your name on this board cannot be used as a player's name.");
-    door.display_line("@X0CPlease ask the sysop to change it.");
-    door.press_enter();
-    door.stop(0);
+  if (!session::usable_player_name(session.own_name) ||
+      names_a_team(door.files(), session.own_name)) {
+    refuse_name(door);
   }
   session.lookup_name = session.own_name;
   session.wager_default = "0";
@@ -108,6 +131,8 @@ void settle_in(Visit& visit) {
     session.team_loading = "N";
   }
   players::find_or_enrol_player(visit);
+  // A team that teams.all does not list is known by its record's mark.
+  if (session.new_player != "Y" && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);
   if (session.new_player != "Y") {
     // A node killed between a new record and its roster line left the
     // caller off the roster, where the weekly run would never score him.
@@ -118,7 +143,6 @@ void settle_in(Visit& visit) {
   }
   session.lookup_name = session.own_name;
   players::find_or_enrol_player(visit);
-  (void)door;
 }
 
 // Writes the caller's own record back last, whatever the menu left loaded.

@@ -215,6 +215,40 @@ TEST_F(VisitTest, NameThatCannotBeAPlayersIsRefused) {
   }
 }
 
+// A team's record shares pool.vpm (its wins, losses and ties in the
+// tie-breaker fields): a caller of a team's name would play on it and put
+// the team on the roster. Teams are known by teams.all (a long name as its
+// record keeps it, 14 characters) and by their records' "A" mark.
+TEST_F(VisitTest, NameOfATeamIsRefused) {
+  for (const char* name : {"Iron Bison", "Bayou Gators O", "Lone Ranger"}) {
+    SCOPED_TRACE(::testing::Message() << "name \"" << name << "\"");
+    TempDir fresh;
+    install();
+    write_file("teams.all", crlf_lines({"Iron Bison", "Bayou Gators of the Swamp"}));
+    std::string pool;
+    for (const char* team : {"IRON BISON", "BAYOU GATORS O", "LONE RANGER"}) {
+      players::PlayerRecord record = players::blank_record();
+      record.name = team;
+      record.picks[0] = "A";
+      record.team_wins() = 3;
+      pool += players::encode_record(record);
+    }
+    write_file("pool.vpm", pool);
+    write_file("users.vpm", "");
+    DoorSettings settings = test_settings(name);
+    settings.config_file_name = "pool.cnf";
+    settings.console = &console;
+    ScriptedConnection line;
+    line.line("").line("").line("P").line("T").line("").line("77").line("Q").line("Q");
+    DoorServices services(line, clock, settings);
+    EXPECT_EQ(run_door_visit(services), 0);
+    EXPECT_THAT(line.output(), HasSubstr("cannot be used as a player's name"));
+    EXPECT_THAT(line.output(), Not(HasSubstr("What's your play?")));
+    EXPECT_EQ(read_file("pool.vpm"), pool);
+    EXPECT_EQ(read_file("users.vpm"), "");
+  }
+}
+
 // Colour codes and macros in a board name would be expanded wherever the
 // name is shown; the player is the characters that are left.
 TEST_F(VisitTest, CodesAndMacrosAreTakenOutOfTheCallersName) {
