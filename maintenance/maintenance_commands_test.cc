@@ -92,6 +92,26 @@ TEST_F(MaintenanceCommandsTest, LockFromAnyOtherValueLocks) {
   EXPECT_EQ(session.config.lock_state, "LOCKED");
 }
 
+// Another node turned the week over and locked it while the sysop sat in
+// this menu: L flips the lock the file holds and keeps that node's week.
+TEST_F(MaintenanceCommandsTest, LockFlipsTheFilesStateAndKeepsAnotherNodesWeek) {
+  door::session::Configuration elsewhere = session.config;
+  elsewhere.current_week = 2;
+  elsewhere.games_this_week = 9;
+  elsewhere.lock_state = "LOCKED";
+  write_file("pool.cnf", door::session::format_configuration(elsewhere));
+  caller.keys("\r");
+  toggle_lock(visit());
+  door::session::Configuration after;
+  std::string error;
+  ASSERT_TRUE(door::session::parse_configuration(read_file("pool.cnf"), &after, &error)) << error;
+  EXPECT_EQ(after.current_week, 2);
+  EXPECT_EQ(after.games_this_week, 9);
+  EXPECT_EQ(after.lock_state, "UNLOCKED");
+  EXPECT_EQ(session.config.current_week, 2);
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr("The door is now UNLOCKED\r\n"));
+}
+
 TEST_F(MaintenanceCommandsTest, ChangeUserKeepsTheOtherRecordCurrent) {
   add("JOE PLAYER", 12, 640);
   visit().current.cash = 777;  // the sysop's record in memory goes back first
