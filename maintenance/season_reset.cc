@@ -101,6 +101,10 @@ void season_reset(Visit& visit) {
     config.games_this_week = week.games;
     config.lock_time = week.lock_time;
     config.lock_text = week.lock_text;
+    // The last season ended locked (its "00000000" deadline always counts
+    // as passed); the first week of the new one is open, as every loaded
+    // week is.
+    config.lock_state = "UNLOCKED";
     door::session::write_configuration(door, config);
     write_new_teams(files, week);
   }

@@ -141,6 +141,18 @@ TEST_F(SeasonResetTest, ASecondManualSeasonStartsFromTheWeekFileNamedInLine20) {
   }
 }
 
+// The season before ended locked (its lock date "00000000" always counts as
+// passed); the new season's first week is open for picking.
+TEST_F(SeasonResetTest, TheNewSeasonStartsUnlocked) {
+  session.config.lock_state = "LOCKED";
+  session.config.lock_time = "00000000";
+  write_file("pool.cnf", door::session::format_configuration(session.config));
+  caller.line("").line("");
+  season_reset(visit());
+  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(first_lines(read_file("pool.cnf"), 12).back(), "UNLOCKED");
+}
+
 TEST_F(SeasonResetTest, AutoMagicModeAlwaysStartsAtWeek1Silently) {
   session.config.cycle_days = 7;
   season_reset(visit());
