@@ -36,7 +36,9 @@ DayVisit visit_on(const std::string& day) {
   Pipe out = make_pipe();
   ChildProcess child(
       SpawnRequest{{kFaketime, day + " 12:00:00", POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
-                   {"POOLDOOR_DELAYS=off"},
+                   // faketime preloads its library ahead of the sanitizer's
+                   // runtime; a sanitizer build is told that is fine.
+                   {"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0"},
                    {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
                    false});
   in.read_end.reset();
