@@ -2,10 +2,8 @@
 // it: from a cron job with no terminal at all, and at a terminal answering
 // its questions. Every wait has a deadline.
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +26,7 @@ using door::testing::ChildExit;
 using door::testing::ChildProcess;
 using door::testing::crlf_lines;
 using door::testing::directory_entries;
+using door::testing::exited_with;
 using door::testing::OutputReader;
 using door::testing::read_file;
 using door::testing::SpawnRequest;
@@ -65,13 +64,6 @@ void lay_out_door_directory() {
   write_file("POOL.CNF", configuration);
   write_file("SCORES.BUL", kScores);
   write_file("CASH.BUL", kCash);
-}
-
-::testing::AssertionResult exited_with(const std::optional<ChildExit>& end, int code) {
-  if (!end) return ::testing::AssertionFailure() << "still running after the time limit (killed)";
-  if (!end->exited) return ::testing::AssertionFailure() << "ended by signal " << end->code;
-  if (end->code != code) return ::testing::AssertionFailure() << "exit code " << end->code;
-  return ::testing::AssertionSuccess();
 }
 
 // Standard input /dev/null, standard output and error one pipe: a cron job.
@@ -125,15 +117,12 @@ TEST(PoolbullProgram, WithoutATerminalWritesTheBulletins) {
 TEST(PoolbullProgram, AtATerminalAsksForTheSettings) {
   door::testing::TempDir dir;
   lay_out_door_directory();
-  int master = -1;
-  int slave = -1;
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-    throw std::system_error(errno, std::generic_category(), "openpty");
-  }
-  UniqueFd line(master);
-  UniqueFd terminal(slave);
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  // The kernel's default size, 0 x 0, as before any window is set.
+  door::testing::Pty pty = door::testing::open_pty(0, 0);
+  const int master = pty.master.get();
+  const int slave = pty.slave.get();
+  UniqueFd line = std::move(pty.master);
+  UniqueFd terminal = std::move(pty.slave);
   ChildProcess child(SpawnRequest{
       {POOLBULL_BINARY}, {"POOLDOOR_DELAYS=off"}, {{0, slave}, {1, slave}, {2, slave}}, true});
   terminal.reset();

@@ -36,8 +36,7 @@ DayVisit visit_on(const std::string& day) {
   Pipe out = make_pipe();
   ChildProcess child(
       SpawnRequest{{kFaketime, day + " 12:00:00", POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
-                   // faketime preloads its library ahead of the sanitizer's
-                   // runtime; a sanitizer build is told that is fine.
+                   // faketime's library comes before the sanitizer's in a sanitizer build
                    {"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0"},
                    {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
                    false});

@@ -7,12 +7,10 @@
 // listens, the door connects). Only loopback addresses are used.
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -118,24 +116,6 @@ TcpPair loopback_tcp_pair() {
   pair.board = accept_within(listener.get(), kLimit);
   if (pair.board.get() < 0) throw std::runtime_error("no connection on loopback");
   return pair;
-}
-
-// Bytes shown readably in a failure message (the last part only).
-std::string printable(std::string_view bytes) {
-  constexpr std::size_t kShown = 1500;
-  if (bytes.size() > kShown) bytes = bytes.substr(bytes.size() - kShown);
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c == '\n' || (c >= 32 && c < 127)) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      static const char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
-  return out;
 }
 
 // The wrapper script of the sysop's guide (docs/SYSOP.md), with the door's
@@ -274,18 +254,10 @@ RunningDoor start_door(Stdio stdio, const std::vector<std::string>& args,
   Pipe in, out, err;
   switch (stdio) {
     case Stdio::terminal: {
-      int master = -1;
-      int slave = -1;
-      winsize size{};
-      size.ws_row = 25;
-      size.ws_col = 80;
-      if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-        throw std::system_error(errno, std::generic_category(), "openpty");
-      }
-      ::fcntl(master, F_SETFD, FD_CLOEXEC);
-      ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-      door.terminal.reset(slave);
-      door.talk_on(files::UniqueFd(master));
+      Pty pty = open_pty();
+      const int slave = pty.slave.get();
+      door.terminal = std::move(pty.slave);
+      door.talk_on(std::move(pty.master));
       fds = {{0, slave}, {1, slave}, {2, slave}};
       controlling = true;
       break;
@@ -313,24 +285,8 @@ RunningDoor start_door(Stdio stdio, const std::vector<std::string>& args,
 
 // Answers every pause on the way to the main menu's prompt with enter.
 ::testing::AssertionResult reach_menu(RunningDoor& door, std::string_view enter) {
-  for (int pauses = 0; pauses < 8; ++pauses) {
-    std::optional<std::size_t> seen =
-        door.screen->read_until_any({kPressEnter, kMenuPrompt}, kLimit);
-    if (!seen) {
-      return ::testing::AssertionFailure() << "no menu prompt within the time; the door sent:\n"
-                                           << printable(door.output());
-    }
-    if (*seen == 1) return ::testing::AssertionSuccess();
-    door.type(enter);
-  }
-  return ::testing::AssertionFailure() << "pause after pause, never the menu";
-}
-
-::testing::AssertionResult exited_with(const std::optional<ChildExit>& end, int code) {
-  if (!end) return ::testing::AssertionFailure() << "still running after the time limit (killed)";
-  if (!end->exited) return ::testing::AssertionFailure() << "ended by signal " << end->code;
-  if (end->code != code) return ::testing::AssertionFailure() << "exit code " << end->code;
-  return ::testing::AssertionSuccess();
+  const int keys = door.keys.get() >= 0 ? door.keys.get() : door.line.get();
+  return enter_at_pauses(*door.screen, keys, kPressEnter, kMenuPrompt, enter, 8, kLimit);
 }
 
 // Copies the door's output the way WWIV 5.9's STDIO mode does: one byte a

@@ -12,6 +12,7 @@
 #include "door/testing/screen_checks.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
+#include "players/pool_file_test_support.h"
 #include "players/visit.h"
 
 namespace pool::door {
@@ -24,32 +25,11 @@ using players::kPlayerFile;
 using players::kRecordSize;
 using players::kRosterFile;
 using players::PlayerRecord;
+using players::testing::pool_bytes;
+using players::testing::pool_names;
 using testing::plain_text;
 using testing::read_file;
 using testing::write_file;
-
-// pool.vpm holding one fresh record per name, each with its own cash so a
-// lookup can be seen to load the right one.
-std::string pool_bytes(const std::vector<std::string>& names) {
-  std::string bytes;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    PlayerRecord record = blank_record();
-    record.name = names[i];
-    record.cash = static_cast<std::int32_t>(100 + i);
-    bytes += encode_record(record);
-  }
-  return bytes;
-}
-
-// The names of the whole records of pool.vpm.
-std::vector<std::string> pool_names() {
-  const std::string bytes = read_file(kPlayerFile);
-  std::vector<std::string> names;
-  for (std::size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
-    names.push_back(decode_record(std::string_view(bytes).substr(at, kRecordSize))->name);
-  }
-  return names;
-}
 
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;

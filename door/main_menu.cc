@@ -156,6 +156,18 @@ std::string leader_line(
   return line;
 }
 
+// One leader's row: the name, the joint, the value and what comes after,
+// each in its colour; "NO ONE" when the file names nobody.
+void draw_leader(DoorServices& door, int row, const week_files::LeaderEntry& leader,
+                 std::string_view joint, const std::string& value, std::string_view after) {
+  door.cursor_to(kLeaderColumn, row);
+  door.display(
+      leader.name.empty()
+          ? "@X1ENO ONE"
+          : leader_line(
+                {{"@X1E", leader.name}, {"@X1A", joint}, {"@X1C", value}, {"@X1A", after}}));
+}
+
 void draw_leaders(DoorServices& door) {
   using namespace week_files;
   if (!door.files().exists(kSeasonLeaderFile)) {
@@ -166,27 +178,12 @@ void draw_leaders(DoorServices& door) {
     return;
   }
   week_files::LeaderEntry high = read_leader(door.files(), kSeasonLeaderFile);
-  door.cursor_to(kLeaderColumn, 5);
-  door.display(high.name.empty() ? "@X1ENO ONE"
-                                 : leader_line({{"@X1E", high.name},
-                                                {"@X1A", " with"},
-                                                {"@X1C", " " + high.value},
-                                                {"@X1A", " Total Points."}}));
+  draw_leader(door, 5, high, " with", " " + high.value, " Total Points.");
   week_files::LeaderEntry last = read_leader(door.files(), kLastWeekWinnerFile);
-  door.cursor_to(kLeaderColumn, 6);
-  door.display(last.name.empty() ? "@X1ENO ONE"
-                                 : leader_line({{"@X1E", last.name},
-                                                {"@X1A", " with"},
-                                                {"@X1C", " " + last.value},
-                                                {"@X1A", " Correct Picks."}}));
+  draw_leader(door, 6, last, " with", " " + last.value, " Correct Picks.");
   if (!door.files().exists(kCashLeaderFile)) door.files().create_empty(kCashLeaderFile);
   week_files::LeaderEntry cash = read_leader(door.files(), kCashLeaderFile);
-  door.cursor_to(kLeaderColumn, 7);
-  door.display(cash.name.empty() ? "@X1ENO ONE"
-                                 : leader_line({{"@X1E", cash.name},
-                                                {"@X1A", " has won "},
-                                                {"@X1C", "$" + cash.value},
-                                                {"@X1A", "."}}));
+  draw_leader(door, 7, cash, " has won ", "$" + cash.value, ".");
 }
 
 void show_file_and_pause(Visit& visit, const std::string& name) {

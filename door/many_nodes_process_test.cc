@@ -25,6 +25,7 @@
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
+#include "players/pool_file_test_support.h"
 #include "players/roster.h"
 
 namespace pool::door::testing {
@@ -87,10 +88,7 @@ PoolState pool_state() {
   PoolState state;
   const std::string bytes = read_file(players::kPlayerFile);
   state.pool_bytes = bytes.size();
-  for (std::size_t at = 0; at + players::kRecordSize <= bytes.size(); at += players::kRecordSize) {
-    state.records.push_back(
-        players::decode_record(std::string_view(bytes).substr(at, players::kRecordSize))->name);
-  }
+  state.records = players::testing::pool_names();
   const std::string roster = read_file(players::kRosterFile);
   for (std::size_t at = 0; at < roster.size();) {
     std::size_t end = roster.find("\r\n", at);

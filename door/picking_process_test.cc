@@ -3,9 +3,7 @@
 // Good-Bye, and a second visit that finds them again; and two nodes picking
 // in line mode at the same moment, each with its own answers.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,13 +60,7 @@ struct Door {
   }
   // Enter at every pause up to the main menu's prompt.
   ::testing::AssertionResult reach_menu() {
-    for (int pauses = 0; pauses < 10; ++pauses) {
-      std::optional<std::size_t> seen = screen->read_until_any({kPressEnter, kMenuPrompt}, kLimit);
-      if (!seen) return ::testing::AssertionFailure() << "no menu; the door sent:\n" << tail();
-      if (*seen == 1) return ::testing::AssertionSuccess();
-      type("\r");
-    }
-    return ::testing::AssertionFailure() << "pause after pause, never the menu";
+    return enter_at_pauses(*screen, keys.get(), kPressEnter, kMenuPrompt, "\r", 10, kLimit);
   }
   // Like answer, going on through the display files' "More:" prompts.
   ::testing::AssertionResult answer_after_more(std::string_view text, std::string_view keys_typed) {
@@ -102,19 +94,12 @@ struct Door {
 
 // On a pseudo-terminal, as a board's node runs it.
 Door start_on_pty(int node) {
-  int master = -1;
-  int slave = -1;
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    throw std::system_error(errno, std::generic_category(), "openpty");
-  }
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  Pty pty = open_pty();
+  const int master = pty.master.get();
+  const int slave = pty.slave.get();
   Door door;
-  door.terminal.reset(slave);
-  door.keys.reset(master);
+  door.terminal = std::move(pty.slave);
+  door.keys = std::move(pty.master);
   const std::string dir = "node" + std::to_string(node);
   door.child = std::make_unique<ChildProcess>(SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", dir},
                                                            {"POOLDOOR_DELAYS=off"},

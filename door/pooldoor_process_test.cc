@@ -4,10 +4,8 @@
 // deadline and a door still running at the end is killed, so a door that
 // hangs fails its test instead of the run.
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -68,24 +66,6 @@ std::vector<std::string> door_env(std::initializer_list<std::string> extra = {})
   return env;
 }
 
-// Bytes shown readably in a failure message (the last part only).
-std::string printable(std::string_view bytes) {
-  constexpr std::size_t kShown = 1500;
-  if (bytes.size() > kShown) bytes = bytes.substr(bytes.size() - kShown);
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c == '\n' || (c >= 32 && c < 127)) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      static const char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
-  return out;
-}
-
 // A running pooldoor and the test's side of its line.
 struct RunningDoor {
   std::unique_ptr<ChildProcess> child;
@@ -141,19 +121,12 @@ RunningDoor start_on_pipes(const std::vector<std::string>& args,
 // as the door's controlling terminal on descriptors 0, 1 and 2.
 RunningDoor start_on_pty(const std::vector<std::string>& args,
                          const std::vector<std::string>& env) {
-  int master = -1;
-  int slave = -1;
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    throw std::system_error(errno, std::generic_category(), "openpty");
-  }
+  Pty pty = open_pty();
+  const int master = pty.master.get();
+  const int slave = pty.slave.get();
   RunningDoor door;
-  door.line.reset(master);
-  door.terminal.reset(slave);
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  door.line = std::move(pty.master);
+  door.terminal = std::move(pty.slave);
   if (::tcgetattr(slave, &door.original) != 0)
     ADD_FAILURE() << "tcgetattr: " << std::strerror(errno);
   door.child = std::make_unique<ChildProcess>(
@@ -190,24 +163,7 @@ RunningDoor start_on_socket(const std::vector<std::string>& args,
 
 // Answers every pause on the way to the main menu's prompt with enter.
 ::testing::AssertionResult reach_menu(RunningDoor& door, std::string_view enter) {
-  for (int pauses = 0; pauses < 8; ++pauses) {
-    std::optional<std::size_t> seen =
-        door.screen->read_until_any({kPressEnter, kMenuPrompt}, kLimit);
-    if (!seen) {
-      return ::testing::AssertionFailure() << "no menu prompt within the time; the door sent:\n"
-                                           << printable(door.output());
-    }
-    if (*seen == 1) return ::testing::AssertionSuccess();
-    door.type(enter);
-  }
-  return ::testing::AssertionFailure() << "pause after pause, never the menu";
-}
-
-::testing::AssertionResult exited_with(const std::optional<ChildExit>& end, int code) {
-  if (!end) return ::testing::AssertionFailure() << "still running after the time limit (killed)";
-  if (!end->exited) return ::testing::AssertionFailure() << "ended by signal " << end->code;
-  if (end->code != code) return ::testing::AssertionFailure() << "exit code " << end->code;
-  return ::testing::AssertionSuccess();
+  return enter_at_pauses(*door.screen, door.keys_fd(), kPressEnter, kMenuPrompt, enter, 8, kLimit);
 }
 
 bool same_settings(const termios& a, const termios& b) {

@@ -2,10 +2,8 @@
 // on a pseudo-terminal of its own, several at once over one directory. Every
 // wait has a deadline; a door still running at the end is killed.
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,13 +50,7 @@ struct Door {
   }
   // Enter at every pause until the main menu's prompt.
   ::testing::AssertionResult reach_menu() {
-    for (int pauses = 0; pauses < 8; ++pauses) {
-      const auto seen = screen->read_until_any({kPressEnter, kMenuPrompt}, kLimit);
-      if (!seen) return ::testing::AssertionFailure() << "no menu: " << screen->bytes();
-      if (*seen == 1) return ::testing::AssertionSuccess();
-      type("\r");
-    }
-    return ::testing::AssertionFailure() << "pause after pause, never the menu";
+    return enter_at_pauses(*screen, line.get(), kPressEnter, kMenuPrompt, "\r", 8, kLimit);
   }
   ::testing::AssertionResult quit() {
     type("Q\r");
@@ -72,19 +64,12 @@ struct Door {
 };
 
 Door start_door(const std::vector<std::string>& args, bool delays = false) {
-  int master = -1;
-  int slave = -1;
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    throw std::system_error(errno, std::generic_category(), "openpty");
-  }
+  Pty pty = open_pty();
+  const int master = pty.master.get();
+  const int slave = pty.slave.get();
   Door door;
-  door.line.reset(master);
-  door.terminal.reset(slave);
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  door.line = std::move(pty.master);
+  door.terminal = std::move(pty.slave);
   std::vector<std::string> argv{POOLDOOR_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   door.child = std::make_unique<ChildProcess>(

@@ -12,9 +12,9 @@ namespace {
 
 // One configuration line read the way a number line of a file is read.
 std::optional<std::int32_t> stamp_value(std::string_view line) {
-  // The reader keeps a view of its bytes: they must outlive it.
-  const std::string text = std::string(line) + "\r\n";
-  door::files::TextReader reader(text);
+  // The reader keeps a view of its bytes, so they must outlive it.
+  const std::string bytes = std::string(line) + "\r\n";
+  door::files::TextReader reader(bytes);
   return reader.read_number();
 }
 

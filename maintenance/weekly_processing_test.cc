@@ -426,8 +426,63 @@ TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
   config.games_this_week = 2;
   config.lock_time = "27011013";
   config.lock_state = "UNLOCKED";
-  EXPECT_EQ(read_file("pool.cnf"), format_configuration(config));
   EXPECT_EQ(session.config, config);
+  // The 24 lines (week 3 loaded from WEEK3: 2 games, its lock time and text,
+  // picking open again) and the comment block: 53 lines, CR LF.
+  EXPECT_EQ(read_file("pool.cnf"),
+            "BIOS\r\n"
+            "0\r\n"
+            "Test Board\r\n"
+            "welcome.ans\r\n"
+            "closing.ans\r\n"
+            "Y\r\n"
+            "scores.bul\r\n"
+            "cash.bul\r\n"
+            "winners.bul\r\n"
+            "NONE\r\n"
+            "HOME\r\n"
+            "UNLOCKED\r\n"
+            "Sam Sysop\r\n"
+            "NONAME\r\n"
+            "2\r\n"
+            "4\r\n"
+            "3\r\n"
+            "2\r\n"
+            "0\r\n"
+            "1\r\n"
+            "Pro Football\r\n"
+            "27011013\r\n"
+            "27010309\r\n"
+            "Sunday at 1:00 PM\r\n"
+            "\r\n"
+            "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\r\n"
+            "Defaults for Config File - Use ZIMRO30.EXE to edit this file\r\n"
+            "\r\n"
+            "Line  1 - Door Driver Use HANDSHAKE,BIOS,INTERRUPT or PCBTRAP\r\n"
+            "Line  2 - Number kept by the door\r\n"
+            "Line  3 - BBS System Name\r\n"
+            "Line  4 - Initial welcome screen.\r\n"
+            "Line  5 - Closing screen\r\n"
+            "Line  6 - Allow next week game picking early.\r\n"
+            "Line  7 - Drive:\\Path\\ Bulletin Scores File\r\n"
+            "Line  8 - Drive:\\Path\\ Bulletin of Cash Winners\r\n"
+            "Line  9 - Drive:\\Path\\ Weekly Winners Bulletin\r\n"
+            "Line 10 - Drive:\\Path\\ Special Sysop Bulletin\r\n"
+            "Line 11 - Reset Users Picks to HOME or NULL after Maintenance.\r\n"
+            "Line 12 - LOCKED or UNLOCKED\r\n"
+            "Line 13 - Sysop Name\r\n"
+            "Line 14 - Remote Maintenance User Name or NONAME\r\n"
+            "Line 15 - # of Bonus Points for correct last game pick winner\r\n"
+            "Line 16 - Minimum number of Games for Winning Percentage\r\n"
+            "Line 17 - Current Week Number, Start with 0 if new\r\n"
+            "Line 18 - Number of games this week\r\n"
+            "Line 19 - Cycle Manually (0) or Auto-Magic Mode (Every 1 - # of days)\r\n"
+            "Line 20 - Week number starting at. 'NUMBER ONLY!!!'\r\n"
+            "Line 21 - Type of Pool being run\r\n"
+            "Line 22 - Date time to lock the door YYMMDDHH\r\n"
+            "Line 23 - Current date time created by door\r\n"
+            "Line 24 - Text - Day, time to lock the door\r\n"
+            "\r\n");
 
   const std::vector<std::string> files = directory_entries();
   for (const char* gone : {"results.tmp", "view.vpm", "odds.vpm", "weekly.new", "winsort.vp1",

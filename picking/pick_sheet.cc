@@ -163,12 +163,7 @@ char read_command(Visit& visit) {
   } else {
     door.display(kLockedPrompt);
   }
-  door.cursor_to(64, 1);
-  door.input_line();
-  door.newline();
-  door.cursor_to(64, 1);
-  door.display(std::string(12, ' '));
-  door.next_word();
+  read_top_command(door);
   if (locked || door.command_word.empty()) return 'Q';
   return door.command_word[0];
 }

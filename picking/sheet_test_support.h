@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/services/charset.h"
 #include "door/testing/screen_checks.h"
 #include "door/testing/screen_model.h"
 #include "door/testing/visit_fixture.h"
@@ -59,18 +60,7 @@ class ExpectedRow {
   // As ScreenModel::row_text gives it: trailing blanks removed.
   std::string text() const {
     std::string out;
-    for (char32_t c : cells_) {
-      if (c < 0x80) {
-        out += static_cast<char>(c);
-      } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
+    for (char32_t c : cells_) door::append_utf8(out, c);
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
   }

@@ -99,12 +99,7 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows) {
     door.display(
         "@X8CWAGERING Enabled...  @X0DLetter @X0Eof @X0AGame @X0Eto bet on?  @X0D(Enter=Quit)@X0E  "
         ">@X7E @X0E   ");
-    door.cursor_to(64, 1);
-    door.input_line();
-    door.newline();
-    door.cursor_to(64, 1);
-    door.display(std::string(12, ' '));
-    door.next_word();
+    read_top_command(door);
 
     const char letter = door.command_word.empty() ? '\0' : door.command_word[0];
     if (const int position = wager_position(letter, visit.session.config.games_this_week)) {

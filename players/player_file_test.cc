@@ -8,6 +8,7 @@
 #include "door/session/session.h"
 #include "door/testing/door_fixture.h"
 #include "players/player_record.h"
+#include "players/pool_file_test_support.h"
 #include "players/visit.h"
 
 namespace pool::players {
@@ -16,29 +17,8 @@ namespace {
 using door::testing::crlf_lines;
 using door::testing::read_file;
 using door::testing::write_file;
-
-// pool.vpm holding one fresh record per name, each with its own cash so a
-// lookup can be seen to load the right one.
-std::string pool_bytes(const std::vector<std::string>& names) {
-  std::string bytes;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    PlayerRecord record = blank_record();
-    record.name = names[i];
-    record.cash = static_cast<std::int32_t>(100 + i);
-    bytes += encode_record(record);
-  }
-  return bytes;
-}
-
-// The names of the whole records of pool.vpm.
-std::vector<std::string> pool_names() {
-  const std::string bytes = read_file(kPlayerFile);
-  std::vector<std::string> names;
-  for (std::size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
-    names.push_back(decode_record(std::string_view(bytes).substr(at, kRecordSize))->name);
-  }
-  return names;
-}
+using testing::pool_bytes;
+using testing::pool_names;
 
 class PlayerFileTest : public door::testing::DoorTest {
  protected:

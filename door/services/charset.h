@@ -8,6 +8,9 @@
 
 namespace pool::door {
 
+// Appends the code point c in UTF-8.
+void append_utf8(std::string& out, char32_t c);
+
 // Every byte as its code page 437 character in UTF-8. Control bytes below
 // 32 (ESC, CR, LF, BEL, BS, ...) and DEL stay as they are.
 std::string cp437_to_utf8(std::string_view bytes);

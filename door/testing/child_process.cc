@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,6 +26,21 @@ files::UniqueFd open_dev_null() {
   int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "open /dev/null");
   return files::UniqueFd(fd);
+}
+
+Pty open_pty(unsigned short rows, unsigned short cols) {
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_row = rows;
+  size.ws_col = cols;
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    throw std::system_error(errno, std::generic_category(), "openpty");
+  }
+  Pty pty{files::UniqueFd(master), files::UniqueFd(slave)};
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  return pty;
 }
 
 namespace {
@@ -211,6 +227,48 @@ bool OutputReader::read_until_eof(std::chrono::milliseconds timeout) {
     read_some(static_cast<int>(left.count()));
   }
   return true;
+}
+
+std::string printable(std::string_view bytes) {
+  constexpr std::size_t kShown = 1500;
+  if (bytes.size() > kShown) bytes = bytes.substr(bytes.size() - kShown);
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == '\n' || (c >= 32 && c < 127)) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+::testing::AssertionResult exited_with(const std::optional<ChildExit>& end, int code) {
+  if (!end) return ::testing::AssertionFailure() << "still running after the time limit (killed)";
+  if (!end->exited) return ::testing::AssertionFailure() << "ended by signal " << end->code;
+  if (end->code != code) return ::testing::AssertionFailure() << "exit code " << end->code;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult enter_at_pauses(OutputReader& screen, int keys_fd,
+                                           std::string_view pause, std::string_view prompt,
+                                           std::string_view enter, int most_pauses,
+                                           std::chrono::milliseconds timeout) {
+  for (int pauses = 0; pauses < most_pauses; ++pauses) {
+    std::optional<std::size_t> seen = screen.read_until_any({pause, prompt}, timeout);
+    if (!seen) {
+      return ::testing::AssertionFailure() << "no \"" << prompt << "\" within the time; sent:\n"
+                                           << printable(screen.bytes());
+    }
+    if (*seen == 1) return ::testing::AssertionSuccess();
+    if (files::write_all(keys_fd, enter) != 0) {
+      return ::testing::AssertionFailure() << "could not send " << printable(enter);
+    }
+  }
+  return ::testing::AssertionFailure() << "pause after pause, never \"" << prompt << "\"";
 }
 
 }  // namespace pool::door::testing

@@ -4,6 +4,7 @@
 // its end awaited with a deadline (and the child killed when it passes), so
 // a program that hangs fails its test instead of hanging the run.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -27,6 +28,14 @@ struct Pipe {
 Pipe make_pipe();
 // /dev/null for reading and writing, close-on-exec.
 files::UniqueFd open_dev_null();
+
+// A pseudo-terminal of rows x cols in the kernel's default (cooked,
+// echoing) mode; both ends close-on-exec. Throws std::system_error.
+struct Pty {
+  files::UniqueFd master;
+  files::UniqueFd slave;
+};
+Pty open_pty(unsigned short rows = 25, unsigned short cols = 80);
 
 struct SpawnRequest {
   std::vector<std::string> argv;  // argv[0] is the program's path
@@ -112,5 +121,20 @@ class OutputReader {
   std::size_t mark_ = 0;
   bool eof_ = false;
 };
+
+// Bytes shown readably in a failure message: the last 1500 only, bytes
+// outside printable ASCII (but for LF) as \xNN.
+std::string printable(std::string_view bytes);
+
+// Success when the child ended by itself (not by a signal, not killed at
+// the time limit) with code.
+::testing::AssertionResult exited_with(const std::optional<ChildExit>& end, int code);
+
+// Types enter on keys_fd at every pause until prompt appears, at most
+// most_pauses times.
+::testing::AssertionResult enter_at_pauses(OutputReader& screen, int keys_fd,
+                                           std::string_view pause, std::string_view prompt,
+                                           std::string_view enter, int most_pauses,
+                                           std::chrono::milliseconds timeout);
 
 }  // namespace pool::door::testing

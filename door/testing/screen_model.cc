@@ -16,24 +16,6 @@ namespace {
 // cyan, white) as PC colour numbers, which put blue at 1 and red at 4.
 constexpr std::array<int, 8> kAnsiToPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void append_utf8(std::string* out, std::uint32_t c) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 }  // namespace
 
 struct ScreenModel::Impl {
@@ -145,7 +127,7 @@ Cell ScreenModel::cell(int row, int column) const {
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && vcell.chars[i] != 0; ++i) {
     // The right half of a wide character is marked with (uint32_t)-1.
     if (vcell.chars[i] == static_cast<std::uint32_t>(-1)) break;
-    append_utf8(&result.text, vcell.chars[i]);
+    append_utf8(result.text, vcell.chars[i]);
   }
   int foreground = impl_->pc_colour(vcell.fg, 7);
   int background = impl_->pc_colour(vcell.bg, 0);
