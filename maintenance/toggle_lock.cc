@@ -9,11 +9,17 @@ void toggle_lock(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::Configuration& config = visit.session.config;
   {
-    // Another node may have run a week or changed the lock since this visit
-    // read the configuration: the lock flipped is the file's, and the file
-    // is rewritten from what it holds, not from an older copy.
+    // Another node may have changed the lock or run the week since this
+    // visit read the configuration: the lock flipped is the file's, and a
+    // week turned over meanwhile is neither written back nor locked at once.
     door::files::FileLock held = door.files().lock_exclusive();
-    catch_up_with_other_run(visit);
+    if (catch_up_with_other_run(visit)) {
+      held.release();
+      door.newline();
+      door.display_line(kProcessedElsewhere);
+      door.press_enter();
+      return;
+    }
     config.lock_state = config.lock_state == "LOCKED" ? "UNLOCKED" : "LOCKED";
     door::session::write_configuration(door, config);
   }
