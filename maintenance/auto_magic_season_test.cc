@@ -99,5 +99,27 @@ TEST_F(AutoMagicSeasonTest, SeventeenRunsCloseTheSeasonAndTheNextExpiryWritesThe
   EXPECT_EQ(read_file("maint.vpm"), crlf_lines({door().date_yymmdd(), "2"}));
 }
 
+TEST_F(AutoMagicSeasonTest, AMissingNextWeekIsReportedBeforeTheWeekIsScored) {
+  next_day_caller();
+  next_day_caller();  // week 1 is run
+  ASSERT_EQ(session.config.current_week, 2);
+  std::filesystem::rename("WEEK3", "week3.away");
+  const std::string pool_before = read_file("pool.vpm");
+  const std::string weekly_before = read_file("weekly.vpm");
+  next_day_caller();
+  for (int visit = 0; visit < 2; ++visit) {  // the day it runs out, and a caller after
+    EXPECT_EQ(door::testing::exit_code_of([&] { next_day_caller(); }), 99);
+    EXPECT_EQ(read_file("pool.vpm"), pool_before) << "nobody scored";
+    EXPECT_EQ(read_file("weekly.vpm"), weekly_before);
+  }
+  EXPECT_THAT(read_file("$door.err"), HasSubstr("WEEK3"));
+
+  // The file back: the next caller runs week 2, once.
+  std::filesystem::rename("week3.away", "WEEK3");
+  next_day_caller();
+  EXPECT_EQ(session.config.current_week, 3);
+  EXPECT_EQ(players::PlayerStore(door().files()).find("ANN").record.weeks_scored, 2);
+}
+
 }  // namespace
 }  // namespace pool::maintenance

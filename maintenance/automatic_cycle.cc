@@ -6,12 +6,25 @@
 #include "maintenance/season_reset.h"
 #include "maintenance/week_run_values.h"
 #include "maintenance/weekly_processing.h"
+#include "week_files/week_file_names.h"
 
 namespace pool::maintenance {
 namespace {
 
 constexpr std::int16_t kClosedSeasonWeek = 18;
 constexpr std::int16_t kLastSeasonWeek = 17;
+
+// A run that cannot load the next week fails after scoring everyone, and
+// the counter, still run out, would score the week again at every visit:
+// the missing file is reported before anything is scored.
+void refuse_without_next_week(Visit& visit) {
+  if (visit.session.season_ending == "Y") return;
+  const week_files::NextWeek next = week_files::next_week_file_name(visit.session.config);
+  if (visit.door.files().exists(next.file_name)) return;
+  visit.door.fatal_error(next.file_name + ": the games of week " + door::int_text(next.number) +
+                         " are missing; week " + door::int_text(visit.session.config.current_week) +
+                         " was not run");
+}
 
 }  // namespace
 
@@ -48,6 +61,7 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
 
 void automatic_cycle_check(Visit& visit) {
   automatic_cycle_check(visit, [](Visit& running) {
+    refuse_without_next_week(running);
     WeekRunValues values;
     run_weekly_processing(running, values);
   });

@@ -1,9 +1,26 @@
 #include "maintenance/change_user.h"
 
+#include <string>
+
 #include "door/services/text_ops.h"
 #include "players/player_file.h"
+#include "players/roster.h"
 
 namespace pool::maintenance {
+namespace {
+
+// Only a player can be taken over. A team's record shares pool.vpm and its
+// tie-breaker fields hold the team's wins, losses and ties, so picking for
+// it would change the team's record.
+bool on_roster(door::files::DoorFiles& files, const std::string& name) {
+  for (std::string line : players::read_roster(files)) {
+    door::upcase(line);
+    if (line == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void change_user(Visit& visit) {
   door::DoorServices& door = visit.door;
@@ -21,7 +38,12 @@ void change_user(Visit& visit) {
   if (!name.empty()) {
     players::save_player(visit);
     session.lookup_name = name;
-    players::find_or_enrol_player(visit);
+    if (on_roster(door.files(), name)) {
+      players::find_or_enrol_player(visit);
+    } else {
+      if (visit.prompts) visit.prompts->name_missing(visit);
+      session.report_missing = "0";
+    }
     if (session.report_missing == "0") {
       session.lookup_name = session.own_name;
       players::find_or_enrol_player(visit);

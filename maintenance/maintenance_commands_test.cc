@@ -143,6 +143,15 @@ TEST_F(MaintenanceCommandsTest, ChangeUserToANameNotOnFileBringsTheOwnRecordBack
   EXPECT_EQ(players::read_roster(door().files()), (std::vector<std::string>{"SAM SYSOP"}));
 }
 
+TEST_F(MaintenanceCommandsTest, ChangeUserToATeamNameBringsTheOwnRecordBack) {
+  add("LIONS", 0, 0, false);  // a team's record
+  caller.keys("LIONS\r");
+  change_user(visit());
+  EXPECT_EQ(visit().current.name, "SAM SYSOP");
+  EXPECT_EQ(session.lookup_name, "SAM SYSOP");
+  EXPECT_EQ(session.report_missing, "N");
+}
+
 TEST_F(MaintenanceCommandsTest, EditPlayerPointsAndCash) {
   add("JOE PLAYER", 12, 640);
   caller.keys("Joe Player\r").line("Y").line("15").line("Y").line("1250").keys("\r");

@@ -106,7 +106,9 @@ void change_pick(Sheet& sheet, int position) {
 void enter_tie_breakers(Sheet& sheet) {
   door::DoorServices& door = sheet.visit.door;
   players::PlayerRecord& record = sheet.visit.current;
+  // A caller who is gone answered nothing: the tie-breakers of before stand.
   ask_tie_breaker(door, kTotalQuestion);
+  if (door.session_over()) return;
   record.total_guess = door::digits_value16(door.input_buffer);
   door.cursor_to(59, sheet.rows.total_row());
   door.display("$GREEN$   ");
@@ -115,6 +117,7 @@ void enter_tie_breakers(Sheet& sheet) {
   door.cursor_to(62, 1);
   door.display_line(std::string(18, ' '));
   ask_tie_breaker(door, kHomeQuestion);
+  if (door.session_over()) return;
   record.home_guess = door::digits_value16(door.input_buffer);
   door.cursor_to(59, sheet.rows.home_row());
   door.display("$GREEN$   ");

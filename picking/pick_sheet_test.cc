@@ -271,6 +271,27 @@ TEST_F(PickSheetTest, TieBreakersAreTypedAndDrawnInTheirColumns) {
             2u);
 }
 
+// A hung-up visit stays over, so each case is a visit of its own.
+TEST_F(PickSheetTest, AHangUpAtTheTotalKeepsBothTieBreakers) {
+  week_of(3);
+  record().total_guess = 8;
+  record().home_guess = 12;
+  caller.keys("T\r").idle(1).hang_up();
+  run();
+  EXPECT_EQ(record().total_guess, 8);
+  EXPECT_EQ(record().home_guess, 12);
+}
+
+TEST_F(PickSheetTest, AHangUpAtTheHomeScoreKeepsTheOldHomeScore) {
+  week_of(3);
+  record().total_guess = 8;
+  record().home_guess = 12;
+  caller.keys("T\r24\r").idle(1).hang_up();
+  run();
+  EXPECT_EQ(record().total_guess, 24);
+  EXPECT_EQ(record().home_guess, 12);
+}
+
 TEST_F(PickSheetTest, AnUnknownCommandShowsInvalidSelectionAndWaits) {
   week_of(3);
   record().total_guess = 8;

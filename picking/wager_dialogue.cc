@@ -44,6 +44,11 @@ int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_
   door.display("@X0E>@X7E   @X0E    ");
   door.cursor_to(64, 1);
   door.edit_field(3, true, false);
+  // A caller who is gone gave no amount: nothing is refused, shown or paused.
+  if (door.session_over()) {
+    door.input_buffer.clear();
+    return 60;
+  }
 
   std::string answer = door.input_buffer;
   if (!answer.empty()) {
@@ -105,11 +110,19 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows) {
     if (const int position = wager_position(letter, visit.session.config.games_this_week)) {
       const std::size_t at = static_cast<std::size_t>(position - 1);
       const int row = SheetRows::game_row(position);
-      record.cash += record.wagers[at];
+      const std::int32_t old_wager = record.wagers[at];
+      record.cash += old_wager;
       record.wagers[at] = 0;
       door.cursor_to(49, rows.home_row());
       door.display("@X0F" + door::long_text(record.cash));
       const int column = enter_wager_amount(visit, rows, row, record.cash);
+      if (door.session_over()) {
+        // Gone without an amount (Enter would have meant the default): the
+        // old wager stands.
+        record.cash -= old_wager;
+        record.wagers[at] = old_wager;
+        return;
+      }
       record.wagers[at] = door::digits_value(door.input_buffer);
       record.cash -= record.wagers[at];
       door.cursor_to(column, row);

@@ -120,6 +120,22 @@ TEST_F(WagerDialogueTest, TheMoneyAvailableIsTheCashWithTheOldWagerBack) {
   EXPECT_EQ(record().cash + record().wagers[1], 1000);
 }
 
+TEST_F(WagerDialogueTest, AHangUpAtTheAmountIsNoEnterForTheDefault) {
+  open_week();
+  record().cash = 700;
+  record().wagers[1] = 300;
+  session.wager_default = "450";  // typed earlier in the visit
+  caller.keys("W\rB\r");          // the line drops at the amount prompt
+  run_pick_sheet(visit());
+  EXPECT_EQ(record().wagers[1], 300);
+  EXPECT_EQ(record().cash, 700);
+  EXPECT_EQ(clock.slept_ms(), 0);
+  const std::string seen = plain_text(caller.output());
+  for (const char* message : {"Sorry,  The House", "INSUFFICIENT", "horse racing"}) {
+    EXPECT_EQ(seen.find(message), std::string::npos) << message;
+  }
+}
+
 TEST_F(WagerDialogueTest, LettersThatAreNoGameChangeNothingAndEnterEnds) {
   open_week();
   record().cash = 1000;
