@@ -294,5 +294,42 @@ TEST_F(WeeklyRunProcessTest, OtherNodesDuringTheRun) {
   EXPECT_EQ(record_of("SECOND SYSOP").weeks_scored, 1);  // scored once, not twice
 }
 
+// The sysop's L on the maintenance menu, while a caller sits in the menu
+// on another node: the caller's next command follows the new lock state.
+TEST_F(WeeklyRunProcessTest, ALockChangedOnAnotherNodeReachesACallerInTheMenu) {
+  Door player = start_caller("Test Caller", "node1");
+  ASSERT_TRUE(player.reach_menu());
+  Door sysop = start_sysop();
+  ASSERT_TRUE(sysop.reach_menu());
+  const auto toggle = [&sysop](std::string_view now) {
+    sysop.type("D\r");
+    ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+    sysop.type("L\r");
+    ASSERT_TRUE(sysop.see("The door is now "));
+    ASSERT_TRUE(sysop.see(now));
+    ASSERT_TRUE(sysop.see(kPressEnter));
+    sysop.type("\r");
+    ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+    sysop.type("Q\r");
+    ASSERT_TRUE(sysop.see(kMenuPrompt));
+  };
+
+  toggle("UNLOCKED");
+  player.type("T\r");
+  ASSERT_TRUE(player.see("Enter 1 for Visitor, 2 for Home, 3 for Tie game or Q to Quit"));
+  ASSERT_TRUE(player.see("Your pick? >"));
+  player.type("Q\r");
+  ASSERT_TRUE(player.see(kMenuPrompt));
+
+  toggle("LOCKED");
+  player.type("T\r");
+  ASSERT_TRUE(player.see("Sorry, picking is disabled while the games are in progress."));
+  ASSERT_TRUE(player.see(kPressEnter));
+  player.type("\r");
+  ASSERT_TRUE(player.see(kMenuPrompt));
+  ASSERT_TRUE(player.quit());
+  ASSERT_TRUE(sysop.quit());
+}
+
 }  // namespace
 }  // namespace pool::door::testing

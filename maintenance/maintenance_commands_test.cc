@@ -92,6 +92,33 @@ TEST_F(MaintenanceCommandsTest, LockFromAnyOtherValueLocks) {
   EXPECT_EQ(session.config.lock_state, "LOCKED");
 }
 
+// While the sysop sat in this menu another node locked picking, or ran the
+// week: L flips the lock the file holds; a week turned over meanwhile is
+// neither written back to the old one nor locked.
+TEST_F(MaintenanceCommandsTest, LockWorksOnTheConfigurationAsAnotherNodeLeftIt) {
+  door::session::Configuration elsewhere = session.config;
+  elsewhere.lock_state = "LOCKED";
+  write_file("pool.cnf", door::session::format_configuration(elsewhere));
+  caller.keys("\r");
+  toggle_lock(visit());
+  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_THAT(read_file("pool.cnf"), HasSubstr("\r\nUNLOCKED\r\n"));
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr("The door is now UNLOCKED\r\n"));
+
+  elsewhere.current_week = 2;
+  elsewhere.games_this_week = 9;
+  elsewhere.lock_state = "UNLOCKED";
+  const std::string turned = door::session::format_configuration(elsewhere);
+  write_file("pool.cnf", turned);
+  caller.keys("\r");
+  toggle_lock(visit());
+  EXPECT_EQ(read_file("pool.cnf"), turned);
+  EXPECT_EQ(session.config.current_week, 2);
+  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_THAT(plain_text(caller.output()),
+              HasSubstr("This week was processed on another node meanwhile.\r\n"));
+}
+
 TEST_F(MaintenanceCommandsTest, ChangeUserKeepsTheOtherRecordCurrent) {
   add("JOE PLAYER", 12, 640);
   visit().current.cash = 777;  // the sysop's record in memory goes back first

@@ -21,7 +21,12 @@ bool catch_up_with_other_run(Visit& visit) {
   auto on_file = config;
   std::string error;
   if (!parse_configuration(bytes, &on_file, &error)) door.fatal_error(name + ": " + error);
-  if (on_file.current_week == config.current_week) return false;
+  if (on_file.current_week == config.current_week) {
+    // The sysop may have locked or unlocked picking on another node (the
+    // maintenance menu's L, or a deadline seen there): the visit follows.
+    config.lock_state = on_file.lock_state;
+    return false;
+  }
   on_file.visit_stamp = config.visit_stamp;
   config = on_file;
   players::save_player(visit);

@@ -14,7 +14,8 @@ inline constexpr const char* kProcessedElsewhere =
 // (a run elsewhere turned the week over). The visit then takes the file's
 // configuration, keeping its own time stamp (line 23), and its current
 // record is saved by the rule of save_player, which keeps a record the run
-// scored. Waits (the caller told so) while a run holds the files.
+// scored. Waits (the caller told so) while a run holds the files. In the
+// same week only the file's lock state (line 12) is taken.
 bool catch_up_with_other_run(Visit& visit);
 
 }  // namespace pool::maintenance

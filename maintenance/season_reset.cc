@@ -19,11 +19,16 @@ namespace {
 std::string first_week_file(Visit& visit) {
   const door::session::Session& session = visit.session;
   if (session.auto_magic()) return week_files::week_file_name(1);
-  const std::string& start = session.config.season_start;
+  std::string start = session.config.season_start;
   if (start.find_first_of("/\\:") != std::string::npos) {
     visit.door.fatal_error(visit.door.config_file_name() + ": line 20: the starting week " + start +
                            " is not a week number");
   }
+  // A reset leaves the week file's name in line 20 ("WEEK3"); the next
+  // season's reset starts from that file, not from "WEEKWEEK3".
+  std::string prefix = start.substr(0, 4);
+  door::upcase(prefix);
+  if (prefix == "WEEK") start.erase(0, 4);
   return week_files::week_file_name(start);
 }
 
@@ -96,6 +101,10 @@ void season_reset(Visit& visit) {
     config.games_this_week = week.games;
     config.lock_time = week.lock_time;
     config.lock_text = week.lock_text;
+    // The last season ended locked (its "00000000" deadline always counts
+    // as passed); the first week of the new one is open, as every loaded
+    // week is.
+    config.lock_state = "UNLOCKED";
     door::session::write_configuration(door, config);
     write_new_teams(files, week);
   }

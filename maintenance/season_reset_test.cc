@@ -124,6 +124,35 @@ TEST_F(SeasonResetTest, ManualModeStartsAtTheWeekOfLine20) {
   EXPECT_EQ(session.lookup_name, "TEST CALLER");
 }
 
+// The first reset left the week file's name in line 20; the sysop's next
+// season (line 17 set to 0 again) starts from the same week file.
+TEST_F(SeasonResetTest, ASecondManualSeasonStartsFromTheWeekFileNamedInLine20) {
+  for (const char* start : {"WEEK3", "week3"}) {
+    SCOPED_TRACE(start);
+    session.config.current_week = 0;
+    session.config.season_start = start;
+    write_file("pool.cnf", door::session::format_configuration(session.config));
+    caller.line("").line("");
+    season_reset(visit());
+    EXPECT_EQ(session.config.current_week, 3);
+    EXPECT_EQ(session.config.season_start, "WEEK3");
+    EXPECT_EQ(session.config.games_this_week, 2);
+    EXPECT_EQ(first_lines(read_file("pool.cnf"), 20).back(), "WEEK3");
+  }
+}
+
+// The season before ended locked (its lock date "00000000" always counts as
+// passed); the new season's first week is open for picking.
+TEST_F(SeasonResetTest, TheNewSeasonStartsUnlocked) {
+  session.config.lock_state = "LOCKED";
+  session.config.lock_time = "00000000";
+  write_file("pool.cnf", door::session::format_configuration(session.config));
+  caller.line("").line("");
+  season_reset(visit());
+  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(first_lines(read_file("pool.cnf"), 12).back(), "UNLOCKED");
+}
+
 TEST_F(SeasonResetTest, AutoMagicModeAlwaysStartsAtWeek1Silently) {
   session.config.cycle_days = 7;
   season_reset(visit());

@@ -1,14 +1,28 @@
 #include "maintenance/toggle_lock.h"
 
 #include "door/session/configuration.h"
+#include "maintenance/other_node_run.h"
 
 namespace pool::maintenance {
 
 void toggle_lock(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::Configuration& config = visit.session.config;
-  config.lock_state = config.lock_state == "LOCKED" ? "UNLOCKED" : "LOCKED";
-  door::session::write_configuration(door, config);
+  {
+    // Another node may have changed the lock or run the week since this
+    // visit read the configuration: the lock flipped is the file's, and a
+    // week turned over meanwhile is neither written back nor locked at once.
+    door::files::FileLock held = door.files().lock_exclusive();
+    if (catch_up_with_other_run(visit)) {
+      held.release();
+      door.newline();
+      door.display_line(kProcessedElsewhere);
+      door.press_enter();
+      return;
+    }
+    config.lock_state = config.lock_state == "LOCKED" ? "UNLOCKED" : "LOCKED";
+    door::session::write_configuration(door, config);
+  }
   door.newline();
   door.display_line("@X0AThe door is now @X0C" + config.lock_state);
   door.press_enter();

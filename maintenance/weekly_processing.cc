@@ -243,6 +243,16 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
     door.press_enter();
     return false;
   }
+  // The next week file is read before anything is written: one that ends
+  // the door (a count that is no number, say) then leaves every record and
+  // standing as it was, and the run made again once it is fixed scores the
+  // week once, not twice.
+  if (session.season_ending != "Y") {
+    week_files::read_week_file(
+        door.files(),
+        week_files::week_file_name(static_cast<std::int16_t>(config.current_week + 1)),
+        week_files::kNextWeekLoad);
+  }
   // A lookup that has to enrol a name shows nothing during the run: the
   // new-player letter waits for a key, and no key is waited for under the
   // lock.

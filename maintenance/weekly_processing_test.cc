@@ -654,6 +654,22 @@ TEST_F(WeeklyRunTest, RefusedAtTheLastQuestionTheWeekStaysUnprocessed) {
   EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
 }
 
+// A next week file the run cannot load stops the run before anything is
+// scored: fixed and run again, the week is not scored twice.
+TEST_F(WeeklyRunTest, ABadNextWeekFileStopsTheRunBeforeItScores) {
+  write_file("WEEK3", crlf_lines({"X", "27011013", "Sunday at 1:00 PM", "Bears", "GIANTS"}));
+  const std::string pool = read_file("pool.vpm");
+  const std::string config = read_file("pool.cnf");
+  const std::string weekly = read_file("weekly.vpm");
+  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("y");
+  EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
+  EXPECT_THAT(read_file("$door.err"), HasSubstr("WEEK3: line 1"));
+  EXPECT_EQ(read_file("pool.vpm"), pool);
+  EXPECT_EQ(read_file("pool.cnf"), config);
+  EXPECT_EQ(read_file("weekly.vpm"), weekly);
+  EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
+}
+
 TEST_F(WeeklyRunTest, AnEmptyRosterHasNoWinner) {
   session.config.current_week = 1;
   write_file("pool.cnf", format_configuration(session.config));
