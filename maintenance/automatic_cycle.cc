@@ -32,6 +32,13 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
   door::DoorServices& door = visit.door;
   door::session::Session& session = visit.session;
   if (session.auto_magic()) {
+    // A counter filled with a negative cycle never rises above 0, so every
+    // returning caller's visit would run a week.
+    if (session.config.cycle_days < 0) {
+      door.fatal_error(door.config_file_name() +
+                       ": line 19: " + door::int_text(session.config.cycle_days) +
+                       " days between weeks; 0 is manual mode, Auto-Magic needs 1 or more");
+    }
     read_maint_file(visit);  // created full when it is missing
     const std::int32_t today = door::digits_value(door.date_yymmdd());
     if (today > session.maint_date) {

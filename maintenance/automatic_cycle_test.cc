@@ -120,6 +120,18 @@ TEST_F(AutomaticCycleTest, MissingCounterIsCreatedFullAndNotCounted) {
   EXPECT_TRUE(runs.empty());
 }
 
+TEST_F(AutomaticCycleTest, NegativeCycleIsAnErrorNamingTheLineBeforeAnyRun) {
+  door::DoorSettings settings = door::testing::test_settings();
+  settings.config_file_name = "pool.cnf";
+  make_door(settings);
+  session.config.cycle_days = -1;
+  write_file("maint.vpm", crlf_lines({"261222", "-1"}));
+  EXPECT_EQ(door::testing::exit_code_of([&] { check(); }), 99);
+  EXPECT_THAT(read_file("$door.err"), HasSubstr("pool.cnf: line 19: -1 days between weeks"));
+  EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261222", "-1"}));
+  EXPECT_TRUE(runs.empty());
+}
+
 TEST_F(AutomaticCycleTest, ManualModeTouchesNothing) {
   session.config.cycle_days = 0;
   write_file("maint.vpm", crlf_lines({"261201", "1"}));
