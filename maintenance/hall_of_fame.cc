@@ -17,7 +17,9 @@ using door::long_text;
 using door::files::append_line;
 using door::files::right_aligned;
 
-// A list file read whole, or a new list when it does not exist.
+// A list file read whole, or a new list when it does not exist or holds no
+// entry (an empty list has no entry a leader could go in front of, so no
+// champion would ever enter it).
 HallOfFameList read_list(door::files::DoorFiles& files, std::string_view name, bool points) {
   if (!files.exists(name)) return new_hall_of_fame_list();
   HallOfFameList list;
@@ -25,7 +27,7 @@ HallOfFameList read_list(door::files::DoorFiles& files, std::string_view name, b
   if (!parse_hall_of_fame_list(door::files::read_whole_file(files, name), points, &list, &error)) {
     files.fatal("Invalid number in " + error + " of file " + std::string(name));
   }
-  return list;
+  return list.empty() ? new_hall_of_fame_list() : list;
 }
 
 // A leader file's name and number; an empty file gives "" and 0.

@@ -157,6 +157,23 @@ TEST_F(UpdateHallOfFameTest, EmptyLeadersAddNobodyAndShowAnEmptyName) {
   EXPECT_EQ(door::testing::count_of(screen, "\r\n@X0E "), 3u);
 }
 
+TEST_F(UpdateHallOfFameTest, AnEmptiedListIsANewOne) {
+  write_file("high.vpm", crlf_lines({"ACE", "42"}));
+  write_file("cash.vpm", crlf_lines({"MONEYBAGS", "1530"}));
+  for (const char* emptied : {"", "\x1a"}) {
+    SCOPED_TRACE(::testing::Message() << "list \"" << emptied << "\"");
+    write_file("hofpts.vpm", emptied);
+    write_file("hofcash.vpm", emptied);
+    update_hall_of_fame(visit());
+    HallOfFameList expected = new_hall_of_fame_list();
+    expected.insert(expected.begin(), HallOfFameEntry{"ACE", 42});
+    expected.pop_back();
+    EXPECT_EQ(read_file("hofpts.vpm"), format_hall_of_fame_list(expected));
+    EXPECT_EQ(read_file("hofcash.vpm").substr(0, 17), "MONEYBAGS\r\n1530\r\n");
+    EXPECT_EQ(door::testing::count_of(read_file("hof.vpm"), "\r\n@X0E "), 10u);
+  }
+}
+
 TEST_F(UpdateHallOfFameTest, BadNumberInAListIsFatalAndNamesTheFile) {
   write_file("high.vpm", crlf_lines({"ACE", "42"}));
   write_file("cash.vpm", crlf_lines({"MONEYBAGS", "1530"}));
