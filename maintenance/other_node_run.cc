@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/files/text_file.h"
+#include "maintenance/lock_deadline.h"
 #include "players/player_file.h"
 
 namespace pool::maintenance {
@@ -23,7 +24,15 @@ bool catch_up_with_other_run(Visit& visit) {
   if (!parse_configuration(bytes, &on_file, &error)) door.fatal_error(name + ": " + error);
   if (on_file.current_week == config.current_week) {
     // The sysop may have locked or unlocked picking on another node (the
-    // maintenance menu's L, or a deadline seen there): the visit follows.
+    // maintenance menu's L): the visit follows. A lock on file once the
+    // hour has reached the deadline may be the deadline's, seen by a later
+    // visit; this visit's own stamp, taken on entry, decides whether it may
+    // still finish picking.
+    if (on_file.lock_state == "LOCKED" && config.lock_state != "LOCKED") {
+      auto now = config;
+      now.visit_stamp = (door.date_yymmdd() + door.time_hhmm()).substr(0, 8);
+      if (lock_deadline_passed(now, nullptr).value_or(false)) return false;
+    }
     config.lock_state = on_file.lock_state;
     return false;
   }

@@ -754,6 +754,38 @@ TEST_F(WeeklyRunTest, AVisitCatchesUpWithTheTurnedWeek) {
   EXPECT_FALSE(catch_up_with_other_run(*cat.visit));
 }
 
+// In the same week a visit takes the lock state another node wrote: the
+// sysop's L before the deadline, an unlock. A lock once the hour has
+// reached the deadline may be the deadline's: a visit that came in before
+// it keeps its time to finish picking.
+TEST_F(WeeklyRunTest, AVisitInTheSameWeekFollowsTheLockOnFile) {
+  struct Case {
+    const char* lock_time;  // the clock stands at 26122212
+    const char* visit_stamp;
+    const char* in_visit;
+    const char* on_file;
+    const char* after;
+  } const cases[] = {
+      {"26122313", "26122210", "UNLOCKED", "LOCKED", "LOCKED"},    // the sysop's L
+      {"26122211", "26122210", "UNLOCKED", "LOCKED", "UNLOCKED"},  // came in before the deadline
+      {"26122211", "26122212", "LOCKED", "UNLOCKED", "UNLOCKED"},  // the sysop unlocked
+      {"26122313", "26122210", "LOCKED", "LOCKED", "LOCKED"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string(row.lock_time) + " " + row.visit_stamp + " " + row.on_file);
+    OtherNode cat(clock);
+    cat.session.config.lock_time = row.lock_time;
+    cat.session.config.visit_stamp = row.visit_stamp;
+    cat.session.config.lock_state = row.in_visit;
+    door::session::Configuration written = cat.session.config;
+    written.lock_state = row.on_file;
+    write_file("pool.cnf", format_configuration(written));
+    EXPECT_FALSE(catch_up_with_other_run(*cat.visit));
+    EXPECT_EQ(cat.session.config.lock_state, row.after);
+    EXPECT_EQ(cat.session.config.visit_stamp, row.visit_stamp);
+  }
+}
+
 TEST_F(WeeklyRunTest, ASecondRunOfTheSameWeekIsRefused) {
   OtherNode cat(clock);
   cat.session.sysop_rights = "Y";
