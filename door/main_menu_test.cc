@@ -201,6 +201,28 @@ TEST_F(MainMenuTest, FrameBlueFillAndShadow) {
   }
 }
 
+// A warning of the door at the menu's prompt goes on the bottom row: the box
+// stays whole and the command echoes on at the prompt.
+TEST_F(MainMenuTest, AWarningLeavesTheBoxAndThePromptWhereTheyWere) {
+  door().set_full_screen(true);
+  caller.idle(250).line("Q");
+  run();
+  const std::string& sent = caller.output();
+  const std::string warning = "Are you still there?  Press a key, or the door will end shortly.";
+  const std::size_t warned = sent.find(warning);
+  ASSERT_NE(warned, std::string::npos);
+  const std::size_t key = sent.find('Q', warned + warning.size());
+  ASSERT_NE(key, std::string::npos);
+  ScreenModel m;
+  m.feed(std::string_view(sent).substr(0, key + 1));
+  EXPECT_NE(m.row_text(24).find(std::string(kPrompt) + "Q"), std::string::npos) << m.dump();
+  EXPECT_EQ(m.cursor_row(), 24);
+  EXPECT_EQ(m.row_text(25), warning);
+  expect_span(m, 19, 3, "\u2514", 14);
+  expect_span(m, 19, 71, "\u2518", 14);
+  for (int column = 4; column <= 73; ++column) expect_span(m, 20, column, "\u2580", 8, 0);
+}
+
 TEST_F(MainMenuTest, EarlyPickingShowsNextWeeksItemAndHelpPrompt) {
   struct Case {
     const char* line6;
