@@ -134,6 +134,40 @@ TEST_F(MainMenuTest, StatisticsRowShowsTheRecordInMemory) {
   expect_span(m, 18, 64, "$1234", 13);
 }
 
+// Cash of 7 digits and more is cut where the frame begins: the frame, the
+// blue column after it and the shadow stay whole.
+TEST_F(MainMenuTest, LongCashStopsAtTheFrame) {
+  const struct {
+    std::int32_t cash;
+    const char* shown;  // columns 64 to 70
+  } rows[] = {
+      {123456, "$123456"},
+      {1234567, "$123456"},
+      {12345678, "$123456"},
+      {-1234567, "$-12345"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cash);
+    TempDir fresh;
+    ScriptedConnection line(&clock);
+    DoorServices services(line, clock, test_settings());
+    write_file("pool.vpm", players::encode_record(players::blank_record()));
+    Visit menu{services, session};
+    menu.current = players::blank_record();
+    menu.current.cash = row.cash;
+    line.line("Q");
+    run_main_menu(menu);
+    auto model = screen_at_prompt(line.output(), kPrompt, 1);
+    const ScreenModel& m = *model;
+    expect_span(m, 18, 64, row.shown, 13);
+    expect_span(m, 18, 71, "\u2502", 14);
+    EXPECT_EQ(m.cell(18, 72).background, 1);
+    EXPECT_EQ(m.cell(18, 72).text, " ") << m.dump();
+    expect_span(m, 18, 73, "\u2588", 8, 0);
+    expect_span(m, 19, 71, "\u2518", 14);
+  }
+}
+
 TEST_F(MainMenuTest, StatisticsAreCentredAndTitleIsOnRed) {
   caller.line("Q");
   run();
