@@ -32,12 +32,13 @@ test-sanitizers: deps
 # relative to today), says so and, after Enter, starts a local session in
 # this terminal.
 demo: build
-	@sh scripts/start-demo.sh $(BUILD)/door/pooldoor $(PLAY)
+	@sh scripts/start-demo.sh $(abspath $(BUILD))/door/pooldoor $(PLAY)
 
 # The bulletins of the play directory's standings (NOPCB.CNF of the sample
-# names them scores.asc, scores.ans, cash.asc and cash.ans).
+# names them scores.asc, scores.ans, cash.asc and cash.ans). The program's
+# path is absolute, so PLAY may be any directory.
 bulletins: build
-	@cd $(PLAY) && ../$(BUILD)/bulletins/poolbull
+	@cd $(PLAY) && $(abspath $(BUILD))/bulletins/poolbull
 
 # The weekly run on a board of 10,000 players (PLAYERS=n for another size);
 # prints the figures.

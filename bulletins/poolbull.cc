@@ -41,11 +41,15 @@ bool create_settings(BulletinConsole& console, BulletinFiles& files) {
       << "Example:  C:\\PCB\\BULLETINS\\BLT1   USE FULL DRIVE:PATH\\FILENAMES!\n\n";
   std::array<std::string, 4> answers;
   for (std::size_t i = 0; i < answers.size(); ++i) {
-    out << kSettingsPrompts[i] << std::flush;
-    if (!read_answer(console.in, &answers[i])) {
-      out << "\nNo answer: NOPCB.CNF was not saved.\n" << std::flush;
-      return false;
-    }
+    // A blank answer would be saved as a file name of nothing, and every
+    // later run would fail on it: the question is asked again.
+    do {
+      out << kSettingsPrompts[i] << std::flush;
+      if (!read_answer(console.in, &answers[i])) {
+        out << "\nNo answer: NOPCB.CNF was not saved.\n" << std::flush;
+        return false;
+      }
+    } while (answers[i].find_first_not_of(" \t") == std::string::npos);
   }
   if (!files.write(kSettingsFileName, format_bulletin_settings(answers))) return false;
   out << "Saving Settings, Delete or edit NOPCB.CNF to change.\n" << std::flush;

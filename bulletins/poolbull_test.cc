@@ -174,6 +174,35 @@ TEST_F(PoolbullTest, MissingSettingsWithoutATerminalSayWhatToCreate) {
   EXPECT_THAT(directory_entries(), ElementsAre("cash.bul", "pool.cnf", "scores.bul"));
 }
 
+// A blank answer saved as a file name made every later run fail on it.
+TEST_F(PoolbullTest, BlankAnswerAsksTheSameQuestionAgain) {
+  lay_out_door_directory();
+  ASSERT_EQ(run("\npoints.asc\n   \r\n\t\npoints.ans\ncash.asc\n\r\ncash.ans\n", true), kRunDone)
+      << out.str();
+  const std::string prompts = out.str().substr(out.str().find(kSettingsPrompts[0]));
+  EXPECT_THAT(prompts,
+              StartsWith(std::string(kSettingsPrompts[0]) + std::string(kSettingsPrompts[0]) +
+                         std::string(kSettingsPrompts[1]) + std::string(kSettingsPrompts[1]) +
+                         std::string(kSettingsPrompts[1]) + std::string(kSettingsPrompts[2]) +
+                         std::string(kSettingsPrompts[3]) + std::string(kSettingsPrompts[3]) +
+                         "Saving Settings"));
+  EXPECT_EQ(parse_bulletin_settings(read_file("NOPCB.CNF")).ansi_points, "points.ans");
+  EXPECT_THAT(read_file("cash.ans"), HasSubstr("Top Cash Money Winner's"));
+
+  // The saved settings serve the next run without a question.
+  out.str("");
+  ASSERT_EQ(run(), kRunDone) << out.str();
+  EXPECT_EQ(out.str(), "Generating Bulletins for Vexlowpickmaster.\n");
+}
+
+// Input ending while a blank answer is asked again saves nothing either.
+TEST_F(PoolbullTest, InputEndingAfterABlankAnswerSavesNothing) {
+  lay_out_door_directory();
+  EXPECT_EQ(run("points.asc\n\n", true), kRunFailed);
+  EXPECT_THAT(out.str(), HasSubstr("NOPCB.CNF was not saved"));
+  EXPECT_THAT(directory_entries(), ElementsAre("cash.bul", "pool.cnf", "scores.bul"));
+}
+
 TEST_F(PoolbullTest, InputEndingDuringTheQuestionsSavesNothing) {
   lay_out_door_directory();
   EXPECT_EQ(run("points.asc\npoints.ans\n", true), kRunFailed);

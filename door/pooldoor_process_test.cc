@@ -391,6 +391,49 @@ TEST_F(PooldoorProcessTest, StartFailuresExitWith99) {
   }
 }
 
+// A configuration cut short stops the door before it writes anything: read
+// as empty and 0, a file cut before line 17 would be week 0, and the season
+// reset would delete every player.
+TEST_F(PooldoorProcessTest, TruncatedConfigurationStopsTheDoorLeavingThePlayers) {
+  const struct {
+    const char* label;
+    int lines_kept;
+    bool local;
+  } cases[] = {
+      {"cut after line 16, remote caller", 16, false},
+      {"cut after line 23, remote caller", 23, false},
+      {"one line, LOCAL", 1, true},
+      {"cut after line 16, LOCAL", 16, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.label);
+    TempDir fresh;
+    install();
+    enrol("TEST CALLER");
+    const std::string whole = read_file("pool.cnf");
+    std::size_t end = 0;
+    for (int i = 0; i < row.lines_kept; ++i) end = whole.find("\r\n", end) + 2;
+    const std::string cut = whole.substr(0, end);
+    write_file("pool.cnf", cut);
+    const std::string players = read_file("pool.vpm");
+    const std::string roster = read_file("users.vpm");
+    std::filesystem::create_directory("node1");
+    write_file("node1/DOOR.SYS", door_sys("Test Caller"));
+
+    RunningDoor door = start_on_pipes(
+        row.local ? door_args({"pool.cnf", ".", "LOCAL"}) : door_args({"pool.cnf", "node1"}),
+        door_env());
+    ASSERT_TRUE(exited_with(door.finish(), 99)) << printable(door.output());
+    const std::string reason = "pool.cnf: the configuration ends before line " +
+                               std::to_string(row.lines_kept + 1) + ": all 24 lines belong there";
+    EXPECT_THAT(read_file("$door.err"), HasSubstr(reason));
+    EXPECT_THAT(door.output(), Not(HasSubstr("cannot be used")));
+    EXPECT_EQ(read_file("pool.vpm"), players);
+    EXPECT_EQ(read_file("users.vpm"), roster);
+    EXPECT_EQ(read_file("pool.cnf"), cut);
+  }
+}
+
 // A drop file that is there but unusable is reported by name, line and what
 // the line should hold, on the console, in the log and to the caller.
 TEST_F(PooldoorProcessTest, BadDropFileIsReportedByFileAndLine) {

@@ -229,6 +229,27 @@ else
   fail "make demo's start failed: $shown"
 fi
 
+# --- make bulletins in a play directory outside the checkout -------------
+# A stand-in for poolbull under a build directory named relative to the
+# checkout, as BUILD is by default; the program is found wherever PLAY is.
+# PLAY is nested as deep as the checkout, so a path taken relative to it
+# cannot land on the build directory by climbing past /.
+outside=$tmp/outside
+for _ in $(printf '%s' "$top" | tr -cd / | sed 's/./x /g'); do outside=$outside/d; done
+mkdir -p "$tmp/stubbuild/bulletins" "$outside"
+cat > "$tmp/stubbuild/bulletins/poolbull" <<'STUB'
+#!/bin/sh
+printf 'poolbull ran in %s\n' "$(basename "$(pwd)")"
+STUB
+chmod +x "$tmp/stubbuild/bulletins/poolbull"
+build_rel=$(realpath --relative-to="$top" "$tmp/stubbuild")
+if shown=$(env -u MAKEFLAGS -u MAKELEVEL make -s -C "$top" -o build bulletins \
+  BUILD="$build_rel" PLAY="$outside" 2>&1); then
+  [ "$shown" = "poolbull ran in $(basename "$outside")" ] || fail "make bulletins printed: $shown"
+else
+  fail "make bulletins with PLAY outside the checkout failed: $shown"
+fi
+
 # --- the README: the two commands first, then how a command is given -------
 readme=$top/README.md
 [ "$(sed -n 4p "$readme")" = "make demo   # build, lay out ./play from the sample season, start a LOCAL session here" ] ||

@@ -41,6 +41,7 @@ constexpr std::array<std::string_view, 24> kLineComments = {
     "Line 24 - Text - Day, time to lock the door",
 };
 
+constexpr int kConfigurationLines = 24;
 constexpr std::string_view kOptionsFileName = "options.def";
 
 std::string not_a_number(int line, std::string_view what) {
@@ -51,7 +52,7 @@ std::string not_a_number(int line, std::string_view what) {
 // The number must stand on its own line: an empty line is an error rather
 // than a reason to take the next line's number, which would shift every
 // later line (and the next rewrite would keep the shift). Past the end of
-// the file a number reads as 0.
+// the file a number reads as 0 (callers make sure the line is there).
 bool read_number_line(files::TextReader& reader, int line, std::string_view what,
                       std::int32_t* value, std::string* error) {
   if (reader.at_end()) {
@@ -86,10 +87,29 @@ bool read_number16_line(files::TextReader& reader, int line, std::string_view wh
   return true;
 }
 
+// A file that ends before its 24th line is an error: read as empty and 0,
+// a cut line 17 would be week 0 and start a new season, deleting every
+// player. Returns the first missing line, or 0 when all 24 are there.
+int first_missing_line(std::string_view bytes) {
+  files::TextReader reader(bytes);
+  for (int line = 1; line <= kConfigurationLines; ++line) {
+    if (reader.at_end()) return line;
+    reader.read_line(0);
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool parse_configuration(std::string_view bytes, Configuration* config, std::string* error) {
   constexpr std::string_view what = "the configuration";
+  if (const int missing = first_missing_line(bytes); missing != 0) {
+    if (error) {
+      *error = "the configuration ends before line " + std::to_string(missing) + ": all " +
+               std::to_string(kConfigurationLines) + " lines belong there";
+    }
+    return false;
+  }
   files::TextReader reader(bytes);
   Configuration read;
 

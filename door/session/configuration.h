@@ -49,9 +49,9 @@ struct Options {
   bool operator==(const Options&) const = default;
 };
 
-// Reads the first 24 lines; later lines are ignored. false when a number
-// line is empty or its first word is not a decimal integer; *error then
-// names the line. Past the end of the file numbers read as 0, texts as "".
+// Reads the first 24 lines; later lines are ignored. false when the file
+// ends before its 24th line, or a number line is empty or its first word is
+// not a decimal integer; *error then names the (first missing) line.
 bool parse_configuration(std::string_view bytes, Configuration* config, std::string* error);
 // The 53-line form: the 24 values, an empty line, the comment block.
 std::string format_configuration(const Configuration& config);

@@ -66,8 +66,10 @@ TEST_F(ConfigurationFileTest, ReadsTheFileNamedOnTheCommandLine) {
 }
 
 TEST_F(ConfigurationFileTest, NonNumberLineIsFatalNamingFileAndLine) {
-  write_file(kConfigName, crlf_lines({"BIOS", "7", "Night Owl BBS", "", "", "", "", "", "", "", "",
-                                      "", "", "NONAME", "two", "10"}));
+  write_file(kConfigName,
+             crlf_lines({"BIOS", "7", "Night Owl BBS", "",    "",   "",  "",   "",  "",      "", "",
+                         "",     "",  "NONAME",        "two", "10", "3", "12", "0", "WEEK1", "", "",
+                         "",     ""}));
   Configuration config;
   EXPECT_EQ(exit_code_of([&] { read_configuration(door(), config); }), 99);
   const std::string log = read_file("$door.err");

@@ -228,13 +228,43 @@ TEST(ConfigurationTest, LinesAfterTheTwentyFourthAreIgnored) {
   }
 }
 
-TEST(ConfigurationTest, ShortFileReadsTheMissingLinesAsEmptyAndZero) {
-  Configuration expected;
-  expected.door_driver = "BIOS";
-  expected.kept_number = 2;
-  expected.bbs_name = "Short BBS";
-  EXPECT_EQ(parse_ok("BIOS\r\n2\r\nShort BBS\r\n"), expected);
-  EXPECT_EQ(parse_ok(""), Configuration{});
+// A file cut short is an error naming the first missing line: read as empty
+// and 0, a file cut before line 17 would be week 0 and start a new season.
+TEST(ConfigurationTest, FileEndingBeforeLineTwentyFourFailsNamingTheFirstMissingLine) {
+  const std::string file = join_crlf(base_lines());
+  // The byte offset just past line n's CR LF.
+  const auto through_line = [&](int n) {
+    std::size_t end = 0;
+    for (int i = 0; i < n; ++i) end = file.find("\r\n", end) + 2;
+    return file.substr(0, end);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    int missing;
+  } cases[] = {
+      {"empty file", "", 1},
+      {"Ctrl-Z only", "\x1a", 1},
+      {"one line", "BIOS\r\n", 2},
+      {"one line without CR LF", "BIOS", 2},
+      {"cut after line 13", through_line(13), 14},
+      {"cut after line 16", through_line(16), 17},
+      {"cut in line 17 with no CR LF", through_line(16) + "4", 18},
+      {"cut after line 23", through_line(23), 24},
+      {"Ctrl-Z after line 20", through_line(20) + "\x1a" + file.substr(through_line(20).size()),
+       21},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Configuration config = base_config();
+    config.bbs_name = "left alone";
+    const Configuration before = config;
+    std::string error;
+    EXPECT_FALSE(parse_configuration(row.bytes, &config, &error));
+    EXPECT_EQ(error, "the configuration ends before line " + std::to_string(row.missing) +
+                         ": all 24 lines belong there");
+    EXPECT_EQ(config, before);
+  }
 }
 
 // An empty number line is an error naming it: taking the next line's number
