@@ -1,5 +1,6 @@
 #include "door/main_menu.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,7 +124,7 @@ std::vector<MenuText> menu_texts(const Visit& visit) {
   texts.push_back(session.sysop_rights == "Y"
                       ? MenuText{15, 25, "@X1D", "Door Maintenance", 'D'}
                       : MenuText{15, 25, "@X1D", "Expert Menu On/Off", 'X'});
-  const std::vector<MenuText> statistics_row = {
+  std::vector<MenuText> statistics_row = {
       {16, centred(statistics.size()), "@X1B", statistics},
       {18, 6, "@X1B", "Total Won:"},
       {18, 21, "@X1B", "Won Last Week:"},
@@ -134,6 +135,12 @@ std::vector<MenuText> menu_texts(const Visit& visit) {
       {18, 54, "@X1D", int_text(record.games_played)},
       {18, 64, "@X1D", "$" + long_text(record.cash)},
   };
+  // A long figure (cash of 7 digits and more) is cut where the frame begins,
+  // as the leaders are, so the frame and the shadow stay whole.
+  for (MenuText& entry : statistics_row) {
+    entry.text.resize(
+        std::min(entry.text.size(), static_cast<std::size_t>(kFrameRight - entry.column)));
+  }
   texts.insert(texts.end(), statistics_row.begin(), statistics_row.end());
   return texts;
 }

@@ -134,6 +134,40 @@ TEST_F(MainMenuTest, StatisticsRowShowsTheRecordInMemory) {
   expect_span(m, 18, 64, "$1234", 13);
 }
 
+// Cash of 7 digits and more is cut where the frame begins: the frame, the
+// blue column after it and the shadow stay whole.
+TEST_F(MainMenuTest, LongCashStopsAtTheFrame) {
+  const struct {
+    std::int32_t cash;
+    const char* shown;  // columns 64 to 70
+  } rows[] = {
+      {123456, "$123456"},
+      {1234567, "$123456"},
+      {12345678, "$123456"},
+      {-1234567, "$-12345"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cash);
+    TempDir fresh;
+    ScriptedConnection line(&clock);
+    DoorServices services(line, clock, test_settings());
+    write_file("pool.vpm", players::encode_record(players::blank_record()));
+    Visit menu{services, session};
+    menu.current = players::blank_record();
+    menu.current.cash = row.cash;
+    line.line("Q");
+    run_main_menu(menu);
+    auto model = screen_at_prompt(line.output(), kPrompt, 1);
+    const ScreenModel& m = *model;
+    expect_span(m, 18, 64, row.shown, 13);
+    expect_span(m, 18, 71, "\u2502", 14);
+    EXPECT_EQ(m.cell(18, 72).background, 1);
+    EXPECT_EQ(m.cell(18, 72).text, " ") << m.dump();
+    expect_span(m, 18, 73, "\u2588", 8, 0);
+    expect_span(m, 19, 71, "\u2518", 14);
+  }
+}
+
 TEST_F(MainMenuTest, StatisticsAreCentredAndTitleIsOnRed) {
   caller.line("Q");
   run();
@@ -199,6 +233,28 @@ TEST_F(MainMenuTest, FrameBlueFillAndShadow) {
   for (int column = 4; column <= 73; ++column) {
     expect_span(m, 20, column, "▀", 8, 0);
   }
+}
+
+// A warning of the door at the menu's prompt goes on the bottom row: the box
+// stays whole and the command echoes on at the prompt.
+TEST_F(MainMenuTest, AWarningLeavesTheBoxAndThePromptWhereTheyWere) {
+  door().set_full_screen(true);
+  caller.idle(250).line("Q");
+  run();
+  const std::string& sent = caller.output();
+  const std::string warning = "Are you still there?  Press a key, or the door will end shortly.";
+  const std::size_t warned = sent.find(warning);
+  ASSERT_NE(warned, std::string::npos);
+  const std::size_t key = sent.find('Q', warned + warning.size());
+  ASSERT_NE(key, std::string::npos);
+  ScreenModel m;
+  m.feed(std::string_view(sent).substr(0, key + 1));
+  EXPECT_NE(m.row_text(24).find(std::string(kPrompt) + "Q"), std::string::npos) << m.dump();
+  EXPECT_EQ(m.cursor_row(), 24);
+  EXPECT_EQ(m.row_text(25), warning);
+  expect_span(m, 19, 3, "\u2514", 14);
+  expect_span(m, 19, 71, "\u2518", 14);
+  for (int column = 4; column <= 73; ++column) expect_span(m, 20, column, "\u2580", 8, 0);
 }
 
 TEST_F(MainMenuTest, EarlyPickingShowsNextWeeksItemAndHelpPrompt) {

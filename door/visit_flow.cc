@@ -99,6 +99,7 @@ void greet(Visit& visit) {
     door.newline();
   }
   const bool ansi = session.ansi_mode == "Y";
+  door.set_full_screen(ansi);
 
   session::clear_if_ansi(door, session);
   if (ansi) door.display_file(session.config.welcome_screen);

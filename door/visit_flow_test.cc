@@ -77,6 +77,7 @@ TEST_F(VisitTest, AnsiQuestionAnswers) {
     // The full-screen box has the statistics row; the line menu its heading.
     EXPECT_EQ(line.output().find("Main Menu:") == std::string::npos, row.full_screen);
     EXPECT_EQ(line.output().find("Your Statistics") != std::string::npos, row.full_screen);
+    EXPECT_EQ(services.full_screen(), row.full_screen) << "where the door's warnings go";
   }
 }
 

@@ -133,9 +133,11 @@ void take_work_file(Visit& visit, const std::string& work) {
   visit.door.files().remove(work);
 }
 
-// Every game asked in turn; false (nothing kept) for Q or a hang-up.
+// Every game asked in turn; false (nothing kept) for Q or a hang-up. On
+// true the answers wait in the work file and *available is the cash left;
+// the record is not touched yet.
 bool pick_games(Visit& visit, const std::vector<Matchup>& games, std::int16_t next_week,
-                const std::string& work) {
+                const std::string& work, std::int32_t* available_after) {
   door::DoorServices& door = visit.door;
   players::PlayerRecord& me = visit.current;
   door::files::TextFile file(door.files());
@@ -169,8 +171,7 @@ bool pick_games(Visit& visit, const std::vector<Matchup>& games, std::int16_t ne
     door.files().remove(work);
     return false;
   }
-  me.cash = available;
-  take_work_file(visit, work);
+  *available_after = available;
   return true;
 }
 
@@ -219,10 +220,21 @@ void run_next_week_picks(Visit& visit) {
   const std::string work = next_work_file(door.node());
   players::PlayerRecord& me = visit.current;
   if (me.next_picks[0] != " " && !wants_to_change(visit, games, work)) return;
-  if (!pick_games(visit, games, next.number, work)) return;
+  std::int32_t available = 0;
+  if (!pick_games(visit, games, next.number, work, &available)) return;
 
-  me.next_total_guess = ask_figure(door, "@X0DHow many points will be scored in the last game? > ");
-  me.next_home_guess = ask_figure(door, "@X0DHow many points will the home team score? > ");
+  const std::int16_t total =
+      ask_figure(door, "@X0DHow many points will be scored in the last game? > ");
+  const std::int16_t home = ask_figure(door, "@X0DHow many points will the home team score? > ");
+  // A hang-up at the tie-breakers is a Q too: nothing of the picks is kept.
+  if (door.session_over()) {
+    door.files().remove(work);
+    return;
+  }
+  me.cash = available;
+  take_work_file(visit, work);
+  me.next_total_guess = total;
+  me.next_home_guess = home;
   say_when_picks_can_change(visit, next.number);
 }
 

@@ -191,13 +191,35 @@ TEST_F(NextWeekPicksTest, QuitAtTheThirdGameChangesNothing) {
   EXPECT_EQ(caller.keys_left(), 0u);
 }
 
+// A hang-up anywhere before the closing words is a Q: the games asked so far
+// and the tie-breakers alike.
 TEST_F(NextWeekPicksTest, HangUpWhilePickingChangesNothing) {
-  write_next_week(3);
-  const players::PlayerRecord before = me();
-  caller.keys("H\r50\r").hang_up();
-  run_next_week_picks(visit());
-  EXPECT_EQ(me(), before);
-  EXPECT_THAT(directory_entries(), ::testing::ElementsAre("WEEK4"));
+  const struct {
+    const char* name;
+    const char* keys;
+  } rows[] = {
+      {"at the second game", "H\r50\r"},
+      {"at the first tie-breaker", "H\r50\rV\r\rT\r10\r"},
+      {"at the second tie-breaker", "H\r50\rV\r\rT\r10\r40\r"},
+      {"with a figure typed but not entered", "H\r50\rV\r\rT\r10\r40\r2"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    door::testing::TempDir fresh;
+    door::testing::ScriptedConnection line(&clock);
+    door::DoorServices services(line, clock, door::testing::test_settings());
+    write_next_week(3);
+    Visit hung_up{services, session};
+    hung_up.current = players::blank_record();
+    hung_up.current.cash = 900;
+    hung_up.current.next_total_guess = 33;
+    hung_up.current.next_home_guess = 12;
+    const players::PlayerRecord before = hung_up.current;
+    line.keys(row.keys).hang_up();
+    run_next_week_picks(hung_up);
+    EXPECT_EQ(hung_up.current, before);
+    EXPECT_THAT(directory_entries(), ::testing::ElementsAre("WEEK4"));
+  }
 }
 
 TEST_F(NextWeekPicksTest, PicksAlreadyMadeAreShownAndKept) {

@@ -177,6 +177,32 @@ TEST_F(PickSheetTest, ChampionshipWeekHasItsTitleAndVs) {
   EXPECT_EQ(model->row_text(6), game_row(1, games_[0], "  $0", games_[0].home, " Vs "));
 }
 
+// A warning of the door while the caller types at the sheet's prompt goes on
+// the bottom row: the frame stays whole and the keys echo on at the prompt.
+TEST_F(PickSheetTest, AWarningLeavesTheSheetAndThePromptWhereTheyWere) {
+  week_of(3);
+  record().total_guess = 24;
+  door().set_full_screen(true);
+  caller.keys("A").idle(250).keys("B\r");
+  run();
+  const std::string& sent = caller.output();
+  const std::string warning = "Are you still there?  Press a key, or the door will end shortly.";
+  const std::size_t warned = sent.find(warning);
+  ASSERT_NE(warned, std::string::npos);
+  const std::size_t second_key = sent.find('B', warned + warning.size());
+  ASSERT_NE(second_key, std::string::npos);
+  door::testing::ScreenModel m;
+  m.feed(std::string_view(sent).substr(0, second_key + 1));
+  expect_frame(m, 3, "Pro Football Games Week 1");
+  EXPECT_EQ(m.text_at(1, 21, 45), "Select (Game Letter) (T)ie (W)ager (Q)uit >AB");
+  EXPECT_EQ(m.cursor_row(), 1);
+  EXPECT_EQ(m.cursor_column(), 66);
+  EXPECT_EQ(m.row_text(25), warning);
+  EXPECT_EQ(m.row_text(6), game_row(1, games_[0], "  $0", games_[0].home));
+  // The answer was taken as typed; the sheet is still whole at the next prompt.
+  expect_frame(*at_prompt(2), 3, "Pro Football Games Week 1");
+}
+
 TEST(CyclePick, EveryInput) {
   struct Row {
     const char* pick;

@@ -23,6 +23,9 @@ constexpr std::size_t kInputLimit = 255;
 // dead line is never polled in a loop without sleeping.
 constexpr int kReadSliceMs = 1000;
 
+// The last row of the 80x25 screen.
+constexpr int kBottomRow = 25;
+
 bool ends_with(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
@@ -75,6 +78,7 @@ void DoorServices::display(std::string_view text) {
     replace_all(out, "@TIMEUSED@", std::to_string(minutes_used()));
     replace_all(out, "@TIMELEFT@", std::to_string(minutes_left()));
   }
+  if (out.find('\n') != std::string::npos) cursor_row_ = 0;
   send(out);
 }
 
@@ -86,6 +90,7 @@ void DoorServices::display_line(std::string_view text) {
 void DoorServices::newline() {
   send("\r\n");
   ++lines_since_pause_;
+  if (cursor_row_ != 0) cursor_row_ = std::min(cursor_row_ + 1, kBottomRow);
 }
 
 void DoorServices::beep() { send("\a"); }
@@ -94,6 +99,7 @@ void DoorServices::cursor_to(int column, int row) {
   column = std::clamp(column, 1, 255);
   row = std::clamp(row, 1, 255);
   send("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "f");
+  cursor_row_ = std::min(row, kBottomRow);
 }
 
 void DoorServices::clear_screen() {
@@ -101,6 +107,7 @@ void DoorServices::clear_screen() {
   // VT100-style ones; ESC[H makes every terminal start at the top left.
   send("\x1b[2J\x1b[H");
   lines_since_pause_ = 0;
+  cursor_row_ = 1;
 }
 
 void DoorServices::local_clear_eol() {
@@ -234,6 +241,7 @@ void DoorServices::display_file(std::string_view name) {
   fd.reset();
   // The last line, without a line end.
   if (!stop && !line_gone_ && !line.empty()) show_line(false);
+  cursor_row_ = 0;
 }
 
 // --- input ---------------------------------------------------------------
@@ -253,10 +261,8 @@ void DoorServices::check_time_limit() {
   const int warning_due = left_ms <= 60000 ? 2 : left_ms <= 120000 ? 1 : 0;
   if (warning_due > time_warnings_given_) {
     time_warnings_given_ = warning_due;
-    beep();
-    newline();
-    display_line(warning_due == 2 ? "@X0CWarning: less than one minute left!"
-                                  : "@X0CWarning: less than two minutes left!");
+    warn(warning_due == 2 ? "@X0CWarning: less than one minute left!"
+                          : "@X0CWarning: less than two minutes left!");
   }
   const std::int64_t idle_ms =
       static_cast<std::int64_t>(std::max(1, settings_.idle_minutes)) * 60000;
@@ -270,10 +276,29 @@ void DoorServices::check_time_limit() {
   const std::int64_t warn_at = idle_ms > 120000 ? idle_ms - 60000 : idle_ms / 2;
   if (idle >= warn_at && !idle_warning_given_) {
     idle_warning_given_ = true;
-    beep();
-    newline();
-    display_line("@X0CAre you still there?  Press a key, or the door will end shortly.");
+    warn("@X0CAre you still there?  Press a key, or the door will end shortly.");
   }
+}
+
+void DoorServices::warn(std::string_view text) {
+  beep();
+  // The bottom row is the prompt's own when the cursor is on it (or may be).
+  if (!full_screen_ || cursor_row_ == 0 || cursor_row_ >= kBottomRow) {
+    newline();
+    display_line(text);
+    return;
+  }
+  // A full-screen layout stays as it stands: the warning goes on the bottom
+  // row, below every box, and the cursor goes back to the prompt. Both
+  // forms of save and restore, for VT100-style and ANSI.SYS-style terminals.
+  // The rest of the row is cleared after the text, in the warning's colours,
+  // so nothing of an earlier warning stays.
+  const int row = cursor_row_;
+  send("\0337\033[s");  // ESC 7, ESC[s (octal: a hex escape would take the 7)
+  cursor_to(1, kBottomRow);
+  display(text);
+  send("\033[K\033[u\0338");  // ESC[u, ESC 8
+  cursor_row_ = row;
 }
 
 bool DoorServices::get_key(unsigned char* key) {

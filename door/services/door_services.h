@@ -54,6 +54,10 @@ class DoorServices {
   int node() const { return settings_.caller.node; }
   const std::string& config_file_name() const { return settings_.config_file_name; }
   const DoorSettings& settings() const { return settings_; }
+  // The visit's layout: on once the caller has the full-screen (ANSI) one,
+  // so that warnings go to the bottom row instead of the cursor.
+  void set_full_screen(bool on) { full_screen_ = on; }
+  bool full_screen() const { return full_screen_; }
 
   // --- output ----------------------------------------------------------
   void display(std::string_view text);       // display string, no newline
@@ -118,6 +122,8 @@ class DoorServices {
   void more_prompt_if_needed(bool* stop, bool* nonstop);
   void display_text(std::string_view line);  // a line of a display file
   void check_time_limit();
+  // A warning while the caller is still at a prompt.
+  void warn(std::string_view text);
 
   Connection& connection_;
   Clock& clock_;
@@ -134,6 +140,10 @@ class DoorServices {
   int time_warnings_given_ = 0;
   bool idle_warning_given_ = false;
   bool in_fatal_ = false;
+  bool full_screen_ = false;
+  // The cursor's row as the door placed it (clear, cursor_to, newline); 0
+  // when not known (after a display file, which may move it itself).
+  int cursor_row_ = 0;
 
   // The file layer's reports: the console, the fatal path, the caller asked
   // to wait for a lock.

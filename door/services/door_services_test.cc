@@ -612,6 +612,59 @@ TEST_F(DoorTest, IdleMinutesSettingIsTheTimeOut) {
   EXPECT_FALSE(door().session_over());
 }
 
+// Without the full-screen layout a warning is a new line at the cursor; with
+// it the warning goes on the bottom row and the typed answer goes on where
+// it stood, unless the answer itself is on the bottom row.
+TEST_F(DoorTest, WarningsStandAtTheCursorOrOnTheBottomRow) {
+  const struct {
+    const char* name;
+    int minutes_left;
+    int idle_seconds;
+    const char* warning;
+  } warnings[] = {
+      {"time limit", 3, 70, "Warning: less than two minutes left!"},
+      {"keyboard", 60, 250, "Are you still there?  Press a key, or the door will end shortly."},
+  };
+  const struct {
+    const char* name;
+    bool full_screen;
+    int prompt_row;
+    int warning_row;  // 25 alone: the answer was not moved
+    int answer_row;   // where the prompt and the first key end up
+  } layouts[] = {
+      {"line mode", false, 5, 6, 5},
+      {"full screen", true, 5, 25, 5},
+      {"full screen, prompt on the bottom row", true, 25, 24, 23},
+  };
+  for (const auto& row : warnings) {
+    for (const auto& layout : layouts) {
+      SCOPED_TRACE(std::string(row.name) + ", " + layout.name);
+      DoorSettings settings = test_settings();
+      settings.caller.minutes_left = row.minutes_left;
+      Visit visit(settings);
+      visit.door.set_full_screen(layout.full_screen);
+      visit.door.clear_screen();
+      visit.door.cursor_to(10, layout.prompt_row);
+      visit.door.display("Answer >");
+      visit.caller.keys("a").idle(row.idle_seconds).keys("b");
+      visit.door.edit_field(2, true, true);  // ends on the second key, without Enter
+      ASSERT_EQ(visit.door.input_buffer, "ab");
+      const ScreenModel& m = visit.screen();
+      const std::string prompt = std::string(9, ' ') + "Answer >";
+      EXPECT_EQ(m.row_text(layout.warning_row), row.warning) << m.dump();
+      if (layout.warning_row == 25) {
+        EXPECT_EQ(m.row_text(layout.answer_row), prompt + "ab");
+        EXPECT_EQ(m.row_text(layout.answer_row + 1), "");
+        EXPECT_EQ(m.cursor_row(), layout.answer_row);
+        EXPECT_EQ(m.cursor_column(), 20);
+      } else {
+        EXPECT_EQ(m.row_text(layout.answer_row), prompt + "a");
+        EXPECT_EQ(m.row_text(layout.warning_row + 1), "b");
+      }
+    }
+  }
+}
+
 TEST_F(DoorTest, MinutesLeftAndUsed) {
   const struct {
     std::int64_t elapsed_ms;
