@@ -74,8 +74,8 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
                      ": the total points are not a number");
   }
 
-  std::string scores = week_files::format_raw_standings_header();
-  std::string cash = week_files::format_raw_standings_header();
+  std::vector<week_files::StandingsPlayer> standings;
+  standings.reserve(roster.size());
   door.delay_ms(1000);
   door.delay_ms(1000);
 
@@ -103,8 +103,7 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
     ++record.weeks_scored;
     if (!session.auto_magic()) door.display_line("@X0EComputing @X0A" + name);
 
-    scores += week_files::format_scores_entry(standings_of(record), config.min_games);
-    cash += week_files::format_cash_entry(standings_of(record), config.min_games);
+    standings.push_back(standings_of(record));
     if (record.season_points > best_season_points) {
       best_season_points = record.season_points;
       season_leader = record.name;
@@ -127,9 +126,11 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
                              static_cast<std::int32_t>(best_cash - kStartingCash));
   }
 
-  week_files::write_whole_file(door.files(), config.scores_bulletin, scores);
+  week_files::write_raw_scores_bulletin(door.files(), config.scores_bulletin, standings,
+                                        config.min_games);
   door.display_line("@X09Writing Rankings");
-  week_files::write_whole_file(door.files(), config.cash_bulletin, cash);
+  week_files::write_raw_cash_bulletin(door.files(), config.cash_bulletin, standings,
+                                      config.min_games);
   door.display_line("@X09Writing Cash Winners");
   players::save_player(visit);
   return walk;
