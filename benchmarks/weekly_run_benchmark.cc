@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "door/services/connection.h"
-#include "door/services/door_services.h"
-#include "door/session/configuration.h"
-#include "door/session/session.h"
+#include "services/connection.h"
+#include "services/door_services.h"
+#include "session/configuration.h"
+#include "session/session.h"
 #include "maintenance/weekly_processing.h"
 #include "players/player_file.h"
 #include "players/player_record.h"

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "door/files/unique_fd.h"
+#include "files/unique_fd.h"
 
 namespace pool::bulletins {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/files/door_files.h"
+#include "files/door_files.h"
 
 namespace pool::bulletins {
 

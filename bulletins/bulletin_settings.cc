@@ -1,6 +1,6 @@
 #include "bulletins/bulletin_settings.h"
 
-#include "door/files/text_reader.h"
+#include "files/text_reader.h"
 
 namespace pool::bulletins {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "door/files/text_reader.h"
+#include "files/text_reader.h"
 
 namespace pool::bulletins {
 namespace {

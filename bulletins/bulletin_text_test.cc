@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "door/testing/door_fixture.h"
+#include "testing/door_fixture.h"
 
 namespace pool::bulletins {
 namespace {

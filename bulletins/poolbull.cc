@@ -5,7 +5,7 @@
 
 #include "bulletins/bulletin_settings.h"
 #include "bulletins/bulletin_text.h"
-#include "door/files/text_reader.h"
+#include "files/text_reader.h"
 
 namespace pool::bulletins {
 namespace {

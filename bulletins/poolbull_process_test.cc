@@ -14,8 +14,8 @@
 
 #include "bulletins/bulletin_settings.h"
 #include "bulletins/bulletin_text.h"
-#include "door/testing/child_process.h"
-#include "door/testing/door_fixture.h"
+#include "testing/child_process.h"
+#include "testing/door_fixture.h"
 
 namespace pool::bulletins {
 namespace {

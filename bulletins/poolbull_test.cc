@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bulletins/bulletin_settings.h"
-#include "door/testing/door_fixture.h"
-#include "door/testing/fake_clock.h"
+#include "testing/door_fixture.h"
+#include "testing/fake_clock.h"
 
 namespace pool::bulletins {
 namespace {

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <string>
 
-#include "door/session/configuration.h"
-#include "door/testing/child_process.h"
+#include "session/configuration.h"
+#include "testing/child_process.h"
 #include "door/visit_test_support.h"
 #include "maintenance/testing_week_one.h"
 #include "players/player_store.h"

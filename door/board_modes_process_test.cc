@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "door/testing/child_process.h"
+#include "testing/child_process.h"
 #include "door/visit_test_support.h"
 
 namespace pool::door::testing {

@@ -9,14 +9,14 @@
 #include <iostream>
 #include <vector>
 
-#include "door/files/error_log.h"
-#include "door/files/text_file.h"
+#include "files/error_log.h"
+#include "files/text_file.h"
 #include "door/program_title.h"
-#include "door/services/caller_line.h"
-#include "door/services/drop_file.h"
-#include "door/services/fd_connection.h"
-#include "door/services/text_ops.h"
-#include "door/session/configuration.h"
+#include "services/caller_line.h"
+#include "services/drop_file.h"
+#include "services/fd_connection.h"
+#include "services/text_ops.h"
+#include "session/configuration.h"
 
 namespace pool::door {
 

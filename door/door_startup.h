@@ -18,9 +18,9 @@
 #include <memory>
 #include <string>
 
-#include "door/services/clock.h"
-#include "door/services/connection.h"
-#include "door/services/door_services.h"
+#include "services/clock.h"
+#include "services/connection.h"
+#include "services/door_services.h"
 
 namespace pool::door {
 

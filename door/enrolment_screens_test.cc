@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "door/session/session.h"
-#include "door/testing/door_fixture.h"
-#include "door/testing/screen_checks.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
+#include "testing/screen_checks.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
 #include "players/pool_file_test_support.h"

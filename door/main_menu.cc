@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "door/files/text_file.h"
-#include "door/services/text_ops.h"
+#include "files/text_file.h"
+#include "services/text_ops.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/other_node_run.h"
 #include "picking/line_mode_picking.h"

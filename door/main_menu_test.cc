@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "door/testing/door_fixture.h"
-#include "door/testing/screen_checks.h"
+#include "testing/door_fixture.h"
+#include "testing/screen_checks.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
 

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "door/testing/screen_checks.h"
+#include "testing/screen_checks.h"
 #include "door/visit_test_support.h"
 #include "players/player_store.h"
 #include "players/roster.h"

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "door/session/configuration.h"
-#include "door/testing/child_process.h"
-#include "door/testing/screen_checks.h"
+#include "session/configuration.h"
+#include "testing/child_process.h"
+#include "testing/screen_checks.h"
 #include "door/visit_flow.h"
 #include "door/visit_test_support.h"
 #include "maintenance/testing_week_one.h"

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "door/testing/child_process.h"
+#include "testing/child_process.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
 #include "players/player_store.h"

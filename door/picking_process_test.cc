@@ -16,8 +16,8 @@
 #include <system_error>
 #include <vector>
 
-#include "door/testing/child_process.h"
-#include "door/testing/screen_model.h"
+#include "testing/child_process.h"
+#include "testing/screen_model.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
 

@@ -23,7 +23,7 @@
 #include <system_error>
 #include <vector>
 
-#include "door/testing/child_process.h"
+#include "testing/child_process.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One visit of the door, from the free-space test to the closing screen.
 
-#include "door/services/door_services.h"
+#include "services/door_services.h"
 
 namespace pool::door {
 

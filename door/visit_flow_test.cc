@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "door/services/text_ops.h"
+#include "services/text_ops.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
 

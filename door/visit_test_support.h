@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "door/session/configuration.h"
-#include "door/testing/door_fixture.h"
-#include "door/testing/sample_configuration.h"
+#include "session/configuration.h"
+#include "testing/door_fixture.h"
+#include "testing/sample_configuration.h"
 
 namespace pool::door::testing {
 

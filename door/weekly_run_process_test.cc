@@ -16,8 +16,8 @@
 #include <system_error>
 #include <vector>
 
-#include "door/session/configuration.h"
-#include "door/testing/child_process.h"
+#include "session/configuration.h"
+#include "testing/child_process.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "door/session/session.h"
-#include "door/testing/door_fixture.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
 #include "maintenance/automatic_cycle.h"
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/testing_week_one.h"

@@ -1,6 +1,6 @@
 #include "maintenance/automatic_cycle.h"
 
-#include "door/services/text_ops.h"
+#include "services/text_ops.h"
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/season_reset.h"

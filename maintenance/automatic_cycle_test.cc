@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "door/session/configuration.h"
-#include "door/session/session.h"
-#include "door/testing/door_fixture.h"
+#include "session/configuration.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
 
 namespace pool::maintenance {
 namespace {

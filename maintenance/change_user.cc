@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/services/text_ops.h"
+#include "services/text_ops.h"
 #include "players/player_file.h"
 #include "players/roster.h"
 

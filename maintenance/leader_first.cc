@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "door/files/text_file.h"
-#include "door/files/text_reader.h"
-#include "door/services/text_ops.h"
+#include "files/text_file.h"
+#include "files/text_reader.h"
+#include "services/text_ops.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
 

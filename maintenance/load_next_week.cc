@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/services/text_ops.h"
+#include "services/text_ops.h"
 #include "week_files/teams_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "door/files/text_reader.h"
-#include "door/session/session.h"
+#include "files/text_reader.h"
+#include "session/session.h"
 
 namespace pool::maintenance {
 

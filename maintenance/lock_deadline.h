@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "door/session/configuration.h"
+#include "session/configuration.h"
 #include "players/visit.h"
 
 namespace pool::maintenance {

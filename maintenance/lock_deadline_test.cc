@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "door/session/configuration.h"
-#include "door/testing/visit_fixture.h"
+#include "session/configuration.h"
+#include "testing/visit_fixture.h"
 
 namespace pool::maintenance {
 namespace {

@@ -1,7 +1,7 @@
 #include "maintenance/maint_file.h"
 
-#include "door/files/text_file.h"
-#include "door/services/text_ops.h"
+#include "files/text_file.h"
+#include "services/text_ops.h"
 
 namespace pool::maintenance {
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "door/session/configuration.h"
-#include "door/session/session.h"
-#include "door/testing/door_fixture.h"
-#include "door/testing/sample_configuration.h"
-#include "door/testing/screen_checks.h"
+#include "session/configuration.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
+#include "testing/sample_configuration.h"
+#include "testing/screen_checks.h"
 #include "maintenance/change_user.h"
 #include "maintenance/edit_points.h"
 #include "maintenance/maintenance_menu.h"

@@ -1,6 +1,6 @@
 #include "maintenance/maintenance_menu.h"
 
-#include "door/services/text_ops.h"
+#include "services/text_ops.h"
 #include "maintenance/change_user.h"
 #include "maintenance/edit_points.h"
 #include "maintenance/load_next_week.h"

@@ -2,8 +2,8 @@
 // The configuration the maintenance tests start from: week 2 of a manual
 // season, three games, picking locked, bulletins in the door's directory.
 
-#include "door/session/configuration.h"
-#include "door/testing/sample_configuration.h"
+#include "session/configuration.h"
+#include "testing/sample_configuration.h"
 
 namespace pool::maintenance::testing {
 

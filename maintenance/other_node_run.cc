@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/files/text_file.h"
+#include "files/text_file.h"
 #include "maintenance/lock_deadline.h"
 #include "players/player_file.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-#include "door/services/door_services.h"
+#include "services/door_services.h"
 
 namespace pool::maintenance {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "door/testing/visit_fixture.h"
+#include "testing/visit_fixture.h"
 
 namespace pool::maintenance {
 namespace {

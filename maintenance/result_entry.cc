@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "door/services/text_ops.h"
+#include "services/text_ops.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
 

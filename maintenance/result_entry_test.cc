@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "door/session/session.h"
-#include "door/testing/door_fixture.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
 #include "maintenance/maintenance_test_config.h"
 
 namespace pool::maintenance {

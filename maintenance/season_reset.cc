@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "door/files/text_file.h"
-#include "door/services/text_ops.h"
+#include "files/text_file.h"
+#include "services/text_ops.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/team_records.h"
 #include "players/player_store.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "door/session/configuration.h"
-#include "door/testing/visit_fixture.h"
+#include "session/configuration.h"
+#include "testing/visit_fixture.h"
 #include "players/player_record.h"
 
 namespace pool::maintenance {

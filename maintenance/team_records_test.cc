@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "door/testing/visit_fixture.h"
+#include "testing/visit_fixture.h"
 #include "players/player_record.h"
 
 namespace pool::maintenance {

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "door/files/door_files.h"
-#include "door/services/text_ops.h"
-#include "door/session/configuration.h"
-#include "door/testing/door_fixture.h"
-#include "door/testing/sample_configuration.h"
+#include "files/door_files.h"
+#include "services/text_ops.h"
+#include "session/configuration.h"
+#include "testing/door_fixture.h"
+#include "testing/sample_configuration.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
 #include "players/roster.h"

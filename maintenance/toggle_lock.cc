@@ -1,6 +1,6 @@
 #include "maintenance/toggle_lock.h"
 
-#include "door/session/configuration.h"
+#include "session/configuration.h"
 #include "maintenance/other_node_run.h"
 
 namespace pool::maintenance {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "door/files/text_file.h"
-#include "door/files/text_reader.h"
+#include "files/text_file.h"
+#include "files/text_reader.h"
 #include "players/player_file.h"
 #include "players/roster.h"
 

@@ -1,6 +1,6 @@
 #include "maintenance/view_results.h"
 
-#include "door/files/text_reader.h"
+#include "files/text_reader.h"
 
 namespace pool::maintenance {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "door/services/text_ops.h"
+#include "services/text_ops.h"
 #include "players/player_file.h"
 #include "week_files/result_sentences.h"
 #include "week_files/week_file_names.h"

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "door/files/text_file.h"
-#include "door/files/text_reader.h"
-#include "door/services/text_ops.h"
+#include "files/text_file.h"
+#include "files/text_reader.h"
+#include "services/text_ops.h"
 #include "maintenance/generate_results.h"
 #include "maintenance/leader_first.h"
 #include "maintenance/load_next_week.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "door/session/session.h"
-#include "door/testing/door_fixture.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_test_config.h"
 #include "maintenance/other_node_run.h"

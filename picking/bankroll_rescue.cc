@@ -1,6 +1,6 @@
 #include "picking/bankroll_rescue.h"
 
-#include "door/services/text_ops.h"
+#include "services/text_ops.h"
 
 namespace pool::picking {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "door/files/text_file.h"
-#include "door/services/text_ops.h"
+#include "files/text_file.h"
+#include "services/text_ops.h"
 #include "maintenance/lock_deadline.h"
 #include "picking/pick_sentence.h"
 #include "picking/work_file_names.h"

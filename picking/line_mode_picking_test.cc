@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "door/testing/visit_fixture.h"
+#include "testing/visit_fixture.h"
 #include "picking/pick_sentence.h"
 #include "picking/sheet_test_support.h"
 #include "picking/work_file_names.h"

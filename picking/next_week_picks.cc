@@ -3,9 +3,9 @@
 #include <numeric>
 #include <string_view>
 
-#include "door/files/text_file.h"
-#include "door/services/text_ops.h"
-#include "door/session/session.h"
+#include "files/text_file.h"
+#include "services/text_ops.h"
+#include "session/session.h"
 #include "picking/work_file_names.h"
 #include "week_files/week_file.h"
 #include "week_files/week_file_names.h"

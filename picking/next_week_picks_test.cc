@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "door/session/session.h"
-#include "door/testing/door_fixture.h"
-#include "door/testing/screen_checks.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
+#include "testing/screen_checks.h"
 #include "week_files/week_file.h"
 
 namespace pool::picking {

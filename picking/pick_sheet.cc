@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "door/services/text_ops.h"
+#include "services/text_ops.h"
 #include "maintenance/lock_deadline.h"
 #include "maintenance/reset_week_picks.h"
 #include "picking/bankroll_rescue.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "door/session/configuration.h"
-#include "door/testing/visit_fixture.h"
+#include "session/configuration.h"
+#include "testing/visit_fixture.h"
 #include "picking/cycle_pick.h"
 #include "picking/sheet_test_support.h"
 

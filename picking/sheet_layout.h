@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "door/services/door_services.h"
-#include "door/session/configuration.h"
+#include "services/door_services.h"
+#include "session/configuration.h"
 #include "players/player_record.h"
 
 namespace pool::picking {

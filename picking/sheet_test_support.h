@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "door/services/charset.h"
-#include "door/testing/screen_checks.h"
-#include "door/testing/screen_model.h"
-#include "door/testing/visit_fixture.h"
+#include "services/charset.h"
+#include "testing/screen_checks.h"
+#include "testing/screen_model.h"
+#include "testing/visit_fixture.h"
 
 namespace pool::picking::testing {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "door/testing/visit_fixture.h"
+#include "testing/visit_fixture.h"
 #include "picking/pick_sheet.h"
 #include "picking/sheet_test_support.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "door/session/session.h"
-#include "door/testing/door_fixture.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
 #include "players/player_record.h"
 #include "players/pool_file_test_support.h"
 #include "players/visit.h"

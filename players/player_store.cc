@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "door/files/record_file.h"
+#include "files/record_file.h"
 
 namespace pool::players {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "door/files/door_files.h"
+#include "files/door_files.h"
 #include "players/player_record.h"
 
 namespace pool::players {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "door/testing/door_fixture.h"
+#include "testing/door_fixture.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/testing/door_fixture.h"
+#include "testing/door_fixture.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
 

@@ -1,6 +1,6 @@
 #include "players/roster.h"
 
-#include "door/files/text_file.h"
+#include "files/text_file.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
 

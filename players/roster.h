@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/files/door_files.h"
+#include "files/door_files.h"
 
 namespace pool::players {
 

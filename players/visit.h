@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "door/services/door_services.h"
-#include "door/session/session.h"
+#include "services/door_services.h"
+#include "session/session.h"
 #include "players/enrolment_prompts.h"
 #include "players/player_record.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "door/files/text_file.h"
-#include "door/services/text_ops.h"
+#include "files/text_file.h"
+#include "services/text_ops.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "door/services/door_services.h"
+#include "services/door_services.h"
 #include "players/visit.h"
 
 namespace pool::standings {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "door/session/session.h"
-#include "door/testing/door_fixture.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
 #include "players/player_record.h"
 
 namespace pool::standings {

@@ -1,7 +1,7 @@
 #include "standings/pick_listing.h"
 
-#include "door/files/text_file.h"
-#include "door/files/text_reader.h"
+#include "files/text_file.h"
+#include "files/text_reader.h"
 #include "players/player_file.h"
 #include "players/record_index.h"
 #include "players/roster.h"

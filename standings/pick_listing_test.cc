@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "door/session/session.h"
-#include "door/testing/door_fixture.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
 

@@ -1,7 +1,7 @@
 #include "standings/rank_standings.h"
 
-#include "door/files/text_file.h"
-#include "door/files/text_reader.h"
+#include "files/text_file.h"
+#include "files/text_reader.h"
 #include "week_files/raw_standings.h"
 #include "week_files/week_file_store.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "door/testing/door_fixture.h"
+#include "testing/door_fixture.h"
 
 namespace pool::standings {
 namespace {

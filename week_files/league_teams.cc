@@ -1,7 +1,7 @@
 #include "week_files/league_teams.h"
 
-#include "door/files/text_reader.h"
-#include "door/services/text_ops.h"
+#include "files/text_reader.h"
+#include "services/text_ops.h"
 
 namespace pool::week_files {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "door/files/text_reader.h"
+#include "files/text_reader.h"
 
 namespace pool::week_files {
 namespace {

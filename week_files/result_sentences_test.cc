@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/testing/door_fixture.h"
+#include "testing/door_fixture.h"
 #include "week_files/last_game_points.h"
 
 namespace pool::week_files {

@@ -1,7 +1,7 @@
 // odds.vpm, winsort.vp1/vp2, winners.vpm and the leader files.
 #include <gtest/gtest.h>
 
-#include "door/testing/door_fixture.h"
+#include "testing/door_fixture.h"
 #include "week_files/leader_file.h"
 #include "week_files/odds_file.h"
 #include "week_files/winner_candidates.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "door/testing/door_fixture.h"
+#include "testing/door_fixture.h"
 #include "week_files/league_teams.h"
 
 namespace pool::week_files {

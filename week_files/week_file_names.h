@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/session/configuration.h"
+#include "session/configuration.h"
 
 namespace pool::week_files {
 

@@ -1,6 +1,6 @@
 #include "week_files/week_file_store.h"
 
-#include "door/files/text_file.h"
+#include "files/text_file.h"
 #include "week_files/last_game_points.h"
 #include "week_files/league_teams.h"
 #include "week_files/week_file_names.h"

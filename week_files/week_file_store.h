@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/files/door_files.h"
+#include "files/door_files.h"
 #include "week_files/leader_file.h"
 #include "week_files/odds_file.h"
 #include "week_files/raw_standings.h"

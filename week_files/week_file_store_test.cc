@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "door/testing/door_fixture.h"
+#include "testing/door_fixture.h"
 #include "week_files/week_file_names.h"
 #include "week_files/weekly_winners.h"
 

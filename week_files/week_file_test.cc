@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "door/testing/door_fixture.h"
+#include "testing/door_fixture.h"
 
 namespace pool::week_files {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/testing/door_fixture.h"
+#include "testing/door_fixture.h"
 
 namespace pool::week_files {
 namespace {

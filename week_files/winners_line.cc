@@ -1,6 +1,6 @@
 #include "week_files/winners_line.h"
 
-#include "door/files/text_reader.h"
+#include "files/text_reader.h"
 
 namespace pool::week_files {
 

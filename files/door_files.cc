@@ -1,0 +1,265 @@
+#include "files/door_files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include "files/door_exit.h"
+#include "files/error_log.h"
+
+namespace pool::door::files {
+
+namespace {
+
+bool iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The directory part of a path ("" for the current one) and the last name.
+void split_path(const std::string& path, std::string* directory, std::string* base) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    directory->clear();
+    *base = path;
+  } else {
+    *directory = path.substr(0, slash == 0 ? 1 : slash);
+    *base = path.substr(slash + 1);
+  }
+}
+
+// The process number of a "name.tmp<pid>" file, 0 for any other name.
+long temporary_owner(std::string_view name) {
+  const std::size_t at = name.rfind(".tmp");
+  if (at == std::string_view::npos || at + 4 == name.size() || name.size() - at > 14) return 0;
+  long pid = 0;
+  for (char c : name.substr(at + 4)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool process_gone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+std::string error_reason(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+      return "FILE NOT FOUND";
+    case ENOTDIR:
+      return "DIR NOT FOUND";
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case ETXTBSY:
+    case EROFS:
+      return "ACCESS DENIED";
+    default:
+      return std::to_string(error_number);
+  }
+}
+
+void ConsoleFileReports::console(std::string_view line) { out_ << line << "\n" << std::flush; }
+
+void ConsoleFileReports::fatal(std::string_view error) {
+  append_error_log(system_, error_log_line(clock_.wall_now(), 0, "", title_, error));
+  out_ << error << "\n" << std::flush;
+  throw DoorExit{99};
+}
+
+void FileLock::release() {
+  if (files_) std::exchange(files_, nullptr)->unlock_one(generation_);
+}
+
+DoorFiles::DoorFiles(FileSystem& system, Clock& clock, FileReports& reports, FileSettings settings)
+    : system_(system), clock_(clock), reports_(reports), settings_(settings) {}
+
+std::string DoorFiles::resolve_name(std::string_view name) {
+  std::string wanted(name);
+  while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
+  if (wanted.empty() || system_.is_file(wanted) || system_.is_directory(wanted)) return wanted;
+  // Part by part: each directory and the file as written when it exists,
+  // otherwise the entry that matches it without regard to letter case (the
+  // first in name order when several do). From the first part that matches
+  // nothing on, the rest stays as written, so a new file is created in the
+  // directory found.
+  std::string found = wanted.front() == '/' ? "/" : "";
+  bool matched_all = true;
+  std::size_t at = 0;
+  while (at < wanted.size()) {
+    std::size_t end = wanted.find('/', at);
+    if (end == std::string::npos) end = wanted.size();
+    const std::string part = wanted.substr(at, end - at);
+    at = end + 1;
+    if (part.empty()) continue;
+    const std::string directory = found;
+    auto joined = [&directory](const std::string& entry) {
+      return directory.empty() || directory.back() == '/' ? directory + entry
+                                                          : directory + "/" + entry;
+    };
+    std::string chosen = part;
+    if (matched_all && part != "." && part != ".." && !system_.is_file(joined(part)) &&
+        !system_.is_directory(joined(part))) {
+      std::string best;
+      for (const std::string& entry : system_.list(directory)) {
+        if (iequals(entry, part) && (best.empty() || entry < best)) best = entry;
+      }
+      if (best.empty()) {
+        matched_all = false;
+      } else {
+        chosen = best;
+      }
+    }
+    found = joined(chosen);
+  }
+  return found;
+}
+
+bool DoorFiles::exists(std::string_view name) {
+  const std::string path = resolve_name(name);
+  return !path.empty() && system_.is_file(path);
+}
+
+void DoorFiles::create_empty(std::string_view name) {
+  const std::string path = resolve_name(name);
+  UniqueFd fd = open_shared(path, O_WRONLY | O_CREAT | O_TRUNC, "create");
+  if (!fd) fatal("Unable to create file " + path);
+}
+
+bool DoorFiles::remove(std::string_view name) {
+  const std::string path = resolve_name(name);
+  return !path.empty() && system_.remove(path) == 0;
+}
+
+void DoorFiles::rename(std::string_view from, std::string_view to) {
+  const std::string source = resolve_name(from);
+  const std::string target = resolve_name(to);
+  if (const int error = system_.rename(source, target); error != 0) {
+    report_error(error, source, "rename");
+    fatal("Unable to rename " + source + " to " + target);
+  }
+}
+
+std::int32_t DoorFiles::disk_free(int drive) {
+  if (drive != 0) return -1;
+  const std::int64_t bytes = system_.free_space("");
+  if (bytes < 0) return -1;
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(bytes, std::numeric_limits<std::int32_t>::max()));
+}
+
+UniqueFd DoorFiles::open_shared(const std::string& path, int flags, std::string_view operation,
+                                bool* missing, std::string_view shown_name) {
+  if (missing) *missing = false;
+  const std::string_view reported = shown_name.empty() ? std::string_view(path) : shown_name;
+  const int attempts = settings_.retry_count > 0 ? settings_.retry_count : 1;
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    int error = 0;
+    UniqueFd fd = system_.open(path, flags, &error);
+    if (fd) return fd;
+    if (error == ENOENT || error == ENOTDIR) {
+      std::string directory;
+      std::string base;
+      split_path(path, &directory, &base);
+      if (!directory.empty() && !system_.is_directory(directory)) {
+        report_error("DIR NOT FOUND", reported, operation);
+      } else if (missing) {
+        *missing = true;
+      }
+      return UniqueFd();
+    }
+    report_error(error, reported, operation);
+    if (attempt < attempts && settings_.delays) clock_.sleep_ms(3000);
+  }
+  return UniqueFd();
+}
+
+void DoorFiles::report_error(std::string_view reason, std::string_view name,
+                             std::string_view operation) {
+  reports_.console(" DOS error [" + std::string(reason) + "] on file [" + std::string(name) +
+                   "] during [" + std::string(operation) + "]");
+}
+
+void DoorFiles::fatal(std::string_view error) {
+  release_locks();
+  reports_.fatal(error);
+  throw DoorExit{99};  // a report sink that returned after all
+}
+
+FileLock DoorFiles::lock(LockKind kind) {
+  if (depth_ == 0) {
+    acquire(kind);
+    held_ = kind;
+  } else if (kind == LockKind::exclusive && held_ == LockKind::shared) {
+    // Two nodes upgrading at once would wait for each other for ever.
+    system_.unlock(lock_fd_.get());
+    acquire(kind);
+    held_ = kind;
+  }
+  ++depth_;
+  return FileLock(this, generation_);
+}
+
+void DoorFiles::acquire(LockKind kind) {
+  if (!lock_fd_) {
+    int error = 0;
+    lock_fd_ = system_.open(kLockFile, O_RDWR | O_CREAT, &error);
+    if (!lock_fd_) {
+      report_error(error, kLockFile, "open");
+      fatal(std::string("Unable to open file ") + kLockFile);
+    }
+  }
+  const std::int64_t start = clock_.monotonic_ms();
+  bool told = false;
+  for (int attempt = 0;; ++attempt) {
+    const int error = system_.try_lock(lock_fd_.get(), kind);
+    if (error == 0) return;
+    if (error != EAGAIN && error != EACCES) {
+      report_error(error, kLockFile, "lock");
+      fatal(std::string("Unable to lock file ") + kLockFile);
+    }
+    if (!told && clock_.monotonic_ms() - start >= kLockPatienceMs) {
+      told = true;
+      reports_.waiting_for_files();
+    }
+    // Short naps first: a lock is held for one file operation only.
+    clock_.sleep_ms(attempt < 20 ? 2 : 20);
+  }
+}
+
+void DoorFiles::release_locks() {
+  if (depth_ == 0) return;
+  depth_ = 0;
+  ++generation_;
+  system_.unlock(lock_fd_.get());
+}
+
+void DoorFiles::unlock_one(int generation) {
+  if (generation != generation_ || depth_ == 0) return;
+  if (--depth_ == 0) system_.unlock(lock_fd_.get());
+}
+
+void DoorFiles::clean_up_leftovers(std::initializer_list<const char*> work_files) {
+  FileLock held = lock_exclusive();
+  for (const std::string& name : system_.list("")) {
+    const long owner = temporary_owner(name);
+    if (owner > 0 && process_gone(owner)) system_.remove(name);
+  }
+  for (const char* name : work_files) {
+    if (exists(name)) remove(name);
+  }
+}
+
+}  // namespace pool::door::files

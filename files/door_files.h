@@ -1,0 +1,162 @@
+#pragma once
+// The files of the door's directory (names relative to the current
+// directory), on a FileSystem: names found in any letter case, opens shared
+// with retries, renames, removal, free space, the locks between nodes, and
+// one place where failures are reported. Every program that touches the
+// door's files goes through one DoorFiles: DoorServices owns one for a
+// visit; a program without a caller builds its own on ConsoleFileReports.
+//
+// Locks: advisory fcntl locks on one lock file, kLockFile, shared between
+// all nodes. Exclusive for every change of pool.vpm's set of records, of the
+// roster and of the configuration; shared for a reader that needs a
+// consistent view. Held only for one operation, never while the caller is
+// waited for; a process that dies loses its locks by itself.
+
+#include <cstdint>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "files/file_system.h"
+#include "files/unique_fd.h"
+#include "services/clock.h"
+
+namespace pool::door::files {
+
+inline constexpr const char* kLockFile = "pool.lck";
+// How long a lock is waited for before the caller is asked to wait.
+inline constexpr std::int64_t kLockPatienceMs = 2000;
+
+// Where the file layer's reports go.
+class FileReports {
+ public:
+  virtual ~FileReports() = default;
+  // A line for the sysop's console, never the caller's screen.
+  virtual void console(std::string_view line) = 0;
+  // The fatal path: the error log, whoever is there is told, DoorExit{99}.
+  [[noreturn]] virtual void fatal(std::string_view error) = 0;
+  // A lock could not be had within kLockPatienceMs: the caller is asked to
+  // wait (once per wait).
+  virtual void waiting_for_files() = 0;
+};
+
+// The reports of a program without a caller: lines on out, fatal errors
+// logged in "$door.err" under title.
+class ConsoleFileReports final : public FileReports {
+ public:
+  ConsoleFileReports(std::ostream& out, FileSystem& system, Clock& clock, std::string title)
+      : out_(out), system_(system), clock_(clock), title_(std::move(title)) {}
+  void console(std::string_view line) override;
+  [[noreturn]] void fatal(std::string_view error) override;
+  void waiting_for_files() override {}
+
+ private:
+  std::ostream& out_;
+  FileSystem& system_;
+  Clock& clock_;
+  std::string title_;
+};
+
+struct FileSettings {
+  int retry_count = 5;  // attempts of a refused open (RETRY_COUNT)
+  bool delays = true;   // false: the retries do not wait (tests)
+};
+
+// The reason text of an errno value: "FILE NOT FOUND", "DIR NOT FOUND",
+// "ACCESS DENIED" or the number.
+std::string error_reason(int error_number);
+
+class DoorFiles;
+
+// A lock held while the object lives (see DoorFiles::lock).
+class [[nodiscard]] FileLock {
+ public:
+  FileLock(FileLock&& other) noexcept
+      : files_(std::exchange(other.files_, nullptr)), generation_(other.generation_) {}
+  FileLock& operator=(FileLock&&) = delete;
+  ~FileLock() { release(); }
+  void release();
+
+ private:
+  friend class DoorFiles;
+  FileLock(DoorFiles* files, int generation) : files_(files), generation_(generation) {}
+  DoorFiles* files_;
+  int generation_;
+};
+
+class DoorFiles {
+ public:
+  DoorFiles(FileSystem& system, Clock& clock, FileReports& reports, FileSettings settings = {});
+  DoorFiles(const DoorFiles&) = delete;
+  DoorFiles& operator=(const DoorFiles&) = delete;
+
+  // The name as written when that file exists; otherwise each part of the
+  // path (directories and file) found without regard to letter case, the
+  // parts from the first that matches nothing on kept as written. Trailing
+  // blanks are dropped.
+  std::string resolve_name(std::string_view name);
+  bool exists(std::string_view name);
+  void create_empty(std::string_view name);                 // fatal on failure
+  bool remove(std::string_view name);                       // true when a file went
+  void rename(std::string_view from, std::string_view to);  // fatal on failure
+  // Free bytes of drive 0 (the current directory's), at most 2^31-1; -1 for
+  // other drives or when unknown.
+  std::int32_t disk_free(int drive);
+
+  // open(2) with these flags, the way several nodes share a file: a refused
+  // open is tried again about every 3 seconds, retry_count attempts in all;
+  // a missing file is not retried (and not reported), a missing directory
+  // is reported once. Empty when it failed; *missing tells a missing file
+  // apart. Reports name shown_name when given (the file a temporary stands
+  // in for).
+  UniqueFd open_shared(const std::string& path, int flags, std::string_view operation,
+                       bool* missing = nullptr, std::string_view shown_name = {});
+
+  // " DOS error [reason] on file [name] during [operation]" on the console.
+  void report_error(std::string_view reason, std::string_view name, std::string_view operation);
+  void report_error(int error_number, std::string_view name, std::string_view operation) {
+    report_error(error_reason(error_number), name, operation);
+  }
+  [[noreturn]] void fatal(std::string_view error);
+
+  // Takes the lock between nodes, waiting as long as it takes (without
+  // spinning; the caller is told to wait after kLockPatienceMs). A lock
+  // taken while this process already holds one nests inside it; an
+  // exclusive lock inside a shared one lets the shared one go first, so
+  // what was read under it must be read again.
+  FileLock lock(LockKind kind);
+  FileLock lock_exclusive() { return lock(LockKind::exclusive); }
+  FileLock lock_shared() { return lock(LockKind::shared); }
+  bool holds_lock() const { return depth_ > 0; }
+  // Lets every lock this process holds go at once (the fatal path, which
+  // may wait for the sysop's key); the FileLocks still alive then do
+  // nothing.
+  void release_locks();
+
+  // Removes what killed processes left: "name.tmp<pid>" files of processes
+  // that are gone and the given work files, which exist only while their
+  // owner holds the exclusive lock. Takes the exclusive lock itself.
+  void clean_up_leftovers(std::initializer_list<const char*> work_files);
+
+  FileSystem& system() { return system_; }
+  Clock& clock() { return clock_; }
+  int retry_count() const { return settings_.retry_count; }
+
+ private:
+  friend class FileLock;
+  void acquire(LockKind kind);
+  void unlock_one(int generation);
+
+  FileSystem& system_;
+  Clock& clock_;
+  FileReports& reports_;
+  FileSettings settings_;
+  UniqueFd lock_fd_;
+  int depth_ = 0;
+  int generation_ = 0;  // counts release_locks, so older FileLocks do nothing
+  LockKind held_ = LockKind::shared;
+};
+
+}  // namespace pool::door::files

@@ -1,0 +1,219 @@
+#include "files/door_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "files/record_file.h"
+#include "files/text_file.h"
+#include "testing/door_fixture.h"
+#include "testing/failing_file_system.h"
+#include "testing/fake_clock.h"
+
+namespace pool::door::files {
+namespace {
+
+using testing::count_of;
+using testing::crlf_lines;
+using testing::DoorTest;
+using testing::exit_code_of;
+using testing::FileCall;
+using testing::read_file;
+using testing::write_file;
+
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+using DoorFilesTest = DoorTest;
+
+// Found as written first; otherwise every part of the path without regard
+// to letter case; from the first part that matches nothing on, as written.
+TEST_F(DoorFilesTest, ResolveNameFoldsTheCaseOfEveryPart) {
+  std::filesystem::create_directories("Bull/Week");
+  write_file("Bull/Week/Scores.BLT", "x");
+  write_file("both", "x");
+  write_file("BOTH", "x");
+  const std::string root = dir.path().string();
+  const struct {
+    std::string asked;
+    std::string found;
+  } cases[] = {
+      {"Bull/Week/Scores.BLT", "Bull/Week/Scores.BLT"},
+      {"bull/week/scores.blt", "Bull/Week/Scores.BLT"},
+      {"BULL/WEEK/SCORES.BLT  ", "Bull/Week/Scores.BLT"},
+      {"./bull/WEEK/scores.blt", "./Bull/Week/Scores.BLT"},
+      {root + "/BULL/week/scores.blt", root + "/Bull/Week/Scores.BLT"},
+      {"bull/week/new.blt", "Bull/Week/new.blt"},  // a new file in the directory found
+      {"bull/other/Scores.BLT", "Bull/other/Scores.BLT"},
+      {"Both", "BOTH"},  // several match: the first in name order
+      {"both", "both"},  // as written when it exists
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(door().files().resolve_name(row.asked), row.found) << row.asked;
+  }
+}
+
+// A rewrite that fails at any step leaves the old file whole, removes its
+// temporary file and reports the file's own name, then ends the door.
+TEST_F(DoorFilesTest, FailedRewriteKeepsTheOldFileAndNamesIt) {
+  const struct {
+    const char* name;
+    FileCall call;
+    int error;
+    const char* reason;
+  } cases[] = {
+      {"refused open", FileCall::open, EACCES, "ACCESS DENIED"},
+      {"disk full on write", FileCall::write, ENOSPC, "28"},
+      {"failed sync", FileCall::sync, EIO, "5"},
+      {"failed rename", FileCall::rename, EACCES, "ACCESS DENIED"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    write_file("cash.vpm", "old\r\n");
+    std::filesystem::remove("$door.err");
+    console.str("");
+    file_system.clear();
+    file_system.fail(row.call, "cash.vpm", row.error);
+    make_door(testing::test_settings());  // each its own first fatal error
+    TextFile file(door().files());
+    file.assign("CASH.VPM");
+    file.create();
+    file.write_line("new");
+    EXPECT_EQ(exit_code_of([&] { file.close(); }), 99);
+    EXPECT_EQ(read_file("cash.vpm"), "old\r\n");
+    EXPECT_TRUE(contains(console.str(), " DOS error [" + std::string(row.reason) +
+                                            "] on file [cash.vpm] during [write]"))
+        << console.str();
+    EXPECT_TRUE(contains(read_file("$door.err"), "Unable to write file cash.vpm"));
+    EXPECT_EQ(testing::directory_entries(), (std::vector<std::string>{"$door.err", "cash.vpm"}));
+  }
+}
+
+TEST_F(DoorFilesTest, FailedRecordWriteNamesTheFile) {
+  write_file("pool.vpm", std::string(20, 'x'));
+  file_system.fail(FileCall::write, "pool.vpm", EIO);
+  RecordFile file(door().files());
+  ASSERT_TRUE(file.open("pool.vpm", 1, 10));
+  EXPECT_EQ(exit_code_of([&] { file.write("yyyyyyyyyy"); }), 99);
+  EXPECT_TRUE(contains(console.str(), " DOS error [5] on file [pool.vpm] during [write]"));
+  EXPECT_EQ(read_file("pool.vpm"), std::string(20, 'x'));
+}
+
+TEST_F(DoorFilesTest, FailedRenameIsFatalNamingBothFiles) {
+  write_file("results.tmp", "x");
+  file_system.fail(FileCall::rename, "results.tmp", EACCES);
+  EXPECT_EQ(exit_code_of([&] { door().files().rename("results.tmp", "results.vpm"); }), 99);
+  EXPECT_TRUE(contains(console.str(), " DOS error [ACCESS DENIED] on file [results.tmp]"));
+  EXPECT_TRUE(contains(read_file("$door.err"), "Unable to rename results.tmp to results.vpm"));
+  EXPECT_TRUE(std::filesystem::exists("results.tmp"));
+}
+
+// A lock the system refuses (not one another node holds) ends the door,
+// naming the lock file.
+TEST_F(DoorFilesTest, RefusedLockIsFatalNamingTheLockFile) {
+  file_system.fail(FileCall::lock, kLockFile, ENOLCK);
+  EXPECT_EQ(exit_code_of([&] { FileLock held = door().files().lock_exclusive(); }), 99);
+  EXPECT_TRUE(contains(console.str(), std::string(" DOS error [") + std::to_string(ENOLCK) +
+                                          "] on file [pool.lck] during [lock]"))
+      << console.str();
+  EXPECT_TRUE(contains(read_file("$door.err"), "Unable to lock file pool.lck"));
+}
+
+// A lock another node holds is waited for: after the patience the caller is
+// told to wait, once, and the door goes on once it has the lock. The waits
+// sleep; none spins.
+TEST_F(DoorFilesTest, BusyLockTellsTheCallerToWaitAndKeepsTrying) {
+  const struct {
+    const char* name;
+    int busy_tries;
+    bool told;
+  } cases[] = {{"free at once", 0, false}, {"soon free", 5, false}, {"long held", 400, true}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    file_system.clear();
+    file_system.fail(FileCall::lock, kLockFile, EAGAIN, row.busy_tries);
+    const int calls_before = file_system.calls(FileCall::lock);
+    const std::size_t sent_before = caller.output().size();
+    const std::int64_t slept_before = clock.slept_ms();
+    {
+      FileLock held = door().files().lock_shared();
+      EXPECT_TRUE(door().files().holds_lock());
+    }
+    EXPECT_FALSE(door().files().holds_lock());
+    EXPECT_EQ(file_system.calls(FileCall::lock) - calls_before, row.busy_tries + 1);
+    const std::string shown = caller.output().substr(sent_before);
+    EXPECT_EQ(count_of(shown, "Please wait..."), row.told ? 1u : 0u) << shown;
+    if (row.busy_tries > 0) {
+      EXPECT_GT(clock.slept_ms(), slept_before);
+    }
+    EXPECT_EQ(console.str(), "");
+  }
+}
+
+// Locks nest within one process: the inner one neither waits on the outer
+// nor lets it go.
+TEST_F(DoorFilesTest, LocksNestAndGoWithTheOutermost) {
+  DoorFiles& files = door().files();
+  {
+    FileLock outer = files.lock_exclusive();
+    {
+      FileLock inner = files.lock_shared();
+      FileLock again = files.lock_exclusive();
+    }
+    EXPECT_TRUE(files.holds_lock());
+  }
+  EXPECT_FALSE(files.holds_lock());
+}
+
+// The fatal path lets the locks go before it tells anyone (a local sysop
+// may take 15 seconds to read it); the locks' holders then do nothing.
+TEST_F(DoorFilesTest, FatalErrorLetsTheLocksGo) {
+  FileLock outer = door().files().lock_exclusive();
+  FileLock inner = door().files().lock_shared();
+  EXPECT_EQ(exit_code_of([&] { door().fatal_error("Unable to write file pool.vpm"); }), 99);
+  EXPECT_FALSE(door().files().holds_lock());
+  inner.release();
+  EXPECT_FALSE(door().files().holds_lock());
+  FileLock again = door().files().lock_exclusive();
+  outer.release();
+  EXPECT_TRUE(door().files().holds_lock()) << "a lock from before the fatal path took a new one";
+}
+
+// What killed processes left: temporaries of processes that are gone and
+// the named work files go; a live process's temporary and other files stay.
+TEST_F(DoorFilesTest, CleanUpRemovesOnlyWhatDeadProcessesLeft) {
+  const std::string mine = "teams.vpm.tmp" + std::to_string(::getpid());
+  write_file("users.vpm.tmp999999999", "dead");
+  write_file("users.bak", "work");
+  write_file(mine, "live");
+  write_file("pool.vpm", "");
+  write_file("week.tmp", "not a temporary of ours");
+  door().files().clean_up_leftovers({"users.bak"});
+  EXPECT_EQ(testing::directory_entries(),
+            (std::vector<std::string>{"pool.lck", "pool.vpm", mine, "week.tmp"}));
+}
+
+// A program without a caller uses the files alone: reports go to its
+// console, a fatal error to "$door.err" under its title.
+TEST(DoorFilesAlone, ReportsGoToTheConsoleAndTheLog) {
+  testing::TempDir dir;
+  testing::FakeClock clock;
+  std::ostringstream out;
+  ConsoleFileReports reports(out, posix_file_system(), clock, "poolbull");
+  DoorFiles files(posix_file_system(), clock, reports, {1, false});
+  write_file("POOL.CNF", crlf_lines({"line"}));
+  EXPECT_EQ(read_whole_file(files, "pool.cnf"), "line\r\n");
+  std::filesystem::create_directory("cash.bul");
+  EXPECT_EQ(exit_code_of([&] { files.create_empty("cash.bul"); }), 99);
+  EXPECT_TRUE(contains(out.str(), " DOS error [21] on file [cash.bul] during [create]\n"))
+      << out.str();
+  const std::string log = read_file("$door.err");
+  EXPECT_TRUE(contains(log, "  Node 0    poolbull  Unable to create file cash.bul\r\n")) << log;
+}
+
+}  // namespace
+}  // namespace pool::door::files

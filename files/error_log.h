@@ -1,0 +1,21 @@
+#pragma once
+// The error log "$door.err" of the door's directory: one line per fatal
+// error, "MM-DD-YY HH:MM  Node n  caller  title  error" and CR LF.
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "files/file_system.h"
+
+namespace pool::door::files {
+
+inline constexpr const char* kErrorLogFile = "$door.err";
+
+// The line for an error at local time when (title cut to 20 characters).
+std::string error_log_line(std::time_t when, int node, std::string_view caller,
+                           std::string_view title, std::string_view error);
+// Appends the line; a log that cannot be written is left as it is.
+void append_error_log(FileSystem& system, std::string_view line);
+
+}  // namespace pool::door::files

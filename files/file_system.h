@@ -1,0 +1,74 @@
+#pragma once
+// The narrow interface under the door's file layer: the few calls it makes
+// on the operating system, each giving 0 or the errno of its failure. The
+// programs use the POSIX one; tests put a failing fake in its place
+// (testing/failing_file_system.h).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/unique_fd.h"
+
+namespace pool::door::files {
+
+enum class LockKind { shared, exclusive };
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // open(2) with O_CLOEXEC added and mode 0644 for a created file. An empty
+  // UniqueFd and *error set when it fails.
+  virtual UniqueFd open(const std::string& path, int flags, int* error) = 0;
+  // Everything from the current offset to the end, appended to *out.
+  virtual int read_all(int fd, std::string* out) = 0;
+  virtual int write_all(int fd, std::string_view bytes) = 0;
+  // Up to size bytes at offset into *out (fewer at the end of the file).
+  virtual int read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) = 0;
+  virtual int write_at(int fd, std::int64_t offset, std::string_view bytes) = 0;
+  // The file's size in bytes, -1 when it cannot be had.
+  virtual std::int64_t size(int fd) = 0;
+  // Puts what was written on the disk.
+  virtual int sync(int fd) = 0;
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  virtual int remove(const std::string& path) = 0;
+  // A regular file (or anything but a directory) by that exact name.
+  virtual bool is_file(const std::string& path) = 0;
+  virtual bool is_directory(const std::string& path) = 0;
+  // The names in a directory ("" is the current one); nothing when it
+  // cannot be read.
+  virtual std::vector<std::string> list(const std::string& directory) = 0;
+  // Bytes free for this user on the file system holding directory; -1 when
+  // unknown.
+  virtual std::int64_t free_space(const std::string& directory) = 0;
+  // An advisory (fcntl) lock of the whole file, or its release; never waits:
+  // EAGAIN or EACCES when another process holds a conflicting lock.
+  virtual int try_lock(int fd, LockKind kind) = 0;
+  virtual int unlock(int fd) = 0;
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  UniqueFd open(const std::string& path, int flags, int* error) override;
+  int read_all(int fd, std::string* out) override;
+  int write_all(int fd, std::string_view bytes) override;
+  int read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) override;
+  int write_at(int fd, std::int64_t offset, std::string_view bytes) override;
+  std::int64_t size(int fd) override;
+  int sync(int fd) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int remove(const std::string& path) override;
+  bool is_file(const std::string& path) override;
+  bool is_directory(const std::string& path) override;
+  std::vector<std::string> list(const std::string& directory) override;
+  std::int64_t free_space(const std::string& directory) override;
+  int try_lock(int fd, LockKind kind) override;
+  int unlock(int fd) override;
+};
+
+// The one POSIX file system of the program.
+FileSystem& posix_file_system();
+
+}  // namespace pool::door::files

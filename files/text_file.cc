@@ -1,0 +1,115 @@
+#include "files/text_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace pool::door::files {
+
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+
+// Loads a file's bytes, going fatal when it cannot be read.
+std::string load(DoorFiles& files, const std::string& path) {
+  bool missing = false;
+  UniqueFd fd = files.open_shared(path, O_RDONLY, "open", &missing);
+  if (!fd) {
+    files.fatal(std::string(missing ? "File not found: " : "Unable to open file ") + path);
+  }
+  std::string bytes;
+  if (const int error = files.system().read_all(fd.get(), &bytes); error != 0) {
+    files.report_error(error, path, "read");
+    files.fatal("Unable to read file " + path);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string read_whole_file(DoorFiles& files, std::string_view name) {
+  return load(files, files.resolve_name(name));
+}
+
+TextFile::~TextFile() {
+  // A file still being written when the door ends early (a fatal error, a
+  // hang-up unwinding) is abandoned: the old file stays as it was.
+}
+
+void TextFile::assign(std::string_view name) {
+  name_ = std::string(name);
+  mode_ = Mode::closed;
+  text_.clear();
+}
+
+void TextFile::open_read() {
+  text_ = load(files_, files_.resolve_name(name_));
+  reader_ = TextReader(text_);
+  mode_ = Mode::reading;
+}
+
+void TextFile::create() {
+  text_.clear();
+  mode_ = Mode::writing;
+}
+
+void TextFile::append() {
+  text_.clear();
+  if (files_.exists(name_)) {
+    text_ = load(files_, files_.resolve_name(name_));
+    if (auto eof = text_.find(kCtrlZ); eof != std::string::npos) text_.resize(eof);
+  }
+  mode_ = Mode::appending;
+}
+
+std::string TextFile::read_line(std::size_t max_chars) {
+  if (mode_ != Mode::reading) return "";
+  return reader_.read_line(max_chars);
+}
+
+std::int32_t TextFile::read_number() {
+  if (mode_ != Mode::reading) return 0;
+  const int line = reader_.line_number();
+  std::optional<std::int32_t> value = reader_.read_number();
+  if (!value) {
+    files_.fatal("Invalid number in line " + std::to_string(line) + " of file " + name_);
+  }
+  return *value;
+}
+
+bool TextFile::at_end() const { return mode_ != Mode::reading || reader_.at_end(); }
+
+void TextFile::write(std::string_view text) {
+  if (mode_ == Mode::writing || mode_ == Mode::appending) text_.append(text);
+}
+
+void TextFile::write_line(std::string_view text) {
+  write(text);
+  write("\r\n");
+}
+
+void TextFile::close() {
+  if (mode_ == Mode::writing || mode_ == Mode::appending) {
+    // The new text goes to a temporary file beside the old one and is then
+    // renamed over it, so the file is never seen half written.
+    const std::string path = files_.resolve_name(name_);
+    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    FileSystem& system = files_.system();
+    UniqueFd fd =
+        files_.open_shared(temporary, O_WRONLY | O_CREAT | O_TRUNC, "write", nullptr, path);
+    if (!fd) files_.fatal("Unable to write file " + path);
+    int error = system.write_all(fd.get(), text_);
+    if (error == 0) error = system.sync(fd.get());
+    if (const int closed = fd.close(); error == 0) error = closed;
+    if (error == 0) error = system.rename(temporary, path);
+    if (error != 0) {
+      system.remove(temporary);
+      files_.report_error(error, path, "write");
+      files_.fatal("Unable to write file " + path);
+    }
+  }
+  mode_ = Mode::closed;
+  text_.clear();
+  reader_ = TextReader("");
+}
+
+}  // namespace pool::door::files

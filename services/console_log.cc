@@ -1,0 +1,35 @@
+#include "services/console_log.h"
+
+#include <fcntl.h>
+
+namespace pool::door {
+
+namespace {
+
+std::string two_digits(int value) {
+  value = ((value % 100) + 100) % 100;
+  return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+}  // namespace
+
+std::string console_log_line(std::time_t when, int node, std::string_view text) {
+  std::tm tm{};
+  localtime_r(&when, &tm);
+  std::string line = two_digits(tm.tm_mon + 1) + "-" + two_digits(tm.tm_mday) + "-" +
+                     two_digits(tm.tm_year) + " " + two_digits(tm.tm_hour) + ":" +
+                     two_digits(tm.tm_min) + "  Node " + std::to_string(node) + "  ";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    line.push_back(byte < 0x20 || byte == 0x7f ? ' ' : c);
+  }
+  return line + "\r\n";
+}
+
+void append_console_log(files::FileSystem& system, std::string_view line) {
+  int error = 0;
+  files::UniqueFd log = system.open(kConsoleLogFile, O_WRONLY | O_CREAT | O_APPEND, &error);
+  if (log) system.write_all(log.get(), line);
+}
+
+}  // namespace pool::door

@@ -1,0 +1,164 @@
+#pragma once
+// The door services: everything the door shows and reads passes through here.
+// One object per visit, on a Connection and a Clock; game code receives it as
+// a parameter. Names follow the operations the rest of the door calls.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "files/door_exit.h"
+#include "files/door_files.h"
+#include "files/file_system.h"
+#include "services/caller_info.h"
+#include "services/charset.h"
+#include "services/clock.h"
+#include "services/connection.h"
+
+namespace pool::door {
+
+struct DoorSettings {
+  CallerInfo caller;
+  std::string config_file_name;     // first command-line argument
+  bool local = false;               // LOCAL on the command line
+  bool socket = false;              // the caller is on a socket the door hangs up
+  bool utf8 = false;                // send UTF-8 instead of code page 437
+  bool delays = true;               // POOLDOOR_DELAYS=off makes every wait zero
+  int idle_minutes = 5;             // keyboard time-out (POOLDOOR_IDLE_MINUTES)
+  int retry_count = 5;              // attempts of a refused open (RETRY_COUNT)
+  std::ostream* console = nullptr;  // console reports; nullptr: std::cerr or $console.log
+};
+
+class DoorServices {
+ public:
+  // The door's files go through file_system (tests give a failing fake).
+  DoorServices(Connection& connection, Clock& clock, DoorSettings settings,
+               files::FileSystem& file_system = files::posix_file_system());
+  DoorServices(const DoorServices&) = delete;
+  DoorServices& operator=(const DoorServices&) = delete;
+
+  // --- values the program reads or sets -------------------------------
+  std::string input_buffer;        // the caller's last input line
+  std::string command_word;        // first word taken by next_word
+  std::int16_t command_value = 0;  // digits_value16 of command_word
+  std::string program_title;       // first 20 characters are used
+
+  bool session_over() const { return session_over_; }
+  const std::string& caller_name() const { return settings_.caller.name; }
+  // The sysop at the console has no drop file: start-up gives the name
+  // (cut to 30 characters) once the configuration is read.
+  void set_caller_name(std::string name);
+  int caller_security() const { return settings_.caller.security; }
+  bool caller_graphics() const { return settings_.caller.graphics; }
+  int node() const { return settings_.caller.node; }
+  const std::string& config_file_name() const { return settings_.config_file_name; }
+  const DoorSettings& settings() const { return settings_; }
+  // The visit's layout: on once the caller has the full-screen (ANSI) one,
+  // so that warnings go to the bottom row instead of the cursor.
+  void set_full_screen(bool on) { full_screen_ = on; }
+  bool full_screen() const { return full_screen_; }
+
+  // --- output ----------------------------------------------------------
+  void display(std::string_view text);       // display string, no newline
+  void display_line(std::string_view text);  // display, then newline
+  void newline();                            // CR LF, counts the line
+  void beep();
+  void cursor_to(int column, int row);  // ESC[row;columnf
+  void clear_screen();                  // ESC[2J
+  void local_clear_eol();               // sysop's console only (nothing when remote)
+  void show_time_status();
+  // Shows a display file; name + "G" is preferred for a graphics caller.
+  // Missing, or not a regular file: nothing. Read as a stream, never whole.
+  // Ctrl-Z ends it; "More:" after a page of lines.
+  void display_file(std::string_view name);
+
+  // --- input -----------------------------------------------------------
+  // Up to 255 characters, echoed, upper-cased; newline. An answer (here and
+  // in edit_field) starts the "More:" count of lines again.
+  void input_line();
+  void edit_field(std::size_t max_length, bool echo, bool auto_enter);
+  void next_word();
+  void press_enter();
+  void pause_if_needed();
+
+  // --- time ------------------------------------------------------------
+  std::int16_t minutes_left();
+  int minutes_used();
+  std::string date_yymmdd();
+  std::string time_hhmm();
+  void delay_ms(std::int32_t ms);
+  // A seed for a random generator, from the wall clock and the monotonic one.
+  std::uint64_t clock_seed();
+
+  // --- files ------------------------------------------------------------
+  // The door directory's files; their failures are reported on the console
+  // and end the visit through fatal_error.
+  files::DoorFiles& files() { return files_; }
+  int retry_count() const { return settings_.retry_count; }
+  bool delays_on() const { return settings_.delays; }
+
+  // A line on the sysop's console: the terminal (standard error) in a LOCAL
+  // session, the console log "$console.log" in a remote one; never the
+  // remote caller's screen.
+  void local_console(std::string_view text);
+
+  // --- the visit -------------------------------------------------------
+  void request_logoff();
+  bool logoff_requested() const { return logoff_requested_; }
+  [[noreturn]] void return_to_board();
+  // Appends the report to "$door.err", tells the caller, exits with 99.
+  [[noreturn]] void fatal_error(std::string_view error);
+  // Ends the program at once with code (the early stops of start-up).
+  [[noreturn]] void stop(int code);
+  // Sends whatever is buffered and closes the line (done by main at exit).
+  void close_connection();
+
+ private:
+  // Waits for a key while watching carrier, time limit and idle time.
+  // Returns false (and session_over is set) when the visit is over.
+  bool get_key(unsigned char* key);
+  void send(std::string_view bytes);  // charset translation, then the line
+  void more_prompt_if_needed(bool* stop, bool* nonstop);
+  void display_text(std::string_view line);  // a line of a display file
+  void check_time_limit();
+  // A warning while the caller is still at a prompt.
+  void warn(std::string_view text);
+
+  Connection& connection_;
+  Clock& clock_;
+  DoorSettings settings_;
+  Utf8KeyDecoder utf8_keys_;
+  bool session_over_ = false;
+  bool line_gone_ = false;  // the caller hung up: nothing more is sent
+  bool logoff_requested_ = false;
+  bool paging_ = true;
+  int lines_since_pause_ = 0;
+  bool last_key_was_cr_ = false;
+  std::int64_t start_ms_ = 0;
+  std::int64_t last_key_ms_ = 0;
+  int time_warnings_given_ = 0;
+  bool idle_warning_given_ = false;
+  bool in_fatal_ = false;
+  bool full_screen_ = false;
+  // The cursor's row as the door placed it (clear, cursor_to, newline); 0
+  // when not known (after a display file, which may move it itself).
+  int cursor_row_ = 0;
+
+  // The file layer's reports: the console, the fatal path, the caller asked
+  // to wait for a lock.
+  class FileReportsToDoor final : public files::FileReports {
+   public:
+    explicit FileReportsToDoor(DoorServices& door) : door_(door) {}
+    void console(std::string_view line) override { door_.local_console(line); }
+    [[noreturn]] void fatal(std::string_view error) override { door_.fatal_error(error); }
+    void waiting_for_files() override;
+
+   private:
+    DoorServices& door_;
+  };
+  FileReportsToDoor file_reports_{*this};
+  files::DoorFiles files_;
+};
+
+}  // namespace pool::door

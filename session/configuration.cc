@@ -1,0 +1,227 @@
+#include "session/configuration.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "files/text_file.h"
+#include "files/text_reader.h"
+
+namespace pool::door::session {
+
+namespace {
+
+// The comment block after the 24 values; the Zimro Utility and sysops editing
+// by hand go by these line descriptions.
+constexpr std::array<std::string_view, 24> kLineComments = {
+    "Line  1 - Door Driver Use HANDSHAKE,BIOS,INTERRUPT or PCBTRAP",
+    "Line  2 - Number kept by the door",
+    "Line  3 - BBS System Name",
+    "Line  4 - Initial welcome screen.",
+    "Line  5 - Closing screen",
+    "Line  6 - Allow next week game picking early.",
+    "Line  7 - Drive:\\Path\\ Bulletin Scores File",
+    "Line  8 - Drive:\\Path\\ Bulletin of Cash Winners",
+    "Line  9 - Drive:\\Path\\ Weekly Winners Bulletin",
+    "Line 10 - Drive:\\Path\\ Special Sysop Bulletin",
+    "Line 11 - Reset Users Picks to HOME or NULL after Maintenance.",
+    "Line 12 - LOCKED or UNLOCKED",
+    "Line 13 - Sysop Name",
+    "Line 14 - Remote Maintenance User Name or NONAME",
+    "Line 15 - # of Bonus Points for correct last game pick winner",
+    "Line 16 - Minimum number of Games for Winning Percentage",
+    "Line 17 - Current Week Number, Start with 0 if new",
+    "Line 18 - Number of games this week",
+    "Line 19 - Cycle Manually (0) or Auto-Magic Mode (Every 1 - # of days)",
+    "Line 20 - Week number starting at. 'NUMBER ONLY!!!'",
+    "Line 21 - Type of Pool being run",
+    "Line 22 - Date time to lock the door YYMMDDHH",
+    "Line 23 - Current date time created by door",
+    "Line 24 - Text - Day, time to lock the door",
+};
+
+constexpr int kConfigurationLines = 24;
+constexpr std::string_view kOptionsFileName = "options.def";
+
+std::string not_a_number(int line, std::string_view what) {
+  return "line " + std::to_string(line) + " of " + std::string(what) + " is not a number";
+}
+
+// Reads one number line; false (with *error set) when its word is no number.
+// The number must stand on its own line: an empty line is an error rather
+// than a reason to take the next line's number, which would shift every
+// later line (and the next rewrite would keep the shift). Past the end of
+// the file a number reads as 0 (callers make sure the line is there).
+bool read_number_line(files::TextReader& reader, int line, std::string_view what,
+                      std::int32_t* value, std::string* error) {
+  if (reader.at_end()) {
+    *value = 0;
+    return true;
+  }
+  const std::string text = reader.read_line(std::string::npos);
+  if (text.find_first_not_of(" \t") == std::string::npos) {
+    if (error) {
+      *error = "line " + std::to_string(line) + " of " + std::string(what) +
+               " is empty: a number belongs there";
+    }
+    return false;
+  }
+  files::TextReader word(text);
+  const std::optional<std::int32_t> number = word.read_number();
+  if (!number) {
+    if (error) *error = not_a_number(line, what);
+    return false;
+  }
+  *value = *number;
+  return true;
+}
+
+// A 16-bit value keeps the low 16 bits of what was read, as the door always
+// has (C++20 conversion to a signed type is modular).
+bool read_number16_line(files::TextReader& reader, int line, std::string_view what,
+                        std::int16_t* value, std::string* error) {
+  std::int32_t wide = 0;
+  if (!read_number_line(reader, line, what, &wide, error)) return false;
+  *value = static_cast<std::int16_t>(wide);
+  return true;
+}
+
+// A file that ends before its 24th line is an error: read as empty and 0,
+// a cut line 17 would be week 0 and start a new season, deleting every
+// player. Returns the first missing line, or 0 when all 24 are there.
+int first_missing_line(std::string_view bytes) {
+  files::TextReader reader(bytes);
+  for (int line = 1; line <= kConfigurationLines; ++line) {
+    if (reader.at_end()) return line;
+    reader.read_line(0);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool parse_configuration(std::string_view bytes, Configuration* config, std::string* error) {
+  constexpr std::string_view what = "the configuration";
+  if (const int missing = first_missing_line(bytes); missing != 0) {
+    if (error) {
+      *error = "the configuration ends before line " + std::to_string(missing) + ": all " +
+               std::to_string(kConfigurationLines) + " lines belong there";
+    }
+    return false;
+  }
+  files::TextReader reader(bytes);
+  Configuration read;
+
+  read.door_driver = reader.read_line(255);
+  if (!read_number_line(reader, 2, what, &read.kept_number, error)) return false;
+  read.bbs_name = reader.read_line(21);
+
+  read.welcome_screen = reader.read_line(255);
+  read.closing_screen = reader.read_line(255);
+  read.early_picking = reader.read_line(255);
+  read.scores_bulletin = reader.read_line(255);
+  read.cash_bulletin = reader.read_line(255);
+  read.winners_bulletin = reader.read_line(255);
+  read.news_bulletin = reader.read_line(255);
+  read.reset_picks = reader.read_line(255);
+  read.lock_state = reader.read_line(255);
+  read.sysop_name = reader.read_line(255);
+  read.remote_sysop = reader.read_line(25);
+
+  std::int16_t* const numbers[] = {&read.bonus_points, &read.min_games, &read.current_week,
+                                   &read.games_this_week, &read.cycle_days};
+  int line = 15;
+  for (std::int16_t* number : numbers) {
+    if (!read_number16_line(reader, line, what, number, error)) return false;
+    ++line;
+  }
+
+  read.season_start = reader.read_line(255);
+  read.pool_type = reader.read_line(20);
+  read.lock_time = reader.read_line(8);
+  read.visit_stamp = reader.read_line(8);
+  read.lock_text = reader.read_line(255);
+
+  *config = std::move(read);
+  return true;
+}
+
+std::string format_configuration(const Configuration& config) {
+  std::string out;
+  files::append_line(out, config.door_driver);
+  files::append_line(out, std::to_string(config.kept_number));
+  files::append_line(out, config.bbs_name);
+  files::append_line(out, config.welcome_screen);
+  files::append_line(out, config.closing_screen);
+  files::append_line(out, config.early_picking);
+  files::append_line(out, config.scores_bulletin);
+  files::append_line(out, config.cash_bulletin);
+  files::append_line(out, config.winners_bulletin);
+  files::append_line(out, config.news_bulletin);
+  files::append_line(out, config.reset_picks);
+  files::append_line(out, config.lock_state);
+  files::append_line(out, config.sysop_name);
+  files::append_line(out, config.remote_sysop);
+  files::append_line(out, std::to_string(config.bonus_points));
+  files::append_line(out, std::to_string(config.min_games));
+  files::append_line(out, std::to_string(config.current_week));
+  files::append_line(out, std::to_string(config.games_this_week));
+  files::append_line(out, std::to_string(config.cycle_days));
+  files::append_line(out, config.season_start);
+  files::append_line(out, config.pool_type);
+  files::append_line(out, config.lock_time);
+  files::append_line(out, config.visit_stamp);
+  files::append_line(out, config.lock_text);
+
+  files::append_line(out, "");
+  files::append_line(out, std::string(64, '~'));
+  files::append_line(out, "Defaults for Config File - Use ZIMRO30.EXE to edit this file");
+  files::append_line(out, "");
+  for (std::string_view comment : kLineComments) files::append_line(out, comment);
+  files::append_line(out, "");
+  return out;
+}
+
+bool parse_options(std::string_view bytes, Options* options, std::string* error) {
+  files::TextReader reader(bytes);
+  Options read;
+  // Without a level every caller would have sysop rights (level 0).
+  if (reader.at_end()) {
+    if (error)
+      *error = std::string(kOptionsFileName) + " is empty: line 1 must hold a security level";
+    return false;
+  }
+  if (!read_number16_line(reader, 1, kOptionsFileName, &read.sysop_level, error)) return false;
+  read.goodbye = reader.read_line(1);
+  *options = std::move(read);
+  return true;
+}
+
+void read_configuration(DoorServices& door, Configuration& config) {
+  const std::string& name = door.config_file_name();
+  std::string bytes;
+  {
+    files::FileLock consistent = door.files().lock_shared();
+    bytes = files::read_whole_file(door.files(), name);
+  }
+  std::string error;
+  if (!parse_configuration(bytes, &config, &error)) door.fatal_error(name + ": " + error);
+}
+
+void write_configuration(DoorServices& door, const Configuration& config) {
+  files::FileLock held = door.files().lock_exclusive();
+  files::TextFile file(door.files());
+  file.assign(door.config_file_name());
+  file.create();
+  file.write(format_configuration(config));
+  file.close();
+}
+
+void read_options(DoorServices& door, Options& options) {
+  const std::string bytes = files::read_whole_file(door.files(), kOptionsFileName);
+  std::string error;
+  if (!parse_options(bytes, &options, &error)) door.fatal_error(error);
+}
+
+}  // namespace pool::door::session

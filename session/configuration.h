@@ -1,0 +1,68 @@
+#pragma once
+// The door's configuration file (24 lines, then a comment block) and
+// options.def. Parsing and formatting are pure; the file layer reads and
+// rewrites through the door services.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "services/door_services.h"
+
+namespace pool::door::session {
+
+// The 24 lines as held in memory; the comment gives each one's line number
+// and the length a text line keeps when read.
+struct Configuration {
+  std::string door_driver;           // 1  (255) HANDSHAKE, BIOS, INTERRUPT, PCBTRAP; carried
+  std::int32_t kept_number = 0;      // 2  a number kept as it is
+  std::string bbs_name;              // 3  (21) empty stops the door
+  std::string welcome_screen;        // 4  display file, ANSI callers
+  std::string closing_screen;        // 5  display file, every caller
+  std::string early_picking;         // 6  "Y" allows next week's picks
+  std::string scores_bulletin;       // 7  path
+  std::string cash_bulletin;         // 8  path
+  std::string winners_bulletin;      // 9  path
+  std::string news_bulletin;         // 10 path or "NONE"
+  std::string reset_picks;           // 11 "HOME" or "NULL"
+  std::string lock_state;            // 12 "LOCKED" or "UNLOCKED"
+  std::string sysop_name;            // 13
+  std::string remote_sysop;          // 14 (25) or "NONAME"
+  std::int16_t bonus_points = 0;     // 15
+  std::int16_t min_games = 0;        // 16 games for a winning percentage
+  std::int16_t current_week = 0;     // 17 0 starts a season
+  std::int16_t games_this_week = 0;  // 18 0..14
+  std::int16_t cycle_days = 0;       // 19 0 manual, else Auto-Magic every n days
+  std::string season_start;          // 20 (255) week the season starts at
+  std::string pool_type;             // 21 (20)
+  std::string lock_time;             // 22 (8) YYMMDDHH
+  std::string visit_stamp;           // 23 (8) YYMMDDHH of this visit
+  std::string lock_text;             // 24 the lock as text for callers
+
+  bool operator==(const Configuration&) const = default;
+};
+
+struct Options {
+  std::int16_t sysop_level = 0;  // lowest security level with sysop rights
+  std::string goodbye;           // "Y" log off, "N" refused, else nothing
+
+  bool operator==(const Options&) const = default;
+};
+
+// Reads the first 24 lines; later lines are ignored. false when the file
+// ends before its 24th line, or a number line is empty or its first word is
+// not a decimal integer; *error then names the (first missing) line.
+bool parse_configuration(std::string_view bytes, Configuration* config, std::string* error);
+// The 53-line form: the 24 values, an empty line, the comment block.
+std::string format_configuration(const Configuration& config);
+// false when line 1 (the sysop level) is missing, empty or not a number.
+bool parse_options(std::string_view bytes, Options* options, std::string* error);
+
+// File layer: missing files and bad numbers end the door (fatal error path).
+void read_configuration(DoorServices& door, Configuration& config);
+// Rewrites the file named by config_file_name whole (a temporary file renamed
+// over it, so a failure never leaves half a file).
+void write_configuration(DoorServices& door, const Configuration& config);
+void read_options(DoorServices& door, Options& options);
+
+}  // namespace pool::door::session

@@ -1,0 +1,374 @@
+#include "session/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace pool::door::session {
+namespace {
+
+// The 24 lines of a typical configuration, as a sysop writes them.
+std::vector<std::string> base_lines() {
+  return {
+      "HANDSHAKE",
+      "12345",
+      "The Gridiron BBS",
+      "welcome.ans",
+      "closing.ans",
+      "Y",
+      "C:\\POOL\\SCORES.BLT",
+      "C:\\POOL\\CASH.BLT",
+      "C:\\POOL\\WINNERS.BLT",
+      "NONE",
+      "HOME",
+      "UNLOCKED",
+      "Joe Sysop",
+      "NONAME",
+      "3",
+      "5",
+      "4",
+      "14",
+      "7",
+      "1",
+      "Pro Football",
+      "91091518",
+      "91090812",
+      "Sunday 6 PM",
+  };
+}
+
+// What base_lines reads as.
+Configuration base_config() {
+  Configuration c;
+  c.door_driver = "HANDSHAKE";
+  c.kept_number = 12345;
+  c.bbs_name = "The Gridiron BBS";
+  c.welcome_screen = "welcome.ans";
+  c.closing_screen = "closing.ans";
+  c.early_picking = "Y";
+  c.scores_bulletin = "C:\\POOL\\SCORES.BLT";
+  c.cash_bulletin = "C:\\POOL\\CASH.BLT";
+  c.winners_bulletin = "C:\\POOL\\WINNERS.BLT";
+  c.news_bulletin = "NONE";
+  c.reset_picks = "HOME";
+  c.lock_state = "UNLOCKED";
+  c.sysop_name = "Joe Sysop";
+  c.remote_sysop = "NONAME";
+  c.bonus_points = 3;
+  c.min_games = 5;
+  c.current_week = 4;
+  c.games_this_week = 14;
+  c.cycle_days = 7;
+  c.season_start = "1";
+  c.pool_type = "Pro Football";
+  c.lock_time = "91091518";
+  c.visit_stamp = "91090812";
+  c.lock_text = "Sunday 6 PM";
+  return c;
+}
+
+std::string join_crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+// Splits CR LF text into its lines; a trailing piece without CR LF counts too.
+std::vector<std::string> split_crlf(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find("\r\n");
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text);
+      break;
+    }
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+Configuration parse_ok(const std::string& bytes) {
+  Configuration config;
+  std::string error;
+  EXPECT_TRUE(parse_configuration(bytes, &config, &error)) << error;
+  return config;
+}
+
+TEST(ConfigurationTest, ParsesTheTwentyFourLines) {
+  EXPECT_EQ(parse_ok(join_crlf(base_lines())), base_config());
+}
+
+TEST(ConfigurationTest, FormatThenParseGivesTheSameConfiguration) {
+  Configuration negatives = base_config();
+  negatives.kept_number = -2147483647 - 1;
+  negatives.bonus_points = -32768;
+  negatives.min_games = -1;
+  negatives.current_week = 32767;
+  negatives.games_this_week = -14;
+  negatives.cycle_days = -7;
+
+  Configuration longest = base_config();
+  longest.door_driver = std::string(255, 'D');
+  longest.bbs_name = std::string(21, 'B');
+  longest.remote_sysop = std::string(25, 'R');
+  longest.pool_type = std::string(20, 'P');
+  longest.lock_time = "99123123";
+  longest.lock_text = std::string(255, 'L');
+
+  const struct {
+    const char* name;
+    Configuration config;
+  } cases[] = {
+      {"typical", base_config()},
+      {"negative and extreme numbers", negatives},
+      {"texts at their longest", longest},
+      {"empty texts and zeros", Configuration{}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(parse_ok(format_configuration(row.config)), row.config);
+  }
+}
+
+TEST(ConfigurationTest, RewriteHasTheFiftyThreeLineLayout) {
+  const std::string text = format_configuration(base_config());
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  // Every LF belongs to a CR LF.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
+    }
+  }
+
+  const std::vector<std::string> lines = split_crlf(text);
+  ASSERT_EQ(lines.size(), 53u);
+  const std::vector<std::string> values(lines.begin(), lines.begin() + 24);
+  EXPECT_EQ(values, base_lines());
+  EXPECT_EQ(lines[24], "");
+  EXPECT_EQ(lines[25], std::string(64, '~'));
+  EXPECT_EQ(lines[26], "Defaults for Config File - Use ZIMRO30.EXE to edit this file");
+  EXPECT_EQ(lines[27], "");
+  for (int n = 1; n <= 24; ++n) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "Line %2d - ", n);
+    const std::string& comment = lines[27 + n];
+    EXPECT_EQ(comment.rfind(prefix, 0), 0u) << "comment line " << n << ": " << comment;
+    EXPECT_GT(comment.size(), std::string_view(prefix).size()) << "comment line " << n;
+  }
+  EXPECT_EQ(lines[28], "Line  1 - Door Driver Use HANDSHAKE,BIOS,INTERRUPT or PCBTRAP");
+  EXPECT_EQ(lines[34], "Line  7 - Drive:\\Path\\ Bulletin Scores File");
+  EXPECT_EQ(lines[46], "Line 19 - Cycle Manually (0) or Auto-Magic Mode (Every 1 - # of days)");
+  EXPECT_EQ(lines[47], "Line 20 - Week number starting at. 'NUMBER ONLY!!!'");
+  EXPECT_EQ(lines[51], "Line 24 - Text - Day, time to lock the door");
+  EXPECT_EQ(lines[52], "");
+}
+
+// One line of the file changed: what a read and a rewrite make of it.
+TEST(ConfigurationTest, LineAsReadAndWrittenBack) {
+  const std::string thirty(30, 'x');
+  const std::string long24 = std::string(255, 'a') + "TAIL";
+  const struct {
+    const char* name;
+    int line;
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"BBS name of 30 characters keeps 21", 3, thirty, thirty.substr(0, 21)},
+      {"line 14 keeps its letter case", 14, "remote guy", "remote guy"},
+      {"line 14 keeps 25 characters", 14, std::string(26, 'n'), std::string(25, 'n')},
+      {"line 2 007 is written back as 7", 2, "007", "7"},
+      {"line 2 holds 32 bits", 2, "-2147483648", "-2147483648"},
+      {"number after blanks, rest of line dropped", 15, "  12 points", "12"},
+      {"number with a plus sign", 16, "+9", "9"},
+      {"negative 16-bit number", 17, "-5", "-5"},
+      {"16-bit line keeps the low 16 bits", 18, "65537", "1"},
+      {"16-bit line wraps to negative", 19, "40000", "-25536"},
+      {"line 21 keeps 20 characters", 21, std::string(22, 'p'), std::string(20, 'p')},
+      {"line 22 longer than 8 is cut", 22, "9109151830", "91091518"},
+      {"line 23 longer than 8 is cut", 23, "910908123", "91090812"},
+      {"line 24 keeps 255 characters", 24, long24, long24.substr(0, 255)},
+      {"line 1 keeps 255 characters", 1, long24, long24.substr(0, 255)},
+      {"text line keeps leading blanks", 13, "  Joe", "  Joe"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> lines = base_lines();
+    lines[row.line - 1] = row.in;
+    const std::vector<std::string> written =
+        split_crlf(format_configuration(parse_ok(join_crlf(lines))));
+    ASSERT_EQ(written.size(), 53u);
+    EXPECT_EQ(written[row.line - 1], row.out);
+    // The other lines are untouched.
+    lines[row.line - 1] = row.out;
+    EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + 24), lines);
+  }
+}
+
+TEST(ConfigurationTest, LinesAfterTheTwentyFourthAreIgnored) {
+  const std::string file = join_crlf(base_lines());
+  const std::string rewrite = format_configuration(base_config());
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a 25th line", file + "a 25th line\r\n"},
+      {"the comment block of an earlier rewrite", rewrite},
+      {"a 25th line that is not a number", file + "not a number\r\n"},
+      {"no CR LF after line 24", file.substr(0, file.size() - 2)},
+      {"Ctrl-Z after line 24", file + "\x1a"
+                                      "junk"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(parse_ok(row.bytes), base_config());
+  }
+}
+
+// A file cut short is an error naming the first missing line: read as empty
+// and 0, a file cut before line 17 would be week 0 and start a new season.
+TEST(ConfigurationTest, FileEndingBeforeLineTwentyFourFailsNamingTheFirstMissingLine) {
+  const std::string file = join_crlf(base_lines());
+  // The byte offset just past line n's CR LF.
+  const auto through_line = [&](int n) {
+    std::size_t end = 0;
+    for (int i = 0; i < n; ++i) end = file.find("\r\n", end) + 2;
+    return file.substr(0, end);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    int missing;
+  } cases[] = {
+      {"empty file", "", 1},
+      {"Ctrl-Z only", "\x1a", 1},
+      {"one line", "BIOS\r\n", 2},
+      {"one line without CR LF", "BIOS", 2},
+      {"cut after line 13", through_line(13), 14},
+      {"cut after line 16", through_line(16), 17},
+      {"cut in line 17 with no CR LF", through_line(16) + "4", 18},
+      {"cut after line 23", through_line(23), 24},
+      {"Ctrl-Z after line 20", through_line(20) + "\x1a" + file.substr(through_line(20).size()),
+       21},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Configuration config = base_config();
+    config.bbs_name = "left alone";
+    const Configuration before = config;
+    std::string error;
+    EXPECT_FALSE(parse_configuration(row.bytes, &config, &error));
+    EXPECT_EQ(error, "the configuration ends before line " + std::to_string(row.missing) +
+                         ": all 24 lines belong there");
+    EXPECT_EQ(config, before);
+  }
+}
+
+// An empty number line is an error naming it: taking the next line's number
+// would shift every later line (an empty line 15 made line 19 read "1",
+// Auto-Magic mode every day) and the next rewrite would keep the shift.
+TEST(ConfigurationTest, EmptyNumberLineFailsNamingTheLine) {
+  for (int line : {2, 15, 16, 17, 18, 19}) {
+    for (const char* empty : {"", "   ", "\t"}) {
+      SCOPED_TRACE(::testing::Message() << "line " << line << " \"" << empty << "\"");
+      std::vector<std::string> lines = base_lines();
+      lines[line - 1] = empty;
+      Configuration config = base_config();
+      config.bbs_name = "left alone";
+      const Configuration before = config;
+      std::string error;
+      EXPECT_FALSE(parse_configuration(join_crlf(lines), &config, &error));
+      EXPECT_EQ(error, "line " + std::to_string(line) +
+                           " of the configuration is empty: a number belongs there");
+      EXPECT_EQ(config, before);
+    }
+  }
+}
+
+TEST(ConfigurationTest, NonNumberInANumberLineFailsNamingTheLine) {
+  const struct {
+    int line;
+    const char* text;
+  } cases[] = {
+      {2, "x"},    {2, "99999999999"}, {15, "abc"}, {16, "1.5"},
+      {17, "--1"}, {18, "12abc"},      {19, "Y"},   {15, "-"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(::testing::Message() << "line " << row.line << " \"" << row.text << "\"");
+    std::vector<std::string> lines = base_lines();
+    lines[row.line - 1] = row.text;
+    Configuration config = base_config();
+    config.bbs_name = "left alone";
+    const Configuration before = config;
+    std::string error;
+    EXPECT_FALSE(parse_configuration(join_crlf(lines), &config, &error));
+    EXPECT_EQ(error, "line " + std::to_string(row.line) + " of the configuration is not a number");
+    EXPECT_EQ(config, before);
+  }
+}
+
+TEST(OptionsTest, ParsesLevelAndGoodbyeSetting) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    std::int16_t level;
+    const char* goodbye;
+  } cases[] = {
+      {"log off", "100\r\nY\r\n", 100, "Y"},
+      {"refused", "100\r\nN\r\n", 100, "N"},
+      {"lower-case y is kept as it is", "100\r\ny\r\n", 100, "y"},
+      {"line 2 keeps one character", "100\r\nYES\r\n", 100, "Y"},
+      {"blank and words around the level", "  90 sysop\r\nN\r\n", 90, "N"},
+      {"level keeps the low 16 bits", "65636\r\nY\r\n", 100, "Y"},
+      {"no line 2", "20\r\n", 20, ""},
+      {"lone LF line ends", "5\nN\n", 5, "N"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Options options;
+    options.goodbye = "stale";
+    std::string error;
+    ASSERT_TRUE(parse_options(row.bytes, &options, &error)) << error;
+    EXPECT_EQ(options.sysop_level, row.level);
+    EXPECT_EQ(options.goodbye, row.goodbye);
+  }
+}
+
+TEST(OptionsTest, NonNumberLevelFailsNamingTheLine) {
+  Options options;
+  options.sysop_level = 7;
+  std::string error;
+  EXPECT_FALSE(parse_options("SYSOP\r\nY\r\n", &options, &error));
+  EXPECT_EQ(error, "line 1 of options.def is not a number");
+  EXPECT_EQ(options.sysop_level, 7);
+}
+
+// A file without a readable level would give every caller sysop rights
+// (level 0): it is an error naming the file instead.
+TEST(OptionsTest, MissingOrEmptyLevelFailsNamingTheFile) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    const char* error;
+  } cases[] = {
+      {"empty file", "", "options.def is empty: line 1 must hold a security level"},
+      {"Ctrl-Z only", "\x1a", "options.def is empty: line 1 must hold a security level"},
+      {"empty line 1", "\r\nY\r\n", "line 1 of options.def is empty: a number belongs there"},
+      {"blank line 1", "   \r\nY\r\n", "line 1 of options.def is empty: a number belongs there"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Options options;
+    options.sysop_level = 7;
+    std::string error;
+    EXPECT_FALSE(parse_options(row.bytes, &options, &error));
+    EXPECT_EQ(error, row.error);
+    EXPECT_EQ(options.sysop_level, 7);
+  }
+}
+
+}  // namespace
+}  // namespace pool::door::session
