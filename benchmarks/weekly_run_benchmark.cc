@@ -18,13 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "maintenance/weekly_processing.h"
+#include "players/player_file.h"
+#include "players/player_record.h"
 #include "services/connection.h"
 #include "services/door_services.h"
 #include "session/configuration.h"
 #include "session/session.h"
-#include "maintenance/weekly_processing.h"
-#include "players/player_file.h"
-#include "players/player_record.h"
 #include "standings/pick_listing.h"
 
 namespace {

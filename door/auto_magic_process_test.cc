@@ -9,12 +9,12 @@
 #include <chrono>
 #include <string>
 
-#include "session/configuration.h"
-#include "testing/child_process.h"
 #include "door/visit_test_support.h"
 #include "maintenance/testing_week_one.h"
 #include "players/player_store.h"
 #include "players/roster.h"
+#include "session/configuration.h"
+#include "testing/child_process.h"
 
 namespace pool::door::testing {
 namespace {

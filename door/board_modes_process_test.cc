@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "testing/child_process.h"
 #include "door/visit_test_support.h"
+#include "testing/child_process.h"
 
 namespace pool::door::testing {
 namespace {

@@ -9,9 +9,9 @@
 #include <iostream>
 #include <vector>
 
+#include "door/program_title.h"
 #include "files/error_log.h"
 #include "files/text_file.h"
-#include "door/program_title.h"
 #include "services/caller_line.h"
 #include "services/drop_file.h"
 #include "services/fd_connection.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "session/session.h"
-#include "testing/door_fixture.h"
-#include "testing/screen_checks.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
 #include "players/pool_file_test_support.h"
 #include "players/visit.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
+#include "testing/screen_checks.h"
 
 namespace pool::door {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "files/text_file.h"
-#include "services/text_ops.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/other_node_run.h"
 #include "picking/line_mode_picking.h"
 #include "picking/next_week_picks.h"
 #include "picking/pick_sheet.h"
+#include "services/text_ops.h"
 #include "standings/last_week.h"
 #include "standings/pick_listing.h"
 #include "week_files/leader_file.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "testing/door_fixture.h"
-#include "testing/screen_checks.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
+#include "testing/door_fixture.h"
+#include "testing/screen_checks.h"
 
 namespace pool::door::testing {
 namespace {

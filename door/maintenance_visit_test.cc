@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "testing/screen_checks.h"
 #include "door/visit_test_support.h"
 #include "players/player_store.h"
 #include "players/roster.h"
+#include "testing/screen_checks.h"
 
 namespace pool::door::testing {
 namespace {

@@ -12,14 +12,14 @@
 #include <optional>
 #include <string>
 
-#include "session/configuration.h"
-#include "testing/child_process.h"
-#include "testing/screen_checks.h"
 #include "door/visit_flow.h"
 #include "door/visit_test_support.h"
 #include "maintenance/testing_week_one.h"
 #include "players/player_store.h"
 #include "players/roster.h"
+#include "session/configuration.h"
+#include "testing/child_process.h"
+#include "testing/screen_checks.h"
 
 namespace pool::door::testing {
 namespace {

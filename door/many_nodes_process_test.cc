@@ -21,12 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "testing/child_process.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
 #include "players/pool_file_test_support.h"
 #include "players/roster.h"
+#include "testing/child_process.h"
 
 namespace pool::door::testing {
 namespace {

@@ -16,10 +16,10 @@
 #include <system_error>
 #include <vector>
 
-#include "testing/child_process.h"
-#include "testing/screen_model.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
+#include "testing/child_process.h"
+#include "testing/screen_model.h"
 
 namespace pool::door::testing {
 namespace {

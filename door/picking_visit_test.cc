@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "session/configuration.h"
-#include "testing/screen_checks.h"
 #include "door/visit_flow.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
+#include "session/configuration.h"
+#include "testing/screen_checks.h"
 
 namespace pool::door::testing {
 namespace {

@@ -23,9 +23,9 @@
 #include <system_error>
 #include <vector>
 
-#include "testing/child_process.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
+#include "testing/child_process.h"
 
 namespace pool::door::testing {
 namespace {

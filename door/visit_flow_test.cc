@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "services/text_ops.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
+#include "services/text_ops.h"
 
 namespace pool::door::testing {
 namespace {

@@ -16,10 +16,10 @@
 #include <system_error>
 #include <vector>
 
-#include "session/configuration.h"
-#include "testing/child_process.h"
 #include "door/visit_test_support.h"
 #include "players/player_record.h"
+#include "session/configuration.h"
+#include "testing/child_process.h"
 
 namespace pool::door::testing {
 namespace {

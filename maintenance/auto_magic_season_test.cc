@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "session/session.h"
-#include "testing/door_fixture.h"
 #include "maintenance/automatic_cycle.h"
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/testing_week_one.h"
 #include "players/player_store.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
 
 namespace pool::maintenance {
 namespace {

@@ -1,11 +1,11 @@
 #include "maintenance/automatic_cycle.h"
 
-#include "services/text_ops.h"
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/season_reset.h"
 #include "maintenance/week_run_values.h"
 #include "maintenance/weekly_processing.h"
+#include "services/text_ops.h"
 #include "week_files/week_file_names.h"
 
 namespace pool::maintenance {

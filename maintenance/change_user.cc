@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "services/text_ops.h"
 #include "players/player_file.h"
 #include "players/roster.h"
+#include "services/text_ops.h"
 
 namespace pool::maintenance {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "services/text_ops.h"
 #include "players/player_file.h"
 #include "players/roster.h"
+#include "services/text_ops.h"
 #include "week_files/week_file_store.h"
 
 namespace pool::maintenance {

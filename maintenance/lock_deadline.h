@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "session/configuration.h"
 #include "players/visit.h"
+#include "session/configuration.h"
 
 namespace pool::maintenance {
 

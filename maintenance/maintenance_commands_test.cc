@@ -6,11 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "session/configuration.h"
-#include "session/session.h"
-#include "testing/door_fixture.h"
-#include "testing/sample_configuration.h"
-#include "testing/screen_checks.h"
 #include "maintenance/change_user.h"
 #include "maintenance/edit_points.h"
 #include "maintenance/maintenance_menu.h"
@@ -19,6 +14,11 @@
 #include "players/player_record.h"
 #include "players/player_store.h"
 #include "players/roster.h"
+#include "session/configuration.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
+#include "testing/sample_configuration.h"
+#include "testing/screen_checks.h"
 
 namespace pool::maintenance {
 namespace {

@@ -1,6 +1,5 @@
 #include "maintenance/maintenance_menu.h"
 
-#include "services/text_ops.h"
 #include "maintenance/change_user.h"
 #include "maintenance/edit_points.h"
 #include "maintenance/load_next_week.h"
@@ -11,6 +10,7 @@
 #include "maintenance/week_run_values.h"
 #include "maintenance/weekly_processing.h"
 #include "players/player_file.h"
+#include "services/text_ops.h"
 #include "week_files/week_file_names.h"
 
 namespace pool::maintenance {

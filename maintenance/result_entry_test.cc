@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "maintenance/maintenance_test_config.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
-#include "maintenance/maintenance_test_config.h"
 
 namespace pool::maintenance {
 namespace {
@@ -38,7 +38,8 @@ class ResultEntryTest : public door::testing::DoorTest {
 };
 
 TEST_F(ResultEntryTest, AnswersAreCheckedAndTheTotalTakesItsDigits) {
-  caller.line("hv").line("").line("h ").line("h").line("n").line("V").line("t").keys("4x\r").line("21");
+  caller.line("hv").line("").line("h ").line("h").line("n").line("V").line("t").keys("4x\r").line(
+      "21");
   enter_results(visit(), values);
   EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "4"}));
   EXPECT_EQ(values.last_game_total, 4);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "files/text_file.h"
-#include "services/text_ops.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/team_records.h"
 #include "players/player_store.h"
 #include "players/roster.h"
+#include "services/text_ops.h"
 #include "week_files/teams_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"

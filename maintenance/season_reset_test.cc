@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "players/player_record.h"
 #include "session/configuration.h"
 #include "testing/visit_fixture.h"
-#include "players/player_record.h"
 
 namespace pool::maintenance {
 namespace {

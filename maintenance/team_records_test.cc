@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "testing/visit_fixture.h"
 #include "players/player_record.h"
+#include "testing/visit_fixture.h"
 
 namespace pool::maintenance {
 namespace {

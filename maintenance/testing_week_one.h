@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "files/door_files.h"
+#include "players/player_record.h"
+#include "players/player_store.h"
+#include "players/roster.h"
 #include "services/text_ops.h"
 #include "session/configuration.h"
 #include "testing/door_fixture.h"
 #include "testing/sample_configuration.h"
-#include "players/player_record.h"
-#include "players/player_store.h"
-#include "players/roster.h"
 #include "week_files/week_file.h"
 #include "week_files/week_file_store.h"
 

@@ -1,7 +1,7 @@
 #include "maintenance/toggle_lock.h"
 
-#include "session/configuration.h"
 #include "maintenance/other_node_run.h"
+#include "session/configuration.h"
 
 namespace pool::maintenance {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "services/text_ops.h"
 #include "players/player_file.h"
+#include "services/text_ops.h"
 #include "week_files/result_sentences.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"

@@ -7,7 +7,6 @@
 
 #include "files/text_file.h"
 #include "files/text_reader.h"
-#include "services/text_ops.h"
 #include "maintenance/generate_results.h"
 #include "maintenance/leader_first.h"
 #include "maintenance/load_next_week.h"
@@ -19,6 +18,7 @@
 #include "players/player_file.h"
 #include "players/record_index.h"
 #include "players/roster.h"
+#include "services/text_ops.h"
 #include "standings/pick_listing.h"
 #include "standings/rank_standings.h"
 #include "week_files/raw_standings.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "session/session.h"
-#include "testing/door_fixture.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_test_config.h"
 #include "maintenance/other_node_run.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
 #include "week_files/results_file.h"
 
 namespace pool::maintenance {

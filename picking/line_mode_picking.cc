@@ -4,10 +4,10 @@
 #include <string>
 
 #include "files/text_file.h"
-#include "services/text_ops.h"
 #include "maintenance/lock_deadline.h"
 #include "picking/pick_sentence.h"
 #include "picking/work_file_names.h"
+#include "services/text_ops.h"
 #include "week_files/week_file_names.h"
 
 namespace pool::picking {

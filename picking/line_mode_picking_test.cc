@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "testing/visit_fixture.h"
 #include "picking/pick_sentence.h"
 #include "picking/sheet_test_support.h"
 #include "picking/work_file_names.h"
+#include "testing/visit_fixture.h"
 
 namespace pool::picking {
 namespace {

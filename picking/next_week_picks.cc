@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "files/text_file.h"
+#include "picking/work_file_names.h"
 #include "services/text_ops.h"
 #include "session/session.h"
-#include "picking/work_file_names.h"
 #include "week_files/week_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "services/text_ops.h"
 #include "maintenance/lock_deadline.h"
 #include "maintenance/reset_week_picks.h"
 #include "picking/bankroll_rescue.h"
 #include "picking/cycle_pick.h"
 #include "picking/sheet_layout.h"
 #include "picking/wager_dialogue.h"
+#include "services/text_ops.h"
 
 namespace pool::picking {
 

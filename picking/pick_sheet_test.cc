@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "session/configuration.h"
-#include "testing/visit_fixture.h"
 #include "picking/cycle_pick.h"
 #include "picking/sheet_test_support.h"
+#include "session/configuration.h"
+#include "testing/visit_fixture.h"
 
 namespace pool::picking {
 namespace {

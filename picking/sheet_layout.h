@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "players/player_record.h"
 #include "services/door_services.h"
 #include "session/configuration.h"
-#include "players/player_record.h"
 
 namespace pool::picking {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "testing/visit_fixture.h"
 #include "picking/pick_sheet.h"
 #include "picking/sheet_test_support.h"
+#include "testing/visit_fixture.h"
 
 namespace pool::picking {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "session/session.h"
-#include "testing/door_fixture.h"
 #include "players/player_record.h"
 #include "players/pool_file_test_support.h"
 #include "players/visit.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
 
 namespace pool::players {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/door_fixture.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
+#include "testing/door_fixture.h"
 
 namespace pool::players {
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/door_fixture.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
+#include "testing/door_fixture.h"
 
 namespace pool::players::testing {
 

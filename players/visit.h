@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "services/door_services.h"
-#include "session/session.h"
 #include "players/enrolment_prompts.h"
 #include "players/player_record.h"
+#include "services/door_services.h"
+#include "session/session.h"
 
 namespace pool {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "services/door_services.h"
 #include "players/visit.h"
+#include "services/door_services.h"
 
 namespace pool::standings {
 

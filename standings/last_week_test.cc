@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "players/player_record.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
-#include "players/player_record.h"
 
 namespace pool::standings {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "players/player_record.h"
+#include "players/visit.h"
 #include "session/configuration.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
 #include "testing/sample_configuration.h"
 #include "testing/screen_checks.h"
-#include "players/player_record.h"
-#include "players/visit.h"
 
 namespace pool::door::testing {
 
