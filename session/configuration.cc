@@ -209,7 +209,7 @@ void read_configuration(files::DoorFiles& files, const std::string& file_name,
   if (!parse_configuration(bytes, &config, &error)) files.fatal(file_name + ": " + error);
 }
 
-void write_configuration(files::DoorFiles& files, const std::string& file_name,
+void write_configuration(files::DoorFiles& files, std::string_view file_name,
                          const Configuration& config) {
   files::FileLock held = files.lock_exclusive();
   files::TextFile file(files);

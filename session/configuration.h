@@ -65,7 +65,7 @@ void read_configuration(files::DoorFiles& files, const std::string& file_name,
                         Configuration& config);
 // Rewrites file_name whole (a temporary file renamed over it, so a failure
 // never leaves half a file).
-void write_configuration(files::DoorFiles& files, const std::string& file_name,
+void write_configuration(files::DoorFiles& files, std::string_view file_name,
                          const Configuration& config);
 void read_options(files::DoorFiles& files, Options& options);
 
