@@ -64,7 +64,6 @@ bool another_node_was_first(Visit& visit) {
   on_disk.visit_stamp = session.config.visit_stamp;
   door::upcase(on_disk.remote_sysop);
   session.config = on_disk;
-  session.lookup_name = session.own_name;
   return true;
 }
 
@@ -125,7 +124,6 @@ void season_reset(Visit& visit) {
     door.display_line("@X0ADoor ready for Play.");
     door.press_enter();
   }
-  session.lookup_name = session.own_name;
 }
 
 }  // namespace pool::maintenance

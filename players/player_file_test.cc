@@ -35,10 +35,7 @@ class PlayerFileTest : public door::testing::DoorTest {
   }
 
   // Looks name up as the caller's own name would be.
-  void look_up(std::string_view name) {
-    session.lookup_name = std::string(name);
-    find_or_enrol_player(visit());
-  }
+  void look_up(std::string_view name) { find_or_enrol_player(visit(), name); }
 
   door::session::Session session;
 

@@ -77,19 +77,17 @@ TEST_F(PlayerStoreTest, EnrolTakesTheFirstFreeRecordOrFindsTheName) {
   EXPECT_EQ(missing.free, 3);
 }
 
-// A lookup that misses leaves the visit's current record as it was.
-TEST_F(PlayerStoreTest, MissedLookupLeavesTheCurrentRecord) {
-  for (const char* name : {"ALICE", "BOB"}) store().append(named(name, 3));
-  door::session::Session session;
-  session.report_missing = "Y";
-  session.lookup_name = "CAROL";
-  Visit visit{door(), session};
-  visit.current = named("MINE", 42);
-  visit.current_record_no = 9;
-  find_or_enrol_player(visit);
-  EXPECT_EQ(visit.current, named("MINE", 42));
-  EXPECT_EQ(visit.current_record_no, 9);
-  EXPECT_EQ(session.report_missing, "0");
+// A lookup that only finds: a miss is nothing and enrols no one, a hit is
+// the first record of the name with its number.
+TEST_F(PlayerStoreTest, FindPlayerFindsWithoutEnrolling) {
+  for (const char* name : {"ALICE", "BOB", "BOB"}) store().append(named(name, 3));
+  store().write(2, named("BOB", 7));
+  EXPECT_EQ(find_player(door().files(), "CAROL"), std::nullopt);
+  EXPECT_EQ(store().count(), 3);
+  const std::optional<FoundPlayer> bob = find_player(door().files(), "BOB");
+  ASSERT_NE(bob, std::nullopt);
+  EXPECT_EQ(bob->record_no, 1);
+  EXPECT_EQ(bob->record, named("BOB", 3));
 }
 
 }  // namespace
