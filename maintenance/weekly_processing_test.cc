@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "maintenance/maintenance_menu.h"
-#include "maintenance/maintenance_test_config.h"
 #include "maintenance/other_node_run.h"
-#include "players/player_file.h"
+#include "maintenance/testing/configuration_fixture.h"
 #include "players/player_record.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
+#include "visit_state/player_file.h"
 #include "week_files/results_file.h"
 
 namespace pool::maintenance {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "players/player_file.h"
 #include "players/player_record.h"
 #include "testing/door_fixture.h"
 
@@ -75,19 +74,6 @@ TEST_F(PlayerStoreTest, EnrolTakesTheFirstFreeRecordOrFindsTheName) {
   const NameLookup missing = store().find("NOBODY");
   EXPECT_EQ(missing.found, std::nullopt);
   EXPECT_EQ(missing.free, 3);
-}
-
-// A lookup that only finds: a miss is nothing and enrols no one, a hit is
-// the first record of the name with its number.
-TEST_F(PlayerStoreTest, FindPlayerFindsWithoutEnrolling) {
-  for (const char* name : {"ALICE", "BOB", "BOB"}) store().append(named(name, 3));
-  store().write(2, named("BOB", 7));
-  EXPECT_EQ(find_player(door().files(), "CAROL"), std::nullopt);
-  EXPECT_EQ(store().count(), 3);
-  const std::optional<FoundPlayer> bob = find_player(door().files(), "BOB");
-  ASSERT_NE(bob, std::nullopt);
-  EXPECT_EQ(bob->record_no, 1);
-  EXPECT_EQ(bob->record, named("BOB", 3));
 }
 
 }  // namespace

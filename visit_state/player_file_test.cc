@@ -1,4 +1,4 @@
-#include "players/player_file.h"
+#include "visit_state/player_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "players/player_record.h"
-#include "players/pool_file_test_support.h"
-#include "players/visit.h"
+#include "players/player_store.h"
+#include "players/testing/pool_file_fixture.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
+#include "visit_state/visit.h"
 
 namespace pool::players {
 namespace {
@@ -186,6 +187,28 @@ TEST_F(PlayerFileTest, RosterLinesCountOnlyTheirFirst25Characters) {
   write_file(kRosterFile, roster);
   add_to_roster(visit());
   EXPECT_EQ(read_file(kRosterFile), roster);
+}
+
+class PlayerStoreTest : public door::testing::DoorTest {};
+
+// A lookup that only finds: a miss is nothing and enrols no one, a hit is
+// the first record of the name with its number.
+TEST_F(PlayerStoreTest, FindPlayerFindsWithoutEnrolling) {
+  auto named = [](const std::string& name, std::int32_t cash) {
+    PlayerRecord record = blank_record();
+    record.name = name;
+    record.cash = cash;
+    return record;
+  };
+  PlayerStore store(door().files());
+  for (const char* name : {"ALICE", "BOB", "BOB"}) store.append(named(name, 3));
+  store.write(2, named("BOB", 7));
+  EXPECT_EQ(find_player(door().files(), "CAROL"), std::nullopt);
+  EXPECT_EQ(store.count(), 3);
+  const std::optional<FoundPlayer> bob = find_player(door().files(), "BOB");
+  ASSERT_NE(bob, std::nullopt);
+  EXPECT_EQ(bob->record_no, 1);
+  EXPECT_EQ(bob->record, named("BOB", 3));
 }
 
 }  // namespace
