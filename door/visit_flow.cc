@@ -71,7 +71,19 @@ void greet(Visit& visit) {
   session.new_player = "N";
   door.program_title = std::string(kProgramTitle);
 
-  // What a node killed in the middle of a change left behind.
+  // What a node killed in the middle of a change left behind: first a run's
+  // files committed half-way, completed or undone, then the rest.
+  switch (door.files().finish_interrupted_commit()) {
+    case files::CommitRecovery::completed:
+      door.log_error(std::string("The files of a run cut short were completed from ") +
+                     files::kJournalFile);
+      break;
+    case files::CommitRecovery::undone:
+      door.log_error("The files of a run cut short were left as they were before it");
+      break;
+    case files::CommitRecovery::nothing:
+      break;
+  }
   door.files().clean_up_leftovers({players::kRosterBackup});
   session::read_configuration(door, session.config);
   upcase(session.config.remote_sysop);

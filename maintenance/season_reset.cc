@@ -53,10 +53,12 @@ void write_new_teams(door::files::DoorFiles& files, const week_files::WeekFile& 
   teams.close();
 }
 
+}  // namespace
+
 // Under the lock: when the file's current week is no longer the one this
 // visit read, another node has started the season (or moved it on) since;
 // this visit takes the configuration as it stands instead of a second reset.
-bool another_node_was_first(Visit& visit) {
+bool another_node_reset_first(Visit& visit) {
   door::session::Session& session = visit.session;
   door::session::Configuration on_disk;
   door::session::read_configuration(visit.door, on_disk);
@@ -68,8 +70,6 @@ bool another_node_was_first(Visit& visit) {
   return true;
 }
 
-}  // namespace
-
 void season_reset(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::Session& session = visit.session;
@@ -80,11 +80,13 @@ void season_reset(Visit& visit) {
   const std::string week_name = first_week_file(visit);
   door::files::DoorFiles& files = door.files();
   {
-    // The old season's files go and the new week's come in one hold of the
-    // lock between nodes; the team records and the waits for the sysop's
-    // Enter come after it.
+    // The old season's files go, the new week's and the team records come
+    // in one hold of the lock between nodes, committed whole: a reset cut
+    // short leaves the old season as it was, to be reset again. The waits
+    // for the sysop's Enter come after it.
     door::files::FileLock held = files.lock_exclusive();
-    if (another_node_was_first(visit)) return;
+    if (another_node_reset_first(visit)) return;
+    files.begin_changes();
     const week_files::WeekFile week =
         week_files::read_week_file(files, week_name, week_files::kSeasonResetLoad);
     delete_if_there(files, players::kPlayerFile);
@@ -107,20 +109,21 @@ void season_reset(Visit& visit) {
     config.lock_state = "UNLOCKED";
     door::session::write_configuration(door, config);
     write_new_teams(files, week);
+
+    config.current_week = 0;
+    session.team_loading = "Y";
+    update_team_records(visit);
+    config.current_week = door::digits_value16(config.season_start);
+    door::session::write_configuration(door, config);
+    week_files::write_weekly_header(files);
+    files.commit_changes();
   }
 
-  config.current_week = 0;
   if (manual) {
     door.display_line("@X0EReady to create the team records.");
     door.newline();
     door.press_enter();
   }
-  session.team_loading = "Y";
-  update_team_records(visit);
-  config.current_week = door::digits_value16(config.season_start);
-  door::session::write_configuration(door, config);
-  week_files::write_weekly_header(files);
-
   if (manual) {
     door.display_line("@X0ADoor ready for Play.");
     door.press_enter();

@@ -22,6 +22,13 @@ inline constexpr const char* kOldPickListing = "viewold.vpm";
 // door's directory. When the configuration file's current week is no longer
 // the one in memory, another node was first: the file's configuration is
 // taken (with this visit's stamp) and nothing is reset.
+// The whole reset is one group of changes committed whole
+// (DoorFiles::begin_changes), in the same hold as the check of another node.
 void season_reset(Visit& visit);
+
+// Under the exclusive lock: true when the configuration file's current week
+// is no longer the one in memory (another node reset the season or moved it
+// on); the file's configuration is then taken, with this visit's stamp.
+bool another_node_reset_first(Visit& visit);
 
 }  // namespace pool::maintenance

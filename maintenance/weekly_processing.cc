@@ -10,6 +10,7 @@
 #include "maintenance/generate_results.h"
 #include "maintenance/leader_first.h"
 #include "maintenance/load_next_week.h"
+#include "maintenance/maint_file.h"
 #include "maintenance/other_node_run.h"
 #include "maintenance/score_player_week.h"
 #include "maintenance/view_results.h"
@@ -244,6 +245,10 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
     door.press_enter();
     return false;
   }
+  // Everything the run writes is kept in memory and committed whole at the
+  // end: a run cut short (a kill, a full disk, a fatal error) leaves every
+  // file as it was, and the run made again scores the week once.
+  door.files().begin_changes();
   // The next week file is read before anything is written: one that ends
   // the door (a count that is no number, say) then leaves every record and
   // standing as it was, and the run made again once it is fixed scores the
@@ -304,6 +309,10 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   session.lookup_name = session.own_name;
   index.find_or_enrol(visit);
   door.files().remove(standings::kViewFile);
+  // The Auto-Magic counter, full again, goes with the week it ran: a kill
+  // after the commit must not leave it run out for a week already turned.
+  if (session.auto_magic()) write_maint_file(door, session.days_to_new_games);
+  door.files().commit_changes();
   door.display_line(".");
   door.display_line("@X0ADoor Lock Disabled");
   door.newline();

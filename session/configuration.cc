@@ -210,9 +210,14 @@ void read_configuration(DoorServices& door, Configuration& config) {
 }
 
 void write_configuration(DoorServices& door, const Configuration& config) {
-  files::FileLock held = door.files().lock_exclusive();
-  files::TextFile file(door.files());
-  file.assign(door.config_file_name());
+  write_configuration(door.files(), door.config_file_name(), config);
+}
+
+void write_configuration(files::DoorFiles& files, std::string_view name,
+                         const Configuration& config) {
+  files::FileLock held = files.lock_exclusive();
+  files::TextFile file(files);
+  file.assign(name);
   file.create();
   file.write(format_configuration(config));
   file.close();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/door_files.h"
 #include "services/door_services.h"
 
 namespace pool::door::session {
@@ -63,6 +64,10 @@ void read_configuration(DoorServices& door, Configuration& config);
 // Rewrites the file named by config_file_name whole (a temporary file renamed
 // over it, so a failure never leaves half a file).
 void write_configuration(DoorServices& door, const Configuration& config);
+// The same rewrite for a program without a caller (poolsetup), of the file
+// name in the current directory, under the exclusive lock between nodes.
+void write_configuration(files::DoorFiles& files, std::string_view name,
+                         const Configuration& config);
 void read_options(DoorServices& door, Options& options);
 
 }  // namespace pool::door::session
