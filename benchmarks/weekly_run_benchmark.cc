@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "maintenance/weekly_processing.h"
-#include "players/player_file.h"
 #include "players/player_record.h"
 #include "services/connection.h"
 #include "services/door_services.h"
 #include "session/configuration.h"
 #include "session/session.h"
 #include "standings/pick_listing.h"
+#include "visit_state/player_file.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "session/session.h"
+#include "visit_state/visit.h"
 
 namespace pool::door {
 

@@ -3,8 +3,8 @@
 // the beep, the new-player letter and its pauses, the "Adding Team" line of
 // team loading. run_door_visit gives every visit these screens.
 
-#include "players/enrolment_prompts.h"
-#include "players/visit.h"
+#include "visit_state/enrolment_prompts.h"
+#include "visit_state/visit.h"
 
 namespace pool::door {
 

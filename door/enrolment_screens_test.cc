@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "players/player_file.h"
 #include "players/player_record.h"
-#include "players/pool_file_test_support.h"
-#include "players/visit.h"
+#include "players/testing/pool_file_fixture.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
 #include "testing/screen_checks.h"
+#include "visit_state/player_file.h"
+#include "visit_state/visit.h"
 
 namespace pool::door {
 namespace {

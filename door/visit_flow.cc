@@ -5,16 +5,16 @@
 #include "door/enrolment_screens.h"
 #include "door/main_menu.h"
 #include "door/program_title.h"
+#include "files/letter_case.h"
 #include "maintenance/automatic_cycle.h"
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/season_reset.h"
-#include "players/player_file.h"
 #include "players/player_record.h"
-#include "players/visit.h"
-#include "services/text_ops.h"
 #include "session/player_name.h"
 #include "session/session.h"
+#include "visit_state/player_file.h"
+#include "visit_state/visit.h"
 #include "week_files/league_teams.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -85,9 +85,9 @@ void greet(Visit& visit) {
       break;
   }
   door.files().clean_up_leftovers({players::kRosterBackup});
-  session::read_configuration(door, session.config);
+  session::read_configuration(door.files(), door.config_file_name(), session.config);
   upcase(session.config.remote_sysop);
-  session::read_options(door, session.options);
+  session::read_options(door.files(), session.options);
 
   // Sysop rights by security level or by the remote maintenance name.
   // "NONAME" names nobody, so a caller who signs up as NONAME gets nothing.

@@ -12,7 +12,7 @@
 
 #include "maintenance/automatic_cycle.h"
 #include "maintenance/hall_of_fame.h"
-#include "maintenance/testing_week_one.h"
+#include "maintenance/testing/week_one_fixture.h"
 #include "players/player_store.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"

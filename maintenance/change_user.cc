@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "players/player_file.h"
+#include "files/letter_case.h"
 #include "players/roster.h"
-#include "services/text_ops.h"
+#include "visit_state/player_file.h"
 
 namespace pool::maintenance {
 namespace {

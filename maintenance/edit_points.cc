@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "players/player_file.h"
+#include "files/letter_case.h"
 #include "players/roster.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
+#include "visit_state/player_file.h"
 #include "week_files/week_file_store.h"
 
 namespace pool::maintenance {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "services/text_ops.h"
+#include "files/letter_case.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
 

@@ -2,7 +2,7 @@
 // A new season: the old season's players and standings go, the first week
 // file is loaded, every team of it gets a fresh record.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

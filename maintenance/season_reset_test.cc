@@ -8,7 +8,7 @@
 
 #include "players/player_record.h"
 #include "session/configuration.h"
-#include "testing/visit_fixture.h"
+#include "visit_state/testing/visit_fixture.h"
 
 namespace pool::maintenance {
 namespace {

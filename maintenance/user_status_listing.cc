@@ -5,8 +5,9 @@
 
 #include "files/text_file.h"
 #include "files/text_reader.h"
-#include "players/player_file.h"
 #include "players/roster.h"
+#include "visit_state/player_file.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "players/player_file.h"
-#include "services/text_ops.h"
+#include "files/letter_case.h"
+#include "visit_state/player_file.h"
 #include "week_files/result_sentences.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"

@@ -16,12 +16,12 @@
 #include "maintenance/view_results.h"
 #include "maintenance/week_team_records.h"
 #include "maintenance/weekly_winner.h"
-#include "players/player_file.h"
-#include "players/record_index.h"
 #include "players/roster.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 #include "standings/pick_listing.h"
 #include "standings/rank_standings.h"
+#include "visit_state/player_file.h"
+#include "visit_state/record_index.h"
 #include "week_files/raw_standings.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -36,6 +36,9 @@ constexpr std::int32_t kStartingCash = 1000;
 struct Guesses {
   std::int16_t total = 0;
   std::int16_t home = 0;
+  // The week's correct picks, the exact-total bonus not counted: what the
+  // menu shows of the weekly winner as "Correct Picks".
+  std::int16_t picks_right = 0;
 };
 
 week_files::StandingsPlayer standings_of(const players::PlayerRecord& record) {
@@ -95,9 +98,10 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
     session.lookup_name = name;
     index.find_or_enrol(visit);
     players::PlayerRecord& record = visit.current;
-    const Guesses guesses{record.total_guess, record.home_guess};
+    Guesses guesses{record.total_guess, record.home_guess};
     std::int16_t correct = 0;
-    if (score_player_week(visit, results, *results.total, values.week_high, &correct)) {
+    if (score_player_week(visit, results, *results.total, values.week_high, &correct,
+                          &guesses.picks_right)) {
       walk.scored_guesses.try_emplace(record.name, guesses);
       last_scored = record;
     }
@@ -171,7 +175,7 @@ std::optional<std::string> find_weekly_winner(Visit& visit, players::RecordIndex
 // week 1, high.vpm; the name for the winners by week ("NO ONE" without one).
 std::string announce_weekly_winner(Visit& visit, players::RecordIndex& index,
                                    const std::optional<std::string>& winner,
-                                   const WeekRunValues& values) {
+                                   const ScoringWalk& walk, const WeekRunValues& values) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   if (!winner) {
@@ -184,8 +188,14 @@ std::string announce_weekly_winner(Visit& visit, players::RecordIndex& index,
   door.display_line("@X0EWe have a  @X8FWINNER!!!  @X0A " + *winner + " @X0Ewith @X0C" +
                     door::int_text(visit.current.week_points) + " @X0EWins.");
   door.newline();
+  // lastweek.vpm is shown as the winner's correct picks, so it holds them
+  // without the bonus (10 right and the bonus of 3 are 13 points but 10
+  // picks); a winner without picks this week had none right.
+  const auto scored = walk.scored_guesses.find(*winner);
+  const std::int16_t picks_right =
+      scored != walk.scored_guesses.end() ? scored->second.picks_right : std::int16_t{0};
   week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile,
-                               week_files::format_leader_file(*winner, values.week_high));
+                               week_files::format_leader_file(*winner, picks_right));
   if (session.config.current_week == 1) {
     week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner,
                              values.week_high);
@@ -288,7 +298,7 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   const ScoringWalk walk = score_every_player(visit, index, roster, values);
 
   const std::string winner_name = announce_weekly_winner(
-      visit, index, find_weekly_winner(visit, index, roster, walk, values), values);
+      visit, index, find_weekly_winner(visit, index, roster, walk, values), walk, values);
   standings::rank_standings(visit, standings::StandingsKind::points);
   standings::rank_standings(visit, standings::StandingsKind::cash);
   put_leader_first(visit);

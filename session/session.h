@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "services/door_services.h"
 #include "session/configuration.h"
 
 namespace pool::door::session {
@@ -28,8 +27,5 @@ struct Session {
 
   bool auto_magic() const { return config.cycle_days != 0; }
 };
-
-// The door's one clear-screen step: clears only when ansi_mode is not "N".
-void clear_if_ansi(DoorServices& door, const Session& session);
 
 }  // namespace pool::door::session

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "players/player_file.h"
 #include "players/player_record.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
+#include "visit_state/player_file.h"
 
 namespace pool::standings {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "players/enrolment_prompts.h"
 #include "players/player_record.h"
 #include "services/door_services.h"
 #include "session/session.h"
+#include "visit_state/enrolment_prompts.h"
 
 namespace pool {
 
@@ -27,3 +27,10 @@ struct Visit {
 };
 
 }  // namespace pool
+
+namespace pool::door::session {
+
+// The door's one clear-screen step: clears only when ansi_mode is not "N".
+void clear_if_ansi(DoorServices& door, const Session& session);
+
+}  // namespace pool::door::session

@@ -1,4 +1,4 @@
-#include "players/player_file.h"
+#include "visit_state/player_file.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "services/text_ops.h"
+#include "services/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ struct DigitsCase {
   std::int16_t value16;
 };
 
-TEST(TextOps, DigitsValue) {
+TEST(NumberText, DigitsValue) {
   const std::vector<DigitsCase> cases = {
       {"", 0, 0},
       {"abc", 0, 0},
@@ -45,7 +45,7 @@ TEST(TextOps, DigitsValue) {
   }
 }
 
-TEST(TextOps, LongText) {
+TEST(NumberText, LongText) {
   const struct {
     std::int32_t value;
     const char* text;
@@ -66,7 +66,7 @@ TEST(TextOps, LongText) {
   }
 }
 
-TEST(TextOps, IntText) {
+TEST(NumberText, IntText) {
   const struct {
     std::int16_t value;
     const char* text;
@@ -75,28 +75,6 @@ TEST(TextOps, IntText) {
   };
   for (const auto& row : cases) {
     EXPECT_EQ(int_text(row.value), row.text) << "value " << row.value;
-  }
-}
-
-TEST(TextOps, UpcaseChangesOnlyAToZ) {
-  std::string text = "abz AZ 09 {}@` \x84\xe1\x81";
-  upcase(text);
-  EXPECT_EQ(text, "ABZ AZ 09 {}@` \x84\xe1\x81");
-}
-
-TEST(TextOps, StripLeading) {
-  const struct {
-    std::string text;
-    std::string stripped;
-  } cases[] = {
-      {"", ""},           {"   ", ""}, {"  P T", "P T"}, {std::string("\0\t\r\n\x1b x", 7), "x"},
-      {"\xffz", "\xffz"},  // a code page 437 blank above 127 is text
-      {"a  ", "a  "},
-  };
-  for (const auto& row : cases) {
-    std::string text = row.text;
-    strip_leading(text);
-    EXPECT_EQ(text, row.stripped) << "text \"" << row.text << "\"";
   }
 }
 

@@ -1,9 +1,9 @@
-#include "players/record_index.h"
+#include "visit_state/record_index.h"
 
 #include <optional>
 
-#include "players/player_file.h"
 #include "players/player_store.h"
+#include "visit_state/player_file.h"
 
 namespace pool::players {
 

@@ -1,4 +1,4 @@
-#include "maintenance/lock_deadline.h"
+#include "week_picks/lock_deadline.h"
 
 #include <cstdint>
 #include <string_view>
@@ -50,12 +50,12 @@ void check_lock_deadline(Visit& visit) {
   // deadline. Only this visit's stamp and the lock it decides go in.
   door::files::FileLock held = door.files().lock_exclusive();
   door::session::Configuration on_disk;
-  door::session::read_configuration(door, on_disk);
+  door::session::read_configuration(door.files(), door.config_file_name(), on_disk);
   on_disk.visit_stamp = session.config.visit_stamp;
   if (on_disk.cycle_days == 0 && lock_deadline_passed(on_disk, nullptr).value_or(false)) {
     on_disk.lock_state = "LOCKED";
   }
-  door::session::write_configuration(door, on_disk);
+  door::session::write_configuration(door.files(), door.config_file_name(), on_disk);
 }
 
 }  // namespace pool::maintenance

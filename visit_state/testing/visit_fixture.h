@@ -1,20 +1,20 @@
 #pragma once
 // A visit for tests of game code: the door fixture, a session with the
-// sample configuration (written to pool.cnf when the visit is made) and the caller's record in
-// memory and in pool.vpm. Header only: the harness library knows nothing of
-// players.
+// sample configuration (written to pool.cnf when the visit is made) and the
+// caller's record in memory and in pool.vpm. Header only, beside the visit it
+// builds: the harness library below knows nothing of players.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "players/player_record.h"
-#include "players/visit.h"
 #include "session/configuration.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
 #include "testing/sample_configuration.h"
 #include "testing/screen_checks.h"
+#include "visit_state/visit.h"
 
 namespace pool::door::testing {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "files/door_files.h"
+#include "files/letter_case.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
 #include "players/roster.h"
-#include "services/text_ops.h"
 #include "session/configuration.h"
 #include "testing/door_fixture.h"
 #include "testing/sample_configuration.h"

@@ -12,7 +12,7 @@
 #include "services/charset.h"
 #include "testing/screen_checks.h"
 #include "testing/screen_model.h"
-#include "testing/visit_fixture.h"
+#include "visit_state/testing/visit_fixture.h"
 
 namespace pool::picking::testing {
 

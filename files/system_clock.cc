@@ -1,7 +1,7 @@
 #include <chrono>
 #include <thread>
 
-#include "services/clock.h"
+#include "files/clock.h"
 
 namespace pool::door {
 

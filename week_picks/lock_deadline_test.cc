@@ -1,11 +1,11 @@
-#include "maintenance/lock_deadline.h"
+#include "week_picks/lock_deadline.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "session/configuration.h"
-#include "testing/visit_fixture.h"
+#include "visit_state/testing/visit_fixture.h"
 
 namespace pool::maintenance {
 namespace {

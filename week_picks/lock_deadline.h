@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "players/visit.h"
 #include "session/configuration.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

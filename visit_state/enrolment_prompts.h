@@ -1,5 +1,5 @@
 #pragma once
-// What a lookup by name shows the caller. players/ draws nothing: the visit
+// What a lookup by name shows the caller. visit_state/ draws nothing: the visit
 // (door/) hands find_or_enrol_player its screens through Visit::prompts.
 // Without prompts a lookup is silent.
 

@@ -1,4 +1,4 @@
-#include "players/player_file.h"
+#include "visit_state/player_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "players/player_record.h"
-#include "players/pool_file_test_support.h"
-#include "players/visit.h"
+#include "players/player_store.h"
+#include "players/testing/pool_file_fixture.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
+#include "visit_state/visit.h"
 
 namespace pool::players {
 namespace {
@@ -189,6 +190,30 @@ TEST_F(PlayerFileTest, RosterLinesCountOnlyTheirFirst25Characters) {
   write_file(kRosterFile, roster);
   add_to_roster(visit());
   EXPECT_EQ(read_file(kRosterFile), roster);
+}
+
+class PlayerStoreTest : public door::testing::DoorTest {};
+
+// A lookup that misses leaves the visit's current record as it was.
+TEST_F(PlayerStoreTest, MissedLookupLeavesTheCurrentRecord) {
+  auto named = [](const std::string& name, std::int32_t cash) {
+    PlayerRecord record = blank_record();
+    record.name = name;
+    record.cash = cash;
+    return record;
+  };
+  PlayerStore store(door().files());
+  for (const char* name : {"ALICE", "BOB"}) store.append(named(name, 3));
+  door::session::Session session;
+  session.report_missing = "Y";
+  session.lookup_name = "CAROL";
+  Visit visit{door(), session};
+  visit.current = named("MINE", 42);
+  visit.current_record_no = 9;
+  find_or_enrol_player(visit);
+  EXPECT_EQ(visit.current, named("MINE", 42));
+  EXPECT_EQ(visit.current_record_no, 9);
+  EXPECT_EQ(session.report_missing, "0");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "maintenance/reset_week_picks.h"
+#include "week_picks/reset_week_picks.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "testing/visit_fixture.h"
+#include "visit_state/testing/visit_fixture.h"
 
 namespace pool::maintenance {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::players {
 

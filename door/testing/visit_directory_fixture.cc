@@ -1,4 +1,4 @@
-#include "door/visit_test_support.h"
+#include "door/testing/visit_directory_fixture.h"
 
 #include "door/visit_flow.h"
 #include "players/player_record.h"

@@ -1,4 +1,4 @@
-#include "services/text_ops.h"
+#include "services/number_text.h"
 
 #include <cstddef>
 
@@ -39,35 +39,5 @@ std::int16_t digits_value16(std::string_view text) {
 std::string int_text(std::int16_t value) { return cut_number_text(std::to_string(value)); }
 
 std::string long_text(std::int32_t value) { return cut_number_text(std::to_string(value)); }
-
-void upcase(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
-void strip_leading(std::string& text) {
-  std::size_t keep_from = 0;
-  while (keep_from < text.size() && static_cast<unsigned char>(text[keep_from]) <= ' ') {
-    ++keep_from;
-  }
-  text.erase(0, keep_from);
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-void replace_all(std::string& text, std::string_view what, std::string_view with) {
-  if (what.empty()) return;
-  for (std::size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
-  }
-}
 
 }  // namespace pool::door

@@ -6,7 +6,7 @@
 
 #include "players/player_store.h"
 #include "players/roster.h"
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::players {
 

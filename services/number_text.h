@@ -1,5 +1,6 @@
 #pragma once
-// Number and text helpers of the door services.
+// Numbers as the door reads and writes them in text: the digits of a typed
+// or stored line, and the decimal form of a 16- or 32-bit value.
 
 #include <cstdint>
 #include <string>
@@ -17,15 +18,5 @@ std::int16_t digits_value16(std::string_view text);
 // result keeps its first 8).
 std::string int_text(std::int16_t value);
 std::string long_text(std::int32_t value);
-
-// a to z become A to Z; nothing else changes.
-void upcase(std::string& text);
-// A to Z become a to z; nothing else changes.
-std::string lower(std::string_view text);
-// Replaces every occurrence of what, left to right; the scan goes on after
-// each replacement, so a replacement is never scanned again.
-void replace_all(std::string& text, std::string_view what, std::string_view with);
-// Removes leading blanks and control characters.
-void strip_leading(std::string& text);
 
 }  // namespace pool::door

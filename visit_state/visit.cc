@@ -1,4 +1,4 @@
-#include "session/session.h"
+#include "visit_state/visit.h"
 
 namespace pool::door::session {
 
