@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "players/player_file.h"
+#include "visit_state/player_file.h"
+#include "week_picks/reset_week_picks.h"
 
 namespace pool::maintenance {
 namespace {
@@ -46,20 +47,6 @@ bool score_player_week(Visit& visit, const week_files::WeekResults& results,
   }
   players::save_player(visit);
   return true;
-}
-
-void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home) {
-  record.picks.fill(reset_to_home ? "H" : " ");
-  record.wagers.fill(0);
-  if (record.next_picks[0] != " ") {
-    record.picks = record.next_picks;
-    record.wagers = record.next_wagers;
-    record.total_guess = record.next_total_guess;
-    record.home_guess = record.next_home_guess;
-    record.played = "Y";
-    record.next_picks[0] = " ";
-    record.next_wagers.fill(0);
-  }
 }
 
 bool score_week(players::PlayerRecord& record, const week_files::WeekResults& results,

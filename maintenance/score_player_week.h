@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "players/player_record.h"
-#include "players/visit.h"
+#include "visit_state/visit.h"
 #include "week_files/results_file.h"
 
 namespace pool::maintenance {
@@ -54,10 +54,5 @@ void archive_week_picks(players::PlayerRecord& record);
 bool score_player_week(Visit& visit, const week_files::WeekResults& results,
                        std::int32_t actual_total, std::int16_t& week_high, std::int16_t* correct,
                        std::int16_t* picks_right = nullptr);
-
-// The new week's picks: every pick "H" (reset to home) or " ", no wagers;
-// then next week's early picks, wagers and guesses are carried in when
-// there are any (played "Y", next_picks position 1 cleared, next wagers 0).
-void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home);
 
 }  // namespace pool::maintenance
