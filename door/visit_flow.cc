@@ -65,7 +65,6 @@ void greet(Visit& visit) {
       names_a_team(door.files(), session.own_name)) {
     refuse_name(door);
   }
-  session.lookup_name = session.own_name;
   session.wager_default = "0";
   session.season_ending = "N";
   session.new_player = "N";
@@ -143,7 +142,7 @@ void settle_in(Visit& visit) {
     maintenance::season_reset(visit);
     session.team_loading = "N";
   }
-  players::find_or_enrol_player(visit);
+  players::find_or_enrol_player(visit, session.own_name);
   // A team that teams.all does not list is known by its record's mark.
   if (session.new_player != "Y" && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);
   if (session.new_player != "Y") {
@@ -154,15 +153,13 @@ void settle_in(Visit& visit) {
   } else if (session.auto_magic()) {
     maintenance::read_maint_file(visit);
   }
-  session.lookup_name = session.own_name;
-  players::find_or_enrol_player(visit);
+  players::find_or_enrol_player(visit, session.own_name);
 }
 
 // Writes the caller's own record back last, whatever the menu left loaded.
 void save_caller(Visit& visit) {
   players::save_player(visit);
-  visit.session.lookup_name = visit.session.own_name;
-  players::find_or_enrol_player(visit);
+  players::find_or_enrol_player(visit, visit.session.own_name);
   players::save_player(visit);
 }
 

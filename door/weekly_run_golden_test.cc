@@ -250,7 +250,6 @@ TEST_F(WeeklyRunGoldenTest, AnAutoMagicSeasonWritesTheSameFiles) {
   write_file("pool.cnf", session::format_configuration(session.config));
   enrol_players(door().files(), {"CAT", "DAN", "EVE", "FAY"});
   session.own_name = "ANN";
-  session.lookup_name = "ANN";
   Picks random(17);
   Steps steps;
   steps.add("laid out");

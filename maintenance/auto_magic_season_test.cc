@@ -37,7 +37,6 @@ class AutoMagicSeasonTest : public door::testing::DoorTest {
     session.config =
         testing::lay_out_week_one(door().files(), /*cycle_days=*/2, door().date_yymmdd());
     session.own_name = "ANN";
-    session.lookup_name = "ANN";
   }
 
   // One returning caller on the next day: the day's check, with Enter for

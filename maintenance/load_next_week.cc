@@ -24,12 +24,11 @@ void load_next_week(Visit& visit, players::RecordIndex& index) {
 
   week_files::TeamsOfWeek teams;
   auto with_record = [&](const std::string& name) {
-    session.lookup_name = name;
-    door::upcase(session.lookup_name);
-    index.find_or_enrol(visit);
+    std::string lookup_name = name;
+    door::upcase(lookup_name);
+    players::PlayerRecord& team = index.find_or_enrol(visit, lookup_name);
     door.display("@X0B.");
-    return week_files::format_team_record(visit.current.team_wins(), visit.current.team_losses(),
-                                          visit.current.team_ties());
+    return week_files::format_team_record(team.team_wins(), team.team_losses(), team.team_ties());
   };
   for (const week_files::Matchup& game : week.games_teams) {
     week_files::GameTeams line;

@@ -67,7 +67,6 @@ bool another_node_reset_first(Visit& visit) {
   on_disk.visit_stamp = session.config.visit_stamp;
   door::upcase(on_disk.remote_sysop);
   session.config = on_disk;
-  session.lookup_name = session.own_name;
   return true;
 }
 
@@ -129,7 +128,6 @@ void season_reset(Visit& visit) {
     door.display_line("@X0ADoor ready for Play.");
     door.press_enter();
   }
-  session.lookup_name = session.own_name;
 }
 
 }  // namespace pool::maintenance

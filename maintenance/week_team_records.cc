@@ -43,16 +43,12 @@ void add_week_to_team_records(Visit& visit, players::RecordIndex& index) {
     door::upcase(visitor);
     door::upcase(home);
 
-    session.lookup_name = visitor;
     if (!week_zero) door.display(".");
-    index.find_or_enrol(visit);
-    count_game(visit.current, Side::visitor, letter);
+    count_game(index.find_or_enrol(visit, visitor), Side::visitor, letter);
     players::save_player(visit);
 
-    session.lookup_name = home;
     door.display(".");
-    index.find_or_enrol(visit);
-    count_game(visit.current, Side::home, letter);
+    count_game(index.find_or_enrol(visit, home), Side::home, letter);
     sentences.push_back({letter, visitor, home});
     players::save_player(visit);
   }

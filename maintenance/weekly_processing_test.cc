@@ -253,7 +253,6 @@ class WeeklyRunTest : public door::testing::DoorTest {
     session.config = testing::maintenance_test_configuration();
     session.sysop_rights = "Y";
     session.own_name = "ANN";
-    session.lookup_name = "ANN";
 
     write_file("pool.cnf", format_configuration(session.config));
     std::string pool;
@@ -735,9 +734,8 @@ struct OtherNode {
     door.emplace(line, clock, settings);
     session.config = testing::maintenance_test_configuration();
     session.own_name = "CAT";
-    session.lookup_name = "CAT";
     visit.emplace(Visit{*door, session});
-    players::find_or_enrol_player(*visit);
+    players::find_or_enrol_player(*visit, "CAT");
   }
   door::testing::ScriptedConnection line;
   std::optional<door::DoorServices> door;

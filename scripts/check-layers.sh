@@ -51,6 +51,7 @@ sources=$(for d in $folders; do find "$d" \( -name '*.cc' -o -name '*.h' \) -typ
     colon = index(rest, ":"); at = substr(rest, 1, colon - 1); text = substr(rest, colon + 1)
     target = text; sub(/^[^"]*"/, "", target); sub(/".*$/, "", target)
     split(path, own_parts, "/"); own = own_parts[1]
+    if (!(own in layer)) next  # its folder is reported already
     own_test = path ~ /_test\.cc$/ || own == "testing" || own_parts[2] == "testing"
     if (index(target, "/") == 0) {
       fault(path ":" at ": includes \"" target "\" without its folder"); next

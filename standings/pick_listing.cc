@@ -41,9 +41,8 @@ void list_all_picks(Visit& visit) {
   view.write_line("");
   view.write_line(kViewColumnsLine);
   for (const std::string& name : roster) {
-    session.lookup_name = name;
-    index.find_or_enrol(visit);
-    view.write_line(format_pick_line(visit.current, session.config.games_this_week));
+    view.write_line(
+        format_pick_line(index.find_or_enrol(visit, name), session.config.games_this_week));
   }
   view.close();
 }
@@ -78,8 +77,7 @@ void view_picks(Visit& visit) {
     door.display_file(kViewFile);
     door.press_enter();
   }
-  session.lookup_name = session.own_name;
-  players::find_or_enrol_player(visit);
+  players::find_or_enrol_player(visit, session.own_name);
 }
 
 }  // namespace pool::standings

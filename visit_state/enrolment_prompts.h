@@ -3,6 +3,8 @@
 // (door/) hands find_or_enrol_player its screens through Visit::prompts.
 // Without prompts a lookup is silent.
 
+#include <string_view>
+
 namespace pool {
 struct Visit;
 }
@@ -12,11 +14,11 @@ namespace pool::players {
 class EnrolmentPrompts {
  public:
   virtual ~EnrolmentPrompts() = default;
-  // report_missing mode: session.lookup_name is not in pool.vpm.
-  virtual void name_missing(Visit& visit) = 0;
-  // A new record is about to be made for session.lookup_name (the beep,
+  // A name that had to be in pool.vpm (the sysop's change of user) is not.
+  virtual void name_missing(Visit& visit, std::string_view lookup_name) = 0;
+  // A new record is about to be made for lookup_name (the beep,
   // the new-player letter, "Adding Team"). No lock is held.
-  virtual void before_enrolment(Visit& visit) = 0;
+  virtual void before_enrolment(Visit& visit, std::string_view lookup_name) = 0;
   // The record and the roster line are written (the pause after them).
   virtual void after_enrolment(Visit& visit) = 0;
 };

@@ -6,27 +6,30 @@ namespace pool::players {
 
 void blank_player(Visit& visit) { visit.current = blank_record(); }
 
-void find_or_enrol_player(Visit& visit) {
+std::optional<FoundPlayer> find_player(door::files::DoorFiles& files,
+                                       std::string_view lookup_name) {
+  NameLookup lookup = PlayerStore(files).find(lookup_name);
+  if (!lookup.found) return std::nullopt;
+  return FoundPlayer{std::move(lookup.record), *lookup.found};
+}
+
+PlayerRecord& make_current(Visit& visit, FoundPlayer found) {
+  visit.current = std::move(found.record);
+  visit.current_record_no = found.record_no;
+  visit.as_stored = visit.current;
+  return visit.current;
+}
+
+PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name) {
   door::files::DoorFiles& files = visit.door.files();
-  door::session::Session& session = visit.session;
+  if (std::optional<FoundPlayer> found = find_player(files, lookup_name)) {
+    return make_current(visit, std::move(*found));
+  }
+
   PlayerStore store(files);
-
-  NameLookup lookup = store.find(session.lookup_name);
-  if (lookup.found) {
-    visit.current = std::move(lookup.record);
-    visit.current_record_no = *lookup.found;
-    visit.as_stored = visit.current;
-    return;
-  }
-  if (session.report_missing == "Y") {
-    if (visit.prompts) visit.prompts->name_missing(visit);
-    session.report_missing = "0";
-    return;
-  }
-
-  if (visit.prompts) visit.prompts->before_enrolment(visit);
+  if (visit.prompts) visit.prompts->before_enrolment(visit, lookup_name);
   PlayerRecord record = blank_record();
-  record.name = std::string(stored_form(session.lookup_name));
+  record.name = std::string(stored_form(lookup_name));
   bool created = false;
   std::int32_t record_no = 0;
   {
@@ -41,10 +44,9 @@ void find_or_enrol_player(Visit& visit) {
     }
     add_to_roster(visit);
   }
-  visit.current = std::move(record);
-  visit.current_record_no = record_no;
-  visit.as_stored = visit.current;
+  make_current(visit, FoundPlayer{std::move(record), record_no});
   if (visit.prompts) visit.prompts->after_enrolment(visit);
+  return visit.current;
 }
 
 bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read) {

@@ -4,6 +4,10 @@
 // roster. They work on the PlayerStore and the roster under the locks
 // between nodes; what the caller sees comes from visit.prompts.
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 #include "players/player_store.h"
 #include "players/roster.h"
 #include "visit_state/visit.h"
@@ -13,13 +17,25 @@ namespace pool::players {
 // Sets the current record to the new-record values.
 void blank_player(Visit& visit);
 
-// Looks up session.lookup_name; on return the current record is that
-// player's (or team's) and current_record_no its number. Enrols a missing
-// name (a free "*" record is reused) unless session.report_missing is "Y":
-// then the name is reported missing, report_missing becomes "0" and the
-// current record is left as it was. A new record is written before its
-// roster line, both under one exclusive lock.
-void find_or_enrol_player(Visit& visit);
+// A record of pool.vpm and its number.
+struct FoundPlayer {
+  PlayerRecord record;
+  std::int32_t record_no = 0;
+};
+
+// The player (or team) lookup_name names in pool.vpm: its first record in
+// file order, or nothing when it is missing. Only reads: neither the file nor
+// any visit changes.
+std::optional<FoundPlayer> find_player(door::files::DoorFiles& files, std::string_view lookup_name);
+
+// Makes found the visit's current record, as read from pool.vpm.
+PlayerRecord& make_current(Visit& visit, FoundPlayer found);
+
+// Finds lookup_name and enrols it when it is missing (a free "*" record is
+// reused); the record becomes the visit's current record, current_record_no
+// its number, and is returned. A new record is written before its roster
+// line, both under one exclusive lock.
+PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name);
 
 // Writes the current record to record current_record_no of pool.vpm, under
 // the exclusive lock. No stale write-back: when a processing run on another

@@ -36,10 +36,7 @@ class PlayerFileTest : public door::testing::DoorTest {
   }
 
   // Looks name up as the caller's own name would be.
-  void look_up(std::string_view name) {
-    session.lookup_name = std::string(name);
-    find_or_enrol_player(visit());
-  }
+  void look_up(std::string_view name) { find_or_enrol_player(visit(), name); }
 
   door::session::Session session;
 
@@ -194,8 +191,9 @@ TEST_F(PlayerFileTest, RosterLinesCountOnlyTheirFirst25Characters) {
 
 class PlayerStoreTest : public door::testing::DoorTest {};
 
-// A lookup that misses leaves the visit's current record as it was.
-TEST_F(PlayerStoreTest, MissedLookupLeavesTheCurrentRecord) {
+// A lookup that only finds: a miss is nothing and enrols no one, a hit is
+// the first record of the name with its number.
+TEST_F(PlayerStoreTest, FindPlayerFindsWithoutEnrolling) {
   auto named = [](const std::string& name, std::int32_t cash) {
     PlayerRecord record = blank_record();
     record.name = name;
@@ -203,17 +201,14 @@ TEST_F(PlayerStoreTest, MissedLookupLeavesTheCurrentRecord) {
     return record;
   };
   PlayerStore store(door().files());
-  for (const char* name : {"ALICE", "BOB"}) store.append(named(name, 3));
-  door::session::Session session;
-  session.report_missing = "Y";
-  session.lookup_name = "CAROL";
-  Visit visit{door(), session};
-  visit.current = named("MINE", 42);
-  visit.current_record_no = 9;
-  find_or_enrol_player(visit);
-  EXPECT_EQ(visit.current, named("MINE", 42));
-  EXPECT_EQ(visit.current_record_no, 9);
-  EXPECT_EQ(session.report_missing, "0");
+  for (const char* name : {"ALICE", "BOB", "BOB"}) store.append(named(name, 3));
+  store.write(2, named("BOB", 7));
+  EXPECT_EQ(find_player(door().files(), "CAROL"), std::nullopt);
+  EXPECT_EQ(store.count(), 3);
+  const std::optional<FoundPlayer> bob = find_player(door().files(), "BOB");
+  ASSERT_NE(bob, std::nullopt);
+  EXPECT_EQ(bob->record_no, 1);
+  EXPECT_EQ(bob->record, named("BOB", 3));
 }
 
 }  // namespace

@@ -16,23 +16,21 @@ RecordIndex::RecordIndex(Visit& visit) {
   });
 }
 
-void RecordIndex::find_or_enrol(Visit& visit) {
-  const std::string key(stored_form(visit.session.lookup_name));
+PlayerRecord& RecordIndex::find_or_enrol(Visit& visit, std::string_view lookup_name) {
+  const std::string key(stored_form(lookup_name));
   const auto found = numbers_.find(key);
   if (found != numbers_.end()) {
     std::optional<PlayerRecord> record = PlayerStore(visit.door.files()).read(found->second);
     if (record && record->name == key) {
-      visit.current = std::move(*record);
-      visit.current_record_no = found->second;
-      visit.as_stored = visit.current;
-      return;
+      return make_current(visit, FoundPlayer{std::move(*record), found->second});
     }
     // The file changed under the index (another node, outside a run):
     // look the name up the long way.
     numbers_.erase(found);
   }
-  find_or_enrol_player(visit);
-  if (visit.current.name == key) numbers_.try_emplace(key, visit.current_record_no);
+  PlayerRecord& current = find_or_enrol_player(visit, lookup_name);
+  if (current.name == key) numbers_.try_emplace(key, visit.current_record_no);
+  return current;
 }
 
 }  // namespace pool::players

@@ -18,11 +18,11 @@ class RecordIndex {
   // to its first record in file order, the one a scan would find.
   explicit RecordIndex(Visit& visit);
 
-  // What find_or_enrol_player does for session.lookup_name: the record
-  // becomes current with its number. A name on file is read at its offset;
-  // a missing one goes through find_or_enrol_player (which enrols it the
-  // usual way) and joins the index.
-  void find_or_enrol(Visit& visit);
+  // What find_or_enrol_player does for lookup_name: the record becomes
+  // current with its number and is returned. A name on file is read at its
+  // offset; a missing one goes through find_or_enrol_player (which enrols it
+  // the usual way) and joins the index.
+  PlayerRecord& find_or_enrol(Visit& visit, std::string_view lookup_name);
 
   std::size_t size() const { return numbers_.size(); }
 

@@ -32,7 +32,7 @@ class VisitFixture : public DoorTest {
       visit_.emplace(Visit{door(), session});
       visit_->current = players::blank_record();
       visit_->current.name = "TEST CALLER";
-      session.own_name = session.lookup_name = "TEST CALLER";
+      session.own_name = "TEST CALLER";
       write_file("pool.vpm", players::encode_record(visit_->current));
       write_file("pool.cnf", session::format_configuration(session.config));
     }
