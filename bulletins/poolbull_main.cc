@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "bulletins/poolbull.h"
+#include "files/clock.h"
 #include "files/door_exit.h"
 #include "files/door_files.h"
 #include "files/file_system.h"
-#include "services/clock.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "door/program_title.h"
 #include "files/error_log.h"
+#include "files/letter_case.h"
 #include "files/text_file.h"
 #include "services/caller_line.h"
 #include "services/drop_file.h"
 #include "services/fd_connection.h"
-#include "services/text_ops.h"
 #include "session/configuration.h"
 
 namespace pool::door {

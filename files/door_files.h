@@ -19,10 +19,10 @@
 #include <string_view>
 #include <utility>
 
+#include "files/clock.h"
 #include "files/file_system.h"
 #include "files/staged_file_system.h"
 #include "files/unique_fd.h"
-#include "services/clock.h"
 
 namespace pool::door::files {
 

@@ -7,9 +7,11 @@
 #include <iostream>
 
 #include "files/error_log.h"
+#include "files/letter_case.h"
 #include "services/colour_codes.h"
 #include "services/console_log.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
+#include "services/text_replace.h"
 
 namespace pool::door {
 

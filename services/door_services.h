@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "files/clock.h"
 #include "files/door_exit.h"
 #include "files/door_files.h"
 #include "files/file_system.h"
 #include "services/caller_info.h"
 #include "services/charset.h"
-#include "services/clock.h"
 #include "services/connection.h"
 
 namespace pool::door {

@@ -13,11 +13,11 @@
 #include <optional>
 #include <system_error>
 
+#include "files/clock.h"
 #include "files/door_exit.h"
 #include "files/door_files.h"
 #include "files/text_file.h"
 #include "files/text_reader.h"
-#include "services/clock.h"
 #include "session/configuration.h"
 #include "setup/file_set.h"
 #include "setup/installation_check.h"
