@@ -140,12 +140,14 @@ void DoorFiles::create_empty(std::string_view name) {
 
 bool DoorFiles::remove(std::string_view name) {
   const std::string path = resolve_name(name);
+  ++hold_;
   return !path.empty() && system_.remove(path) == 0;
 }
 
 void DoorFiles::rename(std::string_view from, std::string_view to) {
   const std::string source = resolve_name(from);
   const std::string target = resolve_name(to);
+  ++hold_;
   if (const int error = system_.rename(source, target); error != 0) {
     report_error(error, source, "rename");
     fatal("Unable to rename " + source + " to " + target);
@@ -202,9 +204,11 @@ FileLock DoorFiles::lock(LockKind kind) {
   if (depth_ == 0) {
     acquire(kind);
     held_ = kind;
+    ++hold_;
   } else if (kind == LockKind::exclusive && held_ == LockKind::shared) {
     // Two nodes upgrading at once would wait for each other for ever.
     system_.unlock(lock_fd_.get());
+    ++hold_;
     acquire(kind);
     held_ = kind;
   }
@@ -243,12 +247,16 @@ void DoorFiles::release_locks() {
   if (depth_ == 0) return;
   depth_ = 0;
   ++generation_;
+  ++hold_;
   system_.unlock(lock_fd_.get());
 }
 
 void DoorFiles::unlock_one(int generation) {
   if (generation != generation_ || depth_ == 0) return;
-  if (--depth_ == 0) system_.unlock(lock_fd_.get());
+  if (--depth_ == 0) {
+    ++hold_;
+    system_.unlock(lock_fd_.get());
+  }
 }
 
 void DoorFiles::clean_up_leftovers(std::initializer_list<const char*> work_files) {

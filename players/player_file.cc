@@ -11,7 +11,13 @@ void find_or_enrol_player(Visit& visit) {
   door::session::Session& session = visit.session;
   PlayerStore store(files);
 
-  NameLookup lookup = store.find(session.lookup_name);
+  // The record this visit last read or wrote is where the name is looked
+  // for first (the caller's own record, reloaded after every walk).
+  std::optional<std::int32_t> hint;
+  if (visit.as_stored && visit.as_stored->name == stored_form(session.lookup_name)) {
+    hint = visit.current_record_no;
+  }
+  NameLookup lookup = store.find(session.lookup_name, hint);
   if (lookup.found) {
     visit.current = std::move(lookup.record);
     visit.current_record_no = *lookup.found;
