@@ -19,9 +19,10 @@
 #include <string_view>
 #include <utility>
 
+#include "files/clock.h"
 #include "files/file_system.h"
+#include "files/staged_file_system.h"
 #include "files/unique_fd.h"
-#include "services/clock.h"
 
 namespace pool::door::files {
 
@@ -132,8 +133,9 @@ class DoorFiles {
   bool holds_lock() const { return depth_ > 0; }
   // Names the present hold of the lock: it changes whenever the lock is
   // taken afresh, changes kind or goes, and whenever this process renames or
-  // removes a file. A descriptor kept while it stays the same still names
-  // the file its name gives (no other node can replace a file meanwhile).
+  // removes a file, and when a group of changes begins or ends. A
+  // descriptor kept while it stays the same still names the file its name
+  // gives (no other node can replace a file meanwhile).
   std::uint64_t hold() const { return hold_; }
   // Lets every lock this process holds go at once (the fatal path, which
   // may wait for the sysop's key); the FileLocks still alive then do
@@ -145,6 +147,22 @@ class DoorFiles {
   // owner holds the exclusive lock. Takes the exclusive lock itself.
   void clean_up_leftovers(std::initializer_list<const char*> work_files);
 
+  // A group of changes that reaches the disk whole or not at all (see
+  // staged_file_system.h): from begin_changes() every file is kept in
+  // memory; commit_changes() writes them all. A group begun inside another
+  // joins it, and only the outermost commit writes. Only under the
+  // exclusive lock: letting every lock go (the fatal path) forgets the
+  // group, so a run that fails leaves every file as it was.
+  void begin_changes();
+  // Fatal when the group cannot be written: before the journal (a full
+  // disk) every file is as it was; after it the next start completes it.
+  void commit_changes();
+  void discard_changes();
+  bool changing() const { return changes_depth_ > 0; }
+  // At the start of a visit, before anything is read: completes or undoes
+  // what a commit killed half-way left (under the exclusive lock).
+  CommitRecovery finish_interrupted_commit();
+
   FileSystem& system() { return system_; }
   Clock& clock() { return clock_; }
   int retry_count() const { return settings_.retry_count; }
@@ -154,7 +172,8 @@ class DoorFiles {
   void acquire(LockKind kind);
   void unlock_one(int generation);
 
-  FileSystem& system_;
+  StagedFileSystem staged_;
+  FileSystem& system_;  // staged_, on the file system given
   Clock& clock_;
   FileReports& reports_;
   FileSettings settings_;
@@ -163,6 +182,7 @@ class DoorFiles {
   int generation_ = 0;  // counts release_locks, so older FileLocks do nothing
   std::uint64_t hold_ = 0;
   LockKind held_ = LockKind::shared;
+  int changes_depth_ = 0;
 };
 
 }  // namespace pool::door::files

@@ -5,8 +5,9 @@
 
 #include "files/text_file.h"
 #include "picking/work_file_names.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 #include "session/session.h"
+#include "visit_state/visit.h"
 #include "week_files/week_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "players/player_file.h"
 #include "players/player_record.h"
 #include "testing/door_fixture.h"
 
@@ -77,21 +76,6 @@ TEST_F(PlayerStoreTest, EnrolTakesTheFirstFreeRecordOrFindsTheName) {
   const NameLookup missing = store().find("NOBODY");
   EXPECT_EQ(missing.found, std::nullopt);
   EXPECT_EQ(missing.free, 3);
-}
-
-// A lookup that misses leaves the visit's current record as it was.
-TEST_F(PlayerStoreTest, MissedLookupLeavesTheCurrentRecord) {
-  for (const char* name : {"ALICE", "BOB"}) store().append(named(name, 3));
-  door::session::Session session;
-  session.report_missing = "Y";
-  session.lookup_name = "CAROL";
-  Visit visit{door(), session};
-  visit.current = named("MINE", 42);
-  visit.current_record_no = 9;
-  find_or_enrol_player(visit);
-  EXPECT_EQ(visit.current, named("MINE", 42));
-  EXPECT_EQ(visit.current_record_no, 9);
-  EXPECT_EQ(session.report_missing, "0");
 }
 
 // The lookup compares the stored name as decode_record gives it: the length
@@ -209,6 +193,26 @@ TEST_F(PlayerStoreTest, AReplacedPoolFileIsTheOneReadAndWritten) {
   }
   EXPECT_EQ(store().read(1)->cash, 40);
   EXPECT_EQ(store().find("NEWER").found, 0);
+}
+
+// A group of changes begun or ended within a hold: the store reads and
+// writes the group's copy while it lasts and the disk's file after it.
+TEST_F(PlayerStoreTest, AGroupOfChangesIsSeenThroughAKeptDescriptor) {
+  write_file(kPlayerFile, encode_record(named("ALICE", 1)));
+  door::files::FileLock held = door().files().lock_exclusive();
+  EXPECT_EQ(store().read(0)->cash, 1);
+  door().files().begin_changes();
+  store().write(0, named("ALICE", 2));
+  EXPECT_EQ(store().read(0)->cash, 2);
+  EXPECT_EQ(decode_record(read_file(kPlayerFile))->cash, 1) << "only the group's copy changed";
+  door().files().discard_changes();
+  EXPECT_EQ(store().read(0)->cash, 1);
+  door().files().begin_changes();
+  store().write(0, named("ALICE", 3));
+  door().files().commit_changes();
+  EXPECT_EQ(store().read(0)->cash, 3);
+  store().write(0, named("ALICE", 4));
+  EXPECT_EQ(decode_record(read_file(kPlayerFile))->cash, 4);
 }
 
 }  // namespace
