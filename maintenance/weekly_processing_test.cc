@@ -19,6 +19,7 @@
 #include "players/player_record.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
+#include "testing/screen_checks.h"
 #include "visit_state/player_file.h"
 #include "week_files/results_file.h"
 
@@ -27,26 +28,13 @@ namespace {
 
 using door::testing::crlf_lines;
 using door::testing::directory_entries;
+using door::testing::plain_text;
 using door::testing::read_file;
 using door::testing::write_file;
 using players::PlayerRecord;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// What the caller read: the text sent, without its escape sequences.
-std::string plain(std::string_view sent) {
-  std::string out;
-  for (std::size_t i = 0; i < sent.size(); ++i) {
-    if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
-      i += 2;
-      while (i < sent.size() && !(sent[i] >= '@' && sent[i] <= '~')) ++i;
-      continue;
-    }
-    out += sent[i];
-  }
-  return out;
-}
 
 std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -406,7 +394,7 @@ TEST_F(WeeklyRunTest, TheWinnersCorrectPicksLeaveTheBonusOut) {
   EXPECT_EQ(read_file("lastweek.vpm"), "DAN\r\n3\r\n");
   EXPECT_THAT(read_file("weekly.vpm"),
               HasSubstr("@X0A" + sp(31) + "DAN" + "@X0B" + sp(9) + "2" + "@X0C" + sp(9) + "5"));
-  EXPECT_THAT(plain(caller.output()), HasSubstr("WINNER!!!   DAN with 5 Wins."));
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr("WINNER!!!   DAN with 5 Wins."));
 }
 
 TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
@@ -508,7 +496,7 @@ TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
 
 TEST_F(WeeklyRunTest, ScreensOfTheRun) {
   run_week_from_the_menu();
-  const std::string sent = plain(caller.output());
+  const std::string sent = plain_text(caller.output());
   // One dot per player, one per candidate of each filter pass, one at the end;
   // one per team and one at the end of each team walk.
   EXPECT_THAT(sent, HasSubstr("And away we go...\r\nProcessing\r\nGenerating Users Pick Screen\r\n"
@@ -536,7 +524,7 @@ TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
       .line("")
       .line("Q");
   maintenance_menu(visit());
-  EXPECT_THAT(plain(caller.output()),
+  EXPECT_THAT(plain_text(caller.output()),
               HasSubstr("\"WEEK3\" Does not exist! Create Week 3's data with the Zimro Utility."));
   EXPECT_EQ(session.config.current_week, 3);
   EXPECT_EQ(session.config.games_this_week, 0);
@@ -551,7 +539,7 @@ TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
   // A second R after the season is over is refused.
   caller.line("R").line("").line("Q");
   maintenance_menu(visit());
-  EXPECT_THAT(plain(caller.output()), HasSubstr("The season is over. Go have a beer!"));
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr("The season is over. Go have a beer!"));
 }
 
 TEST_F(WeeklyRunTest, AutoMagicRunDrawsTheResultsAndScoresThem) {
@@ -564,7 +552,7 @@ TEST_F(WeeklyRunTest, AutoMagicRunDrawsTheResultsAndScoresThem) {
   caller.line("");
   ASSERT_TRUE(run_weekly_processing(visit(), values, &draws));
 
-  const std::string sent = plain(caller.output());
+  const std::string sent = plain_text(caller.output());
   EXPECT_THAT(sent, HasSubstr("Finding last week's winning Teams"));
   EXPECT_THAT(sent, Not(HasSubstr("Computing")));
   EXPECT_THAT(directory_entries(), Not(Contains("odds.vpm")));
@@ -632,7 +620,7 @@ TEST_F(WeeklyRunTest, RefusalsOfR) {
     door().input_buffer = std::string_view(row.what) == "R Y, not sure" ? "Y" : "";
     caller.take_new_output();
     EXPECT_EQ(results_command(visit()), MenuNext::leave);
-    const std::string sent = plain(caller.take_new_output());
+    const std::string sent = plain_text(caller.take_new_output());
     EXPECT_THAT(sent, HasSubstr(row.message));
     EXPECT_THAT(sent, Not(HasSubstr(" at ")));  // no result was asked for
     EXPECT_EQ(read_file("pool.cnf"),
@@ -648,7 +636,7 @@ TEST_F(WeeklyRunTest, LowDiskSpaceRefusesRBelow50000Bytes) {
     door().input_buffer.clear();
     caller.take_new_output();
     const MenuNext next = results_command(visit());
-    const std::string sent = plain(caller.take_new_output());
+    const std::string sent = plain_text(caller.take_new_output());
     if (free_bytes < 50000) {
       EXPECT_EQ(next, MenuNext::leave);
       EXPECT_THAT(sent, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
@@ -701,7 +689,7 @@ TEST_F(WeeklyRunTest, AnEmptyRosterHasNoWinner) {
   EXPECT_EQ(read_file("weekly.vpm"),
             kWeeklyHeader + crlf_lines({"@X0A" + sp(28) + "NO ONE" + "@X0B" + sp(9) + "1" + "@X0C" +
                                         sp(9) + "0"}));
-  EXPECT_THAT(plain(caller.output()), Not(HasSubstr("WINNER")));
+  EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr("WINNER")));
   EXPECT_EQ(session.config.current_week, 2);
   // No player record changed; only the teams' records.
   EXPECT_EQ(read_file("pool.vpm").substr(0, 5 * players::kRecordSize),
@@ -722,7 +710,7 @@ TEST_F(WeeklyRunTest, ARosterNameWithoutARecordIsEnrolledAndScoredSilently) {
   EXPECT_EQ(zed.cash, 1000);
   EXPECT_EQ(zed.weeks_scored, 1);
   // No letter and no pause for a key while the run holds the files.
-  EXPECT_THAT(plain(caller.output()), Not(HasSubstr("Dear")));
+  EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr("Dear")));
   EXPECT_EQ(read_file("users.vpm"), crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
 }
 
@@ -810,7 +798,7 @@ TEST_F(WeeklyRunTest, ASecondRunOfTheSameWeekIsRefused) {
   write_file("results.tmp", crlf_lines({"V", "V", "V", "10"}));
   WeekRunValues values;
   EXPECT_FALSE(run_weekly_processing(*cat.visit, values));
-  EXPECT_THAT(plain(cat.line.output()),
+  EXPECT_THAT(plain_text(cat.line.output()),
               HasSubstr("This week was processed on another node meanwhile."));
   EXPECT_EQ(read_file("pool.vpm"), pool);
   EXPECT_EQ(read_file("pool.cnf"), config);
