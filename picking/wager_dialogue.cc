@@ -27,7 +27,8 @@ int wager_position(char letter, std::int16_t games_this_week) {
 int amount_column(std::int16_t value) { return value < 10 ? 60 : value <= 99 ? 59 : 58; }
 
 // The "?" in the game's wager cell, the money left and the question on row
-// 1; the three-column field as typed (from what followed the letter).
+// 1 with the amount Enter takes; the three-column field as typed (from
+// what followed the letter).
 std::string ask_wager_amount(door::DoorServices& door, const SheetRows& rows, int row,
                              std::int32_t available, const std::string& wager_default,
                              std::string typed_ahead) {
@@ -79,20 +80,19 @@ void refuse_insufficient_funds(door::DoorServices& door, int row, std::int32_t a
 }  // namespace
 
 WagerAmount enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available,
-                               std::string typed_ahead) {
+                               std::int32_t placed, std::string typed_ahead) {
   door::DoorServices& door = visit.door;
-  std::string& wager_default = visit.session.wager_default;
+  // Enter keeps the bet the game has; a game without one offers nothing (a
+  // default from what was typed for another game, or text refused a moment
+  // ago, would bet an amount the caller never chose for this game).
+  const std::string wager_default = placed > 0 ? door::long_text(placed) : std::string();
   const std::string typed =
       ask_wager_amount(door, rows, row, available, wager_default, std::move(typed_ahead));
   // A caller who is gone gave no amount: nothing is refused, shown or paused.
   if (door.session_over()) return WagerAmount{};
 
   std::string answer = typed;
-  if (!answer.empty()) {
-    wager_default = answer.substr(0, 3);
-  } else {
-    answer = wager_default;
-  }
+  if (answer.empty()) answer = wager_default;
   if (door::digits_value16(answer) < kSmallestBet) {
     refuse_small_bet(door);
     answer = "0";
@@ -136,7 +136,7 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows) {
       record.wagers[at] = 0;
       door.cursor_to(49, rows.home_row());
       door.display("@X0F" + door::long_text(record.cash));
-      const WagerAmount amount = enter_wager_amount(visit, rows, row, record.cash, line);
+      const WagerAmount amount = enter_wager_amount(visit, rows, row, record.cash, old_wager, line);
       if (door.session_over()) {
         // Gone without an amount (Enter would have meant the default): the
         // old wager stands.

@@ -29,11 +29,13 @@ struct WagerAmount {
   int column = 60;          // where the sheet shows it (it ends in column 61)
 };
 
-// Asks the amount for the game on row with available dollars; the field
-// starts from typed_ahead (what followed the game's letter on its line).
-// An empty answer takes wager_default; a typed one becomes it. A caller who
-// is gone meanwhile gave no amount.
+// Asks the amount for the game on row with available dollars; placed is
+// the game's bet before the question (0 for none), and the field starts
+// from typed_ahead (what followed the game's letter on its line). The prompt
+// offers the placed bet, and an empty answer keeps it; a game without a bet
+// offers no amount, so an empty answer there is no bet. A caller who is gone
+// meanwhile gave no amount.
 WagerAmount enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available,
-                               std::string typed_ahead = {});
+                               std::int32_t placed, std::string typed_ahead = {});
 
 }  // namespace pool::picking

@@ -1,9 +1,11 @@
 #include "setup/poolsetup.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,6 +20,7 @@
 #include "files/text_reader.h"
 #include "session/configuration.h"
 #include "setup/file_set.h"
+#include "setup/installation_check.h"
 #include "setup/schedule_csv.h"
 #include "setup/setting_keys.h"
 #include "week_files/week_file.h"
@@ -43,7 +46,7 @@ constexpr const char* kSampleFiles[] = {"welcome.ans",  "welcome.ansG", "closing
 const char* const kUsage =
     "Usage: poolsetup new [OPTIONS] DIR\n"
     "       poolsetup schedule SCHEDULE.csv DIR\n"
-    "       poolsetup check [--quiet] [--board BOARD] DIR\n"
+    "       poolsetup check [--quiet] [--board BOARD] [--user USER] DIR\n"
     "       poolsetup set DIR KEY VALUE\n"
     "       poolsetup --help | --version\n";
 
@@ -76,6 +79,9 @@ void print_help(std::ostream& out) {
          "               belongs there. Exit code 0 when nothing would stop the door.\n"
          "  --quiet            prints nothing; the exit code tells\n"
          "  --board BOARD      synchronet, enigma, wwiv or mystic: the levels it gives\n"
+         "  --config NAME      the configuration's name, if not pool.cnf\n"
+         "  --user USER        the board's user, whose writing counts (default: the\n"
+         "                     directory's owner when run as root, else you)\n"
          "\n"
          "set DIR KEY VALUE   changes one setting, under the lock between nodes:\n";
   for (const SettingKey& key : setting_keys()) {
@@ -484,6 +490,69 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
   return kExitDone;
 }
 
+// "YYMMDDHH" of now, local time, as the door stamps a visit.
+std::string now_stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%y%m%d%H", &local);
+  return text;
+}
+
+int command_check(const std::vector<std::string>& args, SetupConsole& console) {
+  CheckSettings settings;
+  bool quiet = false;
+  std::string dir;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--quiet" || arg == "-q") {
+      quiet = true;
+    } else if (arg == "--board" || arg == "--config" || arg == "--user") {
+      if (i + 1 >= args.size()) return usage_error(console, "no value after " + arg);
+      const std::string& value = args[++i];
+      if (arg == "--config") {
+        settings.config_name = value;
+      } else if (arg == "--user") {
+        const struct passwd* user = ::getpwnam(value.c_str());
+        if (user) {
+          settings.uid = static_cast<long>(user->pw_uid);
+          settings.gid = static_cast<long>(user->pw_gid);
+        } else if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos &&
+                   value.size() < 10) {
+          settings.uid = std::stol(value);
+        } else {
+          return usage_error(console, "--user takes a user's name or number, not " + value);
+        }
+      } else if (!parse_board(value, &settings.board)) {
+        return usage_error(console, "--board takes synchronet, enigma, wwiv or mystic");
+      }
+    } else if (arg.starts_with("-")) {
+      return usage_error(console, "check has no option " + arg);
+    } else if (dir.empty()) {
+      dir = arg;
+    } else {
+      return usage_error(console, "check takes one directory");
+    }
+  }
+  if (dir.empty()) return usage_error(console, "check needs the door's directory");
+  if (!enter_directory(console, dir)) return kExitRefused;
+  settings.now_stamp = now_stamp();
+  DirectoryFiles door_files(console.err);
+  const std::vector<Problem> problems = check_installation(door_files.files, settings);
+  int stopping = 0;
+  for (const Problem& problem : problems) {
+    if (problem.severity == Severity::stops) ++stopping;
+    if (!quiet) console.out << format_problem(problem) << "\n";
+  }
+  if (!quiet) {
+    console.out << "poolsetup check: " << dir << ": " << stopping
+                << (stopping == 1 ? " problem stops" : " problems stop") << " the door, "
+                << problems.size() - stopping << " would trouble it\n";
+  }
+  return stopping == 0 ? kExitDone : kExitRefused;
+}
+
 }  // namespace
 
 int run_poolsetup(const std::string& program, const std::vector<std::string>& args,
@@ -508,6 +577,7 @@ int run_poolsetup(const std::string& program, const std::vector<std::string>& ar
   try {
     if (command == "new") return command_new(program, rest, console);
     if (command == "schedule") return command_schedule(rest, console);
+    if (command == "check") return command_check(rest, console);
     if (command == "set") return command_set(rest, console);
   } catch (const door::files::DoorExit&) {
     return kExitRefused;
