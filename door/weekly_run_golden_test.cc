@@ -20,10 +20,10 @@
 #include <utility>
 #include <vector>
 
+#include "door/testing/visit_directory_fixture.h"
 #include "door/visit_flow.h"
-#include "door/visit_test_support.h"
 #include "maintenance/automatic_cycle.h"
-#include "maintenance/testing_week_one.h"
+#include "maintenance/testing/week_one_fixture.h"
 #include "players/player_store.h"
 #include "players/roster.h"
 #include "session/configuration.h"
@@ -250,7 +250,6 @@ TEST_F(WeeklyRunGoldenTest, AnAutoMagicSeasonWritesTheSameFiles) {
   write_file("pool.cnf", session::format_configuration(session.config));
   enrol_players(door().files(), {"CAT", "DAN", "EVE", "FAY"});
   session.own_name = "ANN";
-  session.lookup_name = "ANN";
   Picks random(17);
   Steps steps;
   steps.add("laid out");

@@ -130,7 +130,7 @@ TEST_F(StagedFilesTest, AFailedCommitLeavesEveryFileAsItWas) {
     int error;
   } failures[] = {
       {FileCall::write, "records.vpm", ENOSPC}, {FileCall::sync, "text.vpm", EIO},
-      {FileCall::open, "new.vpm.cmt", EDQUOT},    {FileCall::write, "pool.jnl", ENOSPC},
+      {FileCall::open, "new.vpm.cmt", EDQUOT},  {FileCall::write, "pool.jnl", ENOSPC},
       {FileCall::rename, "pool.jnl", EIO},
   };
   for (const auto& failure : failures) {
@@ -171,7 +171,9 @@ TEST_F(StagedFilesTest, ACommitCutShortIsCompletedOrUndoneAtTheNextStart) {
        {{"text.vpm.cmt", "NEW"}, {"new.vpm.cmt", ""}, {"pool.jnl", journal}},
        false,
        CommitRecovery::completed},
-      {"one file renamed", {{"new.vpm.cmt", ""}, {"pool.jnl", journal}}, true,
+      {"one file renamed",
+       {{"new.vpm.cmt", ""}, {"pool.jnl", journal}},
+       true,
        CommitRecovery::completed},
       {"every file renamed", {{"pool.jnl", journal}}, true, CommitRecovery::completed},
   };

@@ -5,7 +5,7 @@
 #include "maintenance/season_reset.h"
 #include "maintenance/week_run_values.h"
 #include "maintenance/weekly_processing.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 #include "week_files/week_file_names.h"
 
 namespace pool::maintenance {

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "files/letter_case.h"
 #include "files/text_file.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/team_records.h"
 #include "players/player_store.h"
 #include "players/roster.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 #include "week_files/teams_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -61,12 +62,11 @@ void write_new_teams(door::files::DoorFiles& files, const week_files::WeekFile& 
 bool another_node_reset_first(Visit& visit) {
   door::session::Session& session = visit.session;
   door::session::Configuration on_disk;
-  door::session::read_configuration(visit.door, on_disk);
+  door::session::read_configuration(visit.door.files(), visit.door.config_file_name(), on_disk);
   if (on_disk.current_week == session.config.current_week) return false;
   on_disk.visit_stamp = session.config.visit_stamp;
   door::upcase(on_disk.remote_sysop);
   session.config = on_disk;
-  session.lookup_name = session.own_name;
   return true;
 }
 
@@ -107,14 +107,14 @@ void season_reset(Visit& visit) {
     // as passed); the first week of the new one is open, as every loaded
     // week is.
     config.lock_state = "UNLOCKED";
-    door::session::write_configuration(door, config);
+    door::session::write_configuration(door.files(), door.config_file_name(), config);
     write_new_teams(files, week);
 
     config.current_week = 0;
     session.team_loading = "Y";
     update_team_records(visit);
     config.current_week = door::digits_value16(config.season_start);
-    door::session::write_configuration(door, config);
+    door::session::write_configuration(door.files(), door.config_file_name(), config);
     week_files::write_weekly_header(files);
     files.commit_changes();
   }
@@ -128,7 +128,6 @@ void season_reset(Visit& visit) {
     door.display_line("@X0ADoor ready for Play.");
     door.press_enter();
   }
-  session.lookup_name = session.own_name;
 }
 
 }  // namespace pool::maintenance

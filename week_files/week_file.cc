@@ -26,6 +26,7 @@ bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, Wee
     std::int32_t games = 0;
     if (!door::files::read_number_or_error(reader, "number of games", &games, error)) return false;
     result.games = static_cast<std::int16_t>(games);
+    if (result.games > kMostGames && reading.games_capped) result.games = kMostGames;
     if (result.games > kMostGames) {
       if (error) {
         *error = "line 1: " + std::to_string(result.games) + " games; a week has at most " +

@@ -38,14 +38,19 @@ struct WeekFileReading {
   // false: the three header lines are passed over unread (games 0, empty
   // lock texts), so a bad first line is no error.
   bool header_read = true;
+  // true: a count above 14 on line 1 reads as 14 games instead of an error.
+  bool games_capped = false;
 };
 
 inline constexpr WeekFileReading kNextWeekLoad{25, true, true};      // processing run
 inline constexpr WeekFileReading kSeasonResetLoad{14, false, true};  // season reset
-inline constexpr WeekFileReading kNextWeekPicks{13, false, false};   // next week's picks
+// Next week's picks ask exactly the games the file announces, at most 14:
+// a pair after them (or an empty line at the end) is no game to wager on.
+inline constexpr WeekFileReading kNextWeekPicks{13, true, true, true};
 
 // Pure. false when line 1 is to be read and is not a decimal number or is
-// more than 14 games, or when the file has fewer team lines than 2 x games;
+// more than 14 games (unless capped), or when the file has fewer team lines
+// than 2 x games;
 // *error then names the line. An empty text reads as 0 games. A number that
 // does not fit 16 bits keeps its low 16 bits, as every 16-bit number line.
 bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, WeekFile* week,
