@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "door/testing/visit_directory_fixture.h"
 #include "door/visit_flow.h"
-#include "door/visit_test_support.h"
 #include "players/player_record.h"
 #include "testing/child_process.h"
 
@@ -195,8 +195,11 @@ TEST_F(FullDiskTest, WhereTheDiskFillsDuringTheCommitNoFileChanges) {
     settings.console = &console;
     ScriptedConnection line(&clock);
     line.keys(keys);
-    DoorServices services(line, clock, settings, file_system);
-    const int code = run_door_visit(services);
+    int code = 0;
+    {
+      DoorServices services(line, clock, settings, file_system);
+      code = run_door_visit(services);
+    }  // what the door still holds for the caller goes out as it closes
     return std::pair<int, std::string>(code, line.output());
   };
   const std::string keys = "\rD\rR\rH\rV\rT\r45\r21\rY\r\r\rQ\rQ\r";

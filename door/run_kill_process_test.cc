@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "door/visit_test_support.h"
+#include "door/testing/visit_directory_fixture.h"
 #include "files/staged_file_system.h"
-#include "maintenance/testing_week_one.h"
+#include "maintenance/testing/week_one_fixture.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
 #include "players/roster.h"
