@@ -24,7 +24,10 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kFaketime = "/usr/bin/faketime";
+// faketime's library loaded into the door itself: the faketime program
+// leaves a semaphore named by its process number behind at every run, and
+// fails once a later run gets the same number.
+constexpr const char* kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
 struct DayVisit {
   std::optional<ChildExit> end;
@@ -34,9 +37,10 @@ struct DayVisit {
 // A LOCAL visit of the sysop on that day: Enter at every pause, then Q.
 DayVisit visit_on(const std::string& day) {
   DoorProcess door(
-      DoorLaunch{{kFaketime, day + " 12:00:00", POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
+      DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
                  // faketime's library comes before the sanitizer's in a sanitizer build
-                 {"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0"},
+                 {"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0",
+                  std::string("LD_PRELOAD=") + kFaketime, "FAKETIME=@" + day + " 12:00:00"},
                  DoorLine::pipes,
                  DoorErrors::screens});
   door.type(std::string(30, '\r') + "Q\r\r");
@@ -51,7 +55,7 @@ DayVisit visit_on(const std::string& day) {
 class AutoMagicProcessTest : public VisitTest {};
 
 TEST_F(AutoMagicProcessTest, EachNewDaysFirstVisitRunsTheWeek) {
-  if (::access(kFaketime, X_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+  if (::access(kFaketime, R_OK) != 0) GTEST_SKIP() << "faketime is not installed";
   make_door(test_settings());
   config = maintenance::testing::lay_out_week_one(door().files(), 1, "270105");
   install();
