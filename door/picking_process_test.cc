@@ -192,7 +192,7 @@ TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
   write_file("teams.vpm", crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)",
                                       "Border Foxes", "(0-0-0)", "Steel Pilots", "(0-0-0)"}));
   make_node("Test Caller", 1, 1);
-  Door door = start_on_pty(1);
+  DoorProcess door = start_on_pty(1);
   // Compares both terminals' cells with text on the screen as it stands.
   auto expect_same = [&](const char* where) {
     const std::string& sent = door.screen->bytes();
@@ -215,13 +215,13 @@ TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
     }
     EXPECT_GT(cells, 100) << where << "\n" << dark.dump();
   };
-  ASSERT_TRUE(door.screen->read_until(kPressEnter, kLimit));
+  ASSERT_TRUE(door.screen->read_until(kPressEnter, kProcessLimit));
   expect_same("the welcome screen");
   door.type("\r");
-  ASSERT_TRUE(door.reach_menu());
+  ASSERT_TRUE(door.reach_menu("\r", 10));
   expect_same("the main menu");
   ASSERT_TRUE(door.answer("", "P\r"));
-  ASSERT_TRUE(door.screen->read_until(kSheetPrompt, kLimit));
+  ASSERT_TRUE(door.screen->read_until(kSheetPrompt, kProcessLimit));
   expect_same("the pick sheet");
   {
     ScreenModel light(kLightTerminal);
@@ -234,14 +234,14 @@ TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
   door.type("W\r");
   ASSERT_TRUE(door.answer(kLetterPrompt, "A\r"));
   ASSERT_TRUE(door.answer(kAmountPrompt, "50\r"));
-  ASSERT_TRUE(door.screen->read_until(kLetterPrompt, kLimit));
+  ASSERT_TRUE(door.screen->read_until(kLetterPrompt, kProcessLimit));
   expect_same("the wager dialogue");
   door.type("\r");
   ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
   ASSERT_TRUE(door.answer("for the last game listed.", "45\r"));
   ASSERT_TRUE(door.answer("score be?", "24\r"));
   ASSERT_TRUE(door.answer(kMenuPrompt, "Q\r"));
-  ASSERT_TRUE(door.ends_with_0());
+  ASSERT_TRUE(door.ends_with(0));
 }
 
 TEST_F(PickingProcessTest, TwoNodesInLineModeAtOnceKeepTheirOwnAnswers) {
