@@ -10,6 +10,7 @@
 #include "maintenance/maint_file.h"
 #include "maintenance/season_reset.h"
 #include "players/player_file.h"
+#include "players/player_file_check.h"
 #include "players/player_record.h"
 #include "players/visit.h"
 #include "services/text_ops.h"
@@ -131,6 +132,9 @@ void settle_in(Visit& visit) {
     maintenance::season_reset(visit);
     session.team_loading = "N";
   }
+  // A damaged roster or player file stops the visit before the caller is
+  // looked up (and perhaps enrolled afresh over the damage).
+  players::check_player_files(door.files());
   players::find_or_enrol_player(visit);
   // A team that teams.all does not list is known by its record's mark.
   if (session.new_player != "Y" && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);

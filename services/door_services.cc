@@ -554,6 +554,13 @@ void DoorServices::fatal_error(std::string_view error) {
   throw files::DoorExit{99};
 }
 
+void DoorServices::log_error(std::string_view report) {
+  files::append_error_log(
+      files_.system(),
+      files::error_log_line(clock_.wall_now(), node(), caller_name(), program_title, report));
+  local_console(report);
+}
+
 void DoorServices::stop(int code) { throw files::DoorExit{code}; }
 
 void DoorServices::close_connection() {

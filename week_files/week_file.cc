@@ -26,6 +26,13 @@ bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, Wee
     std::int32_t games = 0;
     if (!door::files::read_number_or_error(reader, "number of games", &games, error)) return false;
     result.games = static_cast<std::int16_t>(games);
+    // A week of no games (an empty file reads as one) would be scored with
+    // every pick lost.
+    if (result.games < 1) {
+      if (error)
+        *error = "line 1: " + std::to_string(result.games) + " games; a week has 1 or more";
+      return false;
+    }
     if (result.games > kMostGames) {
       if (error) {
         *error = "line 1: " + std::to_string(result.games) + " games; a week has at most " +

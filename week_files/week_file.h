@@ -45,9 +45,10 @@ inline constexpr WeekFileReading kSeasonResetLoad{14, false, true};  // season r
 inline constexpr WeekFileReading kNextWeekPicks{13, false, false};   // next week's picks
 
 // Pure. false when line 1 is to be read and is not a decimal number or is
-// more than 14 games, or when the file has fewer team lines than 2 x games;
+// not 1 to 14 games, or when the file has fewer team lines than 2 x games;
 // *error then names the line. An empty text reads as 0 games. A number that
 // does not fit 16 bits keeps its low 16 bits, as every 16-bit number line.
+// An empty text reads as 0 games, which is an error when line 1 is read.
 bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, WeekFile* week,
                      std::string* error);
 
