@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PLAY ?= play
 
-.PHONY: all deps build test test-sanitizers demo bulletins benchmark clean
+.PHONY: all deps build test test-sanitizers fuzz demo bulletins benchmark clean
 
 all: build
 
@@ -28,6 +28,13 @@ test-sanitizers: deps
 	@cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
+# Every fuzz harness of fuzz/ (clang, libFuzzer, ASan and UBSan) for
+# FUZZ_SECONDS each (CI: 5); the inputs found are kept in $(BUILD)-fuzz/corpus
+# for the next run: make fuzz FUZZ_SECONDS=600
+FUZZ_SECONDS ?= 5
+fuzz:
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUILD=$(BUILD)-fuzz sh scripts/run-fuzzers.sh
+
 # Lays out a play directory from the sample installation (lock dates set
 # relative to today), says so and, after Enter, starts a local session in
 # this terminal.
@@ -47,4 +54,4 @@ benchmark: build
 	@$(BUILD)/benchmarks/weekly_run_benchmark $(PLAYERS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(PLAY)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(PLAY)

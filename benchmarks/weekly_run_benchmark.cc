@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "maintenance/weekly_processing.h"
-#include "players/player_file.h"
 #include "players/player_record.h"
 #include "services/connection.h"
 #include "services/door_services.h"
 #include "session/configuration.h"
 #include "session/session.h"
 #include "standings/pick_listing.h"
+#include "visit_state/player_file.h"
 
 namespace {
 
@@ -150,7 +150,6 @@ int main(int argc, char** argv) {
   settings.console = &console;
   door::DoorServices door(line, clock, settings);
   session.own_name = "PLAYER 0";
-  session.lookup_name = "PLAYER 0";
   Visit visit{door, session};
 
   auto start = std::chrono::steady_clock::now();
@@ -169,8 +168,8 @@ int main(int argc, char** argv) {
   constexpr int kSample = 200;
   start = std::chrono::steady_clock::now();
   for (int i = 0; i < kSample; ++i) {
-    session.lookup_name = roster[static_cast<std::size_t>(i) * roster.size() / kSample];
-    players::find_or_enrol_player(visit);
+    players::find_or_enrol_player(visit,
+                                  roster[static_cast<std::size_t>(i) * roster.size() / kSample]);
   }
   const double per_scan = seconds_since(start) / kSample;
 

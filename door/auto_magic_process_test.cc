@@ -9,8 +9,8 @@
 #include <chrono>
 #include <string>
 
-#include "door/visit_test_support.h"
-#include "maintenance/testing_week_one.h"
+#include "door/testing/visit_directory_fixture.h"
+#include "maintenance/testing/week_one_fixture.h"
 #include "players/player_store.h"
 #include "players/roster.h"
 #include "session/configuration.h"

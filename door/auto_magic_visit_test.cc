@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "door/visit_test_support.h"
+#include "door/testing/visit_directory_fixture.h"
 
 namespace pool::door::testing {
 namespace {

@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "door/visit_test_support.h"
+#include "door/testing/visit_directory_fixture.h"
 #include "testing/child_process.h"
 
 namespace pool::door::testing {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/visit_test_support.h"
+#include "door/testing/visit_directory_fixture.h"
 #include "files/unique_fd.h"
 #include "players/player_record.h"
 #include "testing/child_process.h"

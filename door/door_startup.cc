@@ -11,11 +11,11 @@
 
 #include "door/program_title.h"
 #include "files/error_log.h"
+#include "files/letter_case.h"
 #include "files/text_file.h"
 #include "services/caller_line.h"
 #include "services/drop_file.h"
 #include "services/fd_connection.h"
-#include "services/text_ops.h"
 #include "session/configuration.h"
 
 namespace pool::door {
@@ -75,20 +75,46 @@ std::string sysop_name(DoorServices& door) {
   throw files::DoorExit{99};
 }
 
+const char* const kHelp =
+    "Usage:   pooldoor [--connect WHERE] CONFIG_FILE SYSTEM_DIR [LOCAL]\n"
+    "         pooldoor --help | --version\n"
+    "\n"
+    "The pool door for one caller of a board, run in the door's directory.\n"
+    "CONFIG_FILE   the door's configuration (pool.cnf)\n"
+    "SYSTEM_DIR    where the board wrote the drop file (DOOR32.SYS, DOOR.SYS,\n"
+    "              PCBOARD.SYS or DORINFO1.DEF)\n"
+    "LOCAL         a session at this terminal\n"
+    "--connect WHERE   the caller's line is a connection to HOST:PORT or\n"
+    "                  unix:PATH, where the board listens\n"
+    "\n"
+    "Exit codes: 0 after a visit, 99 after a fatal error (see $door.err).\n"
+    "Settings from the environment and every file: pooldoor(8).\n";
+
 }  // namespace
 
 StartedDoor door_startup(int argc, char** argv) {
   // "--connect WHERE" (or "--connect=WHERE") may stand anywhere; the rest
-  // are the positional arguments.
+  // are the positional arguments. --help and --version answer on standard
+  // output; an option the door does not know is a usage error (exit code
+  // 2) that no board's command line makes.
   std::vector<std::string> args;
   std::string connect_to;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--connect") {
+    if (arg == "--help") {
+      std::cout << kHelp;
+      throw files::DoorExit{0};
+    } else if (arg == "--version") {
+      std::cout << "pooldoor " << POOL_VERSION << "\n";
+      throw files::DoorExit{0};
+    } else if (arg == "--connect") {
       if (i + 1 >= argc) early_stop("No address after --connect on the command line", true);
       connect_to = argv[++i];
     } else if (arg.starts_with("--connect=")) {
       connect_to = arg.substr(10);
+    } else if (arg.starts_with("--")) {
+      std::cerr << "pooldoor: no option " << arg << "\n" << kHelp;
+      throw files::DoorExit{2};
     } else {
       args.push_back(arg);
     }

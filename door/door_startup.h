@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "services/clock.h"
+#include "files/clock.h"
 #include "services/connection.h"
 #include "services/door_services.h"
 

@@ -3,17 +3,18 @@
 #include <string>
 
 #include "session/session.h"
+#include "visit_state/visit.h"
 
 namespace pool::door {
 
-void EnrolmentScreens::name_missing(Visit& visit) {
+void EnrolmentScreens::name_missing(Visit& visit, std::string_view lookup_name) {
   DoorServices& door = visit.door;
-  door.display_line("$RED$" + visit.session.lookup_name + "@X0E not found!");
+  door.display_line("$RED$" + std::string(lookup_name) + "@X0E not found!");
   door.press_enter();
   session::clear_if_ansi(door, visit.session);
 }
 
-void EnrolmentScreens::before_enrolment(Visit& visit) {
+void EnrolmentScreens::before_enrolment(Visit& visit, std::string_view lookup_name) {
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
   const std::int16_t week = session.config.current_week;
@@ -27,7 +28,7 @@ void EnrolmentScreens::before_enrolment(Visit& visit) {
     door.newline();
   }
   if (session.team_loading == "Y" && !session.auto_magic()) {
-    door.display_line("@X0EAdding Team @X0C" + session.lookup_name);
+    door.display_line("@X0EAdding Team @X0C" + std::string(lookup_name));
   }
 }
 

@@ -1,17 +1,17 @@
 #pragma once
-// What the caller sees around a lookup by name: "not found!" in report mode,
-// the beep, the new-player letter and its pauses, the "Adding Team" line of
-// team loading. run_door_visit gives every visit these screens.
+// What the caller sees around a lookup by name: "not found!" for a name that
+// had to be there, the beep, the new-player letter and its pauses, the
+// "Adding Team" line of team loading. run_door_visit gives every visit these screens.
 
-#include "players/enrolment_prompts.h"
-#include "players/visit.h"
+#include "visit_state/enrolment_prompts.h"
+#include "visit_state/visit.h"
 
 namespace pool::door {
 
 class EnrolmentScreens final : public players::EnrolmentPrompts {
  public:
-  void name_missing(Visit& visit) override;
-  void before_enrolment(Visit& visit) override;
+  void name_missing(Visit& visit, std::string_view lookup_name) override;
+  void before_enrolment(Visit& visit, std::string_view lookup_name) override;
   void after_enrolment(Visit& visit) override;
 };
 

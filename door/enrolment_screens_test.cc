@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "players/player_file.h"
 #include "players/player_record.h"
-#include "players/pool_file_test_support.h"
-#include "players/visit.h"
+#include "players/testing/pool_file_fixture.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
 #include "testing/screen_checks.h"
+#include "visit_state/player_file.h"
+#include "visit_state/visit.h"
 
 namespace pool::door {
 namespace {
@@ -53,10 +53,7 @@ class EnrolmentScreensTest : public testing::DoorTest {
     return *visit_;
   }
 
-  void look_up(std::string_view name) {
-    session.lookup_name = std::string(name);
-    players::find_or_enrol_player(visit());
-  }
+  void look_up(std::string_view name) { players::find_or_enrol_player(visit(), name); }
 
   std::string sent() const { return caller.output(); }
   std::string seen() const { return plain_text(caller.output()); }
@@ -132,15 +129,14 @@ TEST_F(EnrolmentScreensTest, AddingTeamLineIsYellowThenRed) {
   EXPECT_TRUE(found) << screen().dump();
 }
 
-TEST_F(EnrolmentScreensTest, MissingNameIsReportedInReportMode) {
+TEST_F(EnrolmentScreensTest, MissingNameIsReported) {
   const std::string pool = pool_bytes({"ALICE"});
   write_file(kPlayerFile, pool);
-  session.report_missing = "Y";
   caller.line("");
-  look_up("BOB");
+  EXPECT_EQ(players::find_player(door().files(), "BOB"), std::nullopt);
+  screens.name_missing(visit(), "BOB");
 
   EXPECT_TRUE(contains(seen(), "BOB not found!")) << seen();
-  EXPECT_EQ(session.report_missing, "0");
   EXPECT_EQ(read_file(kPlayerFile), pool);
   EXPECT_FALSE(std::filesystem::exists(kRosterFile));
   EXPECT_EQ(caller.keys_left(), 0u);
@@ -151,11 +147,11 @@ TEST_F(EnrolmentScreensTest, MissingNameIsReportedInReportMode) {
   EXPECT_NE(sent().find("\x1b[2J", pause), std::string::npos);
 }
 
-TEST_F(EnrolmentScreensTest, FoundNameInReportModeSaysNothing) {
+TEST_F(EnrolmentScreensTest, FoundNameSaysNothing) {
   write_file(kPlayerFile, pool_bytes({"ALICE"}));
-  session.report_missing = "Y";
-  look_up("ALICE");
-  EXPECT_EQ(session.report_missing, "Y");
+  const std::optional<players::FoundPlayer> found = players::find_player(door().files(), "ALICE");
+  ASSERT_NE(found, std::nullopt);
+  players::make_current(visit(), *found);
   EXPECT_EQ(visit().current.name, "ALICE");
   EXPECT_EQ(sent(), "");
 }

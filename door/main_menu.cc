@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "files/letter_case.h"
 #include "files/text_file.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/other_node_run.h"
 #include "picking/line_mode_picking.h"
 #include "picking/next_week_picks.h"
 #include "picking/pick_sheet.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 #include "standings/last_week.h"
 #include "standings/pick_listing.h"
+#include "visit_state/visit.h"
 #include "week_files/leader_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"

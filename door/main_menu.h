@@ -2,7 +2,7 @@
 // The main menu: the full-screen box (ANSI), the line-mode menu and the
 // expert menu, and the one-letter commands behind them.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::door {
 

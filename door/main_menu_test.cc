@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "door/visit_test_support.h"
+#include "door/testing/visit_directory_fixture.h"
 #include "players/player_record.h"
 #include "testing/door_fixture.h"
 #include "testing/screen_checks.h"

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "door/visit_test_support.h"
+#include "door/testing/visit_directory_fixture.h"
 #include "players/player_store.h"
 #include "players/roster.h"
 #include "testing/screen_checks.h"

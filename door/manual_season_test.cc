@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "door/testing/visit_directory_fixture.h"
 #include "door/visit_flow.h"
-#include "door/visit_test_support.h"
-#include "maintenance/testing_week_one.h"
+#include "maintenance/testing/week_one_fixture.h"
 #include "players/player_store.h"
 #include "players/roster.h"
 #include "session/configuration.h"

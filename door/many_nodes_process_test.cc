@@ -21,11 +21,11 @@
 #include <thread>
 #include <vector>
 
-#include "door/visit_test_support.h"
+#include "door/testing/visit_directory_fixture.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
-#include "players/pool_file_test_support.h"
 #include "players/roster.h"
+#include "players/testing/pool_file_fixture.h"
 #include "testing/child_process.h"
 
 namespace pool::door::testing {

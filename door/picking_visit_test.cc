@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "door/testing/visit_directory_fixture.h"
 #include "door/visit_flow.h"
-#include "door/visit_test_support.h"
 #include "players/player_record.h"
 #include "session/configuration.h"
 #include "testing/screen_checks.h"

@@ -23,7 +23,7 @@
 #include <system_error>
 #include <vector>
 
-#include "door/visit_test_support.h"
+#include "door/testing/visit_directory_fixture.h"
 #include "players/player_record.h"
 #include "testing/child_process.h"
 

@@ -5,17 +5,17 @@
 #include "door/enrolment_screens.h"
 #include "door/main_menu.h"
 #include "door/program_title.h"
+#include "files/letter_case.h"
 #include "maintenance/automatic_cycle.h"
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/season_reset.h"
-#include "players/player_file.h"
 #include "players/player_file_check.h"
 #include "players/player_record.h"
-#include "players/visit.h"
-#include "services/text_ops.h"
 #include "session/player_name.h"
 #include "session/session.h"
+#include "visit_state/player_file.h"
+#include "visit_state/visit.h"
 #include "week_files/league_teams.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -66,17 +66,28 @@ void greet(Visit& visit) {
       names_a_team(door.files(), session.own_name)) {
     refuse_name(door);
   }
-  session.lookup_name = session.own_name;
   session.wager_default = "0";
   session.season_ending = "N";
   session.new_player = "N";
   door.program_title = std::string(kProgramTitle);
 
-  // What a node killed in the middle of a change left behind.
+  // What a node killed in the middle of a change left behind: first a run's
+  // files committed half-way, completed or undone, then the rest.
+  switch (door.files().finish_interrupted_commit()) {
+    case files::CommitRecovery::completed:
+      door.log_error(std::string("The files of a run cut short were completed from ") +
+                     files::kJournalFile);
+      break;
+    case files::CommitRecovery::undone:
+      door.log_error("The files of a run cut short were left as they were before it");
+      break;
+    case files::CommitRecovery::nothing:
+      break;
+  }
   door.files().clean_up_leftovers({players::kRosterBackup});
-  session::read_configuration(door, session.config);
+  session::read_configuration(door.files(), door.config_file_name(), session.config);
   upcase(session.config.remote_sysop);
-  session::read_options(door, session.options);
+  session::read_options(door.files(), session.options);
 
   // Sysop rights by security level or by the remote maintenance name.
   // "NONAME" names nobody, so a caller who signs up as NONAME gets nothing.
@@ -135,7 +146,7 @@ void settle_in(Visit& visit) {
   // A damaged roster or player file stops the visit before the caller is
   // looked up (and perhaps enrolled afresh over the damage).
   players::check_player_files(door.files());
-  players::find_or_enrol_player(visit);
+  players::find_or_enrol_player(visit, session.own_name);
   // A team that teams.all does not list is known by its record's mark.
   if (session.new_player != "Y" && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);
   if (session.new_player != "Y") {
@@ -146,15 +157,13 @@ void settle_in(Visit& visit) {
   } else if (session.auto_magic()) {
     maintenance::read_maint_file(visit);
   }
-  session.lookup_name = session.own_name;
-  players::find_or_enrol_player(visit);
+  players::find_or_enrol_player(visit, session.own_name);
 }
 
 // Writes the caller's own record back last, whatever the menu left loaded.
 void save_caller(Visit& visit) {
   players::save_player(visit);
-  visit.session.lookup_name = visit.session.own_name;
-  players::find_or_enrol_player(visit);
+  players::find_or_enrol_player(visit, visit.session.own_name);
   players::save_player(visit);
 }
 

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "door/visit_test_support.h"
+#include "door/testing/visit_directory_fixture.h"
+#include "files/letter_case.h"
 #include "players/player_record.h"
-#include "services/text_ops.h"
 
 namespace pool::door::testing {
 namespace {

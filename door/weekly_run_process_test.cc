@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-#include "door/visit_test_support.h"
+#include "door/testing/visit_directory_fixture.h"
 #include "players/player_record.h"
 #include "session/configuration.h"
 #include "testing/child_process.h"
@@ -241,7 +241,9 @@ TEST_F(WeeklyRunProcessTest, RYEndsTheSeasonWithThisWeek) {
   EXPECT_EQ(after.games_this_week, 0);
   EXPECT_EQ(after.lock_time, "00000000");
   EXPECT_EQ(after.lock_text, "The Season is over, Thanks for playing!");
-  EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SECOND SYSOP", "6"}));
+  // VVV all right and the exact total of 10: 6 points, but the file names
+  // the winner's correct picks, the bonus of 3 left out.
+  EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SECOND SYSOP", "3"}));
 }
 
 // The sysop's run holds the files; another node's caller, in the menu all

@@ -84,7 +84,7 @@ void FileLock::release() {
 }
 
 DoorFiles::DoorFiles(FileSystem& system, Clock& clock, FileReports& reports, FileSettings settings)
-    : system_(system), clock_(clock), reports_(reports), settings_(settings) {}
+    : staged_(system), system_(staged_), clock_(clock), reports_(reports), settings_(settings) {}
 
 std::string DoorFiles::resolve_name(std::string_view name) {
   std::string wanted(name);
@@ -240,6 +240,7 @@ void DoorFiles::acquire(LockKind kind) {
 }
 
 void DoorFiles::release_locks() {
+  discard_changes();
   if (depth_ == 0) return;
   depth_ = 0;
   ++generation_;
@@ -248,7 +249,36 @@ void DoorFiles::release_locks() {
 
 void DoorFiles::unlock_one(int generation) {
   if (generation != generation_ || depth_ == 0) return;
-  if (--depth_ == 0) system_.unlock(lock_fd_.get());
+  if (--depth_ == 0) {
+    discard_changes();  // a group is never left open without the lock
+    system_.unlock(lock_fd_.get());
+  }
+}
+
+void DoorFiles::begin_changes() {
+  if (changes_depth_++ == 0) staged_.begin();
+}
+
+void DoorFiles::discard_changes() {
+  changes_depth_ = 0;
+  staged_.discard();
+}
+
+void DoorFiles::commit_changes() {
+  if (changes_depth_ == 0 || --changes_depth_ > 0) return;
+  std::string failed;
+  bool decided = false;
+  if (const int error = staged_.commit(&failed, &decided); error != 0) {
+    report_error(error, failed, "write");
+    fatal(decided ? "Unable to finish writing the files at " + failed +
+                        ": they are completed at the next start"
+                  : "Unable to write file " + failed + ": no file was changed");
+  }
+}
+
+CommitRecovery DoorFiles::finish_interrupted_commit() {
+  FileLock held = lock_exclusive();
+  return files::finish_interrupted_commit(staged_.base());
 }
 
 void DoorFiles::clean_up_leftovers(std::initializer_list<const char*> work_files) {

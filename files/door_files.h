@@ -19,9 +19,10 @@
 #include <string_view>
 #include <utility>
 
+#include "files/clock.h"
 #include "files/file_system.h"
+#include "files/staged_file_system.h"
 #include "files/unique_fd.h"
-#include "services/clock.h"
 
 namespace pool::door::files {
 
@@ -143,6 +144,22 @@ class DoorFiles {
   // owner holds the exclusive lock. Takes the exclusive lock itself.
   void clean_up_leftovers(std::initializer_list<const char*> work_files);
 
+  // A group of changes that reaches the disk whole or not at all (see
+  // staged_file_system.h): from begin_changes() every file is kept in
+  // memory; commit_changes() writes them all. A group begun inside another
+  // joins it, and only the outermost commit writes. Only under the
+  // exclusive lock: letting every lock go (the fatal path) forgets the
+  // group, so a run that fails leaves every file as it was.
+  void begin_changes();
+  // Fatal when the group cannot be written: before the journal (a full
+  // disk) every file is as it was; after it the next start completes it.
+  void commit_changes();
+  void discard_changes();
+  bool changing() const { return changes_depth_ > 0; }
+  // At the start of a visit, before anything is read: completes or undoes
+  // what a commit killed half-way left (under the exclusive lock).
+  CommitRecovery finish_interrupted_commit();
+
   FileSystem& system() { return system_; }
   Clock& clock() { return clock_; }
   int retry_count() const { return settings_.retry_count; }
@@ -152,7 +169,8 @@ class DoorFiles {
   void acquire(LockKind kind);
   void unlock_one(int generation);
 
-  FileSystem& system_;
+  StagedFileSystem staged_;
+  FileSystem& system_;  // staged_, on the file system given
   Clock& clock_;
   FileReports& reports_;
   FileSettings settings_;
@@ -160,6 +178,7 @@ class DoorFiles {
   int depth_ = 0;
   int generation_ = 0;  // counts release_locks, so older FileLocks do nothing
   LockKind held_ = LockKind::shared;
+  int changes_depth_ = 0;
 };
 
 }  // namespace pool::door::files

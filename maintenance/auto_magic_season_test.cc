@@ -12,7 +12,7 @@
 
 #include "maintenance/automatic_cycle.h"
 #include "maintenance/hall_of_fame.h"
-#include "maintenance/testing_week_one.h"
+#include "maintenance/testing/week_one_fixture.h"
 #include "players/player_store.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
@@ -37,7 +37,6 @@ class AutoMagicSeasonTest : public door::testing::DoorTest {
     session.config =
         testing::lay_out_week_one(door().files(), /*cycle_days=*/2, door().date_yymmdd());
     session.own_name = "ANN";
-    session.lookup_name = "ANN";
   }
 
   // One returning caller on the next day: the day's check, with Enter for

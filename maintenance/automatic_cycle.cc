@@ -5,7 +5,7 @@
 #include "maintenance/season_reset.h"
 #include "maintenance/week_run_values.h"
 #include "maintenance/weekly_processing.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 #include "week_files/week_file_names.h"
 
 namespace pool::maintenance {
@@ -53,8 +53,17 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
       if (session.config.current_week >= kClosedSeasonWeek) {
         // The season was closed by the run of its last week: it goes into
         // the hall of fame and the next one starts; no week is run now.
-        update_hall_of_fame(visit);
-        season_reset(visit);
+        // Both in one hold of the lock and one commit, after the check of
+        // another node: two nodes at the season's end at once merge the
+        // champion once, and a kill leaves the old season or the new.
+        door::files::DoorFiles& files = door.files();
+        door::files::FileLock held = files.lock_exclusive();
+        if (!another_node_reset_first(visit)) {
+          files.begin_changes();
+          update_hall_of_fame(visit);
+          season_reset(visit);
+          files.commit_changes();
+        }
       } else {
         if (session.config.current_week >= kLastSeasonWeek) session.season_ending = "Y";
         run_week(visit);

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "players/player_file.h"
+#include "files/letter_case.h"
 #include "players/roster.h"
-#include "services/text_ops.h"
+#include "visit_state/player_file.h"
 
 namespace pool::maintenance {
 namespace {
@@ -20,14 +20,20 @@ bool on_roster(door::files::DoorFiles& files, const std::string& name) {
   return false;
 }
 
+// The name of the record in memory; the sysop's own in full (the record
+// holds it cut to 25 characters).
+std::string name_in_use(const Visit& visit) {
+  const std::string& own_name = visit.session.own_name;
+  return visit.current.name == players::stored_form(own_name) ? own_name : visit.current.name;
+}
+
 }  // namespace
 
 void change_user(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::Session& session = visit.session;
-  session.report_missing = "Y";
   door.newline();
-  door.display_line("$YELLOW$Current name in use is " + session.lookup_name);
+  door.display_line("$YELLOW$Current name in use is " + name_in_use(visit));
   door.display("$YELLOW$Change to what user name? ");
   door.input_buffer.clear();
   door.edit_field(26, true, false);
@@ -37,19 +43,15 @@ void change_user(Visit& visit) {
   door::upcase(name);
   if (!name.empty()) {
     players::save_player(visit);
-    session.lookup_name = name;
-    if (on_roster(door.files(), name)) {
-      players::find_or_enrol_player(visit);
+    std::optional<players::FoundPlayer> found;
+    if (on_roster(door.files(), name)) found = players::find_player(door.files(), name);
+    if (found) {
+      players::make_current(visit, std::move(*found));
     } else {
-      if (visit.prompts) visit.prompts->name_missing(visit);
-      session.report_missing = "0";
-    }
-    if (session.report_missing == "0") {
-      session.lookup_name = session.own_name;
-      players::find_or_enrol_player(visit);
+      if (visit.prompts) visit.prompts->name_missing(visit, name);
+      players::find_or_enrol_player(visit, session.own_name);
     }
   }
-  session.report_missing = "N";
   door.pause_if_needed();
 }
 

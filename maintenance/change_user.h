@@ -1,7 +1,7 @@
 #pragma once
 // The maintenance menu's C: another player's record becomes the current one.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

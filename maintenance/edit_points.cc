@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "players/player_file.h"
+#include "files/letter_case.h"
 #include "players/roster.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
+#include "visit_state/player_file.h"
 #include "week_files/week_file_store.h"
 
 namespace pool::maintenance {
@@ -22,8 +23,7 @@ std::string upper(std::string text) {
 // Saves the record in memory and loads name's.
 void load(Visit& visit, const std::string& name) {
   players::save_player(visit);
-  visit.session.lookup_name = name;
-  players::find_or_enrol_player(visit);
+  players::find_or_enrol_player(visit, name);
 }
 
 // A question answered "Y".
@@ -139,8 +139,7 @@ void edit_points(Visit& visit) {
     }
   }
   players::save_player(visit);
-  session.lookup_name = session.own_name;
-  players::find_or_enrol_player(visit);
+  players::find_or_enrol_player(visit, session.own_name);
 }
 
 }  // namespace pool::maintenance

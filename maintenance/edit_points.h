@@ -2,7 +2,7 @@
 // The maintenance menu's E: a player's season points and cash, or a team's
 // won-lost-tied record, changed by the sysop.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

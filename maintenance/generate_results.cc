@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "services/text_ops.h"
+#include "files/letter_case.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
 
@@ -35,17 +35,15 @@ std::int16_t draw_last_game_home_score(std::int16_t total, RandomDraws& draws) {
 void generate_results(Visit& visit, players::RecordIndex& index, WeekRunValues& values,
                       RandomDraws& draws) {
   door::DoorServices& door = visit.door;
-  auto& session = visit.session;
   values.week_high = 0;
   door.display_line("@X0DFinding last week's winning Teams");
 
   std::vector<std::int16_t> team_wins;
   for (const week_files::GameTeams& game : week_files::read_teams_of_week(door.files())) {
     for (const std::string* team : {&game.visitor, &game.home}) {
-      session.lookup_name = *team;
-      door::upcase(session.lookup_name);
-      index.find_or_enrol(visit);
-      team_wins.push_back(visit.current.team_wins());
+      std::string lookup_name = *team;
+      door::upcase(lookup_name);
+      team_wins.push_back(index.find_or_enrol(visit, lookup_name).team_wins());
     }
   }
   week_files::write_odds(door.files(), team_wins);

@@ -7,8 +7,8 @@
 
 #include "maintenance/random_draws.h"
 #include "maintenance/week_run_values.h"
-#include "players/record_index.h"
-#include "players/visit.h"
+#include "visit_state/record_index.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -5,7 +5,7 @@
 
 #include "files/text_file.h"
 #include "files/text_reader.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 #include "week_files/leader_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"

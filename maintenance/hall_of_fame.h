@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -4,7 +4,6 @@
 
 #include "files/text_file.h"
 #include "files/text_reader.h"
-#include "services/text_ops.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
 
@@ -28,11 +27,19 @@ ListLine read_list_line(door::files::TextReader& reader) {
   const std::string rest = whole.size() > 24 ? whole.substr(24, kLineChars) : "";
   line.text = head + name_piece + rest;
   line.name = name_piece;
-  door::strip_leading(line.name);
+  strip_leading(line.name);
   return line;
 }
 
 }  // namespace
+
+void strip_leading(std::string& text) {
+  std::size_t keep_from = 0;
+  while (keep_from < text.size() && static_cast<unsigned char>(text[keep_from]) <= ' ') {
+    ++keep_from;
+  }
+  text.erase(0, keep_from);
+}
 
 std::string move_leader_first(std::string_view ranked, std::string_view leader_name) {
   door::files::TextReader reader(ranked);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 
@@ -14,6 +14,9 @@ namespace pool::maintenance {
 // kept to 85 characters after its first 24. A line's name is its
 // characters 5 to 24 without leading blanks.
 std::string move_leader_first(std::string_view ranked, std::string_view leader_name);
+
+// Removes leading blanks and control characters (a list line's name).
+void strip_leading(std::string& text);
 
 // Rewrites the scores bulletin (configuration line 7) that way, with the
 // leader named in high.vpm.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "services/text_ops.h"
+#include "files/letter_case.h"
 #include "week_files/teams_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -20,16 +20,15 @@ void load_next_week(Visit& visit, players::RecordIndex& index) {
   config.lock_time = week.lock_time;
   config.lock_text = week.lock_text;
   config.lock_state = "UNLOCKED";
-  write_configuration(door, config);
+  write_configuration(door.files(), door.config_file_name(), config);
 
   week_files::TeamsOfWeek teams;
   auto with_record = [&](const std::string& name) {
-    session.lookup_name = name;
-    door::upcase(session.lookup_name);
-    index.find_or_enrol(visit);
+    std::string lookup_name = name;
+    door::upcase(lookup_name);
+    players::PlayerRecord& team = index.find_or_enrol(visit, lookup_name);
     door.display("@X0B.");
-    return week_files::format_team_record(visit.current.team_wins(), visit.current.team_losses(),
-                                          visit.current.team_ties());
+    return week_files::format_team_record(team.team_wins(), team.team_losses(), team.team_ties());
   };
   for (const week_files::Matchup& game : week.games_teams) {
     week_files::GameTeams line;
@@ -49,7 +48,7 @@ void mark_season_over(Visit& visit) {
   config.lock_time = kSeasonOverLockTime;
   config.lock_text = kSeasonOverText;
   config.lock_state = "UNLOCKED";
-  write_configuration(visit.door, config);
+  write_configuration(visit.door.files(), visit.door.config_file_name(), config);
 }
 
 }  // namespace pool::maintenance

@@ -2,8 +2,8 @@
 // Turning the week over: the next week's games and settings, or the season
 // marked over instead.
 
-#include "players/record_index.h"
-#include "players/visit.h"
+#include "visit_state/record_index.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

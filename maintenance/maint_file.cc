@@ -1,7 +1,7 @@
 #include "maintenance/maint_file.h"
 
 #include "files/text_file.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 
 namespace pool::maintenance {
 

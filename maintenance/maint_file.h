@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -23,6 +23,7 @@
 namespace pool::maintenance {
 namespace {
 
+using door::testing::count_of;
 using door::testing::crlf_lines;
 using door::testing::directory_entries;
 using door::testing::exit_code_of;
@@ -40,7 +41,6 @@ class MaintenanceCommandsTest : public door::testing::DoorTest {
     make_door(settings);
     session.config = door::testing::sample_configuration();
     session.own_name = "SAM SYSOP";
-    session.lookup_name = "SAM SYSOP";
     write_file("pool.cnf", door::session::format_configuration(session.config));
     write_file("teams.all", crlf_lines({"Bears", "Lions", "ACE"}));
     add("SAM SYSOP", 3, 1000);
@@ -65,6 +65,22 @@ class MaintenanceCommandsTest : public door::testing::DoorTest {
     return number;
   }
   players::PlayerRecord on_file(const std::string& name) { return store().find(name).record; }
+
+  // Enough for the pauses of a change of user; the Enters left over are
+  // empty answers of the next one, which change nothing.
+  static constexpr const char* kEnters = "\r\r\r";
+  // The name the next change of user shows as in use.
+  std::string name_in_use_next() {
+    const std::string label = "Current name in use is ";
+    const std::size_t shown_before = count_of(plain_text(caller.output()), label);
+    caller.keys(kEnters);
+    change_user(visit());
+    const std::string seen = plain_text(caller.output());
+    const std::size_t at = seen.rfind(label);
+    if (count_of(seen, label) != shown_before + 1) return "(not shown)";
+    const std::size_t from = at + label.size();
+    return seen.substr(from, seen.find("\r\n", from) - from);
+  }
 
   door::session::Session session;
 
@@ -122,34 +138,31 @@ TEST_F(MaintenanceCommandsTest, LockWorksOnTheConfigurationAsAnotherNodeLeftIt) 
 TEST_F(MaintenanceCommandsTest, ChangeUserKeepsTheOtherRecordCurrent) {
   add("JOE PLAYER", 12, 640);
   visit().current.cash = 777;  // the sysop's record in memory goes back first
-  caller.keys("joe player\r");
+  caller.keys("joe player\r").keys(kEnters);
   change_user(visit());
   EXPECT_EQ(visit().current.name, "JOE PLAYER");
   EXPECT_EQ(visit().current.cash, 640);
   EXPECT_EQ(visit().current_record_no, 1);
-  EXPECT_EQ(session.lookup_name, "JOE PLAYER");
-  EXPECT_EQ(session.report_missing, "N");
   EXPECT_EQ(on_file("SAM SYSOP").cash, 777);
   EXPECT_THAT(plain_text(caller.output()), HasSubstr("Current name in use is SAM SYSOP\r\n"));
+  EXPECT_EQ(name_in_use_next(), "JOE PLAYER");
 }
 
 TEST_F(MaintenanceCommandsTest, ChangeUserToANameNotOnFileBringsTheOwnRecordBack) {
-  caller.keys("NOBODY\r");
+  caller.keys("NOBODY\r").keys(kEnters);
   change_user(visit());
   EXPECT_EQ(visit().current.name, "SAM SYSOP");
-  EXPECT_EQ(session.lookup_name, "SAM SYSOP");
-  EXPECT_EQ(session.report_missing, "N");
+  EXPECT_EQ(name_in_use_next(), "SAM SYSOP");
   EXPECT_EQ(store().count(), 1);  // nobody enrolled
   EXPECT_EQ(players::read_roster(door().files()), (std::vector<std::string>{"SAM SYSOP"}));
 }
 
 TEST_F(MaintenanceCommandsTest, ChangeUserToATeamNameBringsTheOwnRecordBack) {
   add("LIONS", 0, 0, false);  // a team's record
-  caller.keys("LIONS\r");
+  caller.keys("LIONS\r").keys(kEnters);
   change_user(visit());
   EXPECT_EQ(visit().current.name, "SAM SYSOP");
-  EXPECT_EQ(session.lookup_name, "SAM SYSOP");
-  EXPECT_EQ(session.report_missing, "N");
+  EXPECT_EQ(name_in_use_next(), "SAM SYSOP");
 }
 
 TEST_F(MaintenanceCommandsTest, EditPlayerPointsAndCash) {

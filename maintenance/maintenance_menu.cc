@@ -1,5 +1,6 @@
 #include "maintenance/maintenance_menu.h"
 
+#include "files/letter_case.h"
 #include "maintenance/change_user.h"
 #include "maintenance/edit_points.h"
 #include "maintenance/load_next_week.h"
@@ -10,8 +11,9 @@
 #include "maintenance/user_status_listing.h"
 #include "maintenance/week_run_values.h"
 #include "maintenance/weekly_processing.h"
-#include "players/player_file.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
+#include "visit_state/player_file.h"
+#include "visit_state/visit.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
 

@@ -4,7 +4,7 @@
 // another player's record (C), and back to the main menu (Q). Each command
 // is a function of its own; R says whether the menu goes on.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "files/text_file.h"
-#include "maintenance/lock_deadline.h"
-#include "players/player_file.h"
+#include "visit_state/player_file.h"
+#include "week_picks/lock_deadline.h"
 
 namespace pool::maintenance {
 

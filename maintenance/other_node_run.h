@@ -3,7 +3,7 @@
 // week over in the configuration file and scores every roster record, while
 // this visit still holds the configuration and the record it read before.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "maintenance/week_run_values.h"
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "maintenance/maintenance_test_config.h"
+#include "maintenance/testing/configuration_fixture.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
 

@@ -82,6 +82,9 @@ void check_run_can_start(Visit& visit) {
     files.fatal("Not enough free disk space: " + describe_run_space(space));
   }
   for (const std::string& name : check.missing) {
+    // The caller's own name: the season reset's team loading put it on the
+    // roster, and the visit enrols it in any case.
+    if (name == players::stored_form(visit.session.own_name)) continue;
     tell_sysop(visit, std::string(players::kRosterFile) + " names " + name +
                           ", who has no record in " + players::kPlayerFile +
                           ": enrolled as a new player");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "players/player_file.h"
+#include "visit_state/player_file.h"
+#include "week_picks/reset_week_picks.h"
 
 namespace pool::maintenance {
 namespace {
@@ -37,33 +38,23 @@ void archive_week_picks(players::PlayerRecord& record) {
 }
 
 bool score_player_week(Visit& visit, const week_files::WeekResults& results,
-                       std::int32_t actual_total, std::int16_t& week_high, std::int16_t* correct) {
+                       std::int32_t actual_total, std::int16_t& week_high, std::int16_t* correct,
+                       std::int16_t* picks_right) {
   const auto& config = visit.session.config;
   const ScoreRules rules{config.games_this_week, config.bonus_points, config.reset_picks == "HOME"};
-  if (!score_week(visit.current, results, actual_total, rules, week_high, correct)) return false;
+  if (!score_week(visit.current, results, actual_total, rules, week_high, correct, picks_right)) {
+    return false;
+  }
   players::save_player(visit);
   return true;
 }
 
-void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home) {
-  record.picks.fill(reset_to_home ? "H" : " ");
-  record.wagers.fill(0);
-  if (record.next_picks[0] != " ") {
-    record.picks = record.next_picks;
-    record.wagers = record.next_wagers;
-    record.total_guess = record.next_total_guess;
-    record.home_guess = record.next_home_guess;
-    record.played = "Y";
-    record.next_picks[0] = " ";
-    record.next_wagers.fill(0);
-  }
-}
-
 bool score_week(players::PlayerRecord& record, const week_files::WeekResults& results,
                 std::int32_t actual_total, const ScoreRules& rules, std::int16_t& week_high,
-                std::int16_t* correct) {
+                std::int16_t* correct, std::int16_t* picks_right) {
   record.played = "N";
   *correct = 0;
+  if (picks_right) *picks_right = 0;
   if (record.picks[0] == " ") {
     record.week_points = 0;
     return false;
@@ -91,6 +82,7 @@ bool score_week(players::PlayerRecord& record, const week_files::WeekResults& re
       record.week_lost = wrap_add(record.week_lost, settled.lost);
     }
   }
+  if (picks_right) *picks_right = static_cast<std::int16_t>(points);
   if (actual_total == record.total_guess) points += rules.bonus;
 
   *correct = static_cast<std::int16_t>(points);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "players/player_record.h"
-#include "players/visit.h"
+#include "visit_state/visit.h"
 #include "week_files/results_file.h"
 
 namespace pool::maintenance {
@@ -39,10 +39,11 @@ struct ScoreRules {
 // week_points are set, week_high is raised, and unless there were 0 games
 // the week is archived (last_picks, last_wagers) and the picks are reset for
 // the new week. Returns true when the record was scored (and so needs
-// saving); *correct is the week's points.
+// saving); *correct is the week's points, and *picks_right, when given, the
+// correct picks alone (the points without the exact-total bonus).
 bool score_week(players::PlayerRecord& record, const week_files::WeekResults& results,
                 std::int32_t actual_total, const ScoreRules& rules, std::int16_t& week_high,
-                std::int16_t* correct);
+                std::int16_t* correct, std::int16_t* picks_right = nullptr);
 
 // The scored week kept: picks to last_picks, wagers (the settled amounts)
 // to last_wagers.
@@ -51,11 +52,7 @@ void archive_week_picks(players::PlayerRecord& record);
 // score_week on the current record with the configuration's rules (lines
 // 18, 15 and 11); a scored record is saved at once.
 bool score_player_week(Visit& visit, const week_files::WeekResults& results,
-                       std::int32_t actual_total, std::int16_t& week_high, std::int16_t* correct);
-
-// The new week's picks: every pick "H" (reset to home) or " ", no wagers;
-// then next week's early picks, wagers and guesses are carried in when
-// there are any (played "Y", next_picks position 1 cleared, next wagers 0).
-void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home);
+                       std::int32_t actual_total, std::int16_t& week_high, std::int16_t* correct,
+                       std::int16_t* picks_right = nullptr);
 
 }  // namespace pool::maintenance

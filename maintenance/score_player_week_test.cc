@@ -82,9 +82,32 @@ TEST(ScoreWeek, BonusOnlyForAnExactTotal) {
   } const rows[] = {{45, 2}, {44, 0}, {46, 0}, {0, 0}};
   for (const Row& row : rows) {
     players::PlayerRecord record = player({"V", "H", "H"}, {0, 0, 0}, row.guess);  // all wrong
-    std::int16_t week_high = 0, correct = 0;
-    score_week(record, kResults, 45, kRules, week_high, &correct);
+    std::int16_t week_high = 0, correct = 0, picks_right = -1;
+    score_week(record, kResults, 45, kRules, week_high, &correct, &picks_right);
     EXPECT_EQ(correct, row.points) << "guess " << row.guess;
+    EXPECT_EQ(picks_right, 0) << "guess " << row.guess;  // the bonus is no correct pick
+  }
+}
+
+TEST(ScoreWeek, PicksRightLeaveTheBonusOut) {
+  struct Row {
+    const char* label;
+    std::array<const char*, 3> picks;
+    std::int16_t guess;
+    std::int16_t points, picks_right;
+  } const rows[] = {
+      {"all right, exact total", {"H", "V", "T"}, 45, 5, 3},
+      {"all right, total missed", {"H", "V", "T"}, 44, 3, 3},
+      {"one right, exact total", {"H", "H", "H"}, 45, 3, 1},
+      {"no picks", {" ", " ", " "}, 45, 0, 0},
+  };
+  for (const Row& row : rows) {
+    players::PlayerRecord record = player(row.picks, {0, 0, 0}, row.guess);
+    std::int16_t week_high = 0, correct = -1, picks_right = -1;
+    score_week(record, kResults, 45, kRules, week_high, &correct, &picks_right);
+    EXPECT_EQ(correct, row.points) << row.label;
+    EXPECT_EQ(record.week_points, row.points) << row.label;
+    EXPECT_EQ(picks_right, row.picks_right) << row.label;
   }
 }
 

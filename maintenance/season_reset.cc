@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "files/letter_case.h"
 #include "files/text_file.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/team_records.h"
 #include "players/player_store.h"
 #include "players/roster.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 #include "week_files/teams_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -53,22 +54,21 @@ void write_new_teams(door::files::DoorFiles& files, const week_files::WeekFile& 
   teams.close();
 }
 
+}  // namespace
+
 // Under the lock: when the file's current week is no longer the one this
 // visit read, another node has started the season (or moved it on) since;
 // this visit takes the configuration as it stands instead of a second reset.
-bool another_node_was_first(Visit& visit) {
+bool another_node_reset_first(Visit& visit) {
   door::session::Session& session = visit.session;
   door::session::Configuration on_disk;
-  door::session::read_configuration(visit.door, on_disk);
+  door::session::read_configuration(visit.door.files(), visit.door.config_file_name(), on_disk);
   if (on_disk.current_week == session.config.current_week) return false;
   on_disk.visit_stamp = session.config.visit_stamp;
   door::upcase(on_disk.remote_sysop);
   session.config = on_disk;
-  session.lookup_name = session.own_name;
   return true;
 }
-
-}  // namespace
 
 void season_reset(Visit& visit) {
   door::DoorServices& door = visit.door;
@@ -80,11 +80,13 @@ void season_reset(Visit& visit) {
   const std::string week_name = first_week_file(visit);
   door::files::DoorFiles& files = door.files();
   {
-    // The old season's files go and the new week's come in one hold of the
-    // lock between nodes; the team records and the waits for the sysop's
-    // Enter come after it.
+    // The old season's files go, the new week's and the team records come
+    // in one hold of the lock between nodes, committed whole: a reset cut
+    // short leaves the old season as it was, to be reset again. The waits
+    // for the sysop's Enter come after it.
     door::files::FileLock held = files.lock_exclusive();
-    if (another_node_was_first(visit)) return;
+    if (another_node_reset_first(visit)) return;
+    files.begin_changes();
     const week_files::WeekFile week =
         week_files::read_week_file(files, week_name, week_files::kSeasonResetLoad);
     delete_if_there(files, players::kPlayerFile);
@@ -105,27 +107,27 @@ void season_reset(Visit& visit) {
     // as passed); the first week of the new one is open, as every loaded
     // week is.
     config.lock_state = "UNLOCKED";
-    door::session::write_configuration(door, config);
+    door::session::write_configuration(door.files(), door.config_file_name(), config);
     write_new_teams(files, week);
+
+    config.current_week = 0;
+    session.team_loading = "Y";
+    update_team_records(visit);
+    config.current_week = door::digits_value16(config.season_start);
+    door::session::write_configuration(door.files(), door.config_file_name(), config);
+    week_files::write_weekly_header(files);
+    files.commit_changes();
   }
 
-  config.current_week = 0;
   if (manual) {
     door.display_line("@X0EReady to create the team records.");
     door.newline();
     door.press_enter();
   }
-  session.team_loading = "Y";
-  update_team_records(visit);
-  config.current_week = door::digits_value16(config.season_start);
-  door::session::write_configuration(door, config);
-  week_files::write_weekly_header(files);
-
   if (manual) {
     door.display_line("@X0ADoor ready for Play.");
     door.press_enter();
   }
-  session.lookup_name = session.own_name;
 }
 
 }  // namespace pool::maintenance

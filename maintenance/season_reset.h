@@ -2,7 +2,7 @@
 // A new season: the old season's players and standings go, the first week
 // file is loaded, every team of it gets a fresh record.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 
@@ -17,11 +17,19 @@ inline constexpr const char* kOldPickListing = "viewold.vpm";
 // lastweek.vpm; the bulletins' empty forms; lines 18, 22, 24 from the week
 // file; teams.vpm with every team at (0-0-0); team records (week 0); the
 // current week from the digits of line 20; weekly.vpm's header. Manual mode
-// shows its steps and waits for Enter twice. lookup_name ends as own_name.
+// shows its steps and waits for Enter twice. The current record is left
+// as the last team record made: the caller's own is loaded again after.
 // A line 20 holding a path separator is fatal: the name must stay in the
 // door's directory. When the configuration file's current week is no longer
 // the one in memory, another node was first: the file's configuration is
 // taken (with this visit's stamp) and nothing is reset.
+// The whole reset is one group of changes committed whole
+// (DoorFiles::begin_changes), in the same hold as the check of another node.
 void season_reset(Visit& visit);
+
+// Under the exclusive lock: true when the configuration file's current week
+// is no longer the one in memory (another node reset the season or moved it
+// on); the file's configuration is then taken, with this visit's stamp.
+bool another_node_reset_first(Visit& visit);
 
 }  // namespace pool::maintenance

@@ -8,7 +8,7 @@
 
 #include "players/player_record.h"
 #include "session/configuration.h"
-#include "testing/visit_fixture.h"
+#include "visit_state/testing/visit_fixture.h"
 
 namespace pool::maintenance {
 namespace {
@@ -121,7 +121,6 @@ TEST_F(SeasonResetTest, ManualModeStartsAtTheWeekOfLine20) {
   EXPECT_NE(seen.find("Door ready for Play.\r\n"), std::string::npos) << seen;
   EXPECT_EQ(count_of(seen, "Press (Enter) to continue:"), 2u);
   EXPECT_EQ(caller.keys_left(), 0u);
-  EXPECT_EQ(session.lookup_name, "TEST CALLER");
 }
 
 // The first reset left the week file's name in line 20; the sysop's next

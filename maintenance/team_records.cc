@@ -1,7 +1,7 @@
 #include "maintenance/team_records.h"
 
 #include "maintenance/week_team_records.h"
-#include "players/record_index.h"
+#include "visit_state/record_index.h"
 
 namespace pool::maintenance {
 

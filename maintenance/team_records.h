@@ -3,7 +3,7 @@
 // every team's won-lost-tied record brought up to date with the scored
 // week's results, last.vpm and points.vpm written.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "players/player_record.h"
-#include "testing/visit_fixture.h"
+#include "visit_state/testing/visit_fixture.h"
 
 namespace pool::maintenance {
 namespace {

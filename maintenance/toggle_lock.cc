@@ -21,7 +21,7 @@ void toggle_lock(Visit& visit) {
       return;
     }
     config.lock_state = config.lock_state == "LOCKED" ? "UNLOCKED" : "LOCKED";
-    door::session::write_configuration(door, config);
+    door::session::write_configuration(door.files(), door.config_file_name(), config);
   }
   door.newline();
   door.display_line("@X0AThe door is now @X0C" + config.lock_state);

@@ -1,7 +1,7 @@
 #pragma once
 // The maintenance menu's L: picking locked or unlocked by the sysop.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -5,8 +5,9 @@
 
 #include "files/text_file.h"
 #include "files/text_reader.h"
-#include "players/player_file.h"
 #include "players/roster.h"
+#include "visit_state/player_file.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 
@@ -22,15 +23,12 @@ void list_user_status(Visit& visit) {
   listing.write_line("");
   listing.write_line("@X0C                     Name         @X0FPlayed This Week");
   for (const std::string& name : roster) {
-    session.lookup_name = name;
-    players::find_or_enrol_player(visit);
-    const std::string& played = visit.current.played;
+    const std::string& played = players::find_or_enrol_player(visit, name).played;
     // Each field holds its colour code and is filled with blanks in front.
     listing.write_line(door::files::right_aligned("@X0A" + name, 35) +
                        door::files::right_aligned((played == "Y" ? "@X09" : "@X0C") + played, 15));
   }
-  session.lookup_name = session.own_name;
-  players::find_or_enrol_player(visit);
+  players::find_or_enrol_player(visit, session.own_name);
   listing.close();
 
   door::session::clear_if_ansi(door, session);

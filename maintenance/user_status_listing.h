@@ -2,7 +2,7 @@
 // The maintenance menu's U: every roster player and whether they have
 // played this week.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "players/player_file.h"
-#include "services/text_ops.h"
+#include "files/letter_case.h"
+#include "visit_state/player_file.h"
 #include "week_files/result_sentences.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -43,16 +43,12 @@ void add_week_to_team_records(Visit& visit, players::RecordIndex& index) {
     door::upcase(visitor);
     door::upcase(home);
 
-    session.lookup_name = visitor;
     if (!week_zero) door.display(".");
-    index.find_or_enrol(visit);
-    count_game(visit.current, Side::visitor, letter);
+    count_game(index.find_or_enrol(visit, visitor), Side::visitor, letter);
     players::save_player(visit);
 
-    session.lookup_name = home;
     door.display(".");
-    index.find_or_enrol(visit);
-    count_game(visit.current, Side::home, letter);
+    count_game(index.find_or_enrol(visit, home), Side::home, letter);
     sentences.push_back({letter, visitor, home});
     players::save_player(visit);
   }

@@ -4,8 +4,8 @@
 // (points.vpm). In week 0 (the season reset) no result counts: every team
 // only gets its "A" mark.
 
-#include "players/record_index.h"
-#include "players/visit.h"
+#include "visit_state/record_index.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

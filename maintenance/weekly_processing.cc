@@ -10,18 +10,19 @@
 #include "maintenance/generate_results.h"
 #include "maintenance/leader_first.h"
 #include "maintenance/load_next_week.h"
+#include "maintenance/maint_file.h"
 #include "maintenance/other_node_run.h"
 #include "maintenance/run_start_checks.h"
 #include "maintenance/score_player_week.h"
 #include "maintenance/view_results.h"
 #include "maintenance/week_team_records.h"
 #include "maintenance/weekly_winner.h"
-#include "players/player_file.h"
-#include "players/record_index.h"
 #include "players/roster.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 #include "standings/pick_listing.h"
 #include "standings/rank_standings.h"
+#include "visit_state/player_file.h"
+#include "visit_state/record_index.h"
 #include "week_files/raw_standings.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -36,6 +37,9 @@ constexpr std::int32_t kStartingCash = 1000;
 struct Guesses {
   std::int16_t total = 0;
   std::int16_t home = 0;
+  // The week's correct picks, the exact-total bonus not counted: what the
+  // menu shows of the weekly winner as "Correct Picks".
+  std::int16_t picks_right = 0;
 };
 
 week_files::StandingsPlayer standings_of(const players::PlayerRecord& record) {
@@ -92,12 +96,11 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
 
   for (const std::string& name : roster) {
     players::save_player(visit);
-    session.lookup_name = name;
-    index.find_or_enrol(visit);
-    players::PlayerRecord& record = visit.current;
-    const Guesses guesses{record.total_guess, record.home_guess};
+    players::PlayerRecord& record = index.find_or_enrol(visit, name);
+    Guesses guesses{record.total_guess, record.home_guess};
     std::int16_t correct = 0;
-    if (score_player_week(visit, results, *results.total, values.week_high, &correct)) {
+    if (score_player_week(visit, results, *results.total, values.week_high, &correct,
+                          &guesses.picks_right)) {
       walk.scored_guesses.try_emplace(record.name, guesses);
       last_scored = record;
     }
@@ -143,14 +146,11 @@ std::optional<std::string> find_weekly_winner(Visit& visit, players::RecordIndex
                                               const ScoringWalk& walk,
                                               const WeekRunValues& values) {
   door::DoorServices& door = visit.door;
-  auto& session = visit.session;
   door.display("@X0DSorting Highest scores.");
   std::vector<week_files::WinnerCandidate> candidates;
   for (const std::string& name : roster) {
     door.display(".");
-    session.lookup_name = name;
-    index.find_or_enrol(visit);
-    const players::PlayerRecord& record = visit.current;
+    const players::PlayerRecord& record = index.find_or_enrol(visit, name);
     if (record.week_points != values.week_high) continue;
     const auto scored = walk.scored_guesses.find(record.name);
     const Guesses guesses = scored != walk.scored_guesses.end()
@@ -171,21 +171,26 @@ std::optional<std::string> find_weekly_winner(Visit& visit, players::RecordIndex
 // week 1, high.vpm; the name for the winners by week ("NO ONE" without one).
 std::string announce_weekly_winner(Visit& visit, players::RecordIndex& index,
                                    const std::optional<std::string>& winner,
-                                   const WeekRunValues& values) {
+                                   const ScoringWalk& walk, const WeekRunValues& values) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   if (!winner) {
     week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile, "");
     return week_files::kNoWinner;
   }
-  session.lookup_name = *winner;
-  index.find_or_enrol(visit);
+  const players::PlayerRecord& record = index.find_or_enrol(visit, *winner);
   door.newline();
   door.display_line("@X0EWe have a  @X8FWINNER!!!  @X0A " + *winner + " @X0Ewith @X0C" +
-                    door::int_text(visit.current.week_points) + " @X0EWins.");
+                    door::int_text(record.week_points) + " @X0EWins.");
   door.newline();
+  // lastweek.vpm is shown as the winner's correct picks, so it holds them
+  // without the bonus (10 right and the bonus of 3 are 13 points but 10
+  // picks); a winner without picks this week had none right.
+  const auto scored = walk.scored_guesses.find(*winner);
+  const std::int16_t picks_right =
+      scored != walk.scored_guesses.end() ? scored->second.picks_right : std::int16_t{0};
   week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile,
-                               week_files::format_leader_file(*winner, values.week_high));
+                               week_files::format_leader_file(*winner, picks_right));
   if (session.config.current_week == 1) {
     week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner,
                              values.week_high);
@@ -211,15 +216,12 @@ void turn_the_week_over(Visit& visit, players::RecordIndex& index) {
 void write_view_results(Visit& visit, players::RecordIndex& index,
                         const std::vector<std::string>& roster, const WeekRunValues& values) {
   door::DoorServices& door = visit.door;
-  auto& session = visit.session;
   door.display("@X0EWriting View Results");
   std::vector<std::int16_t> week_points;
   week_points.reserve(roster.size());
   for (const std::string& name : roster) {
     door.display(".");
-    session.lookup_name = name;
-    index.find_or_enrol(visit);
-    week_points.push_back(visit.current.week_points);
+    week_points.push_back(index.find_or_enrol(visit, name).week_points);
   }
   week_files::write_whole_file(
       door.files(), standings::kViewOldFile,
@@ -245,6 +247,10 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
     door.press_enter();
     return false;
   }
+  // Everything the run writes is kept in memory and committed whole at the
+  // end: a run cut short (a kill, a full disk, a fatal error) leaves every
+  // file as it was, and the run made again scores the week once.
+  door.files().begin_changes();
   // The next week file is read before anything is written: one that ends
   // the door (a count that is no number, say) then leaves every record and
   // standing as it was, and the run made again once it is fixed scores the
@@ -268,7 +274,7 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   standings::list_all_picks(visit);
 
   const std::vector<std::string> roster = players::read_roster(door.files());
-  const std::string name_before_run = session.lookup_name;
+  const std::string name_before_run = visit.current.name;
   door.display_line("@X0FOpening Player Files");
   players::RecordIndex index(visit);
 
@@ -285,7 +291,7 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   const ScoringWalk walk = score_every_player(visit, index, roster, values);
 
   const std::string winner_name = announce_weekly_winner(
-      visit, index, find_weekly_winner(visit, index, roster, walk, values), values);
+      visit, index, find_weekly_winner(visit, index, roster, walk, values), walk, values);
   standings::rank_standings(visit, standings::StandingsKind::points);
   standings::rank_standings(visit, standings::StandingsKind::cash);
   put_leader_first(visit);
@@ -298,14 +304,16 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
 
   turn_the_week_over(visit, index);
 
-  session.lookup_name = name_before_run;
-  index.find_or_enrol(visit);
+  index.find_or_enrol(visit, name_before_run);
 
   write_view_results(visit, index, roster, values);
 
-  session.lookup_name = session.own_name;
-  index.find_or_enrol(visit);
+  index.find_or_enrol(visit, session.own_name);
   door.files().remove(standings::kViewFile);
+  // The Auto-Magic counter, full again, goes with the week it ran: a kill
+  // after the commit must not leave it run out for a week already turned.
+  if (session.auto_magic()) write_maint_file(door, session.days_to_new_games);
+  door.files().commit_changes();
   door.display_line(".");
   door.display_line("@X0ADoor Lock Disabled");
   door.newline();

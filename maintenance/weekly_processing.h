@@ -7,7 +7,7 @@
 
 #include "maintenance/random_draws.h"
 #include "maintenance/week_run_values.h"
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 

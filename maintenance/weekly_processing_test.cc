@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "maintenance/maintenance_menu.h"
-#include "maintenance/maintenance_test_config.h"
 #include "maintenance/other_node_run.h"
 #include "maintenance/run_start_checks.h"
-#include "players/player_file.h"
+#include "maintenance/testing/configuration_fixture.h"
 #include "players/player_record.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
+#include "visit_state/player_file.h"
 #include "week_files/results_file.h"
 
 namespace pool::maintenance {
@@ -254,7 +254,6 @@ class WeeklyRunTest : public door::testing::DoorTest {
     session.config = testing::maintenance_test_configuration();
     session.sysop_rights = "Y";
     session.own_name = "ANN";
-    session.lookup_name = "ANN";
 
     write_file("pool.cnf", format_configuration(session.config));
     std::string pool;
@@ -393,6 +392,22 @@ TEST_F(WeeklyRunTest, StandingsFilesByteForByte) {
   EXPECT_EQ(read_file("weekly.vpm"), weekly);
   EXPECT_EQ(read_file("winners.bul"), weekly);
   EXPECT_EQ(read_file("winners.vpm"), sp(21) + "DAN" + sp(4) + "3" + sp(4) + "5\r\n");
+}
+
+// DAN guesses the total exactly: 3 right and the bonus of 2 make 5 points,
+// the week's winning score (winners by week, the announcement), but the
+// menu shows lastweek.vpm as "Correct Picks": there the 3 picks alone.
+TEST_F(WeeklyRunTest, TheWinnersCorrectPicksLeaveTheBonusOut) {
+  std::vector<PlayerRecord> players = week_two_players();
+  players[3].total_guess = 45;
+  std::string pool;
+  for (const PlayerRecord& record : players) pool += players::encode_record(record);
+  write_file("pool.vpm", pool);
+  run_week_from_the_menu();
+  EXPECT_EQ(read_file("lastweek.vpm"), "DAN\r\n3\r\n");
+  EXPECT_THAT(read_file("weekly.vpm"),
+              HasSubstr("@X0A" + sp(31) + "DAN" + "@X0B" + sp(9) + "2" + "@X0C" + sp(9) + "5"));
+  EXPECT_THAT(plain(caller.output()), HasSubstr("WINNER!!!   DAN with 5 Wins."));
 }
 
 TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
@@ -765,9 +780,8 @@ struct OtherNode {
     door.emplace(line, clock, settings);
     session.config = testing::maintenance_test_configuration();
     session.own_name = "CAT";
-    session.lookup_name = "CAT";
     visit.emplace(Visit{*door, session});
-    players::find_or_enrol_player(*visit);
+    players::find_or_enrol_player(*visit, "CAT");
   }
   door::testing::ScriptedConnection line;
   std::optional<door::DoorServices> door;

@@ -1,6 +1,7 @@
 #include "picking/bankroll_rescue.h"
 
-#include "services/text_ops.h"
+#include "services/number_text.h"
+#include "visit_state/visit.h"
 
 namespace pool::picking {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "players/player_record.h"
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::picking {
 

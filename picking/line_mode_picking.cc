@@ -4,11 +4,12 @@
 #include <string>
 
 #include "files/text_file.h"
-#include "maintenance/lock_deadline.h"
 #include "picking/pick_sentence.h"
 #include "picking/work_file_names.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
+#include "visit_state/visit.h"
 #include "week_files/week_file_names.h"
+#include "week_picks/lock_deadline.h"
 
 namespace pool::picking {
 

@@ -6,7 +6,7 @@
 // work_file_names.h) and are read back into the current record, which the
 // visit saves when it ends.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::picking {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "picking/pick_sentence.h"
-#include "picking/sheet_test_support.h"
+#include "picking/testing/sheet_fixture.h"
 #include "picking/work_file_names.h"
-#include "testing/visit_fixture.h"
+#include "visit_state/testing/visit_fixture.h"
 
 namespace pool::picking {
 namespace {

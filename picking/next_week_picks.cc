@@ -5,8 +5,9 @@
 
 #include "files/text_file.h"
 #include "picking/work_file_names.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 #include "session/session.h"
+#include "visit_state/visit.h"
 #include "week_files/week_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -208,15 +209,20 @@ void run_next_week_picks(Visit& visit) {
     return;
   }
   const week_files::NextWeek next = week_files::next_week_file_name(visit.session.config);
-  if (!door.files().exists(next.file_name)) {
+  // The games are the ones line 1 announces (at most 14), as the run will
+  // load them: a trailing empty line or an extra pair asked for a wager
+  // that no run would ever settle. A file announcing none has no games.
+  const std::vector<Matchup> games =
+      door.files().exists(next.file_name)
+          ? week_files::read_week_file(door.files(), next.file_name, week_files::kNextWeekPicks)
+                .games_teams
+          : std::vector<Matchup>{};
+  if (games.empty()) {
     door.display_line("@X0CSorry there are no games scheduled for next week.");
     door.newline();
     door.press_enter();
     return;
   }
-  const std::vector<Matchup> games =
-      week_files::read_week_file(door.files(), next.file_name, week_files::kNextWeekPicks)
-          .games_teams;
   const std::string work = next_work_file(door.node());
   players::PlayerRecord& me = visit.current;
   if (me.next_picks[0] != " " && !wants_to_change(visit, games, work)) return;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::picking {
 

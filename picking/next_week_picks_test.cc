@@ -274,20 +274,82 @@ TEST_F(NextWeekPicksTest, AutoMagicClosingNamesTheWeek) {
   EXPECT_EQ(me().next_home_guess, 3);
 }
 
+// The games asked are the count of the file's line 1, at most 14; lines
+// after them (an empty line at the end, a pair beyond the count) are no
+// game, and no wager goes on them.
+TEST_F(NextWeekPicksTest, TheGamesAreTheCountOfLineOne) {
+  auto week_file = [](const char* count, int pairs, const char* tail) {
+    std::string bytes = std::string(count) + "\r\n27010112\r\nSunday 12 pm\r\n";
+    for (int k = 1; k <= pairs; ++k) {
+      bytes += "VISITOR " + std::to_string(k) + "\r\nHOME " + std::to_string(k) + "\r\n";
+    }
+    return bytes + tail;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    int games;
+  } rows[] = {
+      {"3 games, an empty line at the end", week_file("3", 3, "\r\n"), 3},
+      {"3 games, a fourth pair", week_file("3", 4, ""), 3},
+      {"14 games, a fifteenth pair", week_file("14", 15, ""), 14},
+      {"20 announced, 15 pairs", week_file("20", 15, ""), 14},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    write_file("WEEK4", row.bytes);
+    me() = players::blank_record();
+    // H and $10 on every game asked, then the two tie-breakers and the pause.
+    for (int k = 0; k < row.games; ++k) caller.keys("H\r10\r");
+    caller.keys("7\r3\r\r");
+    caller.take_new_output();
+    run_next_week_picks(visit());
+    const std::string shown = plain_text(caller.take_new_output());
+    EXPECT_EQ(caller.keys_left(), 0u);
+    EXPECT_EQ(count_of(shown, "Amount to wager on this game?"),
+              static_cast<std::size_t>(row.games));
+    EXPECT_THAT(shown, Not(HasSubstr("VISITOR " + std::to_string(row.games + 1) + " ")));
+    EXPECT_EQ(me().cash, 1000 - 10 * row.games);
+    for (std::size_t k = 0; k < players::kGames; ++k) {
+      const bool asked = k < static_cast<std::size_t>(row.games);
+      EXPECT_EQ(me().next_wagers[k], asked ? 10 : 0) << "game " << k + 1;
+      EXPECT_EQ(me().next_picks[k], asked ? "H" : "") << "game " << k + 1;
+    }
+    EXPECT_EQ(me().next_total_guess, 7);
+    EXPECT_EQ(me().next_home_guess, 3);
+  }
+}
+
+// Already picked: the picks shown are those of the announced games only.
+TEST_F(NextWeekPicksTest, PicksShownAreThoseOfTheAnnouncedGames) {
+  write_file("WEEK4",
+             "1\r\n27010112\r\nSunday 12 pm\r\nVISITOR 1\r\nHOME 1\r\n"
+             "VISITOR 2\r\nHOME 2\r\n");
+  me().next_picks.fill("V");
+  me().next_wagers[1] = 40;  // left over in a position the week does not have
+  caller.line("N");
+  run_next_week_picks(visit());
+  const std::string shown = plain_text(caller.output());
+  EXPECT_THAT(shown, HasSubstr("VISITOR 1  will defeat  HOME 1"));
+  EXPECT_THAT(shown, Not(HasSubstr("VISITOR 2")));
+}
+
 TEST_F(NextWeekPicksTest, RefusalsPause) {
   struct Row {
     const char* early_picking;
     bool week_file;
     const char* message;
+    int games = 2;  // of the week file
   } const rows[] = {
       {"N", true, "Sorry, this option is not enabled on this system."},
       {"y", true, "Sorry, this option is not enabled on this system."},
       {"Y", false, "Sorry there are no games scheduled for next week."},
+      {"Y", true, "Sorry there are no games scheduled for next week.", 0},
   };
   for (const Row& row : rows) {
     session.config.early_picking = row.early_picking;
     std::filesystem::remove("WEEK4");
-    if (row.week_file) write_next_week(2);
+    if (row.week_file) write_next_week(row.games);
     caller.keys("\r");
     caller.take_new_output();
     const players::PlayerRecord before = me();

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "maintenance/lock_deadline.h"
-#include "maintenance/reset_week_picks.h"
 #include "picking/bankroll_rescue.h"
 #include "picking/cycle_pick.h"
 #include "picking/sheet_layout.h"
 #include "picking/wager_dialogue.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
+#include "visit_state/visit.h"
+#include "week_picks/lock_deadline.h"
+#include "week_picks/reset_week_picks.h"
 
 namespace pool::picking {
 

@@ -6,7 +6,7 @@
 // reset of a caller without picks writes it at once, the rest is saved when
 // the visit ends. The door locks at the deadline while the sheet is open.
 
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::picking {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "picking/cycle_pick.h"
-#include "picking/sheet_test_support.h"
+#include "picking/testing/sheet_fixture.h"
 #include "session/configuration.h"
-#include "testing/visit_fixture.h"
+#include "visit_state/testing/visit_fixture.h"
 
 namespace pool::picking {
 namespace {

@@ -1,7 +1,7 @@
 #include "picking/sheet_layout.h"
 
 #include "files/text_file.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
 #include "week_files/week_file_names.h"
 
 namespace pool::picking {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "services/text_ops.h"
+#include "services/number_text.h"
 
 namespace pool::picking {
 

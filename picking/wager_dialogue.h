@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "picking/sheet_layout.h"
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::picking {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "picking/pick_sheet.h"
-#include "picking/sheet_test_support.h"
-#include "testing/visit_fixture.h"
+#include "picking/testing/sheet_fixture.h"
+#include "visit_state/testing/visit_fixture.h"
 
 namespace pool::picking {
 namespace {

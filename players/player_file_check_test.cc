@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "players/player_record.h"
-#include "players/pool_file_test_support.h"
+#include "players/testing/pool_file_fixture.h"
 #include "testing/door_fixture.h"
 
 namespace pool::players {

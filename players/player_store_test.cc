@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "players/player_file.h"
 #include "players/player_record.h"
 #include "testing/door_fixture.h"
 
@@ -75,21 +74,6 @@ TEST_F(PlayerStoreTest, EnrolTakesTheFirstFreeRecordOrFindsTheName) {
   const NameLookup missing = store().find("NOBODY");
   EXPECT_EQ(missing.found, std::nullopt);
   EXPECT_EQ(missing.free, 3);
-}
-
-// A lookup that misses leaves the visit's current record as it was.
-TEST_F(PlayerStoreTest, MissedLookupLeavesTheCurrentRecord) {
-  for (const char* name : {"ALICE", "BOB"}) store().append(named(name, 3));
-  door::session::Session session;
-  session.report_missing = "Y";
-  session.lookup_name = "CAROL";
-  Visit visit{door(), session};
-  visit.current = named("MINE", 42);
-  visit.current_record_no = 9;
-  find_or_enrol_player(visit);
-  EXPECT_EQ(visit.current, named("MINE", 42));
-  EXPECT_EQ(visit.current_record_no, 9);
-  EXPECT_EQ(session.report_missing, "0");
 }
 
 }  // namespace

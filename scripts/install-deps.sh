@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, where missing.
+# Installs the Debian packages the build, the tests and the fuzz harnesses
+# need, where missing.
 set -e
-packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libtelnet-dev libvterm-dev faketime"
+packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libtelnet-dev libvterm-dev faketime clang libclang-rt-14-dev"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -536,12 +536,18 @@ def main():
     write(directory, "help", HELP_MANUAL)
     write(directory, "help2", HELP_AUTO)
     write(directory, "teams.all", TEAMS)
+    schedule = ["week,visitor,home,lock_date,lock_time"]
     for week, games in enumerate(season(), start=1):
         stamp, text = lock_lines(week)
         lines = [str(len(games)), stamp, text]
         for visitor, home in games:
             lines += [visitor, home]
         write(directory, "WEEK%d" % week, lines)
+        day = FIRST_LOCK + datetime.timedelta(days=7 * (week - 1))
+        for visitor, home in games:
+            schedule.append("%d,%s,%s,%s,13:00" % (week, visitor, home, day.isoformat()))
+    # The same season as a CSV schedule, for poolsetup schedule.
+    write(directory, "schedule.csv", schedule)
 
 
 if __name__ == "__main__":

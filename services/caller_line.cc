@@ -12,19 +12,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "files/letter_case.h"
 #include "files/unique_fd.h"
 
 namespace pool::door {
 
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 // Standard input is something the caller could be on.
 bool stdin_is_a_line() {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "services/text_ops.h"
+#include "services/text_replace.h"
 
 namespace pool::door {
 namespace {

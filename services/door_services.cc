@@ -7,9 +7,11 @@
 #include <iostream>
 
 #include "files/error_log.h"
+#include "files/letter_case.h"
 #include "services/colour_codes.h"
 #include "services/console_log.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
+#include "services/text_replace.h"
 
 namespace pool::door {
 
@@ -554,11 +556,11 @@ void DoorServices::fatal_error(std::string_view error) {
   throw files::DoorExit{99};
 }
 
-void DoorServices::log_error(std::string_view report) {
+void DoorServices::log_error(std::string_view error) {
   files::append_error_log(
       files_.system(),
-      files::error_log_line(clock_.wall_now(), node(), caller_name(), program_title, report));
-  local_console(report);
+      files::error_log_line(clock_.wall_now(), node(), caller_name(), program_title, error));
+  local_console(std::string(error));
 }
 
 void DoorServices::stop(int code) { throw files::DoorExit{code}; }

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "files/clock.h"
 #include "files/door_exit.h"
 #include "files/door_files.h"
 #include "files/file_system.h"
 #include "services/caller_info.h"
 #include "services/charset.h"
-#include "services/clock.h"
 #include "services/connection.h"
 
 namespace pool::door {
@@ -109,9 +109,9 @@ class DoorServices {
   [[noreturn]] void return_to_board();
   // Appends the report to "$door.err", tells the caller, exits with 99.
   [[noreturn]] void fatal_error(std::string_view error);
-  // A report for the sysop that does not end the visit: a line in
-  // "$door.err" (as a fatal error's) and on the sysop's console.
-  void log_error(std::string_view report);
+  // A line in the error log ($door.err) and on the sysop's console; the
+  // visit goes on.
+  void log_error(std::string_view error);
   // Ends the program at once with code (the early stops of start-up).
   [[noreturn]] void stop(int code);
   // Sends whatever is buffered and closes the line (done by main at exit).

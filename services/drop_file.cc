@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "files/file_system.h"
+#include "files/letter_case.h"
 #include "files/unique_fd.h"
-#include "services/text_ops.h"
 
 namespace pool::door {
 namespace {

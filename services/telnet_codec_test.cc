@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -93,6 +94,34 @@ const DecodeCase kDecodeCases[] = {
      "1\r2\r\n3\r4", ""},
     {"NUL not after a CR is data", std::string("a\0\r\r\0", 5), std::string("a\0\r\r", 4), ""},
     {"a command between CR and NUL", "\r" + bytes({IAC, NOP, 0}) + "x", "\rx", ""},
+    {"a command after a data 255",
+     bytes({IAC, IAC, SB, COMPRESS2, '=', IAC, 0x0e, '=', '=', '=', '=', '='}),
+     bytes({255, SB, COMPRESS2}) + "======", ""},
+    {"a stray command ends a compression start",
+     bytes({IAC, SB, COMPRESS2, '=', IAC, 0x0e, '=', '=', '=', '=', '='}), "=====", ""},
+    {"a stray command ends a subnegotiation, the Enter after it kept",
+     bytes({IAC, SB, TTYPE, IAC, 0x0e}) + "HELLO\r\n", "HELLO\r\n", ""},
+    {"a stray command ends a compression start, the text after it kept",
+     bytes({IAC, SB, COMPRESS2, IAC, 0x0e}) + "HELLO\r\n", "HELLO\r\n", ""},
+    {"an option request ends a subnegotiation and is answered",
+     bytes({IAC, SB, NAWS, 0, 80, IAC, DO, TM}) + "x", "x", bytes({IAC, WONT, TM})},
+    {"a new subnegotiation ends the one before",
+     bytes({IAC, SB, NAWS, 1, IAC, SB, TTYPE, 0}) + "VT100" + bytes({IAC, SE}) + "y", "y", ""},
+    {"a subnegotiation of the greatest length is stripped whole",
+     bytes({IAC, SB, NAWS}) + std::string(TelnetCodec::kSubnegotiationLimit, 'S') +
+         bytes({IAC, SE}) + "b",
+     "b", ""},
+    {"a longer one is given up at the limit",
+     bytes({IAC, SB, NAWS}) + std::string(TelnetCodec::kSubnegotiationLimit, 'S') + "Tk" +
+         bytes({IAC, SE}) + "b",
+     "Tkb", ""},
+    {"an escaped 255 past the limit is data",
+     bytes({IAC, SB, NAWS}) + std::string(TelnetCodec::kSubnegotiationLimit - 1, 'S') +
+         bytes({IAC, IAC, IAC, IAC}) + "z",
+     bytes({255}) + "z", ""},
+    {"an unterminated subnegotiation gives the keys back after the limit",
+     bytes({IAC, SB, TTYPE}) + std::string(TelnetCodec::kSubnegotiationLimit, 'k') + "YES\r\n",
+     "YES\r\n", ""},
 };
 
 TEST(TelnetCodecTest, DecodesAtEverySplitPoint) {
@@ -162,7 +191,7 @@ TEST(TelnetCodecTest, RandomMixInRandomPiecesMatchesTheModel) {
   for (int round = 0; round < 200; ++round) {
     std::string input, data, replies;
     for (int piece = 0; piece < 40; ++piece) {
-      switch (rng() % 8) {
+      switch (rng() % 10) {
         case 0:
         case 1: {
           const char c = static_cast<char>(rng() % 255);  // never 255
@@ -192,6 +221,18 @@ TEST(TelnetCodecTest, RandomMixInRandomPiecesMatchesTheModel) {
           input += std::string("\r\0", 2);
           data += std::string("\r\0", 2);
           break;
+        case 8:
+          // Broken off by a command: the command counts, the content not.
+          input += bytes({IAC, SB, TTYPE, 0, 'a', IAC, NOP});
+          break;
+        case 9: {
+          // Over the limit: the bytes past it are data.
+          const std::string tail(1 + rng() % 5, 'x');
+          input +=
+              bytes({IAC, SB, NAWS}) + std::string(TelnetCodec::kSubnegotiationLimit, 'S') + tail;
+          data += tail;
+          break;
+        }
       }
     }
     // The decoder drops a NUL right after a CR in the data.
@@ -246,25 +287,69 @@ TEST(TelnetCodecTest, RecoversAfterGarbage) {
   }
 }
 
-TEST(TelnetCodecTest, StripsASubnegotiationLongerThanLibtelnetsBuffer) {
-  for (std::size_t length : {16000u, 16384u, 20000u, 70000u}) {
-    TelnetCodec codec;
-    codec.opening();
-    std::string replies;
-    const std::string input =
-        "a" + bytes({IAC, SB, NAWS}) + std::string(length, 'S') + bytes({IAC, SE}) + "b";
-    EXPECT_EQ(codec.decode(input, &replies), "ab") << length << " bytes";
+// A subnegotiation whose IAC SE never comes (or comes only after many
+// kilobytes) costs the caller at most the limit's worth of keys: everything
+// after it is the caller's input again, whatever the reads.
+TEST(TelnetCodecTest, SubnegotiationIsGivenUpAtTheLimit) {
+  const std::size_t limit = TelnetCodec::kSubnegotiationLimit;
+  for (std::size_t length : {limit + 1, 16000ul, 16384ul, 20000ul, 70000ul}) {
+    for (std::size_t read_size : {1ul, 7ul, 512ul, 100000ul}) {
+      TelnetCodec codec;
+      codec.opening();
+      std::string replies;
+      std::string typed;
+      for (std::size_t i = 0; i < length; ++i) typed.push_back(i % 8 == 7 ? '\r' : 'k');
+      const std::string input = "a" + bytes({IAC, SB, NAWS}) + typed + bytes({IAC, SE}) + "b";
+      std::string got;
+      for (std::size_t at = 0; at < input.size(); at += read_size) {
+        got += codec.decode(input.substr(at, read_size), &replies);
+      }
+      EXPECT_EQ(got, "a" + typed.substr(limit) + "b") << length << " bytes, reads of " << read_size;
+      EXPECT_EQ(replies, "");
+    }
   }
 }
 
-// A caller who starts compressed sending unasked loses what follows in that
-// read (libtelnet tries to inflate it and gives up); later reads are plain.
-TEST(TelnetCodecTest, UnaskedCompressionStartLosesOnlyThatRead) {
+// Whatever the bytes, the decoder gives the same data and the same answers
+// however they are cut into reads.
+TEST(TelnetCodecTest, AnyInputDecodesAlikeInAnyPieces) {
+  std::mt19937 rng(1717);
+  for (int round = 0; round < 500; ++round) {
+    std::string input;
+    const std::size_t n = rng() % 120;
+    // Mostly protocol bytes and the options they name, so that commands
+    // and subnegotiations start, nest and break off everywhere.
+    static const int kAlphabet[] = {IAC,   IAC,  IAC, SB,   SE,   WILL, DO, DONT, NOP, COMPRESS2,
+                                    TTYPE, NAWS, TM,  0x0e, '\r', '\n', 0,  '=',  'a'};
+    for (std::size_t i = 0; i < n; ++i) {
+      const int c =
+          rng() % 5 == 0 ? static_cast<int>(rng() % 256) : kAlphabet[rng() % std::size(kAlphabet)];
+      input.push_back(static_cast<char>(c));
+    }
+    const Decoded whole = decode_in_pieces(input, {});
+    TelnetCodec codec;
+    codec.opening();
+    Decoded pieces;
+    std::size_t at = 0;
+    while (at < input.size()) {
+      const std::size_t size = 1 + rng() % 9;
+      pieces.data += codec.decode(input.substr(at, size), &pieces.replies);
+      at += size;
+    }
+    ASSERT_EQ(hex(pieces.data), hex(whole.data)) << hex(input);
+    ASSERT_EQ(hex(pieces.replies), hex(whole.replies)) << hex(input);
+  }
+}
+
+// A caller who starts compressed sending unasked loses nothing: the door
+// never agreed to compression, so what follows is read as it stands.
+TEST(TelnetCodecTest, UnaskedCompressionStartLosesNothing) {
   TelnetCodec codec;
   codec.opening();
   std::string replies;
-  codec.decode(bytes({IAC, SB, COMPRESS2, IAC, SE}) + "lost", &replies);
+  EXPECT_EQ(codec.decode(bytes({IAC, SB, COMPRESS2, IAC, SE}) + "kept", &replies), "kept");
   EXPECT_EQ(codec.decode("ok", &replies), "ok");
+  EXPECT_EQ(replies, "");
 }
 
 }  // namespace

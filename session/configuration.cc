@@ -198,30 +198,31 @@ bool parse_options(std::string_view bytes, Options* options, std::string* error)
   return true;
 }
 
-void read_configuration(DoorServices& door, Configuration& config) {
-  const std::string& name = door.config_file_name();
+void read_configuration(files::DoorFiles& files, const std::string& file_name,
+                        Configuration& config) {
   std::string bytes;
   {
-    files::FileLock consistent = door.files().lock_shared();
-    bytes = files::read_whole_file(door.files(), name);
+    files::FileLock consistent = files.lock_shared();
+    bytes = files::read_whole_file(files, file_name);
   }
   std::string error;
-  if (!parse_configuration(bytes, &config, &error)) door.fatal_error(name + ": " + error);
+  if (!parse_configuration(bytes, &config, &error)) files.fatal(file_name + ": " + error);
 }
 
-void write_configuration(DoorServices& door, const Configuration& config) {
-  files::FileLock held = door.files().lock_exclusive();
-  files::TextFile file(door.files());
-  file.assign(door.config_file_name());
+void write_configuration(files::DoorFiles& files, std::string_view file_name,
+                         const Configuration& config) {
+  files::FileLock held = files.lock_exclusive();
+  files::TextFile file(files);
+  file.assign(file_name);
   file.create();
   file.write(format_configuration(config));
   file.close();
 }
 
-void read_options(DoorServices& door, Options& options) {
-  const std::string bytes = files::read_whole_file(door.files(), kOptionsFileName);
+void read_options(files::DoorFiles& files, Options& options) {
+  const std::string bytes = files::read_whole_file(files, kOptionsFileName);
   std::string error;
-  if (!parse_options(bytes, &options, &error)) door.fatal_error(error);
+  if (!parse_options(bytes, &options, &error)) files.fatal(error);
 }
 
 }  // namespace pool::door::session

@@ -1,13 +1,13 @@
 #pragma once
 // The door's configuration file (24 lines, then a comment block) and
 // options.def. Parsing and formatting are pure; the file layer reads and
-// rewrites through the door services.
+// rewrites through the file layer.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "services/door_services.h"
+#include "files/door_files.h"
 
 namespace pool::door::session {
 
@@ -58,11 +58,15 @@ std::string format_configuration(const Configuration& config);
 // false when line 1 (the sysop level) is missing, empty or not a number.
 bool parse_options(std::string_view bytes, Options* options, std::string* error);
 
-// File layer: missing files and bad numbers end the door (fatal error path).
-void read_configuration(DoorServices& door, Configuration& config);
-// Rewrites the file named by config_file_name whole (a temporary file renamed
-// over it, so a failure never leaves half a file).
-void write_configuration(DoorServices& door, const Configuration& config);
-void read_options(DoorServices& door, Options& options);
+// On the door's files: missing files and bad numbers end the program through
+// the file layer's fatal path. file_name is the configuration file's name
+// (the door's first command-line argument).
+void read_configuration(files::DoorFiles& files, const std::string& file_name,
+                        Configuration& config);
+// Rewrites file_name whole (a temporary file renamed over it, so a failure
+// never leaves half a file).
+void write_configuration(files::DoorFiles& files, std::string_view file_name,
+                         const Configuration& config);
+void read_options(files::DoorFiles& files, Options& options);
 
 }  // namespace pool::door::session

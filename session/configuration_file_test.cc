@@ -61,7 +61,7 @@ class ConfigurationFileTest : public testing::DoorTest {
 TEST_F(ConfigurationFileTest, ReadsTheFileNamedOnTheCommandLine) {
   write_file(kConfigName, format_configuration(sample_config()));
   Configuration config;
-  read_configuration(door(), config);
+  read_configuration(door().files(), door().config_file_name(), config);
   EXPECT_EQ(config, sample_config());
 }
 
@@ -71,7 +71,9 @@ TEST_F(ConfigurationFileTest, NonNumberLineIsFatalNamingFileAndLine) {
                          "",     "",  "NONAME",        "two", "10", "3", "12", "0", "WEEK1", "", "",
                          "",     ""}));
   Configuration config;
-  EXPECT_EQ(exit_code_of([&] { read_configuration(door(), config); }), 99);
+  EXPECT_EQ(
+      exit_code_of([&] { read_configuration(door().files(), door().config_file_name(), config); }),
+      99);
   const std::string log = read_file("$door.err");
   EXPECT_NE(log.find(kConfigName), std::string::npos) << log;
   EXPECT_NE(log.find("line 15"), std::string::npos) << log;
@@ -79,7 +81,9 @@ TEST_F(ConfigurationFileTest, NonNumberLineIsFatalNamingFileAndLine) {
 
 TEST_F(ConfigurationFileTest, MissingFileIsFatal) {
   Configuration config;
-  EXPECT_EQ(exit_code_of([&] { read_configuration(door(), config); }), 99);
+  EXPECT_EQ(
+      exit_code_of([&] { read_configuration(door().files(), door().config_file_name(), config); }),
+      99);
   EXPECT_NE(read_file("$door.err").find(kConfigName), std::string::npos);
 }
 
@@ -89,7 +93,7 @@ TEST_F(ConfigurationFileTest, RewriteReplacesTheFileWhole) {
   for (int i = 0; i < 100; ++i) old_file += "old line that must go\r\n";
   write_file(kConfigName, old_file);
 
-  write_configuration(door(), sample_config());
+  write_configuration(door().files(), door().config_file_name(), sample_config());
 
   EXPECT_EQ(read_file(kConfigName), format_configuration(sample_config()));
   // The temporary file of the rewrite is gone: the directory holds the
@@ -103,28 +107,28 @@ TEST_F(ConfigurationFileTest, RewriteReplacesTheFileWhole) {
   EXPECT_EQ(files, 1);
 
   Configuration config;
-  read_configuration(door(), config);
+  read_configuration(door().files(), door().config_file_name(), config);
   EXPECT_EQ(config, sample_config());
 }
 
 TEST_F(ConfigurationFileTest, ReadsOptionsFromTheCurrentDirectory) {
   write_file("options.def", crlf_lines({"110", "N"}));
   Options options;
-  read_options(door(), options);
+  read_options(door().files(), options);
   EXPECT_EQ(options.sysop_level, 110);
   EXPECT_EQ(options.goodbye, "N");
 }
 
 TEST_F(ConfigurationFileTest, MissingOptionsIsFatal) {
   Options options;
-  EXPECT_EQ(exit_code_of([&] { read_options(door(), options); }), 99);
+  EXPECT_EQ(exit_code_of([&] { read_options(door().files(), options); }), 99);
   EXPECT_NE(read_file("$door.err").find("options.def"), std::string::npos);
 }
 
 TEST_F(ConfigurationFileTest, NonNumberOptionsLevelIsFatal) {
   write_file("options.def", crlf_lines({"SYSOP", "Y"}));
   Options options;
-  EXPECT_EQ(exit_code_of([&] { read_options(door(), options); }), 99);
+  EXPECT_EQ(exit_code_of([&] { read_options(door().files(), options); }), 99);
   EXPECT_NE(read_file("$door.err").find("line 1 of options.def"), std::string::npos);
 }
 

@@ -48,8 +48,8 @@ TEST(ConfigurationKill, KilledRewriteLeavesAWholeFileAndNoTemporary) {
       settings.config_file_name = "pool.cnf";
       DoorServices door(line, clock, settings);
       for (;;) {
-        write_configuration(door, new_config);
-        write_configuration(door, old_config);
+        write_configuration(door.files(), door.config_file_name(), new_config);
+        write_configuration(door.files(), door.config_file_name(), old_config);
       }
     }
     std::this_thread::sleep_for(std::chrono::microseconds(50 + point * 37));

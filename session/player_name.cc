@@ -53,23 +53,29 @@ bool remove_open_end(std::string& name) {
   return true;
 }
 
-void trim_blanks(std::string& name) {
+// Blanks at both ends. True when any was removed.
+bool trim_blanks(std::string& name) {
   const std::size_t first = name.find_first_not_of(' ');
   if (first == std::string::npos) {
+    const bool removed = !name.empty();
     name.clear();
-    return;
+    return removed;
   }
+  const std::size_t size = name.size();
   name.erase(0, first);
   name.erase(name.find_last_not_of(' ') + 1);
+  return name.size() != size;
 }
 
 }  // namespace
 
 std::string plain_player_name(std::string_view board_name) {
   std::string name(board_name);
-  while (remove_codes_once(name) || remove_open_end(name)) {
+  // Each step can uncover work for another (trimming "@ " leaves an open
+  // "@" at the end), so they go round until none changes anything: a name
+  // cleaned once is then left as it is when it is cleaned again.
+  while (remove_codes_once(name) || trim_blanks(name) || remove_open_end(name)) {
   }
-  trim_blanks(name);
   return name;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace pool::door::session {
 namespace {
 
@@ -28,6 +30,26 @@ TEST(PlayerName, CodesAndMacrosAreTakenOut) {
   };
   for (const auto& row : cases) {
     EXPECT_EQ(plain_player_name(row.board_name), row.player) << row.board_name;
+  }
+}
+
+// Cleaning what the cleaner gave changes nothing: a trim that uncovers an
+// open "@" or "$" at the end, or a code or macro, is dealt with in the same
+// cleaning.
+TEST(PlayerName, CleaningACleanNameChangesNothing) {
+  const struct {
+    const char* board_name;
+    const char* player;
+  } cases[] = {
+      {"@ ", ""},         {"$  ", ""},
+      {"BOB @ ", "BOB"},  {"BOB $RED ", "BOB"},
+      {"BOB @X ", "BOB"}, {" @TIMELEFT  ", ""},
+      {"A@ @", "A"},      {"ME@ THE BEACH", "ME@ THE BEACH"},
+  };
+  for (const auto& row : cases) {
+    const std::string once = plain_player_name(row.board_name);
+    EXPECT_EQ(once, row.player) << row.board_name;
+    EXPECT_EQ(plain_player_name(once), once) << row.board_name;
   }
 }
 

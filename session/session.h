@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "services/door_services.h"
 #include "session/configuration.h"
 
 namespace pool::door::session {
@@ -17,19 +16,14 @@ struct Session {
   std::string ansi_mode = "Y";         // full-screen layout on or off
   std::string sysop_rights = "N";      // may use the maintenance menu
   std::string own_name;                // the caller's player name, upper case
-  std::string lookup_name;             // the name whose record is in memory
   std::string new_player = "N";        // enrolled in this visit
   std::string team_loading = "N";      // the season reset is creating team records
   std::string season_ending = "N";     // the week being processed is the season's last
-  std::string report_missing = "N";    // a lookup must not enrol ("0" after a miss)
   std::string wager_default = "0";     // offered at the wager prompt
   std::int32_t maint_date = 0;         // maint.vpm line 1
   std::int16_t days_to_new_games = 0;  // maint.vpm line 2
 
   bool auto_magic() const { return config.cycle_days != 0; }
 };
-
-// The door's one clear-screen step: clears only when ansi_mode is not "N".
-void clear_if_ansi(DoorServices& door, const Session& session);
 
 }  // namespace pool::door::session

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "files/text_file.h"
-#include "services/text_ops.h"
+#include "services/number_text.h"
+#include "visit_state/visit.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
 

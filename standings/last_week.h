@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "players/visit.h"
 #include "services/door_services.h"
+#include "visit_state/visit.h"
 
 namespace pool::standings {
 

@@ -2,9 +2,10 @@
 
 #include "files/text_file.h"
 #include "files/text_reader.h"
-#include "players/player_file.h"
-#include "players/record_index.h"
 #include "players/roster.h"
+#include "visit_state/player_file.h"
+#include "visit_state/record_index.h"
+#include "visit_state/visit.h"
 
 namespace pool::standings {
 
@@ -40,9 +41,8 @@ void list_all_picks(Visit& visit) {
   view.write_line("");
   view.write_line(kViewColumnsLine);
   for (const std::string& name : roster) {
-    session.lookup_name = name;
-    index.find_or_enrol(visit);
-    view.write_line(format_pick_line(visit.current, session.config.games_this_week));
+    view.write_line(
+        format_pick_line(index.find_or_enrol(visit, name), session.config.games_this_week));
   }
   view.close();
 }
@@ -77,8 +77,7 @@ void view_picks(Visit& visit) {
     door.display_file(kViewFile);
     door.press_enter();
   }
-  session.lookup_name = session.own_name;
-  players::find_or_enrol_player(visit);
+  players::find_or_enrol_player(visit, session.own_name);
 }
 
 }  // namespace pool::standings

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "players/player_record.h"
-#include "players/visit.h"
+#include "visit_state/visit.h"
 
 namespace pool::standings {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "players/player_file.h"
 #include "players/player_record.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
+#include "visit_state/player_file.h"
 
 namespace pool::standings {
 namespace {
@@ -60,7 +60,6 @@ class PickListingTest : public door::testing::DoorTest {
     session.config.games_this_week = 3;
     session.config.lock_state = "LOCKED";
     session.own_name = "ANN";
-    session.lookup_name = "ANN";
     std::string pool;
     for (const auto& record : {player("ANN", "HVT"), player("BOB", "   "), team("LIONS")}) {
       pool += players::encode_record(record);
@@ -77,7 +76,7 @@ class PickListingTest : public door::testing::DoorTest {
   Visit& visit() {
     if (!visit_) {
       visit_.emplace(Visit{door(), session});
-      players::find_or_enrol_player(*visit_);
+      players::find_or_enrol_player(*visit_, "ANN");
     }
     return *visit_;
   }

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "players/visit.h"
 #include "standings/sort_standings.h"
+#include "visit_state/visit.h"
 
 namespace pool::standings {
 

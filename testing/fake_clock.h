@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "services/clock.h"
+#include "files/clock.h"
 
 namespace pool::door::testing {
 

@@ -1,7 +1,7 @@
 #include "week_files/league_teams.h"
 
+#include "files/letter_case.h"
 #include "files/text_reader.h"
-#include "services/text_ops.h"
 
 namespace pool::week_files {
 

@@ -46,7 +46,7 @@ TEST(WeekFile, TeamNamesAreCutToWhatEachReaderKeeps) {
   } const rows[] = {
       {"next week load", kNextWeekLoad, {{"Massachusetts", "Northwestern U"}}},
       {"season reset", kSeasonResetLoad, {{"Massachusetts", "Northwestern U"}, {"extra", ""}}},
-      {"next week picks", kNextWeekPicks, {{"Massachusetts", "Northwestern "}, {"extra", ""}}},
+      {"next week picks", kNextWeekPicks, {{"Massachusetts", "Northwestern "}}},
   };
   for (const Row& row : rows) {
     WeekFile week;
@@ -137,9 +137,39 @@ TEST(WeekFile, BadGamesLineIsAnErrorUnlessTheHeaderIsSkipped) {
   EXPECT_FALSE(parse_week_file(bytes, kNextWeekLoad, &week, &error));
   EXPECT_NE(error.find("line 1"), std::string::npos) << error;
   EXPECT_FALSE(parse_week_file(bytes, kSeasonResetLoad, &week, &error));
+  // Next week's picks count their games from line 1 too.
+  EXPECT_FALSE(parse_week_file(bytes, kNextWeekPicks, &week, &error));
+  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+}
 
-  ASSERT_TRUE(parse_week_file(bytes, kNextWeekPicks, &week, &error));
-  EXPECT_EQ(week.games_teams, (std::vector<Matchup>{{"A", "B"}}));
+// Next week's picks take at most 14 games of a count above 14, and still
+// need the team lines of the games they take.
+TEST(WeekFile, NextWeekPicksCapTheCountAtFourteen) {
+  auto file_of = [](const char* count, int team_lines) {
+    std::string bytes = std::string(count) + "\r\n91100613\r\nSunday\r\n";
+    for (int i = 0; i < team_lines; ++i) bytes += "Team " + std::to_string(i) + "\r\n";
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    int games;  // -1: an error
+  } rows[] = {
+      {"15 announced, 30 team lines", file_of("15", 30), 14},
+      {"32767 announced, 28 team lines", file_of("32767", 28), 14},
+      {"15 announced, 27 team lines", file_of("15", 27), -1},
+      {"2 announced, 5 team lines", file_of("2", 5), 2},
+      {"0 announced, 4 team lines", file_of("0", 4), 0},
+  };
+  for (const auto& row : rows) {
+    WeekFile week;
+    std::string error;
+    const bool ok = parse_week_file(row.bytes, kNextWeekPicks, &week, &error);
+    EXPECT_EQ(ok, row.games >= 0) << row.name << ": " << error;
+    if (ok) {
+      EXPECT_EQ(week.games_teams.size(), static_cast<std::size_t>(row.games)) << row.name;
+    }
+  }
 }
 
 TEST(WeekFile, OddInputNeverFails) {

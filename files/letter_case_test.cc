@@ -1,0 +1,17 @@
+#include "files/letter_case.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pool::door {
+namespace {
+
+TEST(LetterCase, UpcaseChangesOnlyAToZ) {
+  std::string text = "abz AZ 09 {}@` \x84\xe1\x81";
+  upcase(text);
+  EXPECT_EQ(text, "ABZ AZ 09 {}@` \x84\xe1\x81");
+}
+
+}  // namespace
+}  // namespace pool::door

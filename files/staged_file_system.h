@@ -1,0 +1,113 @@
+#pragma once
+// The layer between the door's files and the operating system that lets a
+// group of changes reach the disk whole or not at all.
+//
+// Outside a group every call goes straight to the file system below. Inside
+// one (begin() to commit() or discard()) each file is read from the disk the
+// first time it is used and from then on kept in memory: reads, writes,
+// renames and removals change only the copy. commit() then puts the group
+// on the disk in one step that survives a kill or a power cut at any point:
+//
+//   1. each changed file is written beside the old one as "NAME.cmt" and
+//      made durable (fsync); a failure here (a full disk) removes them and
+//      leaves every file as it was;
+//   2. the journal kJournalFile, naming every file to put in place or
+//      remove, is written as "pool.jnl.tmp", made durable and renamed into
+//      place: from this rename on, the group is decided;
+//   3. the renames of "NAME.cmt" over "NAME" and the removals, the
+//      directories made durable, the journal removed.
+//
+// finish_interrupted_commit() at the next start completes a decided group
+// from its journal (each step can be taken again) or removes what an
+// undecided one left, so every file is all before or all after.
+//
+// The lock file, the error log and the console log ("$...") always go
+// straight to the disk: a run that fails still logs why.
+//
+// For the tests that kill the door at chosen moments, every call counts as
+// one file operation: POOLDOOR_KILL_AT_OPERATION=n makes the process kill
+// itself (SIGKILL) as the n-th begins, and POOLDOOR_OPERATION_TRACE=FILE
+// appends a line "n CALL NAME PHASE" for each (PHASE: "disk", "staged" or
+// "commit").
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "files/file_system.h"
+
+namespace pool::door::files {
+
+inline constexpr const char* kJournalFile = "pool.jnl";
+inline constexpr const char* kCommitSuffix = ".cmt";
+
+class StagedFileSystem final : public FileSystem {
+ public:
+  explicit StagedFileSystem(FileSystem& base);
+
+  FileSystem& base() { return base_; }
+  bool staging() const { return staging_; }
+  // Starts keeping changes in memory (a group already begun goes on).
+  void begin();
+  // Forgets every change of the group; the disk is as it was.
+  void discard();
+  // Puts the group on the disk (see above) and ends it. 0 when it is all
+  // there; otherwise the errno and *failed_name of what failed. A failure
+  // before the journal leaves every file as it was (*decided false); one
+  // after it leaves the journal for finish_interrupted_commit().
+  int commit(std::string* failed_name, bool* decided);
+
+  UniqueFd open(const std::string& path, int flags, int* error) override;
+  int read_all(int fd, std::string* out) override;
+  int write_all(int fd, std::string_view bytes) override;
+  int read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) override;
+  int write_at(int fd, std::int64_t offset, std::string_view bytes) override;
+  std::int64_t size(int fd) override;
+  int sync(int fd) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int remove(const std::string& path) override;
+  bool is_file(const std::string& path) override;
+  bool is_directory(const std::string& path) override;
+  std::vector<std::string> list(const std::string& directory) override;
+  std::int64_t free_space(const std::string& directory) override;
+  int try_lock(int fd, LockKind kind) override;
+  int unlock(int fd) override;
+
+ private:
+  struct Copy {
+    std::optional<std::string> bytes;  // nothing: no such file
+    bool on_disk = false;              // the file existed when first used
+    bool changed = false;
+  };
+  struct OpenCopy {
+    std::string path;
+    std::int64_t offset = 0;
+    bool append = false;
+  };
+  // The copy of path, read from the disk at its first use; nullptr and
+  // *error when it could not be read.
+  Copy* copy_of(const std::string& path, int* error);
+  OpenCopy* open_copy(int fd);
+  bool staged_name(const std::string& path) const;
+  void count(const char* call, const std::string& name);
+
+  FileSystem& base_;
+  bool staging_ = false;
+  bool committing_ = false;
+  std::map<std::string, Copy> copies_;
+  std::unordered_map<int, OpenCopy> open_;
+  UniqueFd null_;  // duplicated for each open copy, so each has a descriptor of its own
+};
+
+// What finish_interrupted_commit() did.
+enum class CommitRecovery { nothing, completed, undone };
+
+// Completes the group a killed commit decided (its journal is there) or
+// removes what one that was not decided left ("NAME.cmt" of the current
+// directory, "pool.jnl.tmp"). Only under the exclusive lock between nodes.
+CommitRecovery finish_interrupted_commit(FileSystem& system);
+
+}  // namespace pool::door::files

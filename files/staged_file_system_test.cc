@@ -1,0 +1,238 @@
+// Groups of changes that reach the disk whole or not at all: kept in memory
+// until committed, forgotten by a failure, and completed or undone at the
+// next start when a commit was cut short.
+
+#include "files/staged_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "files/door_files.h"
+#include "files/record_file.h"
+#include "files/text_file.h"
+#include "testing/door_fixture.h"
+#include "testing/failing_file_system.h"
+#include "testing/fake_clock.h"
+
+namespace pool::door::files {
+namespace {
+
+using testing::directory_entries;
+using testing::exit_code_of;
+using testing::FileCall;
+using testing::read_file;
+using testing::write_file;
+
+using Files = std::map<std::string, std::string>;
+
+Files files_here() {
+  Files files;
+  for (const std::string& name : directory_entries()) {
+    if (name != kLockFile && std::filesystem::is_regular_file(name)) files[name] = read_file(name);
+  }
+  return files;
+}
+
+// Rewrites a text file, appends to another, writes record 1 of a record
+// file, removes one file and creates another: the changes a run makes.
+void change_everything(DoorFiles& files) {
+  TextFile text(files);
+  text.assign("text.vpm");
+  text.create();
+  text.write_line("NEW TEXT");
+  text.close();
+  text.assign("log.vpm");
+  text.append();
+  text.write_line("MORE");
+  text.close();
+  RecordFile records(files);
+  ASSERT_TRUE(records.open("records.vpm", 1, 4));
+  records.seek(1);
+  records.write("BBBB");
+  records.close();
+  files.remove("gone.vpm");
+  files.create_empty("new.vpm");
+}
+
+class StagedFilesTest : public testing::DoorTest {
+ protected:
+  StagedFilesTest() {
+    write_file("text.vpm", "OLD TEXT\r\n");
+    write_file("log.vpm", "FIRST\r\n");
+    write_file("records.vpm", "aaaabbbbcccc");
+    write_file("gone.vpm", "going");
+    before = files_here();
+  }
+
+  Files before;
+};
+
+TEST_F(StagedFilesTest, NothingReachesTheDiskBeforeTheCommitAndEverythingAfter) {
+  DoorFiles& files = door().files();
+  FileLock held = files.lock_exclusive();
+  files.begin_changes();
+  change_everything(files);
+  // Read back through the group: the changes are there.
+  EXPECT_EQ(read_whole_file(files, "text.vpm"), "NEW TEXT\r\n");
+  EXPECT_EQ(read_whole_file(files, "log.vpm"), "FIRST\r\nMORE\r\n");
+  EXPECT_FALSE(files.exists("gone.vpm"));
+  EXPECT_TRUE(files.exists("new.vpm"));
+  EXPECT_EQ(files_here(), before) << "the disk is untouched";
+
+  files.commit_changes();
+  Files after = before;
+  after["text.vpm"] = "NEW TEXT\r\n";
+  after["log.vpm"] = "FIRST\r\nMORE\r\n";
+  after["records.vpm"] = "aaaaBBBBcccc";
+  after.erase("gone.vpm");
+  after["new.vpm"] = "";
+  EXPECT_EQ(files_here(), after) << "and no .cmt file or journal is left";
+  EXPECT_FALSE(files.changing());
+}
+
+TEST_F(StagedFilesTest, ADiscardedGroupOrTheFatalPathLeavesEveryFile) {
+  DoorFiles& files = door().files();
+  {
+    FileLock held = files.lock_exclusive();
+    files.begin_changes();
+    change_everything(files);
+    files.discard_changes();
+  }
+  EXPECT_EQ(files_here(), before);
+  {
+    FileLock held = files.lock_exclusive();
+    files.begin_changes();
+    change_everything(files);
+    EXPECT_EQ(exit_code_of([&] { files.fatal("something failed"); }), 99);
+  }
+  Files now = files_here();
+  EXPECT_TRUE(now.count("$door.err")) << "the error log goes straight to the disk";
+  now.erase("$door.err");
+  EXPECT_EQ(now, before);
+  // The lock released, the group is gone: later writes go to the disk.
+  write_file("other", "x");
+  files.create_empty("other");
+  EXPECT_EQ(read_file("other"), "");
+}
+
+// A failure at any step before the journal (a full disk at the third file,
+// a journal that cannot be written or renamed) leaves every file as it was
+// and nothing beside them.
+TEST_F(StagedFilesTest, AFailedCommitLeavesEveryFileAsItWas) {
+  const struct {
+    FileCall call;
+    const char* name;
+    int error;
+  } failures[] = {
+      {FileCall::write, "records.vpm", ENOSPC}, {FileCall::sync, "text.vpm", EIO},
+      {FileCall::open, "new.vpm.cmt", EDQUOT},  {FileCall::write, "pool.jnl", ENOSPC},
+      {FileCall::rename, "pool.jnl", EIO},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    file_system.clear();
+    file_system.fail(failure.call, failure.name, failure.error);
+    std::ostringstream reported;
+    ConsoleFileReports reports(reported, file_system, clock, "pooldoor");
+    DoorFiles files(file_system, clock, reports, {1, false});
+    FileLock held = files.lock_exclusive();
+    files.begin_changes();
+    change_everything(files);
+    EXPECT_EQ(exit_code_of([&] { files.commit_changes(); }), 99);
+    Files now = files_here();
+    EXPECT_NE(read_file("$door.err").find("no file was changed"), std::string::npos);
+    EXPECT_NE(reported.str().find("no file was changed"), std::string::npos);
+    now.erase("$door.err");
+    EXPECT_EQ(now, before);
+    std::filesystem::remove("$door.err");
+  }
+}
+
+// What a commit killed at each point leaves, and the next start.
+TEST_F(StagedFilesTest, ACommitCutShortIsCompletedOrUndoneAtTheNextStart) {
+  const std::string journal = "POOLDOOR COMMIT\nP text.vpm\nP new.vpm\nR gone.vpm\nEND\n";
+  const struct {
+    const char* moment;
+    Files extra;  // what the killed commit left beside the files
+    bool renamed_text;
+    CommitRecovery expected;
+  } cases[] = {
+      {"writing the new files", {{"text.vpm.cmt", "NEW"}}, false, CommitRecovery::undone},
+      {"writing the journal",
+       {{"text.vpm.cmt", "NEW"}, {"new.vpm.cmt", ""}, {"pool.jnl.tmp", "POOLDOOR COMMIT\nP te"}},
+       false,
+       CommitRecovery::undone},
+      {"journal in place",
+       {{"text.vpm.cmt", "NEW"}, {"new.vpm.cmt", ""}, {"pool.jnl", journal}},
+       false,
+       CommitRecovery::completed},
+      {"one file renamed",
+       {{"new.vpm.cmt", ""}, {"pool.jnl", journal}},
+       true,
+       CommitRecovery::completed},
+      {"every file renamed", {{"pool.jnl", journal}}, true, CommitRecovery::completed},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.moment);
+    for (const auto& [name, bytes] : before) write_file(name, bytes);
+    for (const auto& [name, bytes] : row.extra) write_file(name, bytes);
+    if (row.renamed_text) write_file("text.vpm", "NEW");
+    if (!row.extra.count("new.vpm.cmt") && row.expected == CommitRecovery::completed) {
+      write_file("new.vpm", "");
+      std::filesystem::remove("gone.vpm");
+    }
+    EXPECT_EQ(door().files().finish_interrupted_commit(), row.expected);
+    Files expected = before;
+    if (row.expected == CommitRecovery::completed) {
+      expected["text.vpm"] = "NEW";
+      expected["new.vpm"] = "";
+      expected.erase("gone.vpm");
+    }
+    EXPECT_EQ(files_here(), expected);
+    EXPECT_EQ(door().files().finish_interrupted_commit(), CommitRecovery::nothing);
+    for (const std::string& name : directory_entries()) std::filesystem::remove(name);
+  }
+}
+
+// pool.vpm is replaced whole by a commit (a new file renamed over it). A
+// visit that read its record before the run reads and writes the new file
+// afterwards, never the old one that was unlinked.
+TEST_F(StagedFilesTest, AVisitThatOpenedTheFileBeforeTheReplacementUsesTheNewOne) {
+  testing::FakeClock other_clock;
+  std::ostringstream other_console;
+  ConsoleFileReports reports(other_console, posix_file_system(), other_clock, "other node");
+  DoorFiles other_node(posix_file_system(), other_clock, reports, {1, false});
+
+  RecordFile visit(door().files());
+  ASSERT_TRUE(visit.open("records.vpm", 1, 4));
+  std::string record;
+  ASSERT_TRUE(visit.read(&record));
+  EXPECT_EQ(record, "aaaa");
+  visit.close();
+
+  {
+    FileLock held = other_node.lock_exclusive();
+    other_node.begin_changes();
+    RecordFile run(other_node);
+    ASSERT_TRUE(run.open("records.vpm", 1, 4));
+    run.write("AAAA");
+    run.close();
+    other_node.commit_changes();
+  }
+
+  ASSERT_TRUE(visit.open("records.vpm", 1, 4));
+  ASSERT_TRUE(visit.read(&record));
+  EXPECT_EQ(record, "AAAA") << "the run's record, read from the new file";
+  visit.seek(2);
+  visit.write("CCCC");
+  visit.close();
+  EXPECT_EQ(read_file("records.vpm"), "AAAAbbbbCCCC") << "the visit's write in the new file";
+}
+
+}  // namespace
+}  // namespace pool::door::files

@@ -1,0 +1,78 @@
+// The raw scores and cash bulletins as the ranking reads them. Whatever the
+// bytes, the reader either reads entries or says which line is wrong; the
+// forms the processing run writes read back as the players' keys and lines.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "week_files/raw_standings.h"
+
+namespace {
+
+// A name as the door keeps one: no line ends or control bytes.
+std::string name_from(FuzzedDataProvider& provider) {
+  std::string name = provider.ConsumeRandomLengthString(30);
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '.';
+  }
+  return name;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pool::week_files;
+  using pool::fuzz::require;
+  std::vector<RawStandingsEntry> entries;
+  std::string error;
+  if (parse_raw_standings(pool::fuzz::as_text(data, size), &entries, &error)) {
+    require(!entries.empty(), "at least one entry is read");
+    for (const RawStandingsEntry& entry : entries) {
+      require(entry.text.size() <= kStandingsTextChars, "an entry's text is 72 characters");
+    }
+  } else {
+    require(!error.empty(), "a failed read says why");
+  }
+
+  FuzzedDataProvider provider(data, size);
+  const std::int16_t min_games = provider.ConsumeIntegral<std::int16_t>();
+  std::vector<StandingsPlayer> players(provider.ConsumeIntegralInRange<int>(1, 6));
+  for (StandingsPlayer& player : players) {
+    player.name = name_from(provider);
+    player.games_played = provider.ConsumeIntegral<std::int16_t>();
+    player.season_points = provider.ConsumeIntegral<std::int16_t>();
+    player.week_points = provider.ConsumeIntegral<std::int16_t>();
+    player.week_won = provider.ConsumeIntegral<std::int32_t>();
+    player.week_lost = provider.ConsumeIntegral<std::int32_t>();
+    player.cash = provider.ConsumeIntegral<std::int32_t>();
+  }
+  std::string scores = format_raw_standings_header();
+  std::string cash = format_raw_standings_header();
+  for (const StandingsPlayer& player : players) {
+    scores += format_scores_entry(player, min_games);
+    cash += format_cash_entry(player, min_games);
+  }
+  std::vector<RawStandingsEntry> scores_read, cash_read;
+  require(parse_raw_standings(scores, &scores_read, &error), "a written scores bulletin reads");
+  require(parse_raw_standings(cash, &cash_read, &error), "a written cash bulletin reads");
+  require(scores_read.size() == players.size() && cash_read.size() == players.size(),
+          "an entry for every player");
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    require(scores_read[i].key == players[i].season_points, "the scores key is the points");
+    require(cash_read[i].key == players[i].cash, "the cash key is the cash");
+    pool::fuzz::require_equal(
+        scores_read[i].text,
+        format_scores_display_line(players[i], min_games).substr(0, kStandingsTextChars),
+        "the scores text is the display line");
+    pool::fuzz::require_equal(
+        cash_read[i].text,
+        format_cash_display_line(players[i], min_games).substr(0, kStandingsTextChars),
+        "the cash text is the display line");
+  }
+  return 0;
+}

@@ -1,9 +1,0 @@
-#include "session/session.h"
-
-namespace pool::door::session {
-
-void clear_if_ansi(DoorServices& door, const Session& session) {
-  if (session.ansi_mode != "N") door.clear_screen();
-}
-
-}  // namespace pool::door::session

@@ -1,0 +1,493 @@
+#include "setup/installation_check.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "files/text_file.h"
+#include "files/text_reader.h"
+#include "players/player_record.h"
+#include "players/roster.h"
+#include "setup/schedule_csv.h"
+#include "week_files/week_file.h"
+#include "week_files/week_file_names.h"
+
+namespace pool::setup {
+
+namespace {
+
+using door::session::Configuration;
+
+constexpr const char* kOptionsFile = "options.def";
+constexpr const char* kPlayerFile = "pool.vpm";
+constexpr std::int16_t kLastAutoMagicWeek = 17;
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The lines of a text as the door's reader sees them (CR LF or LF, up to a
+// Ctrl-Z), each whole.
+std::vector<std::string> lines_of(std::string_view bytes) {
+  std::vector<std::string> lines;
+  door::files::TextReader reader(bytes);
+  while (!reader.at_end()) lines.push_back(reader.read_line(std::string::npos));
+  return lines;
+}
+
+// A "YYMMDDHH" that names a real hour.
+bool valid_stamp(std::string_view stamp) {
+  if (stamp.size() != 8 || !all_digits(stamp)) return false;
+  const std::string date = "20" + std::string(stamp.substr(0, 2)) + "-" +
+                           std::string(stamp.substr(2, 2)) + "-" + std::string(stamp.substr(4, 2));
+  const std::string time = std::string(stamp.substr(6, 2)) + ":00";
+  std::string ignored_stamp, ignored_text, error;
+  return lock_stamp(date, time, &ignored_stamp, &ignored_text, &error);
+}
+
+Problem stops(std::string file, int line, std::string message) {
+  return {std::move(file), line, 0, Severity::stops, std::move(message)};
+}
+Problem troubles(std::string file, int line, std::string message) {
+  return {std::move(file), line, 0, Severity::troubles, std::move(message)};
+}
+
+struct BoardLevels {
+  Board board;
+  const char* name;
+  int highest;  // the highest level the board gives
+  int sysop;    // its sysop's level
+};
+constexpr BoardLevels kBoards[] = {
+    {Board::synchronet, "synchronet", 99, 90},
+    {Board::enigma, "enigma", 100, 100},
+    {Board::wwiv, "wwiv", 255, 255},
+    {Board::mystic, "mystic", 255, 255},
+};
+
+// Whether uid (with its primary group gid) may write the file, by its mode.
+bool writable_by(const struct stat& info, long uid, long gid) {
+  if (uid == 0) return true;
+  if (static_cast<long>(info.st_uid) == uid) return info.st_mode & S_IWUSR;
+  if (static_cast<long>(info.st_gid) == gid) return info.st_mode & S_IWGRP;
+  return info.st_mode & S_IWOTH;
+}
+
+}  // namespace
+
+std::string format_problem(const Problem& problem) {
+  std::string out = problem.file;
+  if (problem.line > 0) out += ":" + std::to_string(problem.line);
+  if (problem.record > 0) out += ": record " + std::to_string(problem.record);
+  out += problem.severity == Severity::stops ? ": error: " : ": warning: ";
+  return out + problem.message;
+}
+
+bool parse_board(std::string_view name, Board* board) {
+  const std::string wanted = upper(name);
+  for (const BoardLevels& known : kBoards) {
+    if (upper(known.name) == wanted) {
+      *board = known.board;
+      return true;
+    }
+  }
+  return false;
+}
+
+int line_named_in(std::string_view error) {
+  const std::size_t at = error.find("line ");
+  if (at == std::string_view::npos) return 0;
+  int line = 0;
+  for (std::size_t i = at + 5; i < error.size() && error[i] >= '0' && error[i] <= '9'; ++i) {
+    line = line * 10 + (error[i] - '0');
+  }
+  return line;
+}
+
+std::vector<Problem> check_configuration_text(std::string_view name, std::string_view bytes,
+                                              Configuration* config, bool* parsed) {
+  std::vector<Problem> problems;
+  const std::string file(name);
+  std::string error;
+  *parsed = door::session::parse_configuration(bytes, config, &error);
+  if (!*parsed) {
+    problems.push_back(stops(file, line_named_in(error), error));
+    return problems;
+  }
+  const std::vector<std::string> lines = lines_of(bytes);
+  auto line_text = [&](int line) { return lines[static_cast<std::size_t>(line - 1)]; };
+  if (config->bbs_name.find_first_not_of(' ') == std::string::npos) {
+    problems.push_back(stops(file, 3,
+                             "the board's name is empty; the door stops with \"Error in "
+                             "Config file, Invalid BBS Name.\""));
+  } else if (line_text(3).size() > 21) {
+    problems.push_back(troubles(file, 3,
+                                "the board's name has more than 21 characters; the door "
+                                "shows and keeps the first 21"));
+  }
+  if (config->lock_state != "LOCKED" && config->lock_state != "UNLOCKED") {
+    problems.push_back(troubles(file, 12,
+                                "\"" + config->lock_state +
+                                    "\" is neither LOCKED nor UNLOCKED (compared "
+                                    "exactly): the pick sheets take picks anyway"));
+  }
+  if (line_text(14).size() > 25) {
+    problems.push_back(troubles(file, 14,
+                                "the sysop-by-name has more than 25 characters; the door "
+                                "compares only the first 25 with a caller's whole name"));
+  }
+  if (config->current_week < 0) {
+    problems.push_back(stops(file, 17,
+                             "the current week is negative: 0 (a new season) or a week "
+                             "number belongs there"));
+  }
+  if (config->games_this_week < 0 || config->games_this_week > 14) {
+    problems.push_back(stops(file, 18,
+                             "the week has " + std::to_string(config->games_this_week) +
+                                 " games: 0 to 14 belong there"));
+  }
+  if (config->cycle_days < 0) {
+    problems.push_back(stops(file, 19,
+                             "the cycle is negative: 0 for manual mode or the days "
+                             "between weeks (1 or more)"));
+  }
+  if (config->current_week == 0 && config->cycle_days == 0) {
+    std::string start = config->season_start;
+    if (upper(start.substr(0, 4)) == "WEEK") start.erase(0, 4);
+    if (!all_digits(start)) {
+      problems.push_back(stops(
+          file, 20,
+          "the starting week \"" + config->season_start + "\" is not a week number (digits only)"));
+    }
+  }
+  if (config->current_week > 0 && config->lock_time != "00000000" &&
+      !valid_stamp(config->lock_time)) {
+    problems.push_back(troubles(
+        file, 22, "the lock \"" + config->lock_time + "\" is not a date and hour YYMMDDHH"));
+  }
+  return problems;
+}
+
+std::vector<Problem> check_options_text(std::string_view bytes, Board board) {
+  std::vector<Problem> problems;
+  door::session::Options options;
+  std::string error;
+  if (!door::session::parse_options(bytes, &options, &error)) {
+    problems.push_back(stops(kOptionsFile, 1, error));
+    return problems;
+  }
+  if (options.sysop_level <= 0) {
+    problems.push_back(troubles(kOptionsFile, 1,
+                                "level " + std::to_string(options.sysop_level) +
+                                    " gives every caller the maintenance menu"));
+  } else if (options.sysop_level > 255) {
+    problems.push_back(troubles(kOptionsFile, 1,
+                                "level " + std::to_string(options.sysop_level) +
+                                    ": no board gives a level over 255, so nobody gets the "
+                                    "maintenance menu and the week cannot be run"));
+  }
+  for (const BoardLevels& known : kBoards) {
+    if (known.board != board || options.sysop_level <= known.highest) continue;
+    problems.push_back(troubles(kOptionsFile, 1,
+                                "level " + std::to_string(options.sysop_level) + ": " + known.name +
+                                    "'s levels end at " + std::to_string(known.highest) +
+                                    ", so nobody gets the maintenance menu; its sysop has " +
+                                    std::to_string(known.sysop)));
+  }
+  if (options.goodbye != "Y" && options.goodbye != "N") {
+    problems.push_back(troubles(
+        kOptionsFile, 2,
+        "\"" + options.goodbye + "\" is neither Y nor N (compared exactly): G does nothing"));
+  }
+  return problems;
+}
+
+std::vector<Problem> check_week_text(std::string_view name, std::string_view bytes,
+                                     std::vector<std::string>* teams, std::string* lock_time) {
+  std::vector<Problem> problems;
+  const std::string file(name);
+  week_files::WeekFile week;
+  std::string error;
+  if (!week_files::parse_week_file(bytes, week_files::kNextWeekLoad, &week, &error)) {
+    problems.push_back(stops(file, line_named_in(error), error));
+    return problems;
+  }
+  if (week.games < 1) {
+    problems.push_back(
+        stops(file, 1, std::to_string(week.games) + " games: a week has 1 to 14 games"));
+    return problems;
+  }
+  *lock_time = week.lock_time;
+  if (!valid_stamp(week.lock_time)) {
+    problems.push_back(
+        troubles(file, 2, "the lock \"" + week.lock_time + "\" is not a date and hour YYMMDDHH"));
+  }
+  if (week.lock_text.empty()) {
+    problems.push_back(troubles(file, 3,
+                                "the lock text is empty: callers read when picking "
+                                "locks here (\"Sunday, Sep 13 at 1:00 PM\")"));
+  }
+  // The names as the season reset keeps them (14 characters) and as the
+  // next-week load keeps them (25) differ for a longer name.
+  const std::vector<std::string> lines = lines_of(bytes);
+  std::map<std::string, int> playing;
+  for (int game = 0; game < week.games; ++game) {
+    for (int side = 0; side < 2; ++side) {
+      const int line = 4 + 2 * game + side;
+      const std::string& whole = lines[static_cast<std::size_t>(line - 1)];
+      if (whole.size() > kMostTeamNameChars) {
+        problems.push_back(troubles(file, line,
+                                    "\"" + whole + "\" has more than " +
+                                        std::to_string(kMostTeamNameChars) +
+                                        " characters: it splits into two team "
+                                        "records and shows cut in next week's picks"));
+      }
+      if (whole.find_first_not_of(' ') == std::string::npos) {
+        problems.push_back(stops(file, line, "the team's name is empty"));
+      }
+      const std::string key = upper(whole);
+      if (const auto seen = playing.find(key); seen != playing.end()) {
+        problems.push_back(troubles(file, line,
+                                    "\"" + whole +
+                                        "\" plays twice this week (also "
+                                        "line " +
+                                        std::to_string(seen->second) + ")"));
+      }
+      playing[key] = line;
+      teams->push_back(whole);
+    }
+  }
+  return problems;
+}
+
+std::vector<Problem> check_league_text(std::string_view bytes) {
+  std::vector<Problem> problems;
+  const std::vector<std::string> lines = lines_of(bytes);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].size() > kMostTeamNameChars) {
+      problems.push_back(troubles(week_files::kLeagueTeamsFile, static_cast<int>(i + 1),
+                                  "\"" + lines[i] + "\" has more than " +
+                                      std::to_string(kMostTeamNameChars) +
+                                      " characters: it would split into two team records"));
+    }
+  }
+  return problems;
+}
+
+std::vector<Problem> check_player_file(std::string_view bytes) {
+  std::vector<Problem> problems;
+  const std::size_t size = players::kRecordSize;
+  const std::size_t whole = bytes.size() / size;
+  for (std::size_t i = 0; i < whole; ++i) {
+    const std::string_view record = bytes.substr(i * size, size);
+    const auto length = static_cast<unsigned char>(record[players::layout::name]);
+    if (length > players::kNameLength) {
+      problems.push_back({kPlayerFile, 0, static_cast<int>(i + 1), Severity::troubles,
+                          "the name's length byte is " + std::to_string(length) +
+                              ", more than 25: the record is damaged"});
+    } else if (length == 0) {
+      problems.push_back({kPlayerFile, 0, static_cast<int>(i + 1), Severity::troubles,
+                          "the record has no name ('*' marks a free record)"});
+    }
+  }
+  if (const std::size_t tail = bytes.size() % size; tail != 0) {
+    problems.push_back({kPlayerFile, 0, static_cast<int>(whole + 1), Severity::troubles,
+                        "torn: " + std::to_string(bytes.size()) + " bytes end in " +
+                            std::to_string(tail) + " bytes of a record of " + std::to_string(size) +
+                            " (a write cut short); the door counts whole records only"});
+  }
+  return problems;
+}
+
+std::vector<Problem> check_installation(door::files::DoorFiles& files,
+                                        const CheckSettings& settings) {
+  std::vector<Problem> problems;
+  auto add = [&](std::vector<Problem> more) {
+    problems.insert(problems.end(), std::make_move_iterator(more.begin()),
+                    std::make_move_iterator(more.end()));
+  };
+  auto read = [&](std::string_view name) { return door::files::read_whole_file(files, name); };
+
+  // Whose writing counts.
+  struct stat dir_info {};
+  ::stat(".", &dir_info);
+  long uid = settings.uid;
+  long gid = settings.gid;
+  if (uid < 0) {
+    uid = ::geteuid() == 0 ? static_cast<long>(dir_info.st_uid) : static_cast<long>(::geteuid());
+    gid = ::geteuid() == 0 ? static_cast<long>(dir_info.st_gid) : static_cast<long>(::getegid());
+  }
+  if (!writable_by(dir_info, uid, gid)) {
+    problems.push_back(stops(".", 0,
+                             "the door's directory is not writable: the door creates "
+                             "and renames its files here"));
+  }
+
+  // The configuration and options.def.
+  Configuration config;
+  bool parsed = false;
+  if (!files.exists(settings.config_name)) {
+    problems.push_back(
+        stops(settings.config_name, 0, "missing: the configuration belongs here (poolsetup new)"));
+  } else {
+    add(check_configuration_text(settings.config_name, read(settings.config_name), &config,
+                                 &parsed));
+  }
+  if (!files.exists(kOptionsFile)) {
+    problems.push_back(
+        stops(kOptionsFile, 0, "missing: two lines belong here, the sysop level and Y or N"));
+  } else {
+    add(check_options_text(read(kOptionsFile), settings.board));
+  }
+
+  if (parsed) {
+    // Display files and bulletins the configuration names.
+    const std::pair<int, const std::string*> shown[] = {
+        {4, &config.welcome_screen}, {5, &config.closing_screen}, {10, &config.news_bulletin}};
+    for (const auto& [line, name] : shown) {
+      if (line == 10 && upper(*name) == "NONE") continue;
+      if (name->empty() || !files.exists(*name)) {
+        problems.push_back(troubles(settings.config_name, line,
+                                    "the display file \"" + *name +
+                                        "\" is missing: callers "
+                                        "see nothing there"));
+      }
+    }
+    for (const char* help : {"help", "help2"}) {
+      if (!files.exists(help)) {
+        problems.push_back(troubles(help, 0, "missing: the H command shows nothing"));
+      }
+    }
+    const std::pair<int, const std::string*> written[] = {
+        {7, &config.scores_bulletin}, {8, &config.cash_bulletin}, {9, &config.winners_bulletin}};
+    for (const auto& [line, name] : written) {
+      const std::string path = files.resolve_name(*name);
+      const std::size_t slash = path.rfind('/');
+      const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+      if (name->empty() || !files.system().is_directory(dir.empty() ? "/" : dir)) {
+        problems.push_back(stops(settings.config_name, line,
+                                 "the bulletin \"" + *name +
+                                     "\" is in no directory there: the "
+                                     "weekly run cannot write it"));
+      }
+    }
+
+    // The week files: the one the season starts from, or the next one, and
+    // every one still to come.
+    const bool auto_magic = config.cycle_days > 0;
+    const bool season_over = config.current_week > 0 && config.lock_time == "00000000";
+    int first_to_come = config.current_week + 1;
+    if (config.current_week == 0) {
+      std::string start = config.season_start;
+      if (upper(start.substr(0, 4)) == "WEEK") start.erase(0, 4);
+      first_to_come = auto_magic ? 1 : all_digits(start) ? std::stoi(start.substr(0, 4)) : 1;
+      const std::string name = week_files::week_file_name(first_to_come);
+      if (!files.exists(name)) {
+        problems.push_back(stops(name, 0,
+                                 "missing: the next visit starts the season from it "
+                                 "(poolsetup schedule writes the weeks)"));
+      }
+    } else if (!season_over && !(auto_magic && config.current_week >= kLastAutoMagicWeek)) {
+      const std::string name = week_files::week_file_name(first_to_come);
+      if (!files.exists(name)) {
+        if (auto_magic) {
+          problems.push_back(stops(name, 0,
+                                   "missing: the Auto-Magic run of week " +
+                                       std::to_string(config.current_week) +
+                                       " stops the door without it"));
+        } else {
+          problems.push_back(troubles(name, 0,
+                                      "missing: the maintenance menu cannot run week " +
+                                          std::to_string(config.current_week) +
+                                          " until the next week's games are there"));
+        }
+      }
+    }
+    std::vector<std::string> league;
+    if (files.exists(week_files::kLeagueTeamsFile)) {
+      const std::string bytes = read(week_files::kLeagueTeamsFile);
+      add(check_league_text(bytes));
+      for (const std::string& team : lines_of(bytes)) league.push_back(upper(team));
+    } else {
+      problems.push_back(troubles(week_files::kLeagueTeamsFile, 0,
+                                  "missing: every team of the league belongs here, one a line"));
+    }
+    std::string previous_lock;
+    std::string previous_name;
+    const int last_week = auto_magic ? kLastAutoMagicWeek : 999;
+    for (int week = std::max(first_to_come, 1); week <= last_week; ++week) {
+      const std::string name = week_files::week_file_name(week);
+      if (!files.exists(name)) break;
+      std::vector<std::string> teams;
+      std::string lock;
+      add(check_week_text(name, read(name), &teams, &lock));
+      if (!lock.empty() && valid_stamp(lock)) {
+        if (!settings.now_stamp.empty() && lock < settings.now_stamp) {
+          problems.push_back(troubles(name, 2,
+                                      "the lock " + lock +
+                                          " is already past: picking locks as soon as "
+                                          "the week is loaded"));
+        }
+        if (!previous_lock.empty() && lock <= previous_lock) {
+          problems.push_back(troubles(name, 2,
+                                      "the lock " + lock + " is not after " + previous_name +
+                                          "'s (" + previous_lock + ")"));
+        }
+        previous_lock = lock;
+        previous_name = name;
+      }
+      if (!league.empty()) {
+        for (std::size_t i = 0; i < teams.size(); ++i) {
+          if (std::find(league.begin(), league.end(), upper(teams[i])) == league.end()) {
+            problems.push_back(troubles(name, static_cast<int>(4 + i),
+                                        "\"" + teams[i] + "\" is not in teams.all"));
+          }
+        }
+      }
+    }
+    // This week's games, which the pick sheets read.
+    if (config.current_week > 0 && !season_over && !files.exists(week_files::kTeamsFile)) {
+      problems.push_back(stops(week_files::kTeamsFile, 0,
+                               "missing: the pick sheets read this week's games from it"));
+    }
+    // Picking locks at the next visit when the lock is past.
+    if (config.current_week > 0 && !season_over && !auto_magic && config.lock_state == "UNLOCKED" &&
+        valid_stamp(config.lock_time) && !settings.now_stamp.empty() &&
+        config.lock_time <= settings.now_stamp) {
+      problems.push_back(troubles(
+          settings.config_name, 22,
+          "the lock " + config.lock_time + " is already past: the next visit locks picking"));
+    }
+  }
+
+  if (files.exists(kPlayerFile)) add(check_player_file(read(kPlayerFile)));
+
+  // Files the door writes in place (the others it replaces by renaming,
+  // which the directory's permission allows).
+  for (const std::string& name : {std::string(kPlayerFile), std::string(players::kRosterFile),
+                                  std::string(door::files::kLockFile), std::string("$door.err")}) {
+    if (!files.exists(name)) continue;
+    struct stat info {};
+    if (::stat(files.resolve_name(name).c_str(), &info) != 0) continue;
+    if (!writable_by(info, uid, gid)) {
+      problems.push_back(
+          stops(name, 0, "the board's user (uid " + std::to_string(uid) + ") cannot write it"));
+    }
+  }
+  return problems;
+}
+
+}  // namespace pool::setup

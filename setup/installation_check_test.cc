@@ -1,0 +1,252 @@
+// poolsetup check on a door directory laid out the way a sysop does it
+// (poolsetup new, then a 17-week season from a CSV schedule): it passes,
+// and it fails with the right file and line on a planted fault of each
+// kind, from the built program.
+
+#include "setup/installation_check.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "setup/setup_program.h"
+#include "testing/door_fixture.h"
+
+namespace pool::setup {
+namespace {
+
+namespace fs = std::filesystem;
+using door::testing::exited_with;
+using door::testing::read_file;
+using door::testing::TempDir;
+using door::testing::write_file;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// "YYYY-MM-DD" days from today.
+std::string date_from_today(int days) {
+  using namespace std::chrono;
+  const auto today = floor<std::chrono::days>(system_clock::now() + hours(1));
+  const year_month_day day{today + std::chrono::days(days)};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  return text;
+}
+
+// 17 weeks of 14 games among 28 teams, week 1 locking a week from today.
+std::string season_csv() {
+  std::string csv = "week,visitor,home,lock_date,lock_time\r\n";
+  for (int week = 1; week <= 17; ++week) {
+    for (int game = 0; game < 14; ++game) {
+      const int visitor = game;
+      const int home = 14 + (game + week) % 14;
+      csv += std::to_string(week) + ",Team " + std::to_string(visitor) + ",\"Team " +
+             std::to_string(home) + "\"," + date_from_today(7 * week) + ",13:00\r\n";
+    }
+  }
+  return csv;
+}
+
+testing::ProgramRun poolsetup(std::vector<std::string> args) {
+  args.insert(args.begin(), POOLSETUP_BINARY);
+  return testing::run_program(args);
+}
+
+void lay_out_season(const std::string& cycle = "0") {
+  const testing::ProgramRun made =
+      poolsetup({"new", "--bbs", "Harbor Lights", "--sysop", "Dana Sysop", "--cycle", cycle,
+                 "--level", "90", "--pooldoor", POOLDOOR_BINARY, "door"});
+  ASSERT_TRUE(exited_with(made.end, 0)) << made.err;
+  write_file("season.csv", season_csv());
+  const testing::ProgramRun scheduled = poolsetup({"schedule", "season.csv", "door"});
+  ASSERT_TRUE(exited_with(scheduled.end, 0)) << scheduled.err;
+  ASSERT_THAT(scheduled.out, HasSubstr("WEEK1 to WEEK17 (238 games)"));
+}
+
+std::vector<std::string> lines_of(const std::string& path) {
+  const std::string bytes = read_file(path);
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+void write_lines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  write_file(path, bytes);
+}
+
+void set_line(const std::string& path, int line, const std::string& text) {
+  std::vector<std::string> lines = lines_of(path);
+  lines.at(static_cast<std::size_t>(line - 1)) = text;
+  write_lines(path, lines);
+}
+
+// A season under way: week 3 of manual mode, this week's games in teams.vpm.
+void week_three_running() {
+  set_line("door/pool.cnf", 17, "3");
+  set_line("door/pool.cnf", 18, "14");
+  set_line("door/pool.cnf", 22, lines_of("door/WEEK3").at(1));
+  write_file("door/teams.vpm", "Team 0\r\n(0-0-0)\r\nTeam 17\r\n(0-0-0)\r\n");
+}
+
+TEST(PoolsetupCheck, ASeasonLaidOutWithPoolsetupPasses) {
+  TempDir dir;
+  lay_out_season();
+  const testing::ProgramRun run = poolsetup({"check", "--board", "synchronet", "door"});
+  EXPECT_TRUE(exited_with(run.end, 0)) << run.out << run.err;
+  EXPECT_EQ(run.out, "poolsetup check: door: 0 problems stop the door, 0 would trouble it\n");
+  const testing::ProgramRun quiet = poolsetup({"check", "--quiet", "door"});
+  EXPECT_TRUE(exited_with(quiet.end, 0));
+  EXPECT_EQ(quiet.out + quiet.err, "");
+}
+
+struct PlantedFault {
+  const char* what;
+  std::function<void()> plant;
+  const char* report;  // "FILE:LINE: error" as printed
+  int code;
+  std::vector<std::string> options = {};
+};
+
+TEST(PoolsetupCheck, NamesTheFileAndLineOfEachPlantedFault) {
+  const std::string week_text_cut = "";
+  const PlantedFault faults[] = {
+      {"a number line that is no number", [] { set_line("door/pool.cnf", 17, "three"); },
+       "pool.cnf:17: error: line 17 of the configuration is not a number", 1},
+      {"a configuration cut short",
+       [] {
+         std::vector<std::string> lines = lines_of("door/pool.cnf");
+         lines.resize(16);
+         write_lines("door/pool.cnf", lines);
+       },
+       "pool.cnf:17: error: the configuration ends before line 17", 1},
+      {"no board name", [] { set_line("door/pool.cnf", 3, ""); }, "pool.cnf:3: error", 1},
+      {"a negative cycle", [] { set_line("door/pool.cnf", 19, "-2"); }, "pool.cnf:19: error", 1},
+      {"a starting week that is a path", [] { set_line("door/pool.cnf", 20, "c:\\week1"); },
+       "pool.cnf:20: error", 1},
+      {"a bulletin in no directory", [] { set_line("door/pool.cnf", 7, "gone/scores.bul"); },
+       "pool.cnf:7: error", 1},
+      {"a lock state compared exactly", [] { set_line("door/pool.cnf", 12, "locked"); },
+       "pool.cnf:12: warning", 0},
+      {"a welcome screen that is missing", [] { fs::remove("door/welcome.ans"); },
+       "pool.cnf:4: warning", 0},
+      {"a sysop level that is no number", [] { set_line("door/options.def", 1, "ninety"); },
+       "options.def:1: error", 1},
+      {"a level no board gives", [] { set_line("door/options.def", 1, "300"); },
+       "options.def:1: warning: level 300: no board gives a level over 255", 0},
+      {"a level Synchronet cannot give",
+       [] { set_line("door/options.def", 1, "100"); },
+       "options.def:1: warning: level 100: synchronet's levels end at 99",
+       0,
+       {"--board", "synchronet"}},
+      {"a Good-Bye setting in lower case", [] { set_line("door/options.def", 2, "y"); },
+       "options.def:2: warning", 0},
+      {"no first week for the season", [] { fs::remove("door/WEEK1"); },
+       "WEEK1: error: missing: the next visit starts the season from it", 1},
+      {"a week of fifteen games", [] { set_line("door/WEEK3", 1, "15"); },
+       "WEEK3:1: error: line 1: 15 games; a week has at most 14", 1},
+      {"a week file cut short",
+       [] {
+         std::vector<std::string> lines = lines_of("door/WEEK4");
+         lines.resize(20);
+         write_lines("door/WEEK4", lines);
+       },
+       "WEEK4:21: error: line 21: missing", 1},
+      {"a team name that splits into two records",
+       [] { set_line("door/WEEK5", 6, "Team 1 Of The Valley"); },
+       "WEEK5:6: warning: \"Team 1 Of The Valley\" has more than 13 characters", 0},
+      {"a lock already past", [] { set_line("door/WEEK6", 2, "20010113"); },
+       "WEEK6:2: warning: the lock 20010113 is already past", 0},
+      {"a lock before the week before",
+       [] { set_line("door/WEEK8", 2, lines_of("door/WEEK6").at(1)); },
+       "WEEK8:2: warning: the lock", 0},
+      {"a lock that is no date", [] { set_line("door/WEEK9", 2, "26023113"); },
+       "WEEK9:2: warning: the lock \"26023113\" is not a date", 0},
+      {"a team twice in a week", [] { set_line("door/WEEK10", 6, "Team 0"); },
+       "WEEK10:6: warning: \"Team 0\" plays twice", 0},
+      {"a league name that splits into two records",
+       [] {
+         std::vector<std::string> lines = lines_of("door/teams.all");
+         lines.push_back("The Mighty Ducks Of Anaheim");
+         write_lines("door/teams.all", lines);
+       },
+       "teams.all:29: warning", 0},
+      {"a torn pool.vpm", [] { write_file("door/pool.vpm", std::string(2 * 308 + 100, ' ')); },
+       "pool.vpm: record 3: warning: torn: 716 bytes", 0},
+      {"a pool.vpm the board's user cannot write",
+       [] {
+         write_file("door/pool.vpm", std::string(308, '\x01'));
+         fs::permissions("door/pool.vpm",
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       "pool.vpm: error: the board's user",
+       1,
+       // A user other than the file's owner when the test runs as root.
+       {"--user", std::to_string(::geteuid() == 0 ? 65534 : ::geteuid())}},
+      {"a missing next week in manual mode",
+       [] {
+         week_three_running();
+         fs::remove("door/WEEK4");
+       },
+       "WEEK4: warning: missing: the maintenance menu cannot run week 3", 0},
+      {"a missing next week in Auto-Magic mode",
+       [] {
+         week_three_running();
+         set_line("door/pool.cnf", 19, "7");
+         fs::remove("door/WEEK4");
+       },
+       "WEEK4: error: missing: the Auto-Magic run of week 3", 1},
+      {"this week's games missing",
+       [] {
+         week_three_running();
+         fs::remove("door/teams.vpm");
+       },
+       "teams.vpm: error", 1},
+      {"this week's lock already past",
+       [] {
+         week_three_running();
+         set_line("door/pool.cnf", 22, "20010113");
+       },
+       "pool.cnf:22: warning: the lock 20010113 is already past", 0},
+  };
+  for (const PlantedFault& fault : faults) {
+    TempDir dir;
+    lay_out_season();
+    fault.plant();
+    std::vector<std::string> args = {"check"};
+    args.insert(args.end(), fault.options.begin(), fault.options.end());
+    args.push_back("door");
+    const testing::ProgramRun run = poolsetup(args);
+    EXPECT_TRUE(exited_with(run.end, fault.code)) << fault.what << "\n" << run.out;
+    EXPECT_THAT("\n" + run.out, HasSubstr(std::string("\n") + fault.report)) << fault.what;
+    // --quiet tells the same by its exit code alone.
+    args.insert(args.begin() + 1, "--quiet");
+    const testing::ProgramRun quiet = poolsetup(args);
+    EXPECT_TRUE(exited_with(quiet.end, fault.code)) << fault.what;
+    EXPECT_EQ(quiet.out, "") << fault.what;
+  }
+}
+
+TEST(InstallationCheck, LineNamedInTheDoorsErrorTexts) {
+  EXPECT_EQ(line_named_in("line 17 of the configuration is not a number"), 17);
+  EXPECT_EQ(line_named_in("the configuration ends before line 9: all 24 lines belong there"), 9);
+  EXPECT_EQ(line_named_in("options.def is empty"), 0);
+}
+
+}  // namespace
+}  // namespace pool::setup

@@ -1,0 +1,588 @@
+#include "setup/poolsetup.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <system_error>
+
+#include "files/clock.h"
+#include "files/door_exit.h"
+#include "files/door_files.h"
+#include "files/text_file.h"
+#include "files/text_reader.h"
+#include "session/configuration.h"
+#include "setup/file_set.h"
+#include "setup/installation_check.h"
+#include "setup/schedule_csv.h"
+#include "setup/setting_keys.h"
+#include "week_files/week_file.h"
+#include "week_files/week_file_names.h"
+
+namespace pool::setup {
+
+namespace {
+
+namespace fs = std::filesystem;
+using door::session::Configuration;
+using door::session::Options;
+
+constexpr const char* kConfigFile = "pool.cnf";
+constexpr const char* kOptionsFile = "options.def";
+constexpr const char* kDoorScript = "run-door.sh";
+// The display files and poolbull's settings a new directory takes from the
+// sample installation.
+constexpr const char* kSampleFiles[] = {"welcome.ans",  "welcome.ansG", "closing.ans",
+                                        "closing.ansG", "news.txt",     "help",
+                                        "help2",        "NOPCB.CNF"};
+
+const char* const kUsage =
+    "Usage: poolsetup new [OPTIONS] DIR\n"
+    "       poolsetup schedule SCHEDULE.csv DIR\n"
+    "       poolsetup check [--quiet] [--board BOARD] [--user USER] DIR\n"
+    "       poolsetup set DIR KEY VALUE\n"
+    "       poolsetup --help | --version\n";
+
+void print_help(std::ostream& out) {
+  out << kUsage
+      << "\n"
+         "Sets up and checks a pooldoor directory.\n"
+         "\n"
+         "new DIR        lays out a door directory: pool.cnf with its comment block,\n"
+         "               options.def, the display files, run-door.sh (the command a\n"
+         "               board starts), an empty season. At a terminal it asks for\n"
+         "               what its options leave out.\n"
+         "  --bbs NAME         the board's name (pool.cnf line 3)\n"
+         "  --sysop NAME       the sysop's name (line 13)\n"
+         "  --pool-type TEXT   the kind of pool (line 21), e.g. \"Pro Football\"\n"
+         "  --cycle DAYS       0 manual, 1 to 365 Auto-Magic every DAYS days (line 19)\n"
+         "  --level N          lowest security level with sysop rights (options.def)\n"
+         "                     Synchronet 90, ENiGMA 100, WWIV 255, Mystic 255\n"
+         "  --goodbye Y|N      Y: G logs the caller off; N: G is refused\n"
+         "  --sample DIR       where the sample installation's display files are\n"
+         "  --pooldoor PATH    the door program run-door.sh starts\n"
+         "\n"
+         "schedule SCHEDULE.csv DIR\n"
+         "               writes WEEK1 ... WEEKn and teams.all from a CSV schedule with\n"
+         "               the header week,visitor,home,lock_date,lock_time[,lock_text]\n"
+         "               (lock_date YYYY-MM-DD, lock_time HH:00). Refuses, naming the\n"
+         "               line, what the door could not play; writes all or nothing.\n"
+         "\n"
+         "check DIR      reads every file the door reads and reports FILE:LINE: what\n"
+         "               belongs there. Exit code 0 when nothing would stop the door.\n"
+         "  --quiet            prints nothing; the exit code tells\n"
+         "  --board BOARD      synchronet, enigma, wwiv or mystic: the levels it gives\n"
+         "  --config NAME      the configuration's name, if not pool.cnf\n"
+         "  --user USER        the board's user, whose writing counts (default: the\n"
+         "                     directory's owner when run as root, else you)\n"
+         "\n"
+         "set DIR KEY VALUE   changes one setting, under the lock between nodes:\n";
+  for (const SettingKey& key : setting_keys()) {
+    std::string name(key.key);
+    name.resize(14, ' ');
+    out << "  " << name << std::string(key.values) << " (" << std::string(key.where) << ")\n";
+  }
+  out << "\nExit codes: 0 done, 1 refused or failed, 2 usage error.\n";
+}
+
+int usage_error(SetupConsole& console, const std::string& message) {
+  console.err << "poolsetup: " << message << "\n" << kUsage;
+  return kExitUsage;
+}
+
+int environment_number(const char* name, int fallback, int low, int high) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0') return fallback;
+  return value < low ? low : value > high ? high : static_cast<int>(value);
+}
+
+// The door's files in the current directory, their reports on err.
+struct DirectoryFiles {
+  explicit DirectoryFiles(std::ostream& err)
+      : reports(err, door::files::posix_file_system(), clock, "poolsetup"),
+        files(door::files::posix_file_system(), clock, reports,
+              {environment_number("RETRY_COUNT", 5, 1, 1000), true}) {}
+  door::SystemClock clock;
+  door::files::ConsoleFileReports reports;
+  door::files::DoorFiles files;
+};
+
+bool enter_directory(SetupConsole& console, const std::string& dir) {
+  std::error_code error;
+  fs::current_path(dir, error);
+  if (error) {
+    console.err << "poolsetup: cannot enter " << dir << ": " << error.message() << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The directory the running program lives in ("" when unknown).
+fs::path program_directory(const std::string& program) {
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) self = fs::absolute(program, error);
+  return error ? fs::path() : self.parent_path();
+}
+
+std::optional<fs::path> find_sample(const std::string& program) {
+  const fs::path here = program_directory(program);
+  for (const fs::path& candidate :
+       {here / ".." / "share" / "pooldoor" / "sample", fs::path(POOL_SOURCE_SAMPLE),
+        fs::path(POOL_INSTALLED_SAMPLE)}) {
+    std::error_code error;
+    if (fs::is_regular_file(candidate / "welcome.ans", error)) {
+      return fs::weakly_canonical(candidate, error);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string find_pooldoor(const std::string& program) {
+  const fs::path here = program_directory(program);
+  for (const fs::path& candidate : {here / "pooldoor", here / ".." / "door" / "pooldoor"}) {
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
+      return fs::weakly_canonical(candidate, error).string();
+    }
+  }
+  return "";
+}
+
+std::string shell_quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::string crlf(std::initializer_list<std::string_view> lines) {
+  std::string out;
+  for (std::string_view line : lines) door::files::append_line(out, line);
+  return out;
+}
+
+std::string format_options(const Options& options) {
+  return crlf({std::to_string(options.sysop_level), options.goodbye});
+}
+
+// The command a board starts: the door in its own directory, the drop
+// file's directory as the first argument.
+std::string door_script(const std::string& dir, const std::string& pooldoor) {
+  const std::string program = pooldoor.empty() ? "pooldoor" : pooldoor;
+  return "#!/bin/sh\n"
+         "# Starts the pool door for one caller. The board runs it as\n"
+         "#   " +
+         dir +
+         "/run-door.sh NODE_DIR [LOCAL]\n"
+         "# where NODE_DIR holds the drop file (DOOR32.SYS, DOOR.SYS, ...).\n"
+         "# Settings, see pooldoor(8):\n"
+         "#   POOLDOOR_NAME=alias        the caller's alias instead of the real name\n"
+         "#   POOLDOOR_CHARSET=utf8      for boards that pass UTF-8 callers straight\n"
+         "#   POOLDOOR_CLOSING_ENTER=on  Enter after the closing screen (ENiGMA)\n"
+         "cd " +
+         shell_quoted(dir) +
+         " || exit 99\n"
+         "exec " +
+         shell_quoted(program) + " " + shell_quoted(dir + "/pool.cnf") + " \"$@\"\n";
+}
+
+struct NewAnswers {
+  std::map<std::string, std::string> given;  // option name -> value
+};
+
+// An answer from the options, or asked at a terminal, or the default.
+std::string answer(SetupConsole& console, const NewAnswers& answers, const std::string& option,
+                   const std::string& question, const std::string& fallback) {
+  if (const auto found = answers.given.find(option); found != answers.given.end()) {
+    return found->second;
+  }
+  if (!console.terminal) return fallback;
+  console.out << question << " [" << fallback << "]: " << std::flush;
+  std::string line;
+  if (!std::getline(console.in, line)) return fallback;
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line.empty() ? fallback : line;
+}
+
+int command_new(const std::string& program, const std::vector<std::string>& args,
+                SetupConsole& console) {
+  NewAnswers answers;
+  std::string dir;
+  const std::vector<std::string> known = {"bbs",   "sysop",   "pool-type", "cycle",
+                                          "level", "goodbye", "sample",    "pooldoor"};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.starts_with("--")) {
+      std::string name = arg.substr(2);
+      std::string value;
+      if (const std::size_t eq = name.find('='); eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name.resize(eq);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return usage_error(console, "no value after " + arg);
+      }
+      if (std::find(known.begin(), known.end(), name) == known.end()) {
+        return usage_error(console, "new has no option " + arg);
+      }
+      answers.given[name] = value;
+    } else if (dir.empty()) {
+      dir = arg;
+    } else {
+      return usage_error(console, "new takes one directory");
+    }
+  }
+  if (dir.empty()) return usage_error(console, "new needs the directory to lay out");
+
+  std::optional<fs::path> sample;
+  if (const auto given = answers.given.find("sample"); given != answers.given.end()) {
+    sample = fs::path(given->second);
+  } else {
+    sample = find_sample(program);
+  }
+  if (!sample) {
+    console.err << "poolsetup: the sample installation's display files are not found; name "
+                   "them with --sample DIR\n";
+    return kExitRefused;
+  }
+  std::string pooldoor;
+  if (const auto given = answers.given.find("pooldoor"); given != answers.given.end()) {
+    std::error_code error;
+    pooldoor = fs::absolute(given->second, error).string();
+  } else {
+    pooldoor = find_pooldoor(program);
+  }
+
+  Configuration config;
+  config.door_driver = "BIOS";
+  config.welcome_screen = "welcome.ans";
+  config.closing_screen = "closing.ans";
+  config.early_picking = "Y";
+  config.scores_bulletin = "scores.bul";
+  config.cash_bulletin = "cash.bul";
+  config.winners_bulletin = "winners.bul";
+  config.news_bulletin = "news.txt";
+  config.reset_picks = "HOME";
+  config.lock_state = "UNLOCKED";
+  config.remote_sysop = "NONAME";
+  config.bonus_points = 3;
+  config.min_games = 1;
+  config.season_start = "1";
+  config.lock_time = "00000000";
+  config.visit_stamp = "00000000";
+  Options options;
+  options.goodbye = "Y";
+
+  struct Asked {
+    const char* option;
+    const char* key;
+    const char* question;
+    const char* fallback;
+  };
+  const Asked asked[] = {
+      {"bbs", "bbs-name", "The board's name (up to 21 characters)", "My BBS"},
+      {"sysop", "sysop", "The sysop's name", "Sysop"},
+      {"pool-type", "pool-type", "The kind of pool (up to 20 characters)", "Pro Football"},
+      {"cycle", "cycle", "Days between weeks in Auto-Magic mode, or 0 to run each week by hand",
+       "0"},
+      {"level", "level",
+       "Lowest security level with sysop rights (Synchronet 90, ENiGMA 100, WWIV and "
+       "Mystic 255)",
+       "100"},
+      {"goodbye", "goodbye", "May G (Good-Bye) log the caller off, Y or N", "Y"},
+  };
+  for (const Asked& item : asked) {
+    while (true) {
+      const std::string value = answer(console, answers, item.option, item.question, item.fallback);
+      std::string error;
+      if (apply_setting(item.key, value, &config, &options, &error)) break;
+      if (!console.terminal || answers.given.contains(item.option)) {
+        console.err << "poolsetup: --" << item.option << ": " << error << "\n";
+        return kExitRefused;
+      }
+      console.out << error << "\n";
+    }
+  }
+
+  std::error_code error;
+  fs::create_directories(dir, error);
+  if (error) {
+    console.err << "poolsetup: cannot make " << dir << ": " << error.message() << "\n";
+    return kExitRefused;
+  }
+  const fs::path absolute_dir = fs::canonical(dir, error);
+  const fs::path absolute_sample = fs::absolute(*sample, error);
+  std::vector<NewFile> files;
+  for (const char* name : kSampleFiles) {
+    std::string bytes;
+    {
+      std::ifstream in(absolute_sample / name, std::ios::binary);
+      if (!in) {
+        console.err << "poolsetup: the sample installation " << absolute_sample.string()
+                    << " has no " << name << "\n";
+        return kExitRefused;
+      }
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    files.push_back({name, std::move(bytes)});
+  }
+  if (!enter_directory(console, dir)) return kExitRefused;
+  DirectoryFiles door_files(console.err);
+  if (door_files.files.exists(kConfigFile)) {
+    console.err << "poolsetup: " << dir << " already holds a door (" << kConfigFile
+                << "); poolsetup set changes its settings\n";
+    return kExitRefused;
+  }
+  files.push_back({kConfigFile, door::session::format_configuration(config)});
+  files.push_back({kOptionsFile, format_options(options)});
+  files.push_back({kDoorScript, door_script(absolute_dir.string(), pooldoor)});
+  std::string failure;
+  if (!replace_files(door_files.files, files, {}, &failure)) {
+    console.err << "poolsetup: " << failure << "\n";
+    return kExitRefused;
+  }
+  ::chmod(kDoorScript, 0755);
+  console.out << "poolsetup: " << dir << " laid out: " << kConfigFile << ", " << kOptionsFile
+              << " (sysop level " << options.sysop_level << "), the display files, " << kDoorScript
+              << "\n";
+  if (pooldoor.empty()) {
+    console.out << "poolsetup: pooldoor was not found beside poolsetup; " << kDoorScript
+                << " runs it from the PATH (--pooldoor PATH names it)\n";
+  }
+  console.out << "poolsetup: next, the season's games: poolsetup schedule SCHEDULE.csv " << dir
+              << "\n";
+  return kExitDone;
+}
+
+// The week files of the directory ("WEEK" and digits, any letter case),
+// by week number.
+std::map<int, std::string> week_files_present(door::files::DoorFiles& files) {
+  std::map<int, std::string> weeks;
+  for (const std::string& name : files.system().list("")) {
+    if (name.size() < 5 || name.size() > 9) continue;
+    std::string head = name.substr(0, 4);
+    for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string digits = name.substr(4);
+    if (head != "WEEK" || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    weeks[std::stoi(digits)] = name;
+  }
+  return weeks;
+}
+
+int command_schedule(const std::vector<std::string>& args, SetupConsole& console) {
+  if (args.size() != 2) return usage_error(console, "schedule takes SCHEDULE.csv and DIR");
+  const std::string& csv_name = args[0];
+  const std::string& dir = args[1];
+  std::string csv;
+  {
+    std::ifstream in(csv_name, std::ios::binary);
+    if (!in) {
+      console.err << "poolsetup: cannot read " << csv_name << "\n";
+      return kExitRefused;
+    }
+    csv.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  Season season;
+  ScheduleError error;
+  if (!parse_schedule(csv, &season, &error)) {
+    console.err << csv_name;
+    if (error.line > 0) console.err << ":" << error.line;
+    console.err << ": " << error.message << "\npoolsetup: nothing was written\n";
+    return kExitRefused;
+  }
+  if (!enter_directory(console, dir)) return kExitRefused;
+  DirectoryFiles door_files(console.err);
+  std::vector<NewFile> files;
+  int games = 0;
+  for (std::size_t week = 0; week < season.weeks.size(); ++week) {
+    files.push_back({week_files::week_file_name(static_cast<int>(week + 1)),
+                     week_files::format_week_file(season.weeks[week])});
+    games += season.weeks[week].games;
+  }
+  std::string teams;
+  for (const std::string& team : season.teams) door::files::append_line(teams, team);
+  files.push_back({week_files::kLeagueTeamsFile, teams});
+  // Week files of a longer season before would be played after this one's last week.
+  std::vector<std::string> removed;
+  for (const auto& [week, name] : week_files_present(door_files.files)) {
+    if (week > static_cast<int>(season.weeks.size()) || week < 1) removed.push_back(name);
+  }
+  std::string failure;
+  if (!replace_files(door_files.files, files, removed, &failure)) {
+    console.err << "poolsetup: " << failure << "\n";
+    return kExitRefused;
+  }
+  console.out << "poolsetup: " << dir << ": WEEK1 to WEEK" << season.weeks.size() << " (" << games
+              << " games) and teams.all (" << season.teams.size() << " teams) written";
+  if (!removed.empty()) {
+    console.out << "; removed";
+    for (const std::string& name : removed) console.out << " " << name;
+  }
+  console.out << "\n";
+  return kExitDone;
+}
+
+int command_set(const std::vector<std::string>& args, SetupConsole& console) {
+  if (args.size() != 3) return usage_error(console, "set takes DIR, KEY and VALUE");
+  const std::string& dir = args[0];
+  const std::string& key = args[1];
+  const std::string& value = args[2];
+  const SettingKey* known = find_setting_key(key);
+  if (!known) return usage_error(console, "no setting is called " + key + " (see --help)");
+  if (!enter_directory(console, dir)) return kExitRefused;
+  DirectoryFiles door_files(console.err);
+  door::files::DoorFiles& files = door_files.files;
+  const bool in_options = std::string_view(known->where).starts_with("options.def");
+  const std::string name = in_options ? kOptionsFile : kConfigFile;
+  try {
+    // Read, changed and written under one exclusive lock, so a door
+    // rewriting the file meanwhile is neither lost nor overwritten half-read.
+    door::files::FileLock held = files.lock_exclusive();
+    if (!files.exists(name)) {
+      console.err << "poolsetup: " << dir << " has no " << name
+                  << " (poolsetup new lays one out)\n";
+      return kExitRefused;
+    }
+    const std::string bytes = door::files::read_whole_file(files, name);
+    Configuration config;
+    Options options;
+    std::string error;
+    const bool parsed = in_options ? door::session::parse_options(bytes, &options, &error)
+                                   : door::session::parse_configuration(bytes, &config, &error);
+    if (!parsed) {
+      console.err << name << ": " << error << "\npoolsetup: nothing was changed\n";
+      return kExitRefused;
+    }
+    if (!apply_setting(key, value, &config, &options, &error)) {
+      console.err << "poolsetup: " << error << "\n";
+      return kExitRefused;
+    }
+    if (in_options) {
+      door::files::TextFile file(files);
+      file.assign(name);
+      file.create();
+      file.write(format_options(options));
+      file.close();
+    } else {
+      door::session::write_configuration(files, name, config);
+    }
+  } catch (const door::files::DoorExit&) {
+    return kExitRefused;
+  }
+  console.out << "poolsetup: " << dir << ": " << key << " set (" << known->where << ")\n";
+  return kExitDone;
+}
+
+// "YYMMDDHH" of now, local time, as the door stamps a visit.
+std::string now_stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%y%m%d%H", &local);
+  return text;
+}
+
+int command_check(const std::vector<std::string>& args, SetupConsole& console) {
+  CheckSettings settings;
+  bool quiet = false;
+  std::string dir;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--quiet" || arg == "-q") {
+      quiet = true;
+    } else if (arg == "--board" || arg == "--config" || arg == "--user") {
+      if (i + 1 >= args.size()) return usage_error(console, "no value after " + arg);
+      const std::string& value = args[++i];
+      if (arg == "--config") {
+        settings.config_name = value;
+      } else if (arg == "--user") {
+        const struct passwd* user = ::getpwnam(value.c_str());
+        if (user) {
+          settings.uid = static_cast<long>(user->pw_uid);
+          settings.gid = static_cast<long>(user->pw_gid);
+        } else if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos &&
+                   value.size() < 10) {
+          settings.uid = std::stol(value);
+        } else {
+          return usage_error(console, "--user takes a user's name or number, not " + value);
+        }
+      } else if (!parse_board(value, &settings.board)) {
+        return usage_error(console, "--board takes synchronet, enigma, wwiv or mystic");
+      }
+    } else if (arg.starts_with("-")) {
+      return usage_error(console, "check has no option " + arg);
+    } else if (dir.empty()) {
+      dir = arg;
+    } else {
+      return usage_error(console, "check takes one directory");
+    }
+  }
+  if (dir.empty()) return usage_error(console, "check needs the door's directory");
+  if (!enter_directory(console, dir)) return kExitRefused;
+  settings.now_stamp = now_stamp();
+  DirectoryFiles door_files(console.err);
+  const std::vector<Problem> problems = check_installation(door_files.files, settings);
+  int stopping = 0;
+  for (const Problem& problem : problems) {
+    if (problem.severity == Severity::stops) ++stopping;
+    if (!quiet) console.out << format_problem(problem) << "\n";
+  }
+  if (!quiet) {
+    console.out << "poolsetup check: " << dir << ": " << stopping
+                << (stopping == 1 ? " problem stops" : " problems stop") << " the door, "
+                << problems.size() - stopping << " would trouble it\n";
+  }
+  return stopping == 0 ? kExitDone : kExitRefused;
+}
+
+}  // namespace
+
+int run_poolsetup(const std::string& program, const std::vector<std::string>& args,
+                  SetupConsole& console) {
+  if (args.empty()) return usage_error(console, "a command belongs on the command line");
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    print_help(console.out);
+    return kExitDone;
+  }
+  if (command == "--version") {
+    console.out << "poolsetup " << POOL_VERSION << "\n";
+    return kExitDone;
+  }
+  for (const std::string& arg : rest) {
+    if (arg == "--help") {
+      print_help(console.out);
+      return kExitDone;
+    }
+  }
+  try {
+    if (command == "new") return command_new(program, rest, console);
+    if (command == "schedule") return command_schedule(rest, console);
+    if (command == "check") return command_check(rest, console);
+    if (command == "set") return command_set(rest, console);
+  } catch (const door::files::DoorExit&) {
+    return kExitRefused;
+  }
+  return usage_error(console, "no command called " + command);
+}
+
+}  // namespace pool::setup

@@ -1,0 +1,370 @@
+// The built poolsetup as a sysop runs it from a shell: laying out a door
+// directory, making a season from a CSV schedule, changing settings under
+// the lock between nodes, and its command line.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "session/configuration.h"
+#include "setup/setup_program.h"
+#include "testing/child_process.h"
+#include "testing/door_fixture.h"
+
+namespace pool::setup {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using door::testing::crlf_lines;
+using door::testing::exited_with;
+using door::testing::read_file;
+using door::testing::TempDir;
+using door::testing::write_file;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::run_program;
+
+const std::string kSample = std::string(POOL_SOURCE_DIR) + "/sample";
+
+testing::ProgramRun poolsetup(std::vector<std::string> args) {
+  args.insert(args.begin(), POOLSETUP_BINARY);
+  return run_program(args);
+}
+
+// Lays out "door" with poolsetup new and the given options.
+void lay_out(const std::vector<std::string>& options = {}) {
+  std::vector<std::string> args = {"new",
+                                   "--bbs",
+                                   "Harbor Lights",
+                                   "--sysop",
+                                   "Dana Sysop",
+                                   "--pool-type",
+                                   "College Ball",
+                                   "--cycle",
+                                   "0",
+                                   "--level",
+                                   "90",
+                                   "--goodbye",
+                                   "N",
+                                   "--pooldoor",
+                                   POOLDOOR_BINARY};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back("door");
+  const testing::ProgramRun run = poolsetup(args);
+  ASSERT_TRUE(exited_with(run.end, 0)) << run.err;
+}
+
+door::session::Configuration configuration_of(const std::string& path) {
+  door::session::Configuration config;
+  std::string error;
+  EXPECT_TRUE(door::session::parse_configuration(read_file(path), &config, &error)) << error;
+  return config;
+}
+
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(PoolsetupNew, LaysOutADoorDirectoryFromItsOptions) {
+  TempDir dir;
+  lay_out();
+  const door::session::Configuration config = configuration_of("door/pool.cnf");
+  EXPECT_EQ(config.bbs_name, "Harbor Lights");
+  EXPECT_EQ(config.sysop_name, "Dana Sysop");
+  EXPECT_EQ(config.pool_type, "College Ball");
+  EXPECT_EQ(config.cycle_days, 0);
+  EXPECT_EQ(config.current_week, 0);  // an empty season: the first visit starts it
+  EXPECT_EQ(config.season_start, "1");
+  EXPECT_EQ(config.lock_state, "UNLOCKED");
+  // The whole file is the door's own rewrite: the 24 values and the comment block.
+  EXPECT_EQ(read_file("door/pool.cnf"), door::session::format_configuration(config));
+  EXPECT_EQ(read_file("door/options.def"), crlf_lines({"90", "N"}));
+  for (const char* name : {"welcome.ans", "welcome.ansG", "closing.ans", "closing.ansG", "news.txt",
+                           "help", "help2", "NOPCB.CNF"}) {
+    EXPECT_EQ(read_file(fs::path("door") / name), read_file(fs::path(kSample) / name)) << name;
+  }
+  const std::string script = read_file("door/run-door.sh");
+  EXPECT_THAT(script, HasSubstr(std::string("exec '") + POOLDOOR_BINARY + "' '" +
+                                fs::canonical("door").string() + "/pool.cnf' \"$@\""));
+  struct stat info {};
+  ASSERT_EQ(::stat("door/run-door.sh", &info), 0);
+  EXPECT_TRUE(info.st_mode & S_IXUSR);
+  // No week files yet, and nothing left over from the writing.
+  for (const std::string& name : names_in("door")) {
+    EXPECT_THAT(name, Not(HasSubstr(".tmp"))) << name;
+    EXPECT_THAT(name, Not(HasSubstr("WEEK"))) << name;
+  }
+}
+
+TEST(PoolsetupNew, RefusesADirectoryThatHoldsADoor) {
+  TempDir dir;
+  fs::create_directory("door");
+  write_file("door/POOL.CNF", "kept\r\n");
+  const testing::ProgramRun run = poolsetup({"new", "--bbs", "X", "door"});
+  EXPECT_TRUE(exited_with(run.end, 1));
+  EXPECT_THAT(run.err, HasSubstr("already holds a door"));
+  EXPECT_EQ(read_file("door/POOL.CNF"), "kept\r\n");
+  EXPECT_FALSE(fs::exists("door/options.def"));
+}
+
+TEST(PoolsetupNew, RefusesAValueTheDoorWouldCut) {
+  TempDir dir;
+  const testing::ProgramRun run =
+      poolsetup({"new", "--bbs", "A Name Of Twenty-Two C", "--sysop", "S", "door"});
+  EXPECT_TRUE(exited_with(run.end, 1));
+  EXPECT_THAT(run.err, HasSubstr("--bbs: 1 to 21 characters"));
+  EXPECT_FALSE(fs::exists("door/pool.cnf"));
+}
+
+TEST(PoolsetupSchedule, TheSampleScheduleMakesTheSampleSeason) {
+  TempDir dir;
+  lay_out();
+  const testing::ProgramRun run = poolsetup({"schedule", kSample + "/schedule.csv", "door"});
+  ASSERT_TRUE(exited_with(run.end, 0)) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("WEEK1 to WEEK17"));
+  for (int week = 1; week <= 17; ++week) {
+    const std::string name = "WEEK" + std::to_string(week);
+    EXPECT_EQ(read_file(fs::path("door") / name), read_file(fs::path(kSample) / name)) << name;
+  }
+  // The same 28 teams as the sample's league, one a line.
+  std::vector<std::string> ours, sample;
+  for (auto [text, list] : {std::pair{read_file("door/teams.all"), &ours},
+                            {read_file(kSample + "/teams.all"), &sample}}) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = text.find("\r\n", at);
+      list->push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    std::sort(list->begin(), list->end());
+  }
+  EXPECT_EQ(ours, sample);
+}
+
+TEST(PoolsetupSchedule, ARefusedScheduleWritesNothing) {
+  TempDir dir;
+  fs::create_directory("door");
+  write_file("door/week1", "old week 1\r\n");
+  write_file("door/WEEK18", "old week 18\r\n");
+  write_file("door/teams.all", "Old Team\r\n");
+  std::string csv = "week,visitor,home,lock_date,lock_time\n";
+  for (int week = 1; week <= 3; ++week) {
+    csv += std::to_string(week) + ",Iron Bison,Bayou Gators,2026-09-" + std::to_string(10 + week) +
+           ",13:00\n";
+  }
+  write_file("season.csv", csv + "4,Iron Bison,Steel Pilots And Co,2026-09-30,13:00\n");
+  const testing::ProgramRun refused = poolsetup({"schedule", "season.csv", "door"});
+  EXPECT_TRUE(exited_with(refused.end, 1));
+  EXPECT_THAT(refused.err, HasSubstr("season.csv:5: the home team \"Steel Pilots And Co\""));
+  EXPECT_EQ(names_in("door"), (std::vector<std::string>{"WEEK18", "teams.all", "week1"}));
+  EXPECT_EQ(read_file("door/week1"), "old week 1\r\n");
+
+  // The same schedule made good replaces the file of another letter case in
+  // place and removes the week the new season does not have.
+  write_file("season.csv", csv);
+  const testing::ProgramRun done = poolsetup({"schedule", "season.csv", "door"});
+  ASSERT_TRUE(exited_with(done.end, 0)) << done.err;
+  EXPECT_EQ(names_in("door"),
+            (std::vector<std::string>{"WEEK2", "WEEK3", "pool.lck", "teams.all", "week1"}));
+  EXPECT_EQ(read_file("door/week1"), crlf_lines({"1", "26091113", "Friday, Sep 11 at 1:00 PM",
+                                                 "Iron Bison", "Bayou Gators"}));
+  EXPECT_EQ(read_file("door/teams.all"), crlf_lines({"Iron Bison", "Bayou Gators"}));
+}
+
+struct SetCase {
+  const char* key;
+  const char* value;
+  int line;  // of pool.cnf; 0: options.def
+  const char* stored;
+};
+
+TEST(PoolsetupSet, RewritesTheLineWithTheCommentBlock) {
+  const SetCase cases[] = {
+      {"bbs-name", "The Night Owl", 3, "The Night Owl"},
+      {"sysop", "Lee Sysop", 13, "Lee Sysop"},
+      {"remote-sysop", "lee remote", 14, "LEE REMOTE"},
+      {"pool-type", "Pro Hockey", 21, "Pro Hockey"},
+      {"cycle", "7", 19, "7"},
+      {"cycle", "manual", 19, "0"},
+      {"lock", "locked", 12, "LOCKED"},
+      {"early-picks", "n", 6, "N"},
+      {"reset-picks", "NULL", 11, "NULL"},
+      {"bonus", "5", 15, "5"},
+      {"min-games", "10", 16, "10"},
+      {"news", "none", 10, "NONE"},
+      {"new-season", "3", 20, "3"},
+      {"level", "255", 0, "255\r\nN\r\n"},
+      {"goodbye", "y", 0, "90\r\nY\r\n"},
+  };
+  for (const SetCase& c : cases) {
+    TempDir dir;
+    lay_out();
+    const door::session::Configuration before = configuration_of("door/pool.cnf");
+    const testing::ProgramRun run = poolsetup({"set", "door", c.key, c.value});
+    ASSERT_TRUE(exited_with(run.end, 0)) << c.key << ": " << run.err;
+    const std::string text = read_file("door/pool.cnf");
+    const door::session::Configuration after = configuration_of("door/pool.cnf");
+    EXPECT_EQ(text, door::session::format_configuration(after)) << c.key;
+    if (c.line == 0) {
+      EXPECT_EQ(read_file("door/options.def"), c.stored) << c.key;
+      EXPECT_EQ(after, before) << c.key;
+      continue;
+    }
+    // Line c.line holds the value; every other line is as it was, but for
+    // a new season's week (line 17).
+    std::vector<std::string> lines_before, lines_after;
+    for (auto [bytes, lines] :
+         {std::pair{door::session::format_configuration(before), &lines_before},
+          {text, &lines_after}}) {
+      std::size_t at = 0;
+      while (at < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", at);
+        lines->push_back(bytes.substr(at, end - at));
+        at = end + 2;
+      }
+    }
+    ASSERT_EQ(lines_after.size(), 53u) << c.key;
+    for (std::size_t i = 0; i < lines_after.size(); ++i) {
+      if (static_cast<int>(i + 1) == c.line) {
+        EXPECT_EQ(lines_after[i], c.stored) << c.key;
+      } else if (!(c.line == 20 && i + 1 == 17)) {
+        EXPECT_EQ(lines_after[i], lines_before[i]) << c.key << " line " << i + 1;
+      }
+    }
+  }
+}
+
+TEST(PoolsetupSet, RefusesWhatTheDoorCannotTake) {
+  const SetCase refused[] = {
+      {"cycle", "-1", 19, ""},
+      {"cycle", "366", 19, ""},
+      {"lock", "OPEN", 12, ""},
+      {"level", "0", 0, ""},
+      {"level", "256", 0, ""},
+      {"bbs-name", "", 3, ""},
+      {"bbs-name", "Twenty-Two Characters!", 3, ""},
+      {"new-season", "0", 20, ""},
+      {"goodbye", "maybe", 0, ""},
+      {"reset-picks", "AWAY", 11, ""},
+  };
+  TempDir dir;
+  lay_out();
+  const std::string config = read_file("door/pool.cnf");
+  const std::string options = read_file("door/options.def");
+  for (const SetCase& c : refused) {
+    const testing::ProgramRun run = poolsetup({"set", "door", c.key, c.value});
+    EXPECT_TRUE(exited_with(run.end, 1)) << c.key << " " << c.value;
+    EXPECT_THAT(run.err, HasSubstr("poolsetup:")) << c.key;
+    EXPECT_EQ(read_file("door/pool.cnf"), config) << c.key << " " << c.value;
+    EXPECT_EQ(read_file("door/options.def"), options) << c.key << " " << c.value;
+  }
+}
+
+TEST(PoolsetupSet, WaitsForTheLockBetweenNodes) {
+  TempDir dir;
+  lay_out();
+  // Another node holds the exclusive lock, as a door does while it rewrites.
+  const int lock = ::open("door/pool.lck", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(lock, F_SETLK, &whole), 0);
+  const std::string before = read_file("door/pool.cnf");
+
+  door::files::UniqueFd null = door::testing::open_dev_null();
+  door::testing::ChildProcess child(
+      door::testing::SpawnRequest{{POOLSETUP_BINARY, "set", "door", "lock", "LOCKED"},
+                                  {"PATH=/usr/bin:/bin"},
+                                  {{0, null.get()}, {1, null.get()}, {2, null.get()}}});
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(child.ended().has_value()) << "set did not wait for the lock";
+  EXPECT_EQ(read_file("door/pool.cnf"), before);
+  whole.l_type = F_UNLCK;
+  ASSERT_EQ(::fcntl(lock, F_SETLK, &whole), 0);
+  EXPECT_TRUE(exited_with(child.wait(20s), 0));
+  EXPECT_EQ(configuration_of("door/pool.cnf").lock_state, "LOCKED");
+  ::close(lock);
+}
+
+struct CommandLine {
+  std::vector<std::string> args;
+  int code;
+  bool on_out;  // the text stands on standard output (else on standard error)
+  const char* text;
+};
+
+TEST(PoolsetupCommandLine, HelpVersionAndUsageErrors) {
+  TempDir dir;
+  const CommandLine lines[] = {
+      {{"--help"}, 0, true, "poolsetup schedule SCHEDULE.csv DIR"},
+      {{"set", "--help"}, 0, true, "new-season"},
+      {{"--version"}, 0, true, "poolsetup 3.0"},
+      {{}, 2, false, "Usage: poolsetup new"},
+      {{"frobnicate"}, 2, false, "no command called frobnicate"},
+      {{"new"}, 2, false, "new needs the directory"},
+      {{"new", "--colour", "red", "door"}, 2, false, "new has no option --colour"},
+      {{"schedule", "only.csv"}, 2, false, "schedule takes SCHEDULE.csv and DIR"},
+      {{"set", "door", "cycle"}, 2, false, "set takes DIR, KEY and VALUE"},
+      {{"set", "door", "colour", "red"}, 2, false, "no setting is called colour"},
+      {{"schedule", "missing.csv", "door"}, 1, false, "cannot read missing.csv"},
+  };
+  for (const CommandLine& line : lines) {
+    const testing::ProgramRun run = poolsetup(line.args);
+    std::string shown;
+    for (const std::string& arg : line.args) shown += arg + " ";
+    EXPECT_TRUE(exited_with(run.end, line.code)) << shown;
+    EXPECT_THAT(line.on_out ? run.out : run.err, HasSubstr(line.text)) << shown;
+    if (line.code == 2) {
+      EXPECT_EQ(run.out, "") << shown;
+    }
+  }
+}
+
+// The door and the bulletin generator answer --help and --version the same
+// way; pooldoor keeps the exit code 99 and its usage text for a board's
+// command line that is too short.
+TEST(ProgramCommandLines, EveryProgramAnswersHelpAndVersion) {
+  TempDir dir;
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    int code;
+    bool on_out;
+    const char* text;
+  };
+  const Case cases[] = {
+      {POOLDOOR_BINARY, {"--help"}, 0, true, "pooldoor [--connect WHERE] CONFIG_FILE SYSTEM_DIR"},
+      {POOLDOOR_BINARY, {"--version"}, 0, true, "pooldoor 3.0"},
+      {POOLDOOR_BINARY, {"pool.cnf", "--frob", "node1"}, 2, false, "pooldoor: no option --frob"},
+      {POOLDOOR_BINARY, {"pool.cnf"}, 99, false, "Usage:   PROGRAM CONFIG_FILE SYSTEM_DIR [LOCAL]"},
+      {POOLBULL_BINARY, {"--help"}, 0, true, "Usage: poolbull"},
+      {POOLBULL_BINARY, {"--version"}, 0, true, "poolbull 3.0"},
+      {POOLBULL_BINARY, {"scores"}, 2, false, "poolbull: takes no arguments"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {c.program};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const testing::ProgramRun run = run_program(argv);
+    EXPECT_TRUE(exited_with(run.end, c.code)) << c.program << " " << c.args[0];
+    EXPECT_THAT(c.on_out ? run.out : run.err, HasSubstr(c.text)) << c.program << " " << c.args[0];
+    if (c.code != 0) {
+      EXPECT_EQ(run.out, "") << c.program << " " << c.args[0];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pool::setup

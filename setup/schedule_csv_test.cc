@@ -1,0 +1,166 @@
+// The schedule reader: what it makes of a good schedule, and every refusal
+// naming the line at fault.
+
+#include "setup/schedule_csv.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pool::setup {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr const char* kHeader = "week,visitor,home,lock_date,lock_time\n";
+
+TEST(ScheduleCsv, MakesWeekFilesAndTeamsFromGameLines) {
+  const std::string csv = std::string(kHeader) +
+                          "1,Bayou Gators,Iron Bison,2026-09-13,13:00\r\n"
+                          "1,\"Border, Foxes\",Steel Pilots,2026-09-13,13:00\r\n"
+                          "\n"
+                          "2,Iron Bison,Bayou Gators,2026-09-20,00:00\n"
+                          "3,Steel Pilots,\"Border, Foxes\",2026-09-28,12:00\n";
+  Season season;
+  ScheduleError error;
+  ASSERT_TRUE(parse_schedule(csv, &season, &error)) << error.line << ": " << error.message;
+  ASSERT_EQ(season.weeks.size(), 3u);
+  EXPECT_EQ(season.weeks[0].games, 2);
+  EXPECT_EQ(season.weeks[0].lock_time, "26091313");
+  EXPECT_EQ(season.weeks[0].lock_text, "Sunday, Sep 13 at 1:00 PM");
+  EXPECT_THAT(season.weeks[0].games_teams,
+              ElementsAre(week_files::Matchup{"Bayou Gators", "Iron Bison"},
+                          week_files::Matchup{"Border, Foxes", "Steel Pilots"}));
+  EXPECT_EQ(season.weeks[1].lock_time, "26092000");
+  EXPECT_EQ(season.weeks[1].lock_text, "Sunday, Sep 20 at 12:00 AM");
+  EXPECT_EQ(season.weeks[2].lock_text, "Monday, Sep 28 at 12:00 PM");
+  EXPECT_THAT(season.teams,
+              ElementsAre("Bayou Gators", "Iron Bison", "Border, Foxes", "Steel Pilots"));
+}
+
+TEST(ScheduleCsv, ColumnsGoByTheHeaderAndLockTextMayBeGiven) {
+  // A spreadsheet's byte order mark before the header is passed over.
+  const std::string csv =
+      "\xEF\xBB\xBFLock Date,Lock Time,Week,Home,Visitor,Lock Text\n"
+      "2026-12-31,20:00,1,Harbor Gulls,Mesa Coyotes,\"New Year's Eve, 8 PM\"\n";
+  Season season;
+  ScheduleError error;
+  ASSERT_TRUE(parse_schedule(csv, &season, &error)) << error.message;
+  ASSERT_EQ(season.weeks.size(), 1u);
+  EXPECT_EQ(season.weeks[0].games_teams[0], (week_files::Matchup{"Mesa Coyotes", "Harbor Gulls"}));
+  EXPECT_EQ(season.weeks[0].lock_time, "26123120");
+  EXPECT_EQ(season.weeks[0].lock_text, "New Year's Eve, 8 PM");
+}
+
+TEST(ScheduleCsv, UtfEightNamesBecomeCodePage437) {
+  const std::string csv =
+      std::string(kHeader) + "1,K\xC3\xB6ln Ravens,Z\xC3\xBCrich Owls,2026-09-13,13:00\n";
+  Season season;
+  ScheduleError error;
+  ASSERT_TRUE(parse_schedule(csv, &season, &error)) << error.message;
+  EXPECT_EQ(season.weeks[0].games_teams[0].visitor, "K\x94ln Ravens");
+  EXPECT_EQ(season.weeks[0].games_teams[0].home, "Z\x81rich Owls");
+}
+
+TEST(ScheduleCsv, FourteenGamesFitAWeekAndFifteenDoNot) {
+  auto week_of = [](int games) {
+    std::string csv = kHeader;
+    for (int game = 0; game < games; ++game) {
+      csv += "1,Team V" + std::to_string(game) + ",Team H" + std::to_string(game) +
+             ",2026-09-13,13:00\n";
+    }
+    return csv;
+  };
+  Season season;
+  ScheduleError error;
+  EXPECT_TRUE(parse_schedule(week_of(14), &season, &error)) << error.message;
+  EXPECT_EQ(season.weeks[0].games, 14);
+  ASSERT_FALSE(parse_schedule(week_of(15), &season, &error));
+  EXPECT_EQ(error.line, 16);
+  EXPECT_THAT(error.message, HasSubstr("more than 14 games"));
+}
+
+struct Refusal {
+  const char* what;
+  std::string csv;
+  int line;
+  const char* message;
+};
+
+class ScheduleRefusals : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(ScheduleRefusals, NameTheLine) {
+  const Refusal& refusal = GetParam();
+  Season season;
+  ScheduleError error;
+  ASSERT_FALSE(parse_schedule(refusal.csv, &season, &error)) << refusal.what;
+  EXPECT_EQ(error.line, refusal.line) << refusal.what << ": " << error.message;
+  EXPECT_THAT(error.message, HasSubstr(refusal.message)) << refusal.what;
+  EXPECT_TRUE(season.weeks.empty()) << refusal.what;
+}
+
+const std::string kWeek1 = "1,Bayou Gators,Iron Bison,2026-09-13,13:00\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedule, ScheduleRefusals,
+    ::testing::Values(
+        Refusal{"team name of 14 characters",
+                kHeader + kWeek1 + "1,Fourteen Chars,Steel Pilots,2026-09-13,13:00\n", 3,
+                "14 characters; at most 13"},
+        Refusal{"home team too long",
+                kHeader + std::string("1,Steel Pilots,Mighty Mountaineers,2026-09-13,13:00\n"), 2,
+                "home team"},
+        Refusal{"team twice in a week",
+                kHeader + kWeek1 + "1,Steel Pilots,IRON BISON,2026-09-13,13:00\n", 3,
+                "plays twice in week 1 (also on line 2)"},
+        Refusal{"team plays itself",
+                kHeader + std::string("1,Iron Bison,Iron Bison,2026-09-13,13:00\n"), 2,
+                "plays itself"},
+        Refusal{"February 30", kHeader + kWeek1 + "2,Iron Bison,Bayou Gators,2027-02-30,13:00\n", 3,
+                "not a date of the calendar"},
+        Refusal{"date in another layout",
+                kHeader + kWeek1 + "2,Iron Bison,Bayou Gators,09/20/2026,13:00\n", 3,
+                "not a date: YYYY-MM-DD"},
+        Refusal{"year the door cannot hold",
+                kHeader + std::string("1,Iron Bison,Bayou Gators,2100-09-20,13:00\n"), 2,
+                "outside 2000 to 2099"},
+        Refusal{"hour 24", kHeader + std::string("1,Iron Bison,Bayou Gators,2026-09-20,24:00\n"), 2,
+                "not a time"},
+        Refusal{"minutes past the hour",
+                kHeader + std::string("1,Iron Bison,Bayou Gators,2026-09-20,13:30\n"), 2,
+                "not on the hour"},
+        Refusal{"week locking before the week before",
+                kHeader + kWeek1 + "2,Iron Bison,Bayou Gators,2026-09-13,12:00\n", 3,
+                "not after week 1"},
+        Refusal{"same lock as the week before",
+                kHeader + kWeek1 + "2,Iron Bison,Bayou Gators,2026-09-13,13:00\n", 3,
+                "not after week 1"},
+        Refusal{"two locks in one week",
+                kHeader + kWeek1 + "1,Steel Pilots,Delta Herons,2026-09-14,13:00\n", 3,
+                "locks differently here than on line 2"},
+        Refusal{"week missing in the middle",
+                kHeader + kWeek1 + "\n3,Iron Bison,Bayou Gators,2026-09-27,13:00\n", 4,
+                "week 2 has no games"},
+        Refusal{"week that is no number",
+                kHeader + std::string("one,Iron Bison,Bayou Gators,2026-09-20,13:00\n"), 2,
+                "not a week number"},
+        Refusal{"quote left open",
+                kHeader + std::string("1,\"Iron Bison,Bayou Gators,2026-09-20,13:00\n"), 2,
+                "quoted field is not closed"},
+        Refusal{"team spelled two ways",
+                kHeader + kWeek1 + "2,IRON BISON,Steel Pilots,2026-09-20,13:00\n", 3,
+                "spelled \"Iron Bison\" elsewhere"},
+        Refusal{"character code page 437 lacks",
+                kHeader + std::string("1,Iron \xE2\x82\xAC,Bayou Gators,2026-09-20,13:00\n"), 2,
+                "code page 437 lacks"},
+        Refusal{"header without a lock time",
+                std::string("week,visitor,home,lock_date\n1,Iron Bison,Bayou Gators,2026-09-20\n"),
+                1, "no column LOCK_TIME"},
+        Refusal{"missing visitor", kHeader + std::string("1,,Bayou Gators,2026-09-20,13:00\n"), 2,
+                "visitor is missing"}));
+
+}  // namespace
+}  // namespace pool::setup

@@ -1,0 +1,31 @@
+#pragma once
+// What a sysop changes with "poolsetup set DIR KEY VALUE" (and what
+// "poolsetup new" asks): each key, the line it lands on, and the values it
+// takes. A value the door would cut or misread is refused, not stored.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "session/configuration.h"
+
+namespace pool::setup {
+
+struct SettingKey {
+  std::string_view key;     // as typed on the command line
+  std::string_view where;   // "pool.cnf line 3", "options.def line 1"
+  std::string_view values;  // what it takes, for --help and refusals
+};
+
+// Every key, in the order --help lists them.
+const std::vector<SettingKey>& setting_keys();
+const SettingKey* find_setting_key(std::string_view key);
+
+// Puts value into the configuration or options.def held in memory. false
+// and *error (what the value should be) when the value is refused or the
+// key is unknown.
+bool apply_setting(std::string_view key, std::string_view value,
+                   door::session::Configuration* config, door::session::Options* options,
+                   std::string* error);
+
+}  // namespace pool::setup

@@ -1,0 +1,26 @@
+#pragma once
+// What a lookup by name shows the caller. visit_state/ draws nothing: the visit
+// (door/) hands find_or_enrol_player its screens through Visit::prompts.
+// Without prompts a lookup is silent.
+
+#include <string_view>
+
+namespace pool {
+struct Visit;
+}
+
+namespace pool::players {
+
+class EnrolmentPrompts {
+ public:
+  virtual ~EnrolmentPrompts() = default;
+  // A name that had to be in pool.vpm (the sysop's change of user) is not.
+  virtual void name_missing(Visit& visit, std::string_view lookup_name) = 0;
+  // A new record is about to be made for lookup_name (the beep,
+  // the new-player letter, "Adding Team"). No lock is held.
+  virtual void before_enrolment(Visit& visit, std::string_view lookup_name) = 0;
+  // The record and the roster line are written (the pause after them).
+  virtual void after_enrolment(Visit& visit) = 0;
+};
+
+}  // namespace pool::players

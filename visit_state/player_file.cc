@@ -1,0 +1,79 @@
+#include "visit_state/player_file.h"
+
+#include <string>
+
+namespace pool::players {
+
+void blank_player(Visit& visit) { visit.current = blank_record(); }
+
+std::optional<FoundPlayer> find_player(door::files::DoorFiles& files,
+                                       std::string_view lookup_name) {
+  NameLookup lookup = PlayerStore(files).find(lookup_name);
+  if (!lookup.found) return std::nullopt;
+  return FoundPlayer{std::move(lookup.record), *lookup.found};
+}
+
+PlayerRecord& make_current(Visit& visit, FoundPlayer found) {
+  visit.current = std::move(found.record);
+  visit.current_record_no = found.record_no;
+  visit.as_stored = visit.current;
+  return visit.current;
+}
+
+PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name) {
+  door::files::DoorFiles& files = visit.door.files();
+  if (std::optional<FoundPlayer> found = find_player(files, lookup_name)) {
+    return make_current(visit, std::move(*found));
+  }
+
+  PlayerStore store(files);
+  if (visit.prompts) visit.prompts->before_enrolment(visit, lookup_name);
+  PlayerRecord record = blank_record();
+  record.name = std::string(stored_form(lookup_name));
+  bool created = false;
+  std::int32_t record_no = 0;
+  {
+    // The slot is chosen, the record written and then its roster line
+    // added in one hold of the lock, so no node takes the same slot and no
+    // roster name is ever without its record.
+    door::files::FileLock held = files.lock_exclusive();
+    record_no = store.enrol(record, &created);
+    if (!created) {
+      // Another node enrolled the name meanwhile: that record is the one.
+      if (std::optional<PlayerRecord> theirs = store.read(record_no)) record = std::move(*theirs);
+    }
+    add_to_roster(visit);
+  }
+  make_current(visit, FoundPlayer{std::move(record), record_no});
+  if (visit.prompts) visit.prompts->after_enrolment(visit);
+  return visit.current;
+}
+
+bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read) {
+  return on_file.name == as_read.name && on_file.weeks_scored != as_read.weeks_scored;
+}
+
+void save_player(Visit& visit) {
+  door::files::DoorFiles& files = visit.door.files();
+  PlayerStore store(files);
+  door::files::FileLock held = files.lock_exclusive();
+  if (visit.as_stored) {
+    std::optional<PlayerRecord> on_file = store.read(visit.current_record_no);
+    if (on_file && scored_since_read(*on_file, *visit.as_stored)) {
+      // A processing run on another node scored this record after the
+      // visit read it. What the visit holds belongs to the week that run
+      // closed (its picks were scored as they stood on file, and a wager
+      // placed since never left the cash on file), so the scored record
+      // is kept and becomes the current one.
+      visit.current = std::move(*on_file);
+      visit.as_stored = visit.current;
+      return;
+    }
+  }
+  store.write(visit.current_record_no, visit.current);
+  visit.as_stored = visit.current;
+}
+
+void add_to_roster(Visit& visit) { add_roster_name(visit.door.files(), visit.session.own_name); }
+
+}  // namespace pool::players

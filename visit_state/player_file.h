@@ -1,0 +1,54 @@
+#pragma once
+// The visit's operations on pool.vpm and the roster users.vpm: finding and
+// enrolling players, saving the current record, adding the caller to the
+// roster. They work on the PlayerStore and the roster under the locks
+// between nodes; what the caller sees comes from visit.prompts.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "players/player_store.h"
+#include "players/roster.h"
+#include "visit_state/visit.h"
+
+namespace pool::players {
+
+// Sets the current record to the new-record values.
+void blank_player(Visit& visit);
+
+// A record of pool.vpm and its number.
+struct FoundPlayer {
+  PlayerRecord record;
+  std::int32_t record_no = 0;
+};
+
+// The player (or team) lookup_name names in pool.vpm: its first record in
+// file order, or nothing when it is missing. Only reads: neither the file nor
+// any visit changes.
+std::optional<FoundPlayer> find_player(door::files::DoorFiles& files, std::string_view lookup_name);
+
+// Makes found the visit's current record, as read from pool.vpm.
+PlayerRecord& make_current(Visit& visit, FoundPlayer found);
+
+// Finds lookup_name and enrols it when it is missing (a free "*" record is
+// reused); the record becomes the visit's current record, current_record_no
+// its number, and is returned. A new record is written before its roster
+// line, both under one exclusive lock.
+PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name);
+
+// Writes the current record to record current_record_no of pool.vpm, under
+// the exclusive lock. No stale write-back: when a processing run on another
+// node has scored the record since this visit read it (its weeks_scored on
+// file moved on), nothing is written and the record on file becomes the
+// current record instead.
+void save_player(Visit& visit);
+
+// true when on_file is the record as_read was read from, scored by a run
+// since then.
+bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read);
+
+// Adds session.own_name to users.vpm unless it is already there.
+void add_to_roster(Visit& visit);
+
+}  // namespace pool::players

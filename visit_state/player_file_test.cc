@@ -1,0 +1,215 @@
+#include "visit_state/player_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "players/player_record.h"
+#include "players/player_store.h"
+#include "players/testing/pool_file_fixture.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
+#include "visit_state/visit.h"
+
+namespace pool::players {
+namespace {
+
+using door::testing::crlf_lines;
+using door::testing::read_file;
+using door::testing::write_file;
+using testing::pool_bytes;
+using testing::pool_names;
+
+class PlayerFileTest : public door::testing::DoorTest {
+ protected:
+  PlayerFileTest() {
+    session.config.sysop_name = "TAVIK SYSOP";
+    session.config.current_week = 0;
+    session.config.cycle_days = 0;
+    session.own_name = "NEW GUY";
+  }
+
+  Visit& visit() {
+    if (!visit_) visit_.emplace(Visit{door(), session});
+    return *visit_;
+  }
+
+  // Looks name up as the caller's own name would be.
+  void look_up(std::string_view name) { find_or_enrol_player(visit(), name); }
+
+  door::session::Session session;
+
+ private:
+  std::optional<Visit> visit_;
+};
+
+TEST_F(PlayerFileTest, FirstLookupCreatesRecordZeroAndTheRoster) {
+  const struct {
+    const char* name;
+    bool pool_exists;
+  } cases[] = {{"absent pool.vpm", false}, {"empty pool.vpm", true}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(kPlayerFile);
+    std::filesystem::remove(kRosterFile);
+    if (row.pool_exists) write_file(kPlayerFile, "");
+    look_up("NEW GUY");
+
+    EXPECT_EQ(read_file(kPlayerFile).size(), kRecordSize);
+    EXPECT_EQ(pool_names(), std::vector<std::string>{"NEW GUY"});
+    EXPECT_EQ(visit().current_record_no, 0);
+    PlayerRecord expected = blank_record();
+    expected.name = "NEW GUY";
+    EXPECT_EQ(visit().current, expected);
+    EXPECT_EQ(read_file(kRosterFile), "NEW GUY\r\n");
+    EXPECT_FALSE(std::filesystem::exists(kRosterBackup));
+  }
+}
+
+TEST_F(PlayerFileTest, NewNameTakesTheFirstFreeRecord) {
+  const struct {
+    const char* name;
+    std::vector<std::string> pool;
+    std::int32_t chosen;
+  } cases[] = {
+      {"free first", {"*", "ALICE"}, 0},
+      {"free in the middle", {"ALICE", "*", "BOB", "*"}, 1},
+      {"free last", {"ALICE", "BOB", "*"}, 2},
+      {"several free", {"*", "*", "*"}, 0},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    write_file(kPlayerFile, pool_bytes(row.pool));
+    look_up("NEW GUY");
+
+    std::vector<std::string> expected = row.pool;
+    expected[row.chosen] = "NEW GUY";
+    EXPECT_EQ(pool_names(), expected);
+    EXPECT_EQ(read_file(kPlayerFile).size(), row.pool.size() * kRecordSize);
+    EXPECT_EQ(visit().current_record_no, row.chosen);
+    EXPECT_EQ(visit().current.cash, 1000);
+  }
+}
+
+TEST_F(PlayerFileTest, ExistingNameIsLoadedNotEnrolledAgain) {
+  write_file(kPlayerFile, pool_bytes({"ALICE", "*", "BOB"}));
+  look_up("BOB");
+  EXPECT_EQ(visit().current_record_no, 2);
+  EXPECT_EQ(visit().current.name, "BOB");
+  EXPECT_EQ(visit().current.cash, 102);
+  EXPECT_EQ(read_file(kPlayerFile), pool_bytes({"ALICE", "*", "BOB"}));
+  EXPECT_FALSE(std::filesystem::exists(kRosterFile));
+}
+
+TEST_F(PlayerFileTest, SameNameTwiceMakesOneRecordAndCaseMatters) {
+  look_up("NEW GUY");
+  visit().current.cash = 777;
+  save_player(visit());
+  look_up("NEW GUY");
+  EXPECT_EQ(pool_names(), std::vector<std::string>{"NEW GUY"});
+  EXPECT_EQ(visit().current_record_no, 0);
+  EXPECT_EQ(visit().current.cash, 777);
+
+  look_up("New Guy");
+  EXPECT_EQ(pool_names(), (std::vector<std::string>{"NEW GUY", "New Guy"}));
+  EXPECT_EQ(visit().current_record_no, 1);
+}
+
+TEST_F(PlayerFileTest, LongNameIsStoredCutAndFoundAgain) {
+  const std::string long_name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+  look_up(long_name);
+  look_up(long_name);
+  EXPECT_EQ(pool_names(), std::vector<std::string>{"ABCDEFGHIJKLMNOPQRSTUVWXY"});
+}
+
+TEST_F(PlayerFileTest, SavePlayerWritesOnlyItsRecord) {
+  write_file(kPlayerFile, pool_bytes({"ALICE", "BOB", "CAROL"}));
+  look_up("BOB");
+  visit().current.season_points = 12;
+  visit().current.picks[3] = "V";
+  save_player(visit());
+
+  const std::string bytes = read_file(kPlayerFile);
+  const std::string before = pool_bytes({"ALICE", "BOB", "CAROL"});
+  ASSERT_EQ(bytes.size(), before.size());
+  EXPECT_EQ(bytes.substr(0, kRecordSize), before.substr(0, kRecordSize));
+  EXPECT_EQ(bytes.substr(2 * kRecordSize), before.substr(2 * kRecordSize));
+  EXPECT_EQ(*decode_record(bytes.substr(kRecordSize, kRecordSize)), visit().current);
+}
+
+TEST_F(PlayerFileTest, TornPoolFileIsReadToItsLastWholeRecord) {
+  write_file(kPlayerFile, pool_bytes({"ALICE", "BOB"}) + std::string(100, 'x'));
+  look_up("ALICE");
+  EXPECT_EQ(visit().current_record_no, 0);
+  look_up("BOB");
+  EXPECT_EQ(visit().current_record_no, 1);
+  EXPECT_EQ(visit().current.cash, 101);
+  EXPECT_EQ(read_file(kPlayerFile).size(), 716u);
+
+  look_up("NEW GUY");
+  EXPECT_EQ(visit().current_record_no, 2);
+  const std::string bytes = read_file(kPlayerFile);
+  ASSERT_EQ(bytes.size(), 924u);
+  EXPECT_EQ(bytes.substr(0, 616), pool_bytes({"ALICE", "BOB"}));
+  EXPECT_EQ(decode_record(bytes.substr(616))->name, "NEW GUY");
+}
+
+TEST_F(PlayerFileTest, RosterAlreadyHoldingTheCallerIsLeftAlone) {
+  const struct {
+    const char* name;
+    std::string roster;
+  } cases[] = {
+      {"first line", crlf_lines({"NEW GUY", "BOB"})},
+      {"middle line", crlf_lines({"ALICE", "NEW GUY", "BOB"})},
+      {"last line, no line end", "ALICE\r\nNEW GUY"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    write_file(kRosterFile, row.roster);
+    write_file(kRosterBackup, "left over\r\n");
+    add_to_roster(visit());
+    EXPECT_EQ(read_file(kRosterFile), row.roster);
+    EXPECT_FALSE(std::filesystem::exists(kRosterBackup));
+  }
+}
+
+TEST_F(PlayerFileTest, RosterGetsTheCallerAsItsLastLine) {
+  write_file(kRosterFile, crlf_lines({"ALICE", "NEW GUYS", "BOB"}));
+  add_to_roster(visit());
+  EXPECT_EQ(read_file(kRosterFile), crlf_lines({"ALICE", "NEW GUYS", "BOB", "NEW GUY"}));
+  EXPECT_FALSE(std::filesystem::exists(kRosterBackup));
+}
+
+TEST_F(PlayerFileTest, RosterLinesCountOnlyTheirFirst25Characters) {
+  session.own_name = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+  const std::string roster = crlf_lines({"ALICE", "ABCDEFGHIJKLMNOPQRSTUVWXYZZZ"});
+  write_file(kRosterFile, roster);
+  add_to_roster(visit());
+  EXPECT_EQ(read_file(kRosterFile), roster);
+}
+
+class PlayerStoreTest : public door::testing::DoorTest {};
+
+// A lookup that only finds: a miss is nothing and enrols no one, a hit is
+// the first record of the name with its number.
+TEST_F(PlayerStoreTest, FindPlayerFindsWithoutEnrolling) {
+  auto named = [](const std::string& name, std::int32_t cash) {
+    PlayerRecord record = blank_record();
+    record.name = name;
+    record.cash = cash;
+    return record;
+  };
+  PlayerStore store(door().files());
+  for (const char* name : {"ALICE", "BOB", "BOB"}) store.append(named(name, 3));
+  store.write(2, named("BOB", 7));
+  EXPECT_EQ(find_player(door().files(), "CAROL"), std::nullopt);
+  EXPECT_EQ(store.count(), 3);
+  const std::optional<FoundPlayer> bob = find_player(door().files(), "BOB");
+  ASSERT_NE(bob, std::nullopt);
+  EXPECT_EQ(bob->record_no, 1);
+  EXPECT_EQ(bob->record, named("BOB", 3));
+}
+
+}  // namespace
+}  // namespace pool::players

@@ -1,0 +1,36 @@
+#include "visit_state/record_index.h"
+
+#include <optional>
+
+#include "players/player_store.h"
+#include "visit_state/player_file.h"
+
+namespace pool::players {
+
+RecordIndex::RecordIndex(Visit& visit) {
+  PlayerStore store(visit.door.files());
+  numbers_.reserve(static_cast<std::size_t>(store.count()));
+  store.walk([this](std::int32_t record_no, const PlayerRecord& record) {
+    numbers_.try_emplace(record.name, record_no);
+    return true;
+  });
+}
+
+PlayerRecord& RecordIndex::find_or_enrol(Visit& visit, std::string_view lookup_name) {
+  const std::string key(stored_form(lookup_name));
+  const auto found = numbers_.find(key);
+  if (found != numbers_.end()) {
+    std::optional<PlayerRecord> record = PlayerStore(visit.door.files()).read(found->second);
+    if (record && record->name == key) {
+      return make_current(visit, FoundPlayer{std::move(*record), found->second});
+    }
+    // The file changed under the index (another node, outside a run):
+    // look the name up the long way.
+    numbers_.erase(found);
+  }
+  PlayerRecord& current = find_or_enrol_player(visit, lookup_name);
+  if (current.name == key) numbers_.try_emplace(key, visit.current_record_no);
+  return current;
+}
+
+}  // namespace pool::players

@@ -1,0 +1,33 @@
+#pragma once
+// An index of pool.vpm's names to record numbers, built with one pass over
+// the file, so that a walk over every player reads each record at its offset
+// instead of scanning the file from its start for every name.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "visit_state/visit.h"
+
+namespace pool::players {
+
+class RecordIndex {
+ public:
+  // Reads pool.vpm once (a missing file is an empty index). Each name maps
+  // to its first record in file order, the one a scan would find.
+  explicit RecordIndex(Visit& visit);
+
+  // What find_or_enrol_player does for lookup_name: the record becomes
+  // current with its number and is returned. A name on file is read at its
+  // offset; a missing one goes through find_or_enrol_player (which enrols it
+  // the usual way) and joins the index.
+  PlayerRecord& find_or_enrol(Visit& visit, std::string_view lookup_name);
+
+  std::size_t size() const { return numbers_.size(); }
+
+ private:
+  std::unordered_map<std::string, std::int32_t> numbers_;
+};
+
+}  // namespace pool::players

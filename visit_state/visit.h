@@ -1,0 +1,36 @@
+#pragma once
+// One visit as the game code sees it: the door services, the session values
+// and the one current PlayerRecord with its record number. The door's files
+// are visit.door.files().
+
+#include <cstdint>
+#include <optional>
+
+#include "players/player_record.h"
+#include "services/door_services.h"
+#include "session/session.h"
+#include "visit_state/enrolment_prompts.h"
+
+namespace pool {
+
+struct Visit {
+  door::DoorServices& door;
+  door::session::Session& session;
+  players::PlayerRecord current = players::blank_record();
+  std::int32_t current_record_no = 0;
+  // The current record as pool.vpm held it when this visit last read or
+  // wrote it; save_player tells by it whether a processing run on another
+  // node has scored the record since.
+  std::optional<players::PlayerRecord> as_stored{};
+  // The screens of a lookup (door/ gives the visit's); nullptr: silent.
+  players::EnrolmentPrompts* prompts = nullptr;
+};
+
+}  // namespace pool
+
+namespace pool::door::session {
+
+// The door's one clear-screen step: clears only when ansi_mode is not "N".
+void clear_if_ansi(DoorServices& door, const Session& session);
+
+}  // namespace pool::door::session

@@ -1,0 +1,26 @@
+#include "week_picks/reset_week_picks.h"
+
+#include "visit_state/player_file.h"
+
+namespace pool::maintenance {
+
+void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home) {
+  record.picks.fill(reset_to_home ? "H" : " ");
+  record.wagers.fill(0);
+  if (record.next_picks[0] != " ") {
+    record.picks = record.next_picks;
+    record.wagers = record.next_wagers;
+    record.total_guess = record.next_total_guess;
+    record.home_guess = record.next_home_guess;
+    record.played = "Y";
+    record.next_picks[0] = " ";
+    record.next_wagers.fill(0);
+  }
+}
+
+void reset_week_picks(Visit& visit) {
+  reset_picks_for_new_week(visit.current, visit.session.config.reset_picks == "HOME");
+  players::save_player(visit);
+}
+
+}  // namespace pool::maintenance
