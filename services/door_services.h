@@ -35,6 +35,8 @@ class DoorServices {
   // The door's files go through file_system (tests give a failing fake).
   DoorServices(Connection& connection, Clock& clock, DoorSettings settings,
                files::FileSystem& file_system = files::posix_file_system());
+  // Sends what is still buffered.
+  ~DoorServices();
   DoorServices(const DoorServices&) = delete;
   DoorServices& operator=(const DoorServices&) = delete;
 
@@ -44,7 +46,11 @@ class DoorServices {
   std::int16_t command_value = 0;  // digits_value16 of command_word
   std::string program_title;       // first 20 characters are used
 
-  bool session_over() const { return session_over_; }
+  // Sends what is buffered first, so a line that is gone is seen here.
+  bool session_over() {
+    flush();
+    return session_over_;
+  }
   const std::string& caller_name() const { return settings_.caller.name; }
   // The sysop at the console has no drop file: start-up gives the name
   // (cut to 30 characters) once the configuration is read.
@@ -60,6 +66,10 @@ class DoorServices {
   bool full_screen() const { return full_screen_; }
 
   // --- output ----------------------------------------------------------
+  // What the door shows is gathered and sent in one write at the next key
+  // wait, pause, hang-up check (session_over) or close, or once a few
+  // kilobytes are waiting; flush sends it now.
+  void flush();
   void display(std::string_view text);       // display string, no newline
   void display_line(std::string_view text);  // display, then newline
   void newline();                            // CR LF, counts the line
@@ -129,6 +139,7 @@ class DoorServices {
   void warn(std::string_view text);
 
   Connection& connection_;
+  std::string pending_;  // output not sent yet (after the charset)
   Clock& clock_;
   DoorSettings settings_;
   Utf8KeyDecoder utf8_keys_;

@@ -39,7 +39,9 @@ bool contains(std::string_view text, std::string_view what) {
 // One door of its own, for the rows of a table.
 struct Visit {
   explicit Visit(DoorSettings settings = test_settings())
-      : door(caller, clock, on_console(settings)) {}
+      : door(caller, clock, on_console(settings)) {
+    caller.set_sender([this] { door.flush(); });
+  }
 
   // The screen after everything sent so far.
   ScreenModel& screen() {
@@ -952,6 +954,115 @@ TEST_F(DoorTest, DiskFreeMeasuresTheCurrentDirectory) { EXPECT_GE(door().files()
 // In a remote session the console is the console log: one line per report
 // with date, time and node, and nothing reaches the caller's line (which
 // boards often share with standard error).
+// A line that logs every write and every read in order; its keys run out
+// into a hang-up, and after drop() every write fails.
+class EventLine final : public Connection {
+ public:
+  explicit EventLine(std::string keys) : keys_(std::move(keys)) {}
+  bool write(std::string_view bytes) override {
+    if (dropped_) return false;
+    events.push_back("write " + std::string(bytes));
+    return true;
+  }
+  ReadResult read_byte(int) override {
+    if (dropped_ || keys_.empty()) return {ReadStatus::hangup, 0};
+    events.push_back("read");
+    const unsigned char key = static_cast<unsigned char>(keys_.front());
+    keys_.erase(0, 1);
+    return {ReadStatus::byte, key};
+  }
+  void close() override { events.push_back("close"); }
+  void drop() { dropped_ = true; }
+  std::vector<std::string> events;
+
+ private:
+  std::string keys_;
+  bool dropped_ = false;
+};
+
+// What the door shows goes out in one write at the next key wait, pause,
+// hang-up check or close, and no later.
+TEST(DoorOutputTest, OutputIsSentWholeAtTheNextWait) {
+  const struct {
+    const char* name;
+    std::function<void(DoorServices&)> step;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"a key wait",
+       [](DoorServices& door) {
+         door.display("one ");
+         door.display_line("two");
+         door.cursor_to(1, 5);
+         door.input_line();
+       },
+       // The echo of each key goes out before the next is read.
+       {"write one two\r\n\x1b[5;1f", "read", "write A", "read"}},
+      {"a pause, with the waits turned off",
+       [](DoorServices& door) {
+         door.display_line("wait");
+         door.delay_ms(500);
+         door.display("after");
+       },
+       {"write wait\r\n"}},
+      {"a hang-up check",
+       [](DoorServices& door) {
+         door.display_line("shown");
+         EXPECT_FALSE(door.session_over());
+         door.beep();
+       },
+       {"write shown\r\n"}},
+      {"the close",
+       [](DoorServices& door) {
+         door.display_line("last");
+         door.close_connection();
+       },
+       {"write last\r\n", "close"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    FakeClock clock;
+    EventLine line("A\r");
+    DoorSettings settings = test_settings();
+    settings.caller.graphics = false;
+    settings.delays = false;
+    DoorServices door(line, clock, settings);
+    row.step(door);
+    EXPECT_EQ(line.events, row.events);
+  }
+}
+
+TEST(DoorOutputTest, BufferedOutputIsNotHeldBackOrLost) {
+  FakeClock clock;
+  EventLine line("");
+  DoorSettings settings = test_settings();
+  settings.caller.graphics = false;
+  {
+    DoorServices door(line, clock, settings);
+    // A long listing goes out as it grows, a few kilobytes at a time.
+    for (int i = 0; i < 1000; ++i) door.display_line("a line of a long listing");
+    EXPECT_GE(line.events.size(), 2u);
+    EXPECT_LE(line.events.size(), 10u);
+    door.display("tail");
+  }
+  // What was left when the door went is sent then.
+  ASSERT_FALSE(line.events.empty());
+  EXPECT_TRUE(line.events.back().ends_with("tail"));
+  std::size_t bytes = 0;
+  for (const std::string& event : line.events) bytes += event.size() - std::string("write ").size();
+  EXPECT_EQ(bytes, 1000 * std::string("a line of a long listing\r\n").size() + 4);
+}
+
+TEST(DoorOutputTest, ALineThatDroppedIsSeenAtTheHangUpCheck) {
+  FakeClock clock;
+  EventLine line("");
+  DoorServices door(line, clock, test_settings());
+  door.display_line("first");
+  line.drop();
+  door.display_line("to nobody");
+  EXPECT_TRUE(door.session_over());
+  EXPECT_EQ(line.events, std::vector<std::string>{});
+}
+
 TEST(ConsoleLogTest, RemoteConsoleReportsGoToTheConsoleLog) {
   testing::TempDir dir;
   FakeClock clock(2026, 12, 22, 9, 5);
@@ -960,6 +1071,7 @@ TEST(ConsoleLogTest, RemoteConsoleReportsGoToTheConsoleLog) {
   settings.caller.node = 3;
   settings.console = nullptr;
   DoorServices door(caller, clock, settings);
+  caller.set_sender([&door] { door.flush(); });
 
   door.local_console("Checking the week");
   door.files().report_error("FILE NOT FOUND", "week\r\n2", "open");
