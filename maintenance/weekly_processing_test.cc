@@ -752,8 +752,7 @@ TEST_F(WeeklyRunTest, TooLittleRoomForWhatTheRunWritesRefusesR) {
   write_file("users.vpm", read_file("users.vpm") + roster);
   file_system.set_free_space(65536);
   caller.line("");
-  door().input_buffer.clear();
-  EXPECT_EQ(results_command(visit()), MenuNext::leave);
+  EXPECT_EQ(results_command(visit(), ""), MenuNext::leave);
   const std::string sent = plain(caller.output());
   EXPECT_THAT(sent, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
   const std::string needed = std::to_string(run_space_needed(pool.size(), 305));
