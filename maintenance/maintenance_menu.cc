@@ -113,7 +113,7 @@ MenuNext results_command(Visit& visit, std::string_view end_season) {
     door.newline();
     door.display("@X8CARE YOU SURE??? > ");
     if (door.input_line() != "Y") return MenuNext::leave;
-    session.season_ending = "Y";
+    session.season_ending = true;
   }
   // Read now, so a damaged next week stops the door before results are typed.
   if (session.season_ending != "Y") {
@@ -139,10 +139,10 @@ void maintenance_menu(Visit& visit) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   players::save_player(visit);
-  session.team_loading = "N";
-  if (session.sysop_rights != "Y") return;
+  session.team_loading = false;
+  if (!session.sysop_rights) return;
   do {
-    session.team_loading = "N";
+    session.team_loading = false;
     show_menu(visit);
     door.newline();
     door.display(" @X0A   Maintenance Command > ");
