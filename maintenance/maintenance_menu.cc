@@ -116,7 +116,7 @@ MenuNext results_command(Visit& visit, std::string_view end_season) {
     session.season_ending = true;
   }
   // Read now, so a damaged next week stops the door before results are typed.
-  if (session.season_ending != "Y") {
+  if (!session.season_ending) {
     week_files::read_week_file(door.files(), next.file_name, week_files::kNextWeekLoad);
   }
   if (!door.files().exists(week_files::kWeeklyWinnersFile)) {

@@ -37,7 +37,7 @@ std::vector<std::string> team_names(door::files::DoorFiles& files) {
 // the caller is the sysop running the week by hand.
 void tell_sysop(Visit& visit, const std::string& report) {
   visit.door.log_error(report);
-  if (visit.session.sysop_rights == "Y" && !visit.session.auto_magic()) {
+  if (visit.session.sysop_rights && !visit.session.auto_magic()) {
     visit.door.display_line("@X0C" + report);
   }
 }
