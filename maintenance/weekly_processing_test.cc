@@ -741,7 +741,7 @@ TEST_F(WeeklyRunTest, TooLittleRoomForWhatTheRunWritesRefusesR) {
   file_system.set_free_space(65536);
   caller.line("");
   EXPECT_EQ(results_command(visit(), ""), MenuNext::leave);
-  const std::string sent = plain(caller.output());
+  const std::string sent = plain_text(caller.output());
   EXPECT_THAT(sent, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
   const std::string needed = std::to_string(run_space_needed(pool.size(), 305));
   EXPECT_THAT(sent,
