@@ -51,6 +51,7 @@ TEST(SampleScreens, WelcomeTitleReadsAsLetters) {
     DoorSettings settings = test_settings();
     settings.caller.graphics = row.graphics;
     DoorServices door(caller, clock, settings);
+    caller.set_sender([&door] { door.flush(); });
     door.clear_screen();
     door.display_file("screen");
     ScreenModel screen;

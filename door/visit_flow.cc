@@ -65,7 +65,6 @@ void greet(Visit& visit) {
       names_a_team(door.files(), session.own_name)) {
     refuse_name(door);
   }
-  session.wager_default = "0";
   session.season_ending = "N";
   session.new_player = "N";
   door.program_title = std::string(kProgramTitle);
@@ -105,8 +104,7 @@ void greet(Visit& visit) {
   if (!door.caller_graphics()) {
     door.display_line("This door uses extensive Ansi Graphics and plays easier in Color.");
     door.display("Do you have an Ansi Driver Loaded? Enter=Y >");
-    door.input_line();
-    if (!door.input_buffer.empty() && door.input_buffer[0] == 'N') session.ansi_mode = "N";
+    if (door.input_line().starts_with('N')) session.ansi_mode = "N";
     door.newline();
   }
   const bool ansi = session.ansi_mode == "Y";
@@ -169,8 +167,7 @@ void save_caller(Visit& visit) {
   session::clear_if_ansi(door, session);
   if (session.auto_magic() && door.files().exists(maintenance::kHallOfFame)) {
     door.display("@X0EView the Hall of Fame? [ENTER=N] ");
-    door.input_line();
-    if (door.input_buffer == "Y") {
+    if (door.input_line() == "Y") {
       door.display_file(maintenance::kHallOfFame);
       door.press_enter();
     }

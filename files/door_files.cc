@@ -140,12 +140,14 @@ void DoorFiles::create_empty(std::string_view name) {
 
 bool DoorFiles::remove(std::string_view name) {
   const std::string path = resolve_name(name);
+  ++hold_;
   return !path.empty() && system_.remove(path) == 0;
 }
 
 void DoorFiles::rename(std::string_view from, std::string_view to) {
   const std::string source = resolve_name(from);
   const std::string target = resolve_name(to);
+  ++hold_;
   if (const int error = system_.rename(source, target); error != 0) {
     report_error(error, source, "rename");
     fatal("Unable to rename " + source + " to " + target);
@@ -202,9 +204,11 @@ FileLock DoorFiles::lock(LockKind kind) {
   if (depth_ == 0) {
     acquire(kind);
     held_ = kind;
+    ++hold_;
   } else if (kind == LockKind::exclusive && held_ == LockKind::shared) {
     // Two nodes upgrading at once would wait for each other for ever.
     system_.unlock(lock_fd_.get());
+    ++hold_;
     acquire(kind);
     held_ = kind;
   }
@@ -244,6 +248,7 @@ void DoorFiles::release_locks() {
   if (depth_ == 0) return;
   depth_ = 0;
   ++generation_;
+  ++hold_;
   system_.unlock(lock_fd_.get());
 }
 
@@ -251,21 +256,27 @@ void DoorFiles::unlock_one(int generation) {
   if (generation != generation_ || depth_ == 0) return;
   if (--depth_ == 0) {
     discard_changes();  // a group is never left open without the lock
+    ++hold_;
     system_.unlock(lock_fd_.get());
   }
 }
 
 void DoorFiles::begin_changes() {
-  if (changes_depth_++ == 0) staged_.begin();
+  if (changes_depth_++ == 0) {
+    ++hold_;  // descriptors of the disk's files do not see the group's copies
+    staged_.begin();
+  }
 }
 
 void DoorFiles::discard_changes() {
+  if (changes_depth_ > 0) ++hold_;
   changes_depth_ = 0;
   staged_.discard();
 }
 
 void DoorFiles::commit_changes() {
   if (changes_depth_ == 0 || --changes_depth_ > 0) return;
+  ++hold_;  // the group's copies go, the files are replaced
   std::string failed;
   bool decided = false;
   if (const int error = staged_.commit(&failed, &decided); error != 0) {

@@ -131,6 +131,12 @@ class DoorFiles {
   FileLock lock_exclusive() { return lock(LockKind::exclusive); }
   FileLock lock_shared() { return lock(LockKind::shared); }
   bool holds_lock() const { return depth_ > 0; }
+  // Names the present hold of the lock: it changes whenever the lock is
+  // taken afresh, changes kind or goes, and whenever this process renames or
+  // removes a file, and when a group of changes begins or ends. A
+  // descriptor kept while it stays the same still names the file its name
+  // gives (no other node can replace a file meanwhile).
+  std::uint64_t hold() const { return hold_; }
   // Lets every lock this process holds go at once (the fatal path, which
   // may wait for the sysop's key); the FileLocks still alive then do
   // nothing.
@@ -174,6 +180,7 @@ class DoorFiles {
   UniqueFd lock_fd_;
   int depth_ = 0;
   int generation_ = 0;  // counts release_locks, so older FileLocks do nothing
+  std::uint64_t hold_ = 0;
   LockKind held_ = LockKind::shared;
   int changes_depth_ = 0;
 };

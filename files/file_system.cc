@@ -27,18 +27,22 @@ int PosixFileSystem::write_all(int fd, std::string_view bytes) {
 }
 
 int PosixFileSystem::read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) {
-  std::string bytes(size, '\0');
+  // Read straight into the end of *out (no copy of a buffer of its own).
+  const std::size_t start = out->size();
+  out->resize(start + size);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got = ::pread(fd, bytes.data() + done, size - done,
+    const ssize_t got = ::pread(fd, out->data() + start + done, size - done,
                                 static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
+    if (got < 0) {
+      out->resize(start);
+      return errno;
+    }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
-  bytes.resize(done);
-  out->append(bytes);
+  out->resize(start + done);
   return 0;
 }
 

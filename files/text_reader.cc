@@ -53,10 +53,14 @@ void TextReader::skip_line_end() {
 }
 
 std::string TextReader::read_line(std::size_t max_chars) {
+  return std::string(read_line_view(max_chars));
+}
+
+std::string_view TextReader::read_line_view(std::size_t max_chars) {
   if (at_end()) return {};
   std::size_t end = pos_;
   while (end < bytes_.size() && !is_line_end(bytes_[end])) ++end;
-  std::string line(bytes_.substr(pos_, std::min(end - pos_, max_chars)));
+  const std::string_view line = bytes_.substr(pos_, std::min(end - pos_, max_chars));
   pos_ = end;
   skip_line_end();
   return line;

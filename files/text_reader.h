@@ -17,6 +17,8 @@ class TextReader {
   // The next line, its first max_chars characters kept and the rest of the
   // line dropped. Past the end: "".
   std::string read_line(std::size_t max_chars = 255);
+  // The same line as a view of the bytes (valid while they are).
+  std::string_view read_line_view(std::size_t max_chars = 255);
 
   // A number line: skips blanks, tabs and line ends, reads the word up to a
   // blank, a tab or the end of the line, then drops the rest of that line.

@@ -1,110 +1,167 @@
 #include "players/player_store.h"
 
-#include <string>
-#include <vector>
+#include <fcntl.h>
 
-#include "files/record_file.h"
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace pool::players {
 
 namespace {
 
-constexpr int kScanBuffer = 100;  // records per buffer while looking a name up
-constexpr int kSaveBuffer = 1;    // a save touches one record only
-constexpr int kRecordBytes = static_cast<int>(kRecordSize);
+constexpr std::int32_t kScanRecords = 256;  // records per read while looking a name up
+constexpr std::size_t kRecordBytes = kRecordSize;
 
-// Opens pool.vpm; false when it is missing or cannot be opened (reported).
-bool open_store(door::files::DoorFiles& files, door::files::RecordFile& file, int buffer) {
-  return files.exists(kPlayerFile) && file.open(kPlayerFile, buffer, kRecordBytes);
-}
-
-// Opens pool.vpm for a write, creating it when it is missing.
-void open_for_write(door::files::DoorFiles& files, door::files::RecordFile& file) {
-  if (!files.exists(kPlayerFile)) files.create_empty(kPlayerFile);
-  if (!file.open(kPlayerFile, kSaveBuffer, kRecordBytes)) {
-    files.fatal(std::string("Unable to open file ") + kPlayerFile);
-  }
+// The stored name of a raw record, as decode_record gives it (a length byte
+// beyond the field's width is taken as the width).
+std::string_view raw_name(std::string_view record) {
+  const std::size_t length =
+      std::min<std::size_t>(static_cast<unsigned char>(record[layout::name]), kNameLength);
+  return record.substr(layout::name + 1, length);
 }
 
 }  // namespace
 
 std::string_view stored_form(std::string_view name) { return name.substr(0, kNameLength); }
 
+bool PlayerStore::open_in_hold(bool create) {
+  if (fd_ && hold_ == files_.hold()) return true;
+  fd_.reset();
+  path_ = files_.resolve_name(kPlayerFile);
+  bool missing = false;
+  fd_ = files_.open_shared(path_, O_RDWR, "open", &missing);
+  if (!fd_ && missing && create) {
+    fd_ = files_.open_shared(path_, O_RDWR | O_CREAT, "create");
+    if (!fd_) files_.fatal("Unable to create file " + path_);
+  }
+  if (!fd_) {
+    if (create) files_.fatal(std::string("Unable to open file ") + kPlayerFile);
+    return false;
+  }
+  const std::int64_t size = files_.system().size(fd_.get());
+  records_ =
+      size < 0 ? 0 : static_cast<std::int32_t>(size / static_cast<std::int64_t>(kRecordBytes));
+  hold_ = files_.hold();
+  return true;
+}
+
+std::string PlayerStore::read_bytes(std::int32_t first, std::int32_t count) {
+  std::string bytes;
+  if (first < 0 || first >= records_ || count <= 0) return bytes;
+  count = std::min(count, records_ - first);
+  const std::int64_t offset = static_cast<std::int64_t>(first) * kRecordBytes;
+  if (const int error = files_.system().read_at(
+          fd_.get(), offset, static_cast<std::size_t>(count) * kRecordBytes, &bytes);
+      error != 0) {
+    files_.report_error(error, path_, "read");
+    files_.fatal("Unable to read file " + path_);
+  }
+  bytes.resize(bytes.size() / kRecordBytes * kRecordBytes);
+  return bytes;
+}
+
+void PlayerStore::write_bytes(std::int32_t record_no, const std::string& bytes) {
+  const std::int64_t offset = static_cast<std::int64_t>(record_no) * kRecordBytes;
+  if (const int error = files_.system().write_at(fd_.get(), offset, bytes); error != 0) {
+    files_.report_error(error, path_, "write");
+    files_.fatal("Unable to write file " + path_);
+  }
+  records_ = std::max(records_, record_no + 1);
+}
+
 std::int32_t PlayerStore::count() {
   door::files::FileLock consistent = files_.lock_shared();
-  door::files::RecordFile file(files_);
-  return open_store(files_, file, kSaveBuffer) ? file.record_count() : 0;
+  return open_in_hold(false) ? records_ : 0;
 }
 
 std::optional<PlayerRecord> PlayerStore::read(std::int32_t record_no) {
   door::files::FileLock consistent = files_.lock_shared();
-  door::files::RecordFile file(files_);
-  if (!open_store(files_, file, kSaveBuffer)) return std::nullopt;
-  file.seek(record_no);
-  std::string bytes;
-  if (!file.read(&bytes)) return std::nullopt;
+  if (!open_in_hold(false)) return std::nullopt;
+  const std::string bytes = read_bytes(record_no, 1);
+  if (bytes.empty()) return std::nullopt;
   return decode_record(bytes);
 }
 
 void PlayerStore::write(std::int32_t record_no, const PlayerRecord& record) {
   door::files::FileLock held = files_.lock_exclusive();
-  door::files::RecordFile file(files_);
-  open_for_write(files_, file);
-  file.seek(record_no);
-  file.write(encode_record(record));
+  open_in_hold(true);
+  write_bytes(record_no < 0 ? 0 : record_no, encode_record(record));
 }
 
 std::int32_t PlayerStore::append(const PlayerRecord& record) {
   door::files::FileLock held = files_.lock_exclusive();
-  door::files::RecordFile file(files_);
-  open_for_write(files_, file);
-  const std::int32_t record_no = file.record_count();
-  file.seek(record_no);
-  file.write(encode_record(record));
+  open_in_hold(true);
+  const std::int32_t record_no = records_;
+  write_bytes(record_no, encode_record(record));
   return record_no;
 }
 
 void PlayerStore::walk(const std::function<bool(std::int32_t, const PlayerRecord&)>& each) {
-  std::vector<PlayerRecord> records;
+  std::string bytes;
   {
     door::files::FileLock consistent = files_.lock_shared();
-    door::files::RecordFile file(files_);
-    if (!open_store(files_, file, kScanBuffer)) return;
-    std::string bytes;
-    while (file.read(&bytes)) {
-      if (std::optional<PlayerRecord> record = decode_record(bytes)) {
-        records.push_back(std::move(*record));
-      } else {
-        records.push_back(blank_record());
+    if (!open_in_hold(false)) return;
+    bytes = read_bytes(0, records_);
+  }
+  const std::string_view all(bytes);
+  for (std::size_t at = 0; at < all.size(); at += kRecordBytes) {
+    const std::optional<PlayerRecord> record = decode_record(all.substr(at, kRecordBytes));
+    if (!each(static_cast<std::int32_t>(at / kRecordBytes), record ? *record : blank_record())) {
+      return;
+    }
+  }
+}
+
+void PlayerStore::names(const std::function<void(std::int32_t, std::string_view)>& each) {
+  door::files::FileLock consistent = files_.lock_shared();
+  if (!open_in_hold(false)) return;
+  for (std::int32_t first = 0; first < records_; first += kScanRecords) {
+    const std::string bytes = read_bytes(first, kScanRecords);
+    const std::string_view chunk(bytes);
+    for (std::size_t at = 0; at < chunk.size(); at += kRecordBytes) {
+      each(first + static_cast<std::int32_t>(at / kRecordBytes),
+           raw_name(chunk.substr(at, kRecordBytes)));
+    }
+  }
+}
+
+NameLookup PlayerStore::find(std::string_view name, std::optional<std::int32_t> hint) {
+  door::files::FileLock consistent = files_.lock_shared();
+  return find_locked(name, hint);
+}
+
+NameLookup PlayerStore::find_locked(std::string_view name, std::optional<std::int32_t> hint) {
+  const std::string_view wanted = stored_form(name);
+  NameLookup result;
+  if (!open_in_hold(false)) return result;
+  if (hint && *hint >= 0 && *hint < records_) {
+    const std::string bytes = read_bytes(*hint, 1);
+    if (!bytes.empty() && raw_name(bytes) == wanted) {
+      if (std::optional<PlayerRecord> found = decode_record(bytes)) {
+        result.found = *hint;
+        result.record = std::move(*found);
+        return result;
       }
     }
   }
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (!each(static_cast<std::int32_t>(i), records[i])) return;
-  }
-}
-
-NameLookup PlayerStore::find(std::string_view name) {
-  door::files::FileLock consistent = files_.lock_shared();
-  return find_locked(name);
-}
-
-NameLookup PlayerStore::find_locked(std::string_view name) {
-  const std::string_view wanted = stored_form(name);
-  NameLookup result;
-  door::files::RecordFile file(files_);
-  if (!open_store(files_, file, kScanBuffer)) return result;
-  std::string bytes;
-  for (;;) {
-    const std::int32_t record_no = file.position();
-    if (!file.read(&bytes)) break;
-    std::optional<PlayerRecord> record = decode_record(bytes);
-    if (!record) continue;
-    if (record->name == "*" && !result.free) result.free = record_no;
-    if (record->name == wanted) {
-      result.found = record_no;
-      result.record = std::move(*record);
-      break;
+  // The names are compared on the raw bytes; only the record found is
+  // decoded.
+  for (std::int32_t first = 0; first < records_; first += kScanRecords) {
+    const std::string bytes = read_bytes(first, kScanRecords);
+    const std::string_view chunk(bytes);
+    for (std::size_t at = 0; at < chunk.size(); at += kRecordBytes) {
+      const std::string_view record = chunk.substr(at, kRecordBytes);
+      const std::string_view stored = raw_name(record);
+      const std::int32_t record_no = first + static_cast<std::int32_t>(at / kRecordBytes);
+      if (stored == "*" && !result.free) result.free = record_no;
+      if (stored == wanted) {
+        if (std::optional<PlayerRecord> found = decode_record(record)) {
+          result.found = record_no;
+          result.record = std::move(*found);
+          return result;
+        }
+      }
     }
   }
   return result;
@@ -112,7 +169,7 @@ NameLookup PlayerStore::find_locked(std::string_view name) {
 
 std::int32_t PlayerStore::enrol(const PlayerRecord& record, bool* created) {
   door::files::FileLock held = files_.lock_exclusive();
-  const NameLookup lookup = find_locked(record.name);
+  const NameLookup lookup = find_locked(record.name, std::nullopt);
   if (lookup.found) {
     *created = false;
     return *lookup.found;

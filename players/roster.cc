@@ -1,6 +1,9 @@
 #include "players/roster.h"
 
+#include <optional>
+
 #include "files/text_file.h"
+#include "files/text_reader.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
 
@@ -8,20 +11,23 @@ namespace pool::players {
 
 namespace {
 
-std::vector<std::string> read_names(door::files::DoorFiles& files) {
-  std::vector<std::string> names;
-  if (!files.exists(kRosterFile)) return names;
-  door::files::TextFile roster(files);
-  roster.assign(kRosterFile);
-  roster.open_read();
-  while (!roster.at_end()) names.push_back(roster.read_line(kNameLength));
-  roster.close();
-  return names;
+// users.vpm's bytes; nothing when it is missing.
+std::optional<std::string> roster_text(door::files::DoorFiles& files) {
+  if (!files.exists(kRosterFile)) return std::nullopt;
+  return door::files::read_whole_file(files, kRosterFile);
 }
 
-bool holds(const std::vector<std::string>& names, std::string_view key) {
-  for (const std::string& line : names) {
-    if (line == key) return true;
+// Calls each with every name of the roster text in order.
+template <typename Each>
+void for_each_name(std::string_view text, Each&& each) {
+  door::files::TextReader reader(text);
+  while (!reader.at_end()) each(reader.read_line_view(kNameLength));
+}
+
+bool holds(std::string_view text, std::string_view key) {
+  door::files::TextReader reader(text);
+  while (!reader.at_end()) {
+    if (reader.read_line_view(kNameLength) == key) return true;
   }
   return false;
 }
@@ -30,7 +36,11 @@ bool holds(const std::vector<std::string>& names, std::string_view key) {
 
 std::vector<std::string> read_roster(door::files::DoorFiles& files) {
   door::files::FileLock consistent = files.lock_shared();
-  return read_names(files);
+  std::vector<std::string> names;
+  if (const std::optional<std::string> text = roster_text(files)) {
+    for_each_name(*text, [&](std::string_view line) { names.emplace_back(line); });
+  }
+  return names;
 }
 
 bool add_roster_name(door::files::DoorFiles& files, std::string_view name) {
@@ -39,26 +49,31 @@ bool add_roster_name(door::files::DoorFiles& files, std::string_view name) {
     // Most visits find the name there: a shared look first. No node is
     // changing the roster now, so a users.bak seen here is left over.
     door::files::FileLock consistent = files.lock_shared();
-    if (holds(read_names(files), key)) {
+    const std::optional<std::string> text = roster_text(files);
+    if (text && holds(*text, key)) {
       if (files.exists(kRosterBackup)) files.remove(kRosterBackup);
       return false;
     }
   }
   door::files::FileLock held = files.lock_exclusive();
-  const bool had_roster = files.exists(kRosterFile);
-  std::vector<std::string> names = read_names(files);
-  if (holds(names, key)) {
+  const std::optional<std::string> text = roster_text(files);
+  if (text && holds(*text, key)) {
     if (files.exists(kRosterBackup)) files.remove(kRosterBackup);
     return false;
   }
   if (files.exists(kRosterBackup)) files.remove(kRosterBackup);
+  // Every line as read (cut to 25 characters, ending in CR LF), then the
+  // new name.
+  std::string lines;
+  if (text) {
+    lines.reserve(text->size() + name.size() + 2);
+    for_each_name(*text, [&](std::string_view line) { door::files::append_line(lines, line); });
+  }
+  door::files::append_line(lines, name);
   door::files::TextFile backup(files);
   backup.assign(kRosterBackup);
   backup.create();
-  if (had_roster) {
-    for (const std::string& line : names) backup.write_line(line);
-  }
-  backup.write_line(name);
+  backup.write(lines);
   backup.close();
   // The rename replaces users.vpm in one step, so no other node ever finds
   // the roster missing or half written.

@@ -57,6 +57,8 @@ DoorServices::DoorServices(Connection& connection, Clock& clock, DoorSettings se
   last_key_ms_ = start_ms_;
 }
 
+DoorServices::~DoorServices() { flush(); }
+
 void DoorServices::set_caller_name(std::string name) {
   if (name.size() > 30) name.resize(30);
   settings_.caller.name = std::move(name);
@@ -64,10 +66,30 @@ void DoorServices::set_caller_name(std::string name) {
 
 // --- output --------------------------------------------------------------
 
+namespace {
+// Output waiting beyond this much goes out without waiting for a key.
+constexpr std::size_t kOutputBuffer = 8192;
+}  // namespace
+
 void DoorServices::send(std::string_view bytes) {
   if (bytes.empty()) return;
   if (line_gone_) return;
-  bool ok = settings_.utf8 ? connection_.write(cp437_to_utf8(bytes)) : connection_.write(bytes);
+  if (settings_.utf8) {
+    pending_ += cp437_to_utf8(bytes);
+  } else {
+    pending_ += bytes;
+  }
+  if (pending_.size() >= kOutputBuffer) flush();
+}
+
+void DoorServices::flush() {
+  if (pending_.empty()) return;
+  if (line_gone_) {
+    pending_.clear();
+    return;
+  }
+  const bool ok = connection_.write(pending_);
+  pending_.clear();
   if (!ok) {
     line_gone_ = true;
     session_over_ = true;
@@ -306,6 +328,7 @@ void DoorServices::warn(std::string_view text) {
 bool DoorServices::get_key(unsigned char* key) {
   for (;;) {
     check_time_limit();
+    flush();
     if (session_over_) return false;
     ReadResult got = connection_.read_byte(kReadSliceMs);
     if (got.status == ReadStatus::hangup) {
@@ -367,8 +390,8 @@ class KeySequenceSkipper {
 };
 }  // namespace
 
-void DoorServices::input_line() {
-  input_buffer.clear();
+std::string DoorServices::input_line() {
+  std::string input_buffer;
   unsigned char key = 0;
   KeySequenceSkipper sequences;
   while (get_key(&key)) {
@@ -402,9 +425,11 @@ void DoorServices::input_line() {
     paging_ = false;
   }
   newline();
+  return input_buffer;
 }
 
-void DoorServices::edit_field(std::size_t max_length, bool echo, bool auto_enter) {
+std::string DoorServices::edit_field(std::size_t max_length, bool echo, bool auto_enter,
+                                     std::string input_buffer) {
   max_length = std::min(max_length, kInputLimit);
   if (input_buffer.size() > max_length) input_buffer.resize(max_length);
   auto show = [&](unsigned char c) { send(std::string(1, echo ? static_cast<char>(c) : '.')); };
@@ -441,9 +466,10 @@ void DoorServices::edit_field(std::size_t max_length, bool echo, bool auto_enter
     }
   }
   lines_since_pause_ = 0;  // an answer, as after input_line
+  return input_buffer;
 }
 
-void DoorServices::next_word() {
+NextWord next_word(std::string& input_buffer) {
   std::size_t at = 0;
   while (at < input_buffer.size() && input_buffer[at] == ' ') ++at;
   std::size_t end = at;
@@ -451,16 +477,16 @@ void DoorServices::next_word() {
   while (end < input_buffer.size() && !ends_word(static_cast<unsigned char>(input_buffer[end]))) {
     ++end;
   }
-  command_word = input_buffer.substr(at, end - at);
+  NextWord word;
+  word.command_word = input_buffer.substr(at, end - at);
   if (end < input_buffer.size()) ++end;  // the delimiter goes with the word
   input_buffer.erase(0, end);
-  command_value = digits_value16(command_word);
+  word.command_value = digits_value16(word.command_word);
+  return word;
 }
 
 void DoorServices::press_enter() {
   newline();
-  input_buffer.clear();
-  command_word.clear();
   display("$YELLOW$Press (Enter) to continue: ");
   unsigned char key = 0;
   while (get_key(&key) && key != '\r') {
@@ -500,6 +526,7 @@ std::uint64_t DoorServices::clock_seed() {
 }
 
 void DoorServices::delay_ms(std::int32_t ms) {
+  flush();
   if (settings_.delays && ms > 0) clock_.sleep_ms(ms);
 }
 
@@ -507,6 +534,7 @@ void DoorServices::delay_ms(std::int32_t ms) {
 
 void DoorServices::FileReportsToDoor::waiting_for_files() {
   door_.display_line("@X0EThe pool's files are busy on another node.  Please wait...");
+  door_.flush();
 }
 
 void DoorServices::local_console(std::string_view text) {
@@ -545,6 +573,7 @@ void DoorServices::fatal_error(std::string_view error) {
   if (!settings_.local) {
     display_line("Fatal Error!  Returning to system...");
   } else if (settings_.delays) {
+    flush();
     // The sysop at the console gets up to 15 seconds to read it.
     const std::int64_t until = clock_.monotonic_ms() + 15000;
     while (!session_over_ && clock_.monotonic_ms() < until) {
@@ -566,6 +595,7 @@ void DoorServices::log_error(std::string_view error) {
 void DoorServices::stop(int code) { throw files::DoorExit{code}; }
 
 void DoorServices::close_connection() {
+  flush();
   if (logoff_requested_ && settings_.socket) {
     connection_.disconnect();
   } else {

@@ -31,21 +31,35 @@ struct DoorSettings {
   std::ostream* console = nullptr;  // console reports; nullptr: std::cerr or $console.log
 };
 
+// The first word of a command line and its figure.
+struct NextWord {
+  std::string command_word;        // empty when the line held none
+  std::int16_t command_value = 0;  // digits_value16 of command_word
+};
+
+// Takes the first word off line: leading blanks are skipped, the word ends
+// at a blank, a control character, ";" or ",", and that delimiter goes with
+// it; the rest of the line stays in line.
+NextWord next_word(std::string& line);
+
 class DoorServices {
  public:
   // The door's files go through file_system (tests give a failing fake).
   DoorServices(Connection& connection, Clock& clock, DoorSettings settings,
                files::FileSystem& file_system = files::posix_file_system());
+  // Sends what is still buffered.
+  ~DoorServices();
   DoorServices(const DoorServices&) = delete;
   DoorServices& operator=(const DoorServices&) = delete;
 
   // --- values the program reads or sets -------------------------------
-  std::string input_buffer;        // the caller's last input line
-  std::string command_word;        // first word taken by next_word
-  std::int16_t command_value = 0;  // digits_value16 of command_word
-  std::string program_title;       // first 20 characters are used
+  std::string program_title;  // first 20 characters are used
 
-  bool session_over() const { return session_over_; }
+  // Sends what is buffered first, so a line that is gone is seen here.
+  bool session_over() {
+    flush();
+    return session_over_;
+  }
   const std::string& caller_name() const { return settings_.caller.name; }
   // The sysop at the console has no drop file: start-up gives the name
   // (cut to 30 characters) once the configuration is read.
@@ -61,6 +75,10 @@ class DoorServices {
   bool full_screen() const { return full_screen_; }
 
   // --- output ----------------------------------------------------------
+  // What the door shows is gathered and sent in one write at the next key
+  // wait, pause, hang-up check (session_over) or close, or once a few
+  // kilobytes are waiting; flush sends it now.
+  void flush();
   void display(std::string_view text);       // display string, no newline
   void display_line(std::string_view text);  // display, then newline
   void newline();                            // CR LF, counts the line
@@ -75,11 +93,19 @@ class DoorServices {
   void display_file(std::string_view name);
 
   // --- input -----------------------------------------------------------
-  // Up to 255 characters, echoed, upper-cased; newline. An answer (here and
-  // in edit_field) starts the "More:" count of lines again.
-  void input_line();
-  void edit_field(std::size_t max_length, bool echo, bool auto_enter);
-  void next_word();
+  // The line typed: up to 255 characters, echoed, upper-cased; then a
+  // newline. A line that ends in " NS" or ";NS" loses that ending and turns
+  // paging off. Empty when the visit ends meanwhile. An answer (here and in
+  // edit_field) starts the "More:" count of lines again.
+  std::string input_line();
+  // The field as edited, starting from buffer (cut to max_length; it is not
+  // drawn): kept as typed, no upper-casing, no newline afterwards. With
+  // echo false each character shows as "."; with auto_enter the field ends
+  // by itself when full.
+  std::string edit_field(std::size_t max_length, bool echo, bool auto_enter,
+                         std::string buffer = {});
+  // "Press (Enter) to continue:", a line read and thrown away, the prompt
+  // erased again.
   void press_enter();
   void pause_if_needed();
 
@@ -130,6 +156,7 @@ class DoorServices {
   void warn(std::string_view text);
 
   Connection& connection_;
+  std::string pending_;  // output not sent yet (after the charset)
   Clock& clock_;
   DoorSettings settings_;
   Utf8KeyDecoder utf8_keys_;

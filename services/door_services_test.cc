@@ -39,7 +39,9 @@ bool contains(std::string_view text, std::string_view what) {
 // One door of its own, for the rows of a table.
 struct Visit {
   explicit Visit(DoorSettings settings = test_settings())
-      : door(caller, clock, on_console(settings)) {}
+      : door(caller, clock, on_console(settings)) {
+    caller.set_sender([this] { door.flush(); });
+  }
 
   // The screen after everything sent so far.
   ScreenModel& screen() {
@@ -74,7 +76,7 @@ bool pauses_after_two_lines(Visit& visit) {
 struct InputLineCase {
   const char* name;
   std::string keys;
-  std::vector<std::string> lines;  // input_buffer after each input_line
+  std::vector<std::string> lines;  // what each input_line returns
   bool paging_after = true;
   std::size_t beeps = 0;
 };
@@ -118,8 +120,7 @@ TEST_F(DoorTest, InputLineEditsUpcasesAndEndsAtEnter) {
     Visit visit;
     visit.caller.keys(row.keys);
     for (const std::string& expected : row.lines) {
-      visit.door.input_line();
-      EXPECT_EQ(visit.door.input_buffer, expected);
+      EXPECT_EQ(visit.door.input_line(), expected);
     }
     EXPECT_FALSE(visit.door.session_over());
     EXPECT_EQ(visit.caller.keys_left(), 0u);
@@ -133,8 +134,8 @@ TEST_F(DoorTest, InputLineEchoesWhatIsTypedAndEndsWithANewline) {
   caller.keys(
       "\bAB\x7f"
       "C\x1b[DD\r");
-  door().input_line();
-  EXPECT_EQ(door().input_buffer, "ACD");
+  const std::string typed = door().input_line();
+  EXPECT_EQ(typed, "ACD");
   EXPECT_EQ(screen().row_text(1), "Cmd? ACD") << screen().dump();
   EXPECT_EQ(screen().cursor_row(), 2);
   EXPECT_EQ(screen().cursor_column(), 1);
@@ -142,8 +143,8 @@ TEST_F(DoorTest, InputLineEchoesWhatIsTypedAndEndsWithANewline) {
 
 TEST_F(DoorTest, InputLineHangUpMidLineGivesAnEmptyLine) {
   caller.keys("abc").hang_up();
-  door().input_line();
-  EXPECT_EQ(door().input_buffer, "");
+  const std::string typed = door().input_line();
+  EXPECT_EQ(typed, "");
   EXPECT_TRUE(door().session_over());
 }
 
@@ -173,23 +174,18 @@ TEST_F(DoorTest, NextWordTakesTheFirstWord) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    door().command_word = "OLD";
-    door().command_value = 99;
-    door().input_buffer = row.line;
-    door().next_word();
-    EXPECT_EQ(door().command_word, row.word);
-    EXPECT_EQ(door().command_value, row.value);
-    EXPECT_EQ(door().input_buffer, row.rest);
+    std::string line = row.line;
+    const NextWord next = next_word(line);
+    EXPECT_EQ(next.command_word, row.word);
+    EXPECT_EQ(next.command_value, row.value);
+    EXPECT_EQ(line, row.rest);
   }
 }
 
 TEST_F(DoorTest, NextWordWalksThroughALine) {
-  door().input_buffer = "P;T, 12 ";
+  std::string line = "P;T, 12 ";
   std::vector<std::string> words;
-  for (int i = 0; i < 4; ++i) {
-    door().next_word();
-    words.push_back(door().command_word);
-  }
+  for (int i = 0; i < 4; ++i) words.push_back(next_word(line).command_word);
   EXPECT_EQ(words, (std::vector<std::string>{"P", "T", "12", ""}));
 }
 
@@ -203,8 +199,6 @@ TEST_F(DoorTest, PressEnterLeavesAnEmptyLineWhereThePromptWas) {
     Visit visit(settings);
     visit.door.display_line("Standings");
     visit.door.display("so far");
-    visit.door.input_buffer = "LEFT OVER";
-    visit.door.command_word = "X";
     visit.caller.keys("abc\rnext");
     const int prompt_row = visit.screen().cursor_row() + 1;  // press_enter starts with newline
 
@@ -217,8 +211,6 @@ TEST_F(DoorTest, PressEnterLeavesAnEmptyLineWhereThePromptWas) {
     EXPECT_EQ(screen.row_text(prompt_row), "") << screen.dump();
     EXPECT_EQ(screen.cursor_row(), prompt_row);
     EXPECT_EQ(screen.cursor_column(), 1);
-    EXPECT_EQ(visit.door.input_buffer, "");
-    EXPECT_EQ(visit.door.command_word, "");
     EXPECT_EQ(visit.caller.keys_left(), 4u) << "reads up to Enter only";
     if (graphics) {
       EXPECT_TRUE(contains(sent, kEsc + "[1;33mPress (Enter) to continue: "));
@@ -227,6 +219,10 @@ TEST_F(DoorTest, PressEnterLeavesAnEmptyLineWhereThePromptWas) {
       EXPECT_FALSE(contains(sent, kEsc)) << "no escape sequence for a caller without graphics";
       EXPECT_TRUE(sent.ends_with("\r")) << "back at column 1 by CR";
     }
+    // What was typed before the Enter is gone: the next answer is only the
+    // keys after it.
+    visit.caller.keys("\r");
+    EXPECT_EQ(visit.door.input_line(), "NEXT");
   }
 }
 
@@ -246,7 +242,7 @@ TEST_F(DoorTest, PauseIfNeededOnlyAfterMoreThanOneLine) {
 
 struct EditFieldCase {
   const char* name;
-  std::string start;  // input_buffer before
+  std::string start;  // the field's content before
   std::size_t max;
   bool echo;
   bool auto_enter;
@@ -282,10 +278,8 @@ TEST_F(DoorTest, EditFieldEditsIntoTheBuffer) {
   for (const EditFieldCase& row : cases) {
     SCOPED_TRACE(row.name);
     Visit visit;
-    visit.door.input_buffer = row.start;
     visit.caller.keys(row.keys);
-    visit.door.edit_field(row.max, row.echo, row.auto_enter);
-    EXPECT_EQ(visit.door.input_buffer, row.result);
+    EXPECT_EQ(visit.door.edit_field(row.max, row.echo, row.auto_enter, row.start), row.result);
     EXPECT_FALSE(visit.door.session_over());
     EXPECT_EQ(visit.caller.keys_left(), row.keys_left);
     EXPECT_EQ(count_of(visit.caller.output(), "\a"), row.beeps);
@@ -561,7 +555,7 @@ TEST_F(DoorTest, TimeLimitWarnsThenEndsTheVisit) {
   settings.caller.minutes_left = 3;
   make_door(settings);
   caller.idle(600).line("late");
-  door().input_line();
+  const std::string typed = door().input_line();
   const std::string& sent = caller.output();
   const std::size_t two = sent.find("two minutes");
   const std::size_t one = sent.find("one minute");
@@ -571,7 +565,7 @@ TEST_F(DoorTest, TimeLimitWarnsThenEndsTheVisit) {
   EXPECT_LT(one, over);
   EXPECT_EQ(count_of(sent, "Time Limit Exceeded!"), 1u);
   EXPECT_TRUE(door().session_over());
-  EXPECT_EQ(door().input_buffer, "");
+  EXPECT_EQ(typed, "");
   EXPECT_EQ(caller.keys_left(), 5u) << "the typed line came too late";
   EXPECT_LE(clock.monotonic_ms(), 181000) << "ended at the limit, not after the wait";
   EXPECT_EQ(door().minutes_left(), 0);
@@ -595,8 +589,8 @@ TEST_F(DoorTest, KeyboardTimeOutWarnsThenEndsTheVisit) {
 
 TEST_F(DoorTest, AKeyResetsTheKeyboardTimeOut) {
   caller.idle(270).keys("a").idle(270).keys("b").idle(270).keys("\r");
-  door().input_line();
-  EXPECT_EQ(door().input_buffer, "AB");
+  const std::string typed = door().input_line();
+  EXPECT_EQ(typed, "AB");
   EXPECT_FALSE(door().session_over());
   EXPECT_FALSE(contains(caller.output(), "Keyboard Time Expired!"));
   EXPECT_EQ(count_of(caller.output(), "still there"), 3u) << "each wait warned again";
@@ -607,8 +601,8 @@ TEST_F(DoorTest, IdleMinutesSettingIsTheTimeOut) {
   settings.idle_minutes = 10;
   make_door(settings);
   caller.idle(420).line("ok");
-  door().input_line();
-  EXPECT_EQ(door().input_buffer, "OK");
+  const std::string typed = door().input_line();
+  EXPECT_EQ(typed, "OK");
   EXPECT_FALSE(door().session_over());
 }
 
@@ -647,8 +641,8 @@ TEST_F(DoorTest, WarningsStandAtTheCursorOrOnTheBottomRow) {
       visit.door.cursor_to(10, layout.prompt_row);
       visit.door.display("Answer >");
       visit.caller.keys("a").idle(row.idle_seconds).keys("b");
-      visit.door.edit_field(2, true, true);  // ends on the second key, without Enter
-      ASSERT_EQ(visit.door.input_buffer, "ab");
+      // Ends on the second key, without Enter.
+      ASSERT_EQ(visit.door.edit_field(2, true, true), "ab");
       const ScreenModel& m = visit.screen();
       const std::string prompt = std::string(9, ' ') + "Answer >";
       EXPECT_EQ(m.row_text(layout.warning_row), row.warning) << m.dump();
@@ -758,8 +752,8 @@ TEST_F(DoorTest, Utf8CallerGetsAndTypesUnicode) {
   door().display("\xc4\xc4 ");
   EXPECT_EQ(caller.take_new_output(), "\xe2\x94\x80\xe2\x94\x80 ");
   caller.keys("\xc3\xa9t\xc3\xa9\r");  // "été"
-  door().input_line();
-  EXPECT_EQ(door().input_buffer, "\x82T\x82");
+  const std::string typed = door().input_line();
+  EXPECT_EQ(typed, "\x82T\x82");
   EXPECT_EQ(caller.take_new_output(), "\xc3\xa9t\xc3\xa9\r\n") << "the echo is UTF-8 too";
 }
 
@@ -952,6 +946,115 @@ TEST_F(DoorTest, DiskFreeMeasuresTheCurrentDirectory) { EXPECT_GE(door().files()
 // In a remote session the console is the console log: one line per report
 // with date, time and node, and nothing reaches the caller's line (which
 // boards often share with standard error).
+// A line that logs every write and every read in order; its keys run out
+// into a hang-up, and after drop() every write fails.
+class EventLine final : public Connection {
+ public:
+  explicit EventLine(std::string keys) : keys_(std::move(keys)) {}
+  bool write(std::string_view bytes) override {
+    if (dropped_) return false;
+    events.push_back("write " + std::string(bytes));
+    return true;
+  }
+  ReadResult read_byte(int) override {
+    if (dropped_ || keys_.empty()) return {ReadStatus::hangup, 0};
+    events.push_back("read");
+    const unsigned char key = static_cast<unsigned char>(keys_.front());
+    keys_.erase(0, 1);
+    return {ReadStatus::byte, key};
+  }
+  void close() override { events.push_back("close"); }
+  void drop() { dropped_ = true; }
+  std::vector<std::string> events;
+
+ private:
+  std::string keys_;
+  bool dropped_ = false;
+};
+
+// What the door shows goes out in one write at the next key wait, pause,
+// hang-up check or close, and no later.
+TEST(DoorOutputTest, OutputIsSentWholeAtTheNextWait) {
+  const struct {
+    const char* name;
+    std::function<void(DoorServices&)> step;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"a key wait",
+       [](DoorServices& door) {
+         door.display("one ");
+         door.display_line("two");
+         door.cursor_to(1, 5);
+         door.input_line();
+       },
+       // The echo of each key goes out before the next is read.
+       {"write one two\r\n\x1b[5;1f", "read", "write A", "read"}},
+      {"a pause, with the waits turned off",
+       [](DoorServices& door) {
+         door.display_line("wait");
+         door.delay_ms(500);
+         door.display("after");
+       },
+       {"write wait\r\n"}},
+      {"a hang-up check",
+       [](DoorServices& door) {
+         door.display_line("shown");
+         EXPECT_FALSE(door.session_over());
+         door.beep();
+       },
+       {"write shown\r\n"}},
+      {"the close",
+       [](DoorServices& door) {
+         door.display_line("last");
+         door.close_connection();
+       },
+       {"write last\r\n", "close"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    FakeClock clock;
+    EventLine line("A\r");
+    DoorSettings settings = test_settings();
+    settings.caller.graphics = false;
+    settings.delays = false;
+    DoorServices door(line, clock, settings);
+    row.step(door);
+    EXPECT_EQ(line.events, row.events);
+  }
+}
+
+TEST(DoorOutputTest, BufferedOutputIsNotHeldBackOrLost) {
+  FakeClock clock;
+  EventLine line("");
+  DoorSettings settings = test_settings();
+  settings.caller.graphics = false;
+  {
+    DoorServices door(line, clock, settings);
+    // A long listing goes out as it grows, a few kilobytes at a time.
+    for (int i = 0; i < 1000; ++i) door.display_line("a line of a long listing");
+    EXPECT_GE(line.events.size(), 2u);
+    EXPECT_LE(line.events.size(), 10u);
+    door.display("tail");
+  }
+  // What was left when the door went is sent then.
+  ASSERT_FALSE(line.events.empty());
+  EXPECT_TRUE(line.events.back().ends_with("tail"));
+  std::size_t bytes = 0;
+  for (const std::string& event : line.events) bytes += event.size() - std::string("write ").size();
+  EXPECT_EQ(bytes, 1000 * std::string("a line of a long listing\r\n").size() + 4);
+}
+
+TEST(DoorOutputTest, ALineThatDroppedIsSeenAtTheHangUpCheck) {
+  FakeClock clock;
+  EventLine line("");
+  DoorServices door(line, clock, test_settings());
+  door.display_line("first");
+  line.drop();
+  door.display_line("to nobody");
+  EXPECT_TRUE(door.session_over());
+  EXPECT_EQ(line.events, std::vector<std::string>{});
+}
+
 TEST(ConsoleLogTest, RemoteConsoleReportsGoToTheConsoleLog) {
   testing::TempDir dir;
   FakeClock clock(2026, 12, 22, 9, 5);
@@ -960,6 +1063,7 @@ TEST(ConsoleLogTest, RemoteConsoleReportsGoToTheConsoleLog) {
   settings.caller.node = 3;
   settings.console = nullptr;
   DoorServices door(caller, clock, settings);
+  caller.set_sender([&door] { door.flush(); });
 
   door.local_console("Checking the week");
   door.files().report_error("FILE NOT FOUND", "week\r\n2", "open");

@@ -94,6 +94,7 @@ DoorSettings test_settings(std::string_view caller_name) {
 void DoorTest::make_door(DoorSettings settings) {
   settings.console = &console;
   door_ = std::make_unique<DoorServices>(caller, clock, std::move(settings), file_system);
+  caller.set_sender([door = door_.get()] { door->flush(); });
 }
 
 DoorServices& DoorTest::door() {

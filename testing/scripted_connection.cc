@@ -27,6 +27,7 @@ ScriptedConnection& ScriptedConnection::hang_up() {
 }
 
 std::string ScriptedConnection::take_new_output() {
+  if (flush_) flush_();
   std::string fresh = output_.substr(taken_);
   taken_ = output_.size();
   return fresh;

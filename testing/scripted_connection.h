@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,15 @@ class ScriptedConnection final : public Connection {
   // fail (return false) and are not recorded, as on a real line.
   ScriptedConnection& hang_up();
 
+  // The door that talks on this line: what it holds back in its output
+  // buffer is sent before output() and take_new_output() answer, so a test
+  // sees the screen as the caller would at the door's next wait.
+  void set_sender(std::function<void()> flush) { flush_ = std::move(flush); }
   // All that the door sent.
-  const std::string& output() const { return output_; }
+  const std::string& output() const {
+    if (flush_) flush_();
+    return output_;
+  }
   // What was sent since the last call of this.
   std::string take_new_output();
   bool closed() const { return closed_; }
@@ -49,6 +57,7 @@ class ScriptedConnection final : public Connection {
     std::int64_t idle_ms = 0;
   };
   FakeClock* clock_;
+  std::function<void()> flush_;
   std::deque<Step> script_;
   std::string output_;
   std::size_t taken_ = 0;

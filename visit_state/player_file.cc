@@ -6,9 +6,9 @@ namespace pool::players {
 
 void blank_player(Visit& visit) { visit.current = blank_record(); }
 
-std::optional<FoundPlayer> find_player(door::files::DoorFiles& files,
-                                       std::string_view lookup_name) {
-  NameLookup lookup = PlayerStore(files).find(lookup_name);
+std::optional<FoundPlayer> find_player(door::files::DoorFiles& files, std::string_view lookup_name,
+                                       std::optional<std::int32_t> hint) {
+  NameLookup lookup = PlayerStore(files).find(lookup_name, hint);
   if (!lookup.found) return std::nullopt;
   return FoundPlayer{std::move(lookup.record), *lookup.found};
 }
@@ -22,7 +22,13 @@ PlayerRecord& make_current(Visit& visit, FoundPlayer found) {
 
 PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name) {
   door::files::DoorFiles& files = visit.door.files();
-  if (std::optional<FoundPlayer> found = find_player(files, lookup_name)) {
+  // The record this visit last read or wrote is where the name is looked
+  // for first (the caller's own record, reloaded after every walk).
+  std::optional<std::int32_t> hint;
+  if (visit.as_stored && visit.as_stored->name == stored_form(lookup_name)) {
+    hint = visit.current_record_no;
+  }
+  if (std::optional<FoundPlayer> found = find_player(files, lookup_name, hint)) {
     return make_current(visit, std::move(*found));
   }
 

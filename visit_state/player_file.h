@@ -25,8 +25,10 @@ struct FoundPlayer {
 
 // The player (or team) lookup_name names in pool.vpm: its first record in
 // file order, or nothing when it is missing. Only reads: neither the file nor
-// any visit changes.
-std::optional<FoundPlayer> find_player(door::files::DoorFiles& files, std::string_view lookup_name);
+// any visit changes. A hint is the number where the name is looked for
+// first (see PlayerStore::find).
+std::optional<FoundPlayer> find_player(door::files::DoorFiles& files, std::string_view lookup_name,
+                                       std::optional<std::int32_t> hint = std::nullopt);
 
 // Makes found the visit's current record, as read from pool.vpm.
 PlayerRecord& make_current(Visit& visit, FoundPlayer found);

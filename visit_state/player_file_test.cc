@@ -189,6 +189,35 @@ TEST_F(PlayerFileTest, RosterLinesCountOnlyTheirFirst25Characters) {
   EXPECT_EQ(read_file(kRosterFile), roster);
 }
 
+// A roster that is added to is written back as it is read: every line cut
+// to 25 characters and ended in CR LF, nothing after a Ctrl-Z.
+TEST_F(PlayerFileTest, RosterIsRewrittenAsItIsReadWhenTheCallerIsAdded) {
+  const struct {
+    const char* name;
+    std::string roster;
+    std::string after;
+  } cases[] = {
+      {"lines of CR LF", crlf_lines({"ALICE", "BOB"}), crlf_lines({"ALICE", "BOB", "NEW GUY"})},
+      {"lone LF and lone CR", "ALICE\nBOB\rCAROL",
+       crlf_lines({"ALICE", "BOB", "CAROL", "NEW GUY"})},
+      {"long line cut", crlf_lines({"ABCDEFGHIJKLMNOPQRSTUVWXYZZZ"}),
+       crlf_lines({"ABCDEFGHIJKLMNOPQRSTUVWXY", "NEW GUY"})},
+      {"empty line kept", crlf_lines({"ALICE", "", "BOB"}),
+       crlf_lines({"ALICE", "", "BOB", "NEW GUY"})},
+      {"Ctrl-Z ends the text",
+       "ALICE\r\n\x1a"
+       "NEW GUY\r\n",
+       crlf_lines({"ALICE", "NEW GUY"})},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    write_file(kRosterFile, row.roster);
+    add_to_roster(visit());
+    EXPECT_EQ(read_file(kRosterFile), row.after);
+    EXPECT_FALSE(std::filesystem::exists(kRosterBackup));
+  }
+}
+
 class PlayerStoreTest : public door::testing::DoorTest {};
 
 // A lookup that only finds: a miss is nothing and enrols no one, a hit is

@@ -10,9 +10,8 @@ namespace pool::players {
 RecordIndex::RecordIndex(Visit& visit) {
   PlayerStore store(visit.door.files());
   numbers_.reserve(static_cast<std::size_t>(store.count()));
-  store.walk([this](std::int32_t record_no, const PlayerRecord& record) {
-    numbers_.try_emplace(record.name, record_no);
-    return true;
+  store.names([this](std::int32_t record_no, std::string_view name) {
+    numbers_.try_emplace(std::string(name), record_no);
   });
 }
 
