@@ -96,7 +96,7 @@ MenuNext results_command(Visit& visit, std::string_view end_season) {
     door.newline();
     door.display("@X8CARE YOU SURE??? > ");
     if (door.input_line() != "Y") return MenuNext::leave;
-    session.season_ending = "Y";
+    session.season_ending = true;
   }
   if (!door.files().exists(week_files::kWeeklyWinnersFile)) {
     door.display_line("@X0CError, the file Weekly.VPM does not exist!");
@@ -118,10 +118,10 @@ void maintenance_menu(Visit& visit) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   players::save_player(visit);
-  session.team_loading = "N";
-  if (session.sysop_rights != "Y") return;
+  session.team_loading = false;
+  if (!session.sysop_rights) return;
   do {
-    session.team_loading = "N";
+    session.team_loading = false;
     show_menu(visit);
     door.newline();
     door.display(" @X0A   Maintenance Command > ");

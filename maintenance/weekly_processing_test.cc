@@ -251,7 +251,7 @@ class WeeklyRunTest : public door::testing::DoorTest {
   // The session and the week's files, in the current directory.
   void SetUpFiles() {
     session.config = testing::maintenance_test_configuration();
-    session.sysop_rights = "Y";
+    session.sysop_rights = true;
     session.own_name = "ANN";
 
     write_file("pool.cnf", format_configuration(session.config));
@@ -637,7 +637,7 @@ TEST_F(WeeklyRunTest, RefusalsOfR) {
     EXPECT_THAT(sent, Not(HasSubstr(" at ")));  // no result was asked for
     EXPECT_EQ(read_file("pool.cnf"),
               format_configuration(testing::maintenance_test_configuration()));
-    EXPECT_EQ(session.season_ending, "N");
+    EXPECT_FALSE(session.season_ending);
   }
 }
 
@@ -801,7 +801,7 @@ TEST_F(WeeklyRunTest, AVisitInTheSameWeekFollowsTheLockOnFile) {
 
 TEST_F(WeeklyRunTest, ASecondRunOfTheSameWeekIsRefused) {
   OtherNode cat(clock);
-  cat.session.sysop_rights = "Y";
+  cat.session.sysop_rights = true;
   run_week_from_the_menu();
   const std::string pool = read_file("pool.vpm");
   const std::string config = read_file("pool.cnf");

@@ -411,7 +411,7 @@ TEST_F(DoorTest, DisplayFileShowsLongLinesWhole) {
   const std::string& sent = caller.output();
   EXPECT_TRUE(contains(sent, digits + "\r\n"));
   EXPECT_TRUE(contains(
-      sent, std::string(238, 'x') + kEsc + "[0;1;33myellow" + std::string(20, 'z') + "\r\n"));
+      sent, std::string(238, 'x') + kEsc + "[0;1;33;40myellow" + std::string(20, 'z') + "\r\n"));
   EXPECT_FALSE(contains(sent, "@X"));
 }
 
