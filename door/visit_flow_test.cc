@@ -375,6 +375,7 @@ TEST_F(VisitTest, EnterAfterTheClosingScreenWhenAskedFor) {
     line.line("").line("Q").line("");
     DoorServices services(line, clock, settings);
     EXPECT_EQ(run_door_visit(services), 0);
+    services.close_connection();  // what is still buffered goes out, as pooldoor's main does
     const std::string& out = line.output();
     const std::size_t closing = out.find("GOOD-BYE SCREEN");
     ASSERT_NE(closing, std::string::npos);
