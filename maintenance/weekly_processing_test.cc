@@ -15,6 +15,7 @@
 
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/other_node_run.h"
+#include "maintenance/run_start_checks.h"
 #include "maintenance/testing/configuration_fixture.h"
 #include "players/player_record.h"
 #include "session/session.h"
@@ -723,6 +724,50 @@ TEST_F(WeeklyRunTest, ARosterNameWithoutARecordIsEnrolledAndScoredSilently) {
   // No letter and no pause for a key while the run holds the files.
   EXPECT_THAT(plain(caller.output()), Not(HasSubstr("Dear")));
   EXPECT_EQ(read_file("users.vpm"), crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
+}
+
+TEST_F(WeeklyRunTest, TheRosterNameEnrolledByTheRunIsNamedInTheErrorLog) {
+  write_file("users.vpm", crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
+  run_week_from_the_menu();
+  EXPECT_THAT(read_file("$door.err"),
+              HasSubstr("users.vpm names ZED, who has no record in pool.vpm: enrolled as a new "
+                        "player"));
+  EXPECT_THAT(console.str(), HasSubstr("users.vpm names ZED"));
+}
+
+TEST_F(WeeklyRunTest, TooLittleRoomForWhatTheRunWritesRefusesR) {
+  // Five players and eleven records: the run needs the floor, 50000 bytes.
+  // With 300 players it needs their records and bulletin lines on top.
+  EXPECT_EQ(run_space_needed(11 * 308, 5), 50000);
+  EXPECT_EQ(run_space_needed(301 * 308, 301), 301 * 308 + 301 * kRunBytesPerPlayer);
+  std::string roster;
+  std::string pool = read_file("pool.vpm");
+  for (int i = 0; i < 300; ++i) {
+    PlayerRecord record = players::blank_record();
+    record.name = "PLAYER " + std::to_string(i);
+    pool += players::encode_record(record);
+    roster += record.name + "\r\n";
+  }
+  write_file("pool.vpm", pool);
+  write_file("users.vpm", read_file("users.vpm") + roster);
+  file_system.set_free_space(65536);
+  caller.line("");
+  EXPECT_EQ(results_command(visit(), ""), MenuNext::leave);
+  const std::string sent = plain(caller.output());
+  EXPECT_THAT(sent, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
+  const std::string needed = std::to_string(run_space_needed(pool.size(), 305));
+  EXPECT_THAT(sent,
+              HasSubstr("The weekly run needs about " + needed + " bytes free, 65536 are free."));
+  EXPECT_THAT(read_file("$door.err"), HasSubstr("R refused: the weekly run needs about " + needed));
+  EXPECT_THAT(sent, Not(HasSubstr("Bears at Lions")));  // no result entry
+  // And a run started some other way (the automatic cycle) stops before it
+  // writes anything.
+  const std::string before = read_file("pool.vpm");
+  WeekRunValues values;
+  EXPECT_EQ(door::testing::exit_code_of([&] { run_weekly_processing(visit(), values); }), 99);
+  EXPECT_THAT(read_file("$door.err"),
+              HasSubstr("Not enough free disk space: the weekly run needs"));
+  EXPECT_EQ(read_file("pool.vpm"), before);
 }
 
 // Another node's visit on the same directory: its own door and session.
