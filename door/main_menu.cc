@@ -309,14 +309,14 @@ void run_main_menu(Visit& visit) {
     door.show_time_status();
     door.display(config.early_picking == "Y" ? "$YELLOW$ (H)elp, What's your play? "
                                              : "$YELLOW$ What's your play? ");
-    door.input_line();
+    std::string line = door.input_line();
     door.newline();
-    door.next_word();
+    const std::string command_word = next_word(line).command_word;
     // A run on another node may have turned the week over while the caller
     // sat here: the command works on the new week and the scored record.
     maintenance::catch_up_with_other_run(visit);
 
-    const char command = door.command_word.empty() ? '\0' : door.command_word[0];
+    const char command = command_word.empty() ? '\0' : command_word[0];
     bool leave = false;
     switch (command) {
       case 'P':

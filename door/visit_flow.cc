@@ -104,8 +104,7 @@ void greet(Visit& visit) {
   if (!door.caller_graphics()) {
     door.display_line("This door uses extensive Ansi Graphics and plays easier in Color.");
     door.display("Do you have an Ansi Driver Loaded? Enter=Y >");
-    door.input_line();
-    if (!door.input_buffer.empty() && door.input_buffer[0] == 'N') session.ansi_mode = "N";
+    if (door.input_line().starts_with('N')) session.ansi_mode = "N";
     door.newline();
   }
   const bool ansi = session.ansi_mode == "Y";
@@ -168,8 +167,7 @@ void save_caller(Visit& visit) {
   session::clear_if_ansi(door, session);
   if (session.auto_magic() && door.files().exists(maintenance::kHallOfFame)) {
     door.display("@X0EView the Hall of Fame? [ENTER=N] ");
-    door.input_line();
-    if (door.input_buffer == "Y") {
+    if (door.input_line() == "Y") {
       door.display_file(maintenance::kHallOfFame);
       door.press_enter();
     }

@@ -669,9 +669,9 @@ TEST_F(WeeklyRunTest, RefusalsOfR) {
     row.setup(session);
     for (const std::string& key : row.keys) caller.line(key);
     // What the menu's next_word leaves of "R" or "R Y".
-    door().input_buffer = std::string_view(row.what) == "R Y, not sure" ? "Y" : "";
+    const std::string_view end_season = std::string_view(row.what) == "R Y, not sure" ? "Y" : "";
     caller.take_new_output();
-    EXPECT_EQ(results_command(visit()), MenuNext::leave);
+    EXPECT_EQ(results_command(visit(), end_season), MenuNext::leave);
     const std::string sent = plain(caller.take_new_output());
     EXPECT_THAT(sent, HasSubstr(row.message));
     EXPECT_THAT(sent, Not(HasSubstr(" at ")));  // no result was asked for
@@ -685,9 +685,8 @@ TEST_F(WeeklyRunTest, LowDiskSpaceRefusesRBelow50000Bytes) {
   for (const std::int64_t free_bytes : {49999, 50000}) {
     file_system.set_free_space(free_bytes);
     caller.line("");
-    door().input_buffer.clear();
     caller.take_new_output();
-    const MenuNext next = results_command(visit());
+    const MenuNext next = results_command(visit(), "");
     const std::string sent = plain(caller.take_new_output());
     if (free_bytes < 50000) {
       EXPECT_EQ(next, MenuNext::leave);
