@@ -193,7 +193,7 @@ std::int32_t ask_next_week_wager(door::DoorServices& door, std::int32_t availabl
 
 void run_next_week_picks(Visit& visit) {
   door::DoorServices& door = visit.door;
-  if (visit.session.config.early_picking != "Y") {
+  if (!visit.session.config.allows_early_picking()) {
     door.display_line("@X0CSorry, this option is not enabled on this system.");
     door.newline();
     door.press_enter();

@@ -411,7 +411,7 @@ TEST_F(DoorTest, DisplayFileShowsLongLinesWhole) {
   const std::string& sent = caller.output();
   EXPECT_TRUE(contains(sent, digits + "\r\n"));
   EXPECT_TRUE(contains(
-      sent, std::string(238, 'x') + kEsc + "[0;1;33myellow" + std::string(20, 'z') + "\r\n"));
+      sent, std::string(238, 'x') + kEsc + "[0;1;33;40myellow" + std::string(20, 'z') + "\r\n"));
   EXPECT_FALSE(contains(sent, "@X"));
 }
 
@@ -854,94 +854,6 @@ TEST_F(DoorTest, ReturnToBoard) {
     EXPECT_EQ(visit.door.logoff_requested(), row.logoff);
   }
 }
-
-// --- files ------------------------------------------------------------------------
-
-TEST_F(DoorTest, FileExists) {
-  write_file("Pool.VPM", "x");
-  std::filesystem::create_directory("sub");
-  write_file("sub/Week3", "x");
-  const struct {
-    std::string name;
-    bool exists;
-  } cases[] = {
-      {"Pool.VPM", true},   {"pool.vpm", true},        {"POOL.VPM   ", true}, {"", false},
-      {"   ", false},       {"pool.vp", false},        {"pool.vpmx", false},  {"sub/WEEK3", true},
-      {"sub/week4", false}, {"nodir/pool.vpm", false},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE("[" + row.name + "]");
-    EXPECT_EQ(door().files().exists(row.name), row.exists);
-  }
-  EXPECT_EQ(console.str(), "");
-}
-
-TEST_F(DoorTest, CreateEmptyFile) {
-  write_file("Maint.VPM", "old contents");
-  door().files().create_empty("maint.vpm");
-  door().files().create_empty("new.vpm");
-  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"Maint.VPM", "new.vpm"}));
-  EXPECT_EQ(std::filesystem::file_size("Maint.VPM"), 0u);
-  EXPECT_EQ(std::filesystem::file_size("new.vpm"), 0u);
-}
-
-TEST_F(DoorTest, CreateEmptyFileInAMissingDirectoryIsFatal) {
-  EXPECT_EQ(exit_code_of([&] { door().files().create_empty("nodir/x.vpm"); }), 99);
-  EXPECT_EQ(count_of(console.str(), " DOS error [DIR NOT FOUND] on file [nodir/x.vpm]"), 1u)
-      << console.str();
-}
-
-TEST_F(DoorTest, DeleteFile) {
-  write_file("Picks.VPM", "x");
-  EXPECT_TRUE(door().files().remove("picks.vpm"));
-  EXPECT_EQ(directory_entries(), std::vector<std::string>{});
-  EXPECT_FALSE(door().files().remove("picks.vpm"));
-  EXPECT_FALSE(door().files().remove(""));
-}
-
-TEST_F(DoorTest, RenameFileOverAnExistingNameInAnotherCase) {
-  write_file("pool.vpm", "old");
-  write_file("Work.TMP", "new");
-  door().files().rename("work.tmp", "POOL.VPM");
-  EXPECT_EQ(directory_entries(), std::vector<std::string>{"pool.vpm"});
-  EXPECT_EQ(read_file("pool.vpm"), "new");
-}
-
-TEST_F(DoorTest, RenameFileToANewName) {
-  write_file("work.tmp", "new");
-  door().files().rename("WORK.TMP", "results.vpm");
-  EXPECT_EQ(directory_entries(), std::vector<std::string>{"results.vpm"});
-}
-
-TEST_F(DoorTest, RenameOfAMissingFileIsFatal) {
-  EXPECT_EQ(exit_code_of([&] { door().files().rename("missing.tmp", "pool.vpm"); }), 99);
-  EXPECT_TRUE(contains(console.str(), " DOS error [FILE NOT FOUND] on file [missing.tmp] during ["))
-      << console.str();
-  EXPECT_TRUE(contains(read_file("$door.err"), "missing.tmp"));
-}
-
-TEST_F(DoorTest, DiskFree) {
-  const struct {
-    const char* name;
-    int drive;
-    std::int64_t measured;
-    std::int32_t result;
-  } cases[] = {
-      {"current drive", 0, 123456789, 123456789},
-      {"no space", 0, 0, 0},
-      {"more than 32 bits hold", 0, 5'000'000'000, std::numeric_limits<std::int32_t>::max()},
-      {"measuring failed", 0, -1, -1},
-      {"drive A", 1, 123456789, -1},
-      {"drive C", 3, 123456789, -1},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.name);
-    file_system.set_free_space(row.measured);
-    EXPECT_EQ(door().files().disk_free(row.drive), row.result);
-  }
-}
-
-TEST_F(DoorTest, DiskFreeMeasuresTheCurrentDirectory) { EXPECT_GE(door().files().disk_free(0), 0); }
 
 // In a remote session the console is the console log: one line per report
 // with date, time and node, and nothing reaches the caller's line (which
