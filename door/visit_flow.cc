@@ -181,6 +181,10 @@ void save_caller(Visit& visit) {
   }
   session::clear_if_ansi(door, session);
   door.display_file(session.config.closing_screen);
+  // A board that clears the screen the moment the door ends (ENiGMA) would
+  // wipe the closing screen before anyone reads it: the sysop may ask for
+  // an Enter first. A caller who has gone is not waited for.
+  if (door.settings().closing_enter && !door.session_over()) door.press_enter();
   door.return_to_board();
 }
 

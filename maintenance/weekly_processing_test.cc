@@ -20,6 +20,7 @@
 #include "players/player_record.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
+#include "testing/screen_checks.h"
 #include "visit_state/player_file.h"
 #include "week_files/results_file.h"
 
@@ -28,26 +29,13 @@ namespace {
 
 using door::testing::crlf_lines;
 using door::testing::directory_entries;
+using door::testing::plain_text;
 using door::testing::read_file;
 using door::testing::write_file;
 using players::PlayerRecord;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// What the caller read: the text sent, without its escape sequences.
-std::string plain(std::string_view sent) {
-  std::string out;
-  for (std::size_t i = 0; i < sent.size(); ++i) {
-    if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
-      i += 2;
-      while (i < sent.size() && !(sent[i] >= '@' && sent[i] <= '~')) ++i;
-      continue;
-    }
-    out += sent[i];
-  }
-  return out;
-}
 
 std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -219,8 +207,9 @@ std::vector<PlayerRecord> scored_players() {
   dan.weeks_scored = 2;
   dan.games_played = 6;
 
-  PlayerRecord& eve = out[4];  // not scored: only the points and the count
+  PlayerRecord& eve = out[4];  // not scored: the points, the count, the reset
   eve.week_points = 0;
+  eve.picks.fill("H");  // the week turns over for her too: reset to the home teams
   eve.weeks_scored = 2;
 
   out[5] = team("BEARS", 1, 1, 0);
@@ -335,6 +324,45 @@ TEST_F(WeeklyRunTest, EveryRecordIsScoredFieldByField) {
   EXPECT_EQ(visit().current, expected[0]);
 }
 
+// high.vpm and cash.vpm name the leaders of this run, or nobody (an empty
+// file, "NO ONE" on the menu) when nobody is above the start; the leaders
+// of an earlier week never stay.
+TEST_F(WeeklyRunTest, EveryRunWritesItsOwnLeadersOrNone) {
+  const struct {
+    const char* label;
+    std::int32_t ann_cash;  // ANN wins $501 this week
+    bool points;            // the players keep their season points
+    std::string high;
+    std::string cash;
+  } rows[] = {
+      {"leaders above the start", 479, true, crlf_lines({"ANN", "5"}), crlf_lines({"ANN", "501"})},
+      {"nobody above the start", -600, false, "", ""},
+      {"points but no money", -600, true, crlf_lines({"ANN", "5"}), ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    SetUpFiles();
+    visit_.reset();
+    std::vector<PlayerRecord> players = week_two_players();
+    for (PlayerRecord& player : players) {
+      if (player.picks[0] == "A") continue;
+      player.cash = player.name == "ANN" ? row.ann_cash : 500;
+      if (!row.points) {
+        player.season_points = 0;
+        player.picks.fill(" ");
+        player.next_picks.fill(" ");
+      }
+    }
+    std::string pool;
+    for (const PlayerRecord& record : players) pool += players::encode_record(record);
+    write_file("pool.vpm", pool);
+    visit().current = players[0];  // the sysop's record as loaded
+    run_week_from_the_menu();
+    EXPECT_EQ(read_file("high.vpm"), row.high);
+    EXPECT_EQ(read_file("cash.vpm"), row.cash) << "the earlier leader EVE with $200 stayed";
+  }
+}
+
 TEST_F(WeeklyRunTest, StandingsFilesByteForByte) {
   run_week_from_the_menu();
   const std::string header_rule =
@@ -407,7 +435,7 @@ TEST_F(WeeklyRunTest, TheWinnersCorrectPicksLeaveTheBonusOut) {
   EXPECT_EQ(read_file("lastweek.vpm"), "DAN\r\n3\r\n");
   EXPECT_THAT(read_file("weekly.vpm"),
               HasSubstr("@X0A" + sp(31) + "DAN" + "@X0B" + sp(9) + "2" + "@X0C" + sp(9) + "5"));
-  EXPECT_THAT(plain(caller.output()), HasSubstr("WINNER!!!   DAN with 5 Wins."));
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr("WINNER!!!   DAN with 5 Wins."));
 }
 
 TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
@@ -509,7 +537,7 @@ TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
 
 TEST_F(WeeklyRunTest, ScreensOfTheRun) {
   run_week_from_the_menu();
-  const std::string sent = plain(caller.output());
+  const std::string sent = plain_text(caller.output());
   // One dot per player, one per candidate of each filter pass, one at the end;
   // one per team and one at the end of each team walk.
   EXPECT_THAT(sent, HasSubstr("And away we go...\r\nProcessing\r\nGenerating Users Pick Screen\r\n"
@@ -537,7 +565,7 @@ TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
       .line("")
       .line("Q");
   maintenance_menu(visit());
-  EXPECT_THAT(plain(caller.output()),
+  EXPECT_THAT(plain_text(caller.output()),
               HasSubstr("\"WEEK3\" Does not exist! Create Week 3's data with the Zimro Utility."));
   EXPECT_EQ(session.config.current_week, 3);
   EXPECT_EQ(session.config.games_this_week, 0);
@@ -552,7 +580,7 @@ TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
   // A second R after the season is over is refused.
   caller.line("R").line("").line("Q");
   maintenance_menu(visit());
-  EXPECT_THAT(plain(caller.output()), HasSubstr("The season is over. Go have a beer!"));
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr("The season is over. Go have a beer!"));
 }
 
 TEST_F(WeeklyRunTest, AutoMagicRunDrawsTheResultsAndScoresThem) {
@@ -565,7 +593,7 @@ TEST_F(WeeklyRunTest, AutoMagicRunDrawsTheResultsAndScoresThem) {
   caller.line("");
   ASSERT_TRUE(run_weekly_processing(visit(), values, &draws));
 
-  const std::string sent = plain(caller.output());
+  const std::string sent = plain_text(caller.output());
   EXPECT_THAT(sent, HasSubstr("Finding last week's winning Teams"));
   EXPECT_THAT(sent, Not(HasSubstr("Computing")));
   EXPECT_THAT(directory_entries(), Not(Contains("odds.vpm")));
@@ -633,7 +661,7 @@ TEST_F(WeeklyRunTest, RefusalsOfR) {
     const std::string_view end_season = std::string_view(row.what) == "R Y, not sure" ? "Y" : "";
     caller.take_new_output();
     EXPECT_EQ(results_command(visit(), end_season), MenuNext::leave);
-    const std::string sent = plain(caller.take_new_output());
+    const std::string sent = plain_text(caller.take_new_output());
     EXPECT_THAT(sent, HasSubstr(row.message));
     EXPECT_THAT(sent, Not(HasSubstr(" at ")));  // no result was asked for
     EXPECT_EQ(read_file("pool.cnf"),
@@ -648,7 +676,7 @@ TEST_F(WeeklyRunTest, LowDiskSpaceRefusesRBelow50000Bytes) {
     caller.line("");
     caller.take_new_output();
     const MenuNext next = results_command(visit(), "");
-    const std::string sent = plain(caller.take_new_output());
+    const std::string sent = plain_text(caller.take_new_output());
     if (free_bytes < 50000) {
       EXPECT_EQ(next, MenuNext::leave);
       EXPECT_THAT(sent, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
@@ -701,7 +729,7 @@ TEST_F(WeeklyRunTest, AnEmptyRosterHasNoWinner) {
   EXPECT_EQ(read_file("weekly.vpm"),
             kWeeklyHeader + crlf_lines({"@X0A" + sp(28) + "NO ONE" + "@X0B" + sp(9) + "1" + "@X0C" +
                                         sp(9) + "0"}));
-  EXPECT_THAT(plain(caller.output()), Not(HasSubstr("WINNER")));
+  EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr("WINNER")));
   EXPECT_EQ(session.config.current_week, 2);
   // No player record changed; only the teams' records.
   EXPECT_EQ(read_file("pool.vpm").substr(0, 5 * players::kRecordSize),
@@ -722,7 +750,7 @@ TEST_F(WeeklyRunTest, ARosterNameWithoutARecordIsEnrolledAndScoredSilently) {
   EXPECT_EQ(zed.cash, 1000);
   EXPECT_EQ(zed.weeks_scored, 1);
   // No letter and no pause for a key while the run holds the files.
-  EXPECT_THAT(plain(caller.output()), Not(HasSubstr("Dear")));
+  EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr("Dear")));
   EXPECT_EQ(read_file("users.vpm"), crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
 }
 
@@ -753,7 +781,7 @@ TEST_F(WeeklyRunTest, TooLittleRoomForWhatTheRunWritesRefusesR) {
   file_system.set_free_space(65536);
   caller.line("");
   EXPECT_EQ(results_command(visit(), ""), MenuNext::leave);
-  const std::string sent = plain(caller.output());
+  const std::string sent = plain_text(caller.output());
   EXPECT_THAT(sent, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
   const std::string needed = std::to_string(run_space_needed(pool.size(), 305));
   EXPECT_THAT(sent,
@@ -854,7 +882,7 @@ TEST_F(WeeklyRunTest, ASecondRunOfTheSameWeekIsRefused) {
   write_file("results.tmp", crlf_lines({"V", "V", "V", "10"}));
   WeekRunValues values;
   EXPECT_FALSE(run_weekly_processing(*cat.visit, values));
-  EXPECT_THAT(plain(cat.line.output()),
+  EXPECT_THAT(plain_text(cat.line.output()),
               HasSubstr("This week was processed on another node meanwhile."));
   EXPECT_EQ(read_file("pool.vpm"), pool);
   EXPECT_EQ(read_file("pool.cnf"), config);
