@@ -16,6 +16,7 @@
 #include "files/clock.h"
 #include "files/door_exit.h"
 #include "files/door_files.h"
+#include "files/environment_settings.h"
 #include "files/text_file.h"
 #include "files/text_reader.h"
 #include "session/configuration.h"
@@ -97,15 +98,6 @@ int usage_error(SetupConsole& console, const std::string& message) {
   return kExitUsage;
 }
 
-int environment_number(const char* name, int fallback, int low, int high) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (*end != '\0') return fallback;
-  return value < low ? low : value > high ? high : static_cast<int>(value);
-}
-
 // The door's files in the current directory, their reports on err.
 // The door's files stand on the staged file system, so a group of them
 // is replaced whole (replace_files).
@@ -113,7 +105,8 @@ struct DirectoryFiles {
   explicit DirectoryFiles(std::ostream& err)
       : staged(door::files::posix_file_system()),
         reports(err, door::files::posix_file_system(), clock, "poolsetup"),
-        files(staged, clock, reports, {environment_number("RETRY_COUNT", 5, 1, 1000), true}) {}
+        files(staged, clock, reports,
+              {door::files::retry_count_setting(), door::files::delays_setting()}) {}
   door::SystemClock clock;
   door::files::StagedFileSystem staged;
   door::files::ConsoleFileReports reports;
