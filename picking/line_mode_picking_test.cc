@@ -68,8 +68,9 @@ TEST_F(LineModePickingTest, OneTwoThreeGiveVisitorHomeAndTie) {
         "Press (Enter) to continue:"}) {
     EXPECT_NE(seen.find(line), std::string::npos) << line << "\n" << seen;
   }
-  // Nothing of the record reached pool.vpm yet: the visit saves it.
-  EXPECT_EQ(stored_record()->picks[0], "H");
+  // The finished picks are in pool.vpm at once, not only at the visit's end.
+  ASSERT_TRUE(stored_record());
+  EXPECT_EQ(*stored_record(), after);
 }
 
 TEST_F(LineModePickingTest, QAtTheSecondGameChangesNothing) {

@@ -93,7 +93,7 @@ int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_
   return column;
 }
 
-void run_wager_dialogue(Visit& visit, const SheetRows& rows) {
+void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept) {
   door::DoorServices& door = visit.door;
   players::PlayerRecord& record = visit.current;
   do {
@@ -125,6 +125,7 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows) {
       }
       record.wagers[at] = door::digits_value(door.input_buffer);
       record.cash -= record.wagers[at];
+      if (kept) kept->keep();
       door.cursor_to(column, row);
       door.display("@X0F$" + door::long_text(record.wagers[at]));
     }

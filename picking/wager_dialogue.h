@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "picking/kept_picks.h"
 #include "picking/sheet_layout.h"
 #include "visit_state/visit.h"
 
@@ -19,8 +20,9 @@ inline constexpr std::int32_t kNoFundsPauseMs = 3000;
 // The W command of the sheet (the sheet is on screen, rows as drawn). Asks
 // for game letters until the caller answers with Enter alone; changes
 // wagers and cash of the current record. A letter beyond the week's games,
-// "Q" or anything else changes nothing.
-void run_wager_dialogue(Visit& visit, const SheetRows& rows);
+// "Q" or anything else changes nothing. Each wager placed is kept at once
+// through kept (when given).
+void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept = nullptr);
 
 // Asks the amount for the game on row with available dollars. Leaves the
 // accepted amount as text in input_buffer ("0" when refused) and returns the
