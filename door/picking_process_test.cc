@@ -176,7 +176,7 @@ TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
     ASSERT_TRUE(door.answer(kLetterPrompt, "A\r"));
     ASSERT_TRUE(door.answer(kAmountPrompt, "100\r"));
     ASSERT_TRUE(door.answer(kLetterPrompt, "C\r"));
-    ASSERT_TRUE(door.answer(kAmountPrompt, "\r"));  // 100 again
+    ASSERT_TRUE(door.answer(kAmountPrompt, "100\r"));  // C has no bet: Enter offers none
     ASSERT_TRUE(door.answer(kLetterPrompt, "\r"));
     ASSERT_TRUE(door.answer(kSheetPrompt, "T\r"));
     ASSERT_TRUE(door.answer("scored in the last game.", "45\r"));

@@ -65,7 +65,6 @@ void greet(Visit& visit) {
       names_a_team(door.files(), session.own_name)) {
     refuse_name(door);
   }
-  session.wager_default = "0";
   session.season_ending = "N";
   session.new_player = "N";
   door.program_title = std::string(kProgramTitle);

@@ -172,7 +172,7 @@ void StagedFileSystem::count(const char* call, const std::string& name) {
                              "\n";
     const int fd = ::open(settings.trace.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      write_all(fd, line);
+      files::write_all(fd, line);
       ::close(fd);
     }
   }

@@ -28,9 +28,13 @@ int amount_column(std::int16_t value) { return value < 10 ? 60 : value <= 99 ? 5
 
 }  // namespace
 
-int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available) {
+int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available,
+                       std::int32_t placed) {
   door::DoorServices& door = visit.door;
-  std::string& wager_default = visit.session.wager_default;
+  // Enter keeps the bet the game has; a game without one offers nothing (a
+  // default from what was typed for another game, or text refused a moment
+  // ago, would bet an amount the caller never chose for this game).
+  const std::string wager_default = placed > 0 ? door::long_text(placed) : std::string();
 
   door.cursor_to(58, row);
   door.display("@X8C   ?@X0C");
@@ -51,11 +55,7 @@ int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_
   }
 
   std::string answer = door.input_buffer;
-  if (!answer.empty()) {
-    wager_default = answer.substr(0, 3);
-  } else {
-    answer = wager_default;
-  }
+  if (answer.empty()) answer = wager_default;
   if (door::digits_value16(answer) < kSmallestBet) {
     door.cursor_to(1, 1);
     door.input_buffer.clear();
@@ -115,7 +115,7 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept) {
       record.wagers[at] = 0;
       door.cursor_to(49, rows.home_row());
       door.display("@X0F" + door::long_text(record.cash));
-      const int column = enter_wager_amount(visit, rows, row, record.cash);
+      const int column = enter_wager_amount(visit, rows, row, record.cash, old_wager);
       if (door.session_over()) {
         // Gone without an amount (Enter would have meant the default): the
         // old wager stands.

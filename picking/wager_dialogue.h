@@ -24,10 +24,13 @@ inline constexpr std::int32_t kNoFundsPauseMs = 3000;
 // through kept (when given).
 void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept = nullptr);
 
-// Asks the amount for the game on row with available dollars. Leaves the
-// accepted amount as text in input_buffer ("0" when refused) and returns the
-// column from which the sheet shows it (the amount ends in column 61). An
-// empty answer takes wager_default; a typed one becomes it.
-int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available);
+// Asks the amount for the game on row with available dollars; placed is
+// the game's bet before the question (0 for none). Leaves the accepted
+// amount as text in input_buffer ("0" when refused) and returns the column
+// from which the sheet shows it (the amount ends in column 61). The prompt
+// offers the placed bet, and an empty answer keeps it; a game without a bet
+// offers no amount, so an empty answer there is no bet.
+int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available,
+                       std::int32_t placed);
 
 }  // namespace pool::picking

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "picking/pick_sheet.h"
 #include "picking/testing/sheet_fixture.h"
@@ -36,38 +37,34 @@ TEST_F(WagerDialogueTest, MoneyCases) {
   struct Row {
     const char* name;
     std::int32_t cash_before, old_wager;
-    const char* default_before;
     const char* typed;  // the keys after "W", "B"
     std::int32_t cash_after, wager_after;
     const char* message;   // "" for none
     const char* bet_cell;  // columns 58-61 of B's row
-    const char* default_after;
     std::int64_t paused_ms;
   };
   const Row rows[] = {
-      {"500 of 1000", 1000, 0, "0", "500\r", 500, 500, "", "$500", "500", 0},
-      {"changed to 50: the old 500 back first", 500, 500, "0", "50\r", 950, 50, "", " $50", "50",
-       0},
-      {"house limit", 1000, 0, "0", "600\r", 1000, 0, "Sorry,  The House limit is $500 per Game!",
-       "  $0", "600", 4000},
-      {"house limit keeps the old wager in cash", 500, 500, "0", "600\r", 1000, 0,
-       "Sorry,  The House limit is $500 per Game!", "  $0", "600", 4000},
-      {"above the money", 30, 0, "0", "40\r", 30, 0, "INSUFFICIENT FUNDS!   You have $30 left!!!",
-       "  $0", "40", 3000},
-      {"all the money", 30, 0, "0", "30\r", 0, 30, "", " $30", "30", 0},
-      {"exactly 10", 100, 0, "0", "10\r", 90, 10, "", " $10", "10", 0},
-      {"5 is too small", 1000, 0, "0", "5\r\r", 1000, 0,
-       "This is not horse racing, bet some real money!", "  $0", "5", 0},
-      {"0 is too small", 1000, 0, "0", "0\r\r", 1000, 0,
-       "This is not horse racing, bet some real money!", "  $0", "0", 0},
-      {"letters count as 0", 1000, 0, "0", "ab\r\r", 1000, 0,
-       "This is not horse racing, bet some real money!", "  $0", "ab", 0},
-      {"Enter at the start of a visit", 1000, 0, "0", "\r\r", 1000, 0,
-       "This is not horse racing, bet some real money!", "  $0", "0", 0},
-      {"Enter after 25 was typed", 1000, 0, "25", "\r", 975, 25, "", " $25", "25", 0},
-      {"Enter after 600 was refused", 1000, 0, "600", "\r", 1000, 0,
-       "Sorry,  The House limit is $500 per Game!", "  $0", "600", 4000},
-      {"digits among letters", 1000, 0, "0", "1x5\r", 985, 15, "", " $15", "1x5", 0},
+      {"500 of 1000", 1000, 0, "500\r", 500, 500, "", "$500", 0},
+      {"changed to 50: the old 500 back first", 500, 500, "50\r", 950, 50, "", " $50", 0},
+      {"house limit", 1000, 0, "600\r", 1000, 0, "Sorry,  The House limit is $500 per Game!",
+       "  $0", 4000},
+      {"house limit keeps the old wager in cash", 500, 500, "600\r", 1000, 0,
+       "Sorry,  The House limit is $500 per Game!", "  $0", 4000},
+      {"above the money", 30, 0, "40\r", 30, 0, "INSUFFICIENT FUNDS!   You have $30 left!!!",
+       "  $0", 3000},
+      {"all the money", 30, 0, "30\r", 0, 30, "", " $30", 0},
+      {"exactly 10", 100, 0, "10\r", 90, 10, "", " $10", 0},
+      {"5 is too small", 1000, 0, "5\r\r", 1000, 0,
+       "This is not horse racing, bet some real money!", "  $0", 0},
+      {"0 is too small", 1000, 0, "0\r\r", 1000, 0,
+       "This is not horse racing, bet some real money!", "  $0", 0},
+      {"letters count as 0", 1000, 0, "ab\r\r", 1000, 0,
+       "This is not horse racing, bet some real money!", "  $0", 0},
+      {"Enter on a game without a bet is no amount", 1000, 0, "\r\r", 1000, 0,
+       "This is not horse racing, bet some real money!", "  $0", 0},
+      {"Enter keeps the game's bet", 975, 25, "\r", 975, 25, "", " $25", 0},
+      {"Enter keeps a bet of the whole cash", 0, 500, "\r", 0, 500, "", "$500", 0},
+      {"digits among letters", 1000, 0, "1x5\r", 985, 15, "", " $15", 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -76,7 +73,6 @@ TEST_F(WagerDialogueTest, MoneyCases) {
     record().wagers.fill(0);
     record().wagers[1] = row.old_wager;
     record().wagers[2] = 300;  // no bankroll rescue, whatever the cash
-    session.wager_default = row.default_before;
     caller.keys("W\rB\r").keys(row.typed).keys("\rQ\r");
     const std::int64_t slept_before = clock.slept_ms();
     run_pick_sheet(visit());
@@ -84,7 +80,6 @@ TEST_F(WagerDialogueTest, MoneyCases) {
     EXPECT_EQ(record().cash, row.cash_after);
     EXPECT_EQ(record().wagers[1], row.wager_after);
     EXPECT_EQ(record().wagers[2], 300) << "other games keep their wagers";
-    EXPECT_EQ(session.wager_default, row.default_after);
     EXPECT_EQ(clock.slept_ms() - slept_before, row.paused_ms);
     EXPECT_EQ(caller.keys_left(), 0u);
     const std::string seen = plain_text(caller.take_new_output());
@@ -103,6 +98,34 @@ TEST_F(WagerDialogueTest, MoneyCases) {
     EXPECT_EQ(m.text_at(10, 31, 18 + static_cast<int>(money.size()) + 1),
               "Money Available: $" + money + " ");
   }
+}
+
+// The amount offered at Enter is the bet the game holds, whatever was typed
+// or placed before for other games: after 100 placed on A and "abc" refused
+// on B, C (no bet) offers nothing and Enter there bets nothing, while A
+// offers its 100 and Enter keeps it.
+TEST_F(WagerDialogueTest, EnterOffersTheGamesOwnBetOnly) {
+  open_week();
+  record().cash = 1000;
+  record().wagers.fill(0);
+  caller.keys("W\rA\r100\r").keys("B\rabc\r\r").keys("C\r\r\r").keys("A\r\r").keys("\rQ\r");
+  run_pick_sheet(visit());
+  EXPECT_EQ(record().wagers[0], 100);
+  EXPECT_EQ(record().wagers[1], 0);
+  EXPECT_EQ(record().wagers[2], 0);
+  EXPECT_EQ(record().cash, 900);
+  EXPECT_EQ(caller.keys_left(), 0u);
+  // The amount prompts in order: A (no bet yet), B, C, A again, each with
+  // what Enter means and the prompt's eight blanks.
+  const std::string seen = plain_text(caller.output());
+  const std::string prompt = "Amount to wager?  Enter=";
+  std::vector<std::string> offered;
+  for (std::size_t at = seen.find(prompt); at != std::string::npos;
+       at = seen.find(prompt, at + 1)) {
+    const std::size_t from = at + prompt.size();
+    offered.push_back(seen.substr(from, seen.find(std::string(8, ' '), from) - from));
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"", "", "", "100"}));
 }
 
 TEST_F(WagerDialogueTest, TheMoneyAvailableIsTheCashWithTheOldWagerBack) {
@@ -124,8 +147,7 @@ TEST_F(WagerDialogueTest, AHangUpAtTheAmountIsNoEnterForTheDefault) {
   open_week();
   record().cash = 700;
   record().wagers[1] = 300;
-  session.wager_default = "450";  // typed earlier in the visit
-  caller.keys("W\rB\r");          // the line drops at the amount prompt
+  caller.keys("W\rB\r");  // the line drops at the amount prompt
   run_pick_sheet(visit());
   EXPECT_EQ(record().wagers[1], 300);
   EXPECT_EQ(record().cash, 700);
@@ -134,6 +156,21 @@ TEST_F(WagerDialogueTest, AHangUpAtTheAmountIsNoEnterForTheDefault) {
   for (const char* message : {"Sorry,  The House", "INSUFFICIENT", "horse racing"}) {
     EXPECT_EQ(seen.find(message), std::string::npos) << message;
   }
+}
+
+// Gone at the amount of a game without a bet: nothing is offered, nothing
+// refused, no bet placed.
+TEST_F(WagerDialogueTest, AHangUpAtTheAmountOfAGameWithoutABetBetsNothing) {
+  open_week();
+  record().cash = 1000;
+  record().wagers.fill(0);
+  caller.keys("W\rA\r100\rB\r");  // 100 placed on A; the line drops at B's amount
+  run_pick_sheet(visit());
+  EXPECT_EQ(record().wagers[0], 100);
+  EXPECT_EQ(record().wagers[1], 0);
+  EXPECT_EQ(record().cash, 900);
+  EXPECT_EQ(clock.slept_ms(), 0);
+  EXPECT_EQ(plain_text(caller.output()).find("horse racing"), std::string::npos);
 }
 
 TEST_F(WagerDialogueTest, LettersThatAreNoGameChangeNothingAndEnterEnds) {
@@ -153,7 +190,7 @@ TEST_F(WagerDialogueTest, LettersThatAreNoGameChangeNothingAndEnterEnds) {
 
 TEST_F(WagerDialogueTest, ThePromptsStandWhereTheSheetExpectsThem) {
   open_week();
-  session.wager_default = "25";
+  record().wagers[2] = 25;
   caller.keys("W\rC\r30\r\rQ\r");
   run_pick_sheet(visit());
   auto at_letter = testing::screen_at(caller.output(), "\x1b[1;64f", 3);

@@ -19,7 +19,6 @@ struct Session {
   std::string new_player = "N";        // enrolled in this visit
   std::string team_loading = "N";      // the season reset is creating team records
   std::string season_ending = "N";     // the week being processed is the season's last
-  std::string wager_default = "0";     // offered at the wager prompt
   std::int32_t maint_date = 0;         // maint.vpm line 1
   std::int16_t days_to_new_games = 0;  // maint.vpm line 2
 

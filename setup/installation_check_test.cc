@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/setup_program.h"
+#include "setup/testing/program_run_fixture.h"
 #include "testing/door_fixture.h"
 
 namespace pool::setup {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "session/configuration.h"
-#include "setup/setup_program.h"
+#include "setup/testing/program_run_fixture.h"
 #include "testing/child_process.h"
 #include "testing/door_fixture.h"
 

@@ -1,0 +1,238 @@
+// The sysop's weekly run on a full disk: the run's files cannot all be
+// written, so none is: every file stays as it was, the sysop's screen and
+// $door.err say so, and the run made again once there is room writes the
+// bytes of a run that never failed. On a small tmpfs mounted for the test
+// (the built door, as the sysop runs it), and on the failing file system
+// where mounting is refused.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "door/testing/visit_directory_fixture.h"
+#include "door/visit_flow.h"
+#include "players/player_record.h"
+#include "testing/child_process.h"
+
+namespace pool::door::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+constexpr const char* kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+constexpr int kPlayers = 250;  // pool.vpm of 77,000 bytes
+constexpr const char* kFailure = "no file was changed";
+
+using Files = std::map<std::string, std::string>;
+
+// Every file but the logs, the lock file, the results the sysop entered
+// (written before the run, and again by the next R) and the filler.
+Files files_here() {
+  Files files;
+  for (const std::string& name : directory_entries()) {
+    if (name == files::kLockFile || name[0] == '$' || name == "results.tmp" || name == "filler" ||
+        !fs::is_regular_file(name)) {
+      continue;
+    }
+    files[name] = read_file(name);
+  }
+  return files;
+}
+
+void lay_down(const Files& files) {
+  for (const std::string& name : directory_entries()) {
+    if (name != files::kLockFile && name != "filler" && fs::is_regular_file(name)) fs::remove(name);
+  }
+  for (const auto& [name, bytes] : files) write_file(name, bytes);
+}
+
+// Week 1 of three games and kPlayers players with picks and wagers.
+class FullDiskTest : public VisitTest {
+ protected:
+  void lay_out_week() {
+    config.lock_state = "LOCKED";
+    install();
+    std::string pool;
+    std::string users;
+    const char* letters = "HVT";
+    for (int i = 0; i < kPlayers; ++i) {
+      players::PlayerRecord record = players::blank_record();
+      record.name = i == 0 ? "SAM SYSOP" : "PLAYER " + std::to_string(i);
+      for (std::size_t k = 0; k < 3; ++k) {
+        record.picks[k] = std::string(1, letters[(static_cast<std::size_t>(i) + k) % 3]);
+        record.wagers[k] = static_cast<std::int32_t>(i % 50 + k);
+      }
+      record.total_guess = static_cast<std::int16_t>(30 + i % 30);
+      record.played = "Y";
+      pool += players::encode_record(record);
+      users += record.name + "\r\n";
+    }
+    for (const char* team : {"BEARS", "LIONS", "JETS", "GIANTS", "COLTS", "RAMS"}) {
+      players::PlayerRecord record = players::blank_record();
+      record.name = team;
+      record.picks[0] = "A";
+      pool += players::encode_record(record);
+    }
+    write_file("pool.vpm", pool);
+    write_file("users.vpm", users);
+    write_file("teams.vpm",
+               crlf_lines({"BEARS", "(0-0-0)", "LIONS", "(0-0-0)", "JETS", "(0-0-0)", "GIANTS",
+                           "(0-0-0)", "COLTS", "(0-0-0)", "RAMS", "(0-0-0)"}));
+    write_file("WEEK2", crlf_lines({"2", "27011013", "Sunday at 1:00 PM", "LIONS", "JETS", "RAMS",
+                                    "BEARS"}));
+    write_file("weekly.vpm", crlf_lines({"", "Winner's by the Week", "", "Name Week Wins", "--"}));
+    for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"}) write_file(empty, "");
+  }
+
+  static constexpr const char* kRunKeys = "\r\r\r\r\r\rD\rR\rH\rV\rT\r45\r21\rY\r\r\rQ\rQ\r\r";
+};
+
+struct DoorRun {
+  std::optional<ChildExit> end;
+  std::string output;
+};
+
+// The sysop's LOCAL visit of the built door typing keys, at noon of a fixed
+// day (the configuration's stamp is the same at every run).
+DoorRun sysop_visit(const std::string& keys) {
+  Pipe in = make_pipe();
+  Pipe out = make_pipe();
+  ChildProcess child(
+      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
+                   {"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0",
+                    std::string("LD_PRELOAD=") + kFaketime, "FAKETIME=@2027-01-06 12:00:00"},
+                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
+                   false});
+  in.read_end.reset();
+  out.write_end.reset();
+  EXPECT_EQ(files::write_all(in.write_end.get(), keys), 0);
+  in.write_end.reset();
+  OutputReader reader(out.read_end.get());
+  DoorRun run;
+  run.end = child.wait(20s, &reader);
+  reader.read_until_eof(5s);
+  run.output = reader.bytes();
+  return run;
+}
+
+std::int64_t free_bytes() {
+  struct statvfs fs {};
+  if (::statvfs(".", &fs) != 0) return -1;
+  return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+}
+
+// Fills the file system but for about room bytes.
+void fill_leaving(std::int64_t room) {
+  const std::int64_t fill = free_bytes() - room;
+  ASSERT_GT(fill, 0);
+  write_file("filler", std::string(static_cast<std::size_t>(fill), 'x'));
+}
+
+TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
+  if (::access(kFaketime, R_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+  const fs::path mount_point = dir.path() / "disk";
+  fs::create_directory(mount_point);
+  if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=1m") != 0) {
+    GTEST_SKIP() << "tmpfs cannot be mounted here (" << std::strerror(errno)
+                 << "); the failing file system stands in for it below";
+  }
+  struct Unmount {
+    fs::path point;
+    ~Unmount() {
+      fs::current_path(point.parent_path());
+      ::umount2(point.c_str(), MNT_DETACH);
+    }
+  } unmount{mount_point};
+  fs::current_path(mount_point);
+  lay_out_week();
+  const Files before = files_here();
+
+  const DoorRun room = sysop_visit(kRunKeys);
+  ASSERT_TRUE(exited_with(room.end, 0)) << printable(room.output);
+  const Files after = files_here();
+  ASSERT_NE(before, after);
+
+  lay_down(before);
+  // More than the 50,000 bytes R asks for, less than the run's new files.
+  fill_leaving(60000);
+  const DoorRun full = sysop_visit(kRunKeys);
+  ASSERT_TRUE(exited_with(full.end, 99)) << printable(full.output);
+  EXPECT_TRUE(files_here() == before) << "a file changed on the full disk";
+  EXPECT_THAT(read_file("$door.err"), HasSubstr(kFailure));
+  EXPECT_THAT(full.output, HasSubstr(kFailure));
+  for (const std::string& name : directory_entries()) {
+    EXPECT_EQ(name.find(".cmt"), std::string::npos) << name << " was left";
+  }
+
+  fs::remove("filler");
+  const DoorRun again = sysop_visit(kRunKeys);
+  ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
+  EXPECT_TRUE(files_here() == after) << "the run made again differs from the one with room";
+}
+
+// The same on the failing file system: the first new file of the commit
+// meets a full disk (or any write error) at each of its steps.
+TEST_F(FullDiskTest, WhereTheDiskFillsDuringTheCommitNoFileChanges) {
+  make_door(test_settings());
+  lay_out_week();
+  const Files before = files_here();
+  const auto run = [&](const std::string& keys) {
+    DoorSettings settings = test_settings("SAM SYSOP");
+    settings.caller.security = 255;
+    settings.config_file_name = "pool.cnf";
+    settings.console = &console;
+    ScriptedConnection line(&clock);
+    line.keys(keys);
+    int code = 0;
+    {
+      DoorServices services(line, clock, settings, file_system);
+      code = run_door_visit(services);
+    }  // what the door still holds for the caller goes out as it closes
+    return std::pair<int, std::string>(code, line.output());
+  };
+  const std::string keys = "\rD\rR\rH\rV\rT\r45\r21\rY\r\r\rQ\rQ\r";
+  ASSERT_EQ(run(keys).first, 0);
+  const Files after = files_here();
+  ASSERT_NE(before, after);
+
+  const struct {
+    FileCall call;
+    const char* name;
+  } failures[] = {
+      {FileCall::open, "pool.vpm.cmt"}, {FileCall::write, "pool.vpm.cmt"},
+      {FileCall::sync, "pool.vpm.cmt"}, {FileCall::write, "teams.vpm.cmt"},
+      {FileCall::write, "pool.jnl"},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    lay_down(before);
+    fs::remove("$door.err");
+    console.str("");
+    file_system.clear();
+    file_system.fail(failure.call, failure.name, ENOSPC);
+    const auto [code, seen] = run(keys);
+    EXPECT_EQ(code, 99);
+    EXPECT_TRUE(files_here() == before);
+    EXPECT_THAT(read_file("$door.err"), HasSubstr(kFailure));
+    EXPECT_THAT(console.str(), HasSubstr(kFailure));
+    EXPECT_THAT(seen, HasSubstr(kFailure));
+    file_system.clear();
+    ASSERT_EQ(run(keys).first, 0);
+    EXPECT_TRUE(files_here() == after);
+  }
+}
+
+}  // namespace
+}  // namespace pool::door::testing

@@ -1,0 +1,362 @@
+// The built pooldoor killed (SIGKILL) in the middle of a weekly run, of a
+// season reset and of an Auto-Magic season end with the hall of fame: at
+// every file operation of the commit and at operations spread over the
+// computation before it, chosen by the file layer's kill point
+// (POOLDOOR_KILL_AT_OPERATION). After each kill the directory, once the
+// interrupted commit is completed or undone, is byte for byte as before the
+// run or as after it; the door started again does that itself and, run
+// again after an all-before, gives the bytes of a run never interrupted.
+//
+// POOLDOOR_KILL_POINTS=n spreads n points over the computation instead of
+// 12 ("all": every operation of the visit).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "door/testing/visit_directory_fixture.h"
+#include "files/staged_file_system.h"
+#include "maintenance/testing/week_one_fixture.h"
+#include "players/player_record.h"
+#include "players/player_store.h"
+#include "players/roster.h"
+#include "session/configuration.h"
+#include "testing/child_process.h"
+
+namespace pool::door::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// faketime's library loaded into the door itself (not the faketime
+// program, which would stand between the test and the killed door).
+constexpr const char* kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+constexpr const char* kDay = "2027-01-06";
+
+using Files = std::map<std::string, std::string>;
+
+// Every file of the directory but the logs and the lock file.
+Files files_here() {
+  Files files;
+  for (const std::string& name : directory_entries()) {
+    if (name == files::kLockFile || name[0] == '$' || !fs::is_regular_file(name)) continue;
+    files[name] = read_file(name);
+  }
+  return files;
+}
+
+void lay_down(const Files& files) {
+  for (const std::string& name : directory_entries()) {
+    if (name != files::kLockFile && fs::is_regular_file(name)) fs::remove(name);
+  }
+  for (const auto& [name, bytes] : files) write_file(name, bytes);
+}
+
+std::string differences(const Files& got, const Files& want) {
+  std::string out;
+  std::set<std::string> names;
+  for (const auto& entry : got) names.insert(entry.first);
+  for (const auto& entry : want) names.insert(entry.first);
+  for (const std::string& name : names) {
+    const auto a = got.find(name);
+    const auto b = want.find(name);
+    if (a == got.end()) {
+      out += " missing:" + name;
+    } else if (b == want.end()) {
+      out += " extra:" + name;
+    } else if (a->second != b->second) {
+      out += " differs:" + name;
+    }
+  }
+  return out;
+}
+
+struct DoorRun {
+  std::optional<ChildExit> end;
+  std::string output;
+};
+
+// A LOCAL visit of the sysop on kDay at noon typing keys; killed at the
+// n-th file operation when kill_at is not 0; the operations traced to
+// trace when it is given.
+DoorRun visit_door(const std::string& keys, long kill_at = 0, const std::string& trace = "") {
+  Pipe in = make_pipe();
+  Pipe out = make_pipe();
+  std::vector<std::string> env{"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0",
+                               std::string("LD_PRELOAD=") + kFaketime,
+                               std::string("FAKETIME=@") + kDay + " 12:00:00"};
+  if (kill_at > 0) env.push_back("POOLDOOR_KILL_AT_OPERATION=" + std::to_string(kill_at));
+  if (!trace.empty()) env.push_back("POOLDOOR_OPERATION_TRACE=" + trace);
+  ChildProcess child(
+      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
+                   env,
+                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
+                   false});
+  in.read_end.reset();
+  out.write_end.reset();
+  EXPECT_EQ(files::write_all(in.write_end.get(), keys), 0);
+  in.write_end.reset();
+  OutputReader reader(out.read_end.get());
+  DoorRun visit;
+  visit.end = child.wait(20s, &reader);
+  reader.read_until_eof(5s);
+  visit.output = reader.bytes();
+  if (const char* keep = std::getenv("POOLDOOR_KILL_TEST_OUTPUT")) {
+    std::ofstream(keep, std::ios::app) << "\n=== visit killed at " << kill_at << "\n"
+                                       << visit.output;
+  }
+  return visit;
+}
+
+struct Operation {
+  long number;
+  std::string phase;  // "disk", "staged" or "commit"
+};
+
+std::vector<Operation> read_trace(const std::string& path) {
+  std::vector<Operation> operations;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    Operation operation;
+    std::string call, name;
+    fields >> operation.number >> call;
+    const std::size_t last = line.rfind(' ');
+    operation.phase = line.substr(last + 1);
+    operations.push_back(operation);
+  }
+  return operations;
+}
+
+// Every operation of the commits, and spread evenly over the group's
+// computation (and the reads of the visit before it when "all").
+std::vector<long> kill_points(const std::vector<Operation>& operations) {
+  const char* setting = std::getenv("POOLDOOR_KILL_POINTS");
+  const bool all = setting && std::string(setting) == "all";
+  const long spread = setting && !all ? std::atol(setting) : 12;
+  std::vector<long> points;
+  std::vector<long> staged;
+  long first_staged = 0;
+  for (const Operation& operation : operations) {
+    if (operation.phase == "staged") {
+      if (first_staged == 0) first_staged = operation.number;
+      staged.push_back(operation.number);
+    }
+    if (operation.phase == "commit" || all) points.push_back(operation.number);
+  }
+  if (!all && !staged.empty()) {
+    for (long i = 0; i < spread; ++i) {
+      points.push_back(
+          staged[static_cast<std::size_t>(i) * staged.size() / static_cast<std::size_t>(spread)]);
+    }
+    // And the operation just before the group begins.
+    if (first_staged > 1) points.push_back(first_staged - 1);
+  }
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  return points;
+}
+
+struct Scenario {
+  const char* name;
+  std::function<void(class RunKillTest&)> lay_out;
+  std::string keys;  // the visit that runs it
+};
+
+class RunKillTest : public VisitTest {
+ public:
+  // Week 1 of a manual season with three games: the sysop and nine
+  // players with picks and wagers, week 2 on file.
+  void lay_out_manual_week() {
+    config.lock_state = "LOCKED";
+    install();
+    std::string pool;
+    std::vector<std::string> roster;
+    const char* letters = "HVT";
+    for (int i = 0; i < 10; ++i) {
+      players::PlayerRecord record = players::blank_record();
+      record.name = i == 0 ? "SAM SYSOP" : "PLAYER " + std::to_string(i);
+      for (std::size_t k = 0; k < 3; ++k) {
+        record.picks[k] = std::string(1, letters[(i + k) % 3]);
+        record.wagers[k] = static_cast<std::int32_t>(10 * i + k);
+      }
+      record.cash = 1000 - 30 * i - 3;
+      record.total_guess = static_cast<std::int16_t>(40 + i);
+      record.played = i == 7 ? "N" : "Y";
+      if (i == 7) record.picks.fill(" ");
+      pool += players::encode_record(record);
+      roster.push_back(record.name);
+    }
+    for (const char* team : {"BEARS", "LIONS", "JETS", "GIANTS", "COLTS", "RAMS"}) {
+      players::PlayerRecord record = players::blank_record();
+      record.name = team;
+      record.picks[0] = "A";
+      pool += players::encode_record(record);
+    }
+    write_file("pool.vpm", pool);
+    std::string users;
+    for (const std::string& name : roster) users += name + "\r\n";
+    write_file("users.vpm", users);
+    write_file("teams.vpm",
+               crlf_lines({"BEARS", "(0-0-0)", "LIONS", "(0-0-0)", "JETS", "(0-0-0)", "GIANTS",
+                           "(0-0-0)", "COLTS", "(0-0-0)", "RAMS", "(0-0-0)"}));
+    write_file("WEEK2", crlf_lines({"2", "27011013", "Sunday at 1:00 PM", "LIONS", "JETS", "RAMS",
+                                    "BEARS"}));
+    write_file("weekly.vpm",
+               crlf_lines({"", "  @X0E                           Winner's by the Week", "",
+                           "  @X09                        Name           Week      Wins",
+                           "@X0D                  -------------------------------------------"}));
+    for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"}) write_file(empty, "");
+  }
+
+  // The sample's season as its last run leaves it (week 18, closed) in
+  // Auto-Magic mode with the counter run out: the next visit merges the
+  // hall of fame and resets the season.
+  void lay_out_season_end() {
+    make_door(test_settings());
+    config = maintenance::testing::lay_out_week_one(door().files(), 1, "270105");
+    config.current_week = 18;
+    config.games_this_week = 0;
+    config.lock_time = "00000000";
+    config.lock_text = "The Season is over, Thanks for playing!";
+    install();
+    write_file("maint.vpm", crlf_lines({"270105", "1"}));
+    write_file("high.vpm", crlf_lines({"ANN", "150"}));
+    write_file("cash.vpm", crlf_lines({"BOB", "420"}));
+    write_file("hofpts.vpm", crlf_lines({"OLD CHAMP", "160", "NO ONE", "0"}));
+    players::PlayerRecord sysop = players::blank_record();
+    sysop.name = "SAM SYSOP";
+    players::PlayerStore(door().files()).append(sysop);
+    players::add_roster_name(door().files(), "SAM SYSOP");
+  }
+
+  // A manual season's week 0: the next visit resets the season.
+  void lay_out_manual_reset() {
+    lay_out_season_end();
+    config.cycle_days = 0;
+    config.current_week = 0;
+    install();
+  }
+
+  void kill_everywhere(const Scenario& scenario) {
+    if (::access(kFaketime, R_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+    scenario.lay_out(*this);
+    const Files before = files_here();
+    const std::string trace =
+        (dir.path().parent_path() / (dir.path().filename().string() + ".trace")).string();
+    DoorRun reference = visit_door(scenario.keys, 0, trace);
+    ASSERT_TRUE(exited_with(reference.end, 0)) << printable(reference.output);
+    const Files final_files = files_here();
+    const std::vector<Operation> operations = read_trace(trace);
+    fs::remove(trace);
+    ASSERT_FALSE(operations.empty());
+    const std::vector<long> points = kill_points(operations);
+    long last_commit = 0, first_staged = 0;
+    for (const Operation& operation : operations) {
+      if (operation.phase == "commit") last_commit = operation.number;
+      if (operation.phase == "staged" && first_staged == 0) first_staged = operation.number;
+    }
+    ASSERT_GT(last_commit, 0) << "the visit committed nothing";
+    ASSERT_GT(first_staged, 0);
+    // All before, too: the files as the group finds them (the results the
+    // sysop entered before the run, an Auto-Magic counter that ran out).
+    lay_down(before);
+    const DoorRun at_start = visit_door(scenario.keys, first_staged);
+    ASSERT_TRUE(at_start.end && !at_start.end->exited) << printable(at_start.output);
+    const Files before_group = files_here();
+    // All after: the files as the commit left them, the door killed at the
+    // operation that follows it.
+    lay_down(before);
+    const DoorRun cut = visit_door(scenario.keys, last_commit + 1);
+    ASSERT_TRUE(cut.end && !cut.end->exited) << printable(cut.output);
+    const Files after = files_here();
+    ASSERT_NE(before, after) << "the commit changed nothing";
+
+    int all_before = 0, all_after = 0;
+    for (const long point : points) {
+      SCOPED_TRACE("killed at operation " + std::to_string(point) + " (" +
+                   operations[static_cast<std::size_t>(point - 1)].phase + ")");
+      lay_down(before);
+      fs::remove("$door.err");
+      const DoorRun killed = visit_door(scenario.keys, point);
+      ASSERT_TRUE(killed.end && !killed.end->exited && killed.end->code == SIGKILL)
+          << printable(killed.output);
+      const Files left = files_here();
+
+      // What the next start finds, completed or undone (the same call the
+      // door makes first), in a copy of the directory.
+      const fs::path copy = dir.path().string() + ".copy";
+      fs::create_directory(copy);
+      const fs::path here = fs::current_path();
+      fs::current_path(copy);
+      lay_down(left);
+      files::finish_interrupted_commit(files::posix_file_system());
+      const Files recovered = files_here();
+      fs::current_path(here);
+      fs::remove_all(copy);
+      const bool was_before = recovered == before || recovered == before_group;
+      const bool was_after = recovered == after;
+      EXPECT_TRUE(was_before || was_after)
+          << "against before:" << differences(recovered, before_group)
+          << "; against after:" << differences(recovered, after);
+      all_before += was_before;
+      all_after += was_after;
+
+      // The door started again: when the run was lost it is made again and
+      // gives the bytes of the run never interrupted.
+      const bool left_a_commit = left.count(files::kJournalFile) > 0 ||
+                                 differences(left, recovered).find("cmt") != std::string::npos;
+      if (was_before) {
+        const DoorRun again = visit_door(scenario.keys);
+        ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
+        EXPECT_TRUE(files_here() == final_files)
+            << differences(files_here(), final_files) << printable(again.output);
+      } else {
+        // Run already: the next visit only finishes what it left.
+        const DoorRun again = visit_door(std::string(30, '\r') + "Q\r\r");
+        ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
+        EXPECT_TRUE(files_here() == final_files)
+            << differences(files_here(), final_files) << printable(again.output);
+      }
+      if (left_a_commit) {
+        EXPECT_NE(read_file("$door.err").find("The files of a run cut short were"),
+                  std::string::npos);
+      }
+    }
+    std::cout << "[ kills    ] " << scenario.name << ": " << points.size() << " kill points, "
+              << all_before << " all before, " << all_after << " all after\n";
+  }
+};
+
+TEST_F(RunKillTest, AWeeklyRunKilledAnywhereIsAllBeforeOrAllAfter) {
+  kill_everywhere({"weekly run", [](RunKillTest& test) { test.lay_out_manual_week(); },
+                   "\r\r\r\r\r\rD\rR\rH\rV\rT\r45\r21\rY\r\r\rQ\rQ\r\r"});
+}
+
+TEST_F(RunKillTest, AnAutoMagicSeasonEndKilledAnywhereIsAllBeforeOrAllAfter) {
+  kill_everywhere({"season end with the hall of fame",
+                   [](RunKillTest& test) { test.lay_out_season_end(); },
+                   std::string(30, '\r') + "Q\r\r"});
+}
+
+TEST_F(RunKillTest, ASeasonResetKilledAnywhereIsAllBeforeOrAllAfter) {
+  kill_everywhere({"season reset", [](RunKillTest& test) { test.lay_out_manual_reset(); },
+                   std::string(30, '\r') + "Q\r\r"});
+}
+
+}  // namespace
+}  // namespace pool::door::testing
