@@ -20,14 +20,14 @@ void EnrolmentScreens::before_enrolment(Visit& visit, std::string_view lookup_na
   const std::int16_t week = session.config.current_week;
   if (week >= 1) door.beep();
   if (week != 0) {
-    if (session.team_loading == "N") {
+    if (!session.team_loading) {
       session::clear_if_ansi(door, session);
-      session.new_player = "Y";
+      session.new_player = true;
       show_new_player_letter(visit);
     }
     door.newline();
   }
-  if (session.team_loading == "Y" && !session.auto_magic()) {
+  if (session.team_loading && !session.auto_magic()) {
     door.display_line("@X0EAdding Team @X0C" + std::string(lookup_name));
   }
 }

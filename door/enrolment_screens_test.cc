@@ -73,7 +73,7 @@ TEST_F(EnrolmentScreensTest, WeekZeroEnrolsWithoutBeepLetterOrPause) {
   EXPECT_FALSE(contains(seen(), "Dear"));
   EXPECT_FALSE(contains(seen(), "Press (Enter)"));
   EXPECT_FALSE(contains(sent(), "\x1b[2J"));
-  EXPECT_EQ(session.new_player, "N");
+  EXPECT_FALSE(session.new_player);
   EXPECT_FALSE(door().session_over());
 }
 
@@ -96,7 +96,7 @@ TEST_F(EnrolmentScreensTest, TeamLoadingShowsAddingTeamOnlyInManualMode) {
     std::filesystem::remove(kRosterFile);
     session.config.current_week = row.week;
     session.config.cycle_days = row.cycle_days;
-    session.team_loading = "Y";
+    session.team_loading = true;
     session.own_name = "SYSOP";
     const std::size_t sent_before = sent().size();
     for (int i = 0; i < row.enters; ++i) caller.line("");
@@ -106,7 +106,7 @@ TEST_F(EnrolmentScreensTest, TeamLoadingShowsAddingTeamOnlyInManualMode) {
     const std::string shown = plain_text(sent().substr(sent_before));
     EXPECT_EQ(contains(shown, "Adding Team DALLAS"), row.shown) << shown;
     EXPECT_FALSE(contains(shown, "Dear"));
-    EXPECT_EQ(session.new_player, "N");
+    EXPECT_FALSE(session.new_player);
     EXPECT_EQ(pool_names(), std::vector<std::string>{"DALLAS"});
     EXPECT_EQ(read_file(kRosterFile), "SYSOP\r\n");  // never the team
     EXPECT_EQ(caller.keys_left(), 0u);
@@ -115,7 +115,7 @@ TEST_F(EnrolmentScreensTest, TeamLoadingShowsAddingTeamOnlyInManualMode) {
 }
 
 TEST_F(EnrolmentScreensTest, AddingTeamLineIsYellowThenRed) {
-  session.team_loading = "Y";
+  session.team_loading = true;
   look_up("DALLAS");
   bool found = false;
   for (int row = 1; row <= 25 && !found; ++row) {
@@ -191,7 +191,7 @@ TEST_F(EnrolmentScreensTest, NewPlayerGetsTheLetter) {
     std::filesystem::remove(kRosterFile);
     session.config.current_week = 3;
     session.config.cycle_days = row.cycle_days;
-    session.new_player = "N";
+    session.new_player = false;
     caller.line("").line("");  // the letter's pause and the one after it
     const std::size_t sent_before = sent().size();
 
@@ -206,7 +206,7 @@ TEST_F(EnrolmentScreensTest, NewPlayerGetsTheLetter) {
     EXPECT_LT(raw.find('\x07'), raw.find("You wander"));
     EXPECT_LT(raw.find("\x1b[2J"), raw.find("You wander"));
     EXPECT_LT(shown.find("Press (Enter)"), shown.find(row.cycle_days ? "random" : "REAL TIME"));
-    EXPECT_EQ(session.new_player, "Y");
+    EXPECT_TRUE(session.new_player);
     EXPECT_EQ(caller.keys_left(), 0u);
     EXPECT_FALSE(door().session_over());
     EXPECT_EQ(pool_names(), std::vector<std::string>{"NEW GUY"});
@@ -216,7 +216,7 @@ TEST_F(EnrolmentScreensTest, NewPlayerGetsTheLetter) {
 }
 
 TEST_F(EnrolmentScreensTest, LetterClearsOnlyInAnsiMode) {
-  session.ansi_mode = "N";
+  session.ansi_mode = false;
   session.config.current_week = 2;
   caller.line("").line("");
   look_up("NEW GUY");

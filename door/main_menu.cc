@@ -101,7 +101,7 @@ std::vector<MenuText> menu_texts(const Visit& visit) {
   const std::string shade(3, kShade);
   const std::string title = " Vexlowpickmaster ";
   const std::string statistics = "Your Statistics";
-  const bool early = config.early_picking == "Y";
+  const bool early = config.allows_early_picking();
 
   std::vector<MenuText> texts = {
       {3, centred(title.size() + 2 * shade.size()), "@X14",
@@ -123,9 +123,8 @@ std::vector<MenuText> menu_texts(const Visit& visit) {
   };
   if (config.news_bulletin != "NONE") texts.push_back({13, 36, "", "System News", 'S'});
   if (std::optional<MenuText> deadline = deadline_text(session)) texts.push_back(*deadline);
-  texts.push_back(session.sysop_rights == "Y"
-                      ? MenuText{15, 25, "@X1D", "Door Maintenance", 'D'}
-                      : MenuText{15, 25, "@X1D", "Expert Menu On/Off", 'X'});
+  texts.push_back(session.sysop_rights ? MenuText{15, 25, "@X1D", "Door Maintenance", 'D'}
+                                       : MenuText{15, 25, "@X1D", "Expert Menu On/Off", 'X'});
   std::vector<MenuText> statistics_row = {
       {16, centred(statistics.size()), "@X1B", statistics},
       {18, 6, "@X1B", "Total Won:"},
@@ -203,8 +202,8 @@ void show_file_and_pause(Visit& visit, const std::string& name) {
 
 void good_bye(Visit& visit, bool* leave) {
   DoorServices& door = visit.door;
-  const std::string& setting = visit.session.options.goodbye;
-  if (setting == "Y") {
+  const session::GoodbyeRule rule = visit.session.options.goodbye_rule();
+  if (rule == session::GoodbyeRule::log_off) {
     door.newline();
     door.display_line("@X8FR A I D ! ! !");
     door.newline();
@@ -213,7 +212,7 @@ void good_bye(Visit& visit, bool* leave) {
     door.display_line("@X0AExit...stage left...");
     door.delay_ms(2500);
     door.request_logoff();
-  } else if (setting == "N") {
+  } else if (rule == session::GoodbyeRule::refused) {
     door.display_line("@X0CSorry, option not supported by this system.");
     door.display_line("@X0CYou must log off normally from the board.");
     door.press_enter();
@@ -259,12 +258,12 @@ void show_line_mode_menu(Visit& visit) {
   door.newline();
   door.display_line("(T) TTY Line Mode Picking     (R) Rankings of all Players");
   door.display_line("(L) Last Week's Results       (C) Cash Money Leaders");
-  door.display_line(config.early_picking == "Y"
+  door.display_line(config.allows_early_picking()
                         ? "(N) Pick Next weeks games     (G) Good-Bye (Logoff)"
                         : "(H) Help Information          (G) Good-Bye (Logoff)");
   door.display_line("(V) View All Picks            (Q) Quit to " + config.bbs_name);
   if (config.news_bulletin != "NONE") door.display("(S) System News               ");
-  if (session.sysop_rights == "Y") door.display_line("(D) Door Maintenance");
+  if (session.sysop_rights) door.display_line("(D) Door Maintenance");
   door.newline();
   if (!session.auto_magic()) {
     door.display_line("Picking Deadline: " + config.lock_text);
@@ -283,11 +282,12 @@ void show_expert_menu(Visit& visit) {
   door.newline();
   door.display("@X0E(@X0CM@X0E)enu (@X0CP@X0E)ick (@X0CT@X0E)ty ");
   door.display_line("@X0E(@X0CR@X0E)ank (@X0CC@X0E)ash (@X0CL@X0E)ast ");
-  door.display(config.early_picking == "Y" ? "@X0E(@X0CN@X0E)ext " : "@X0E(@X0CH@X0E)elp ");
+  door.display(config.allows_early_picking() ? "@X0E(@X0CN@X0E)ext " : "@X0E(@X0CH@X0E)elp ");
   door.display("@X0E(@X0CV@X0E)iew e(@X0CX@X0E)pert ");
   if (config.news_bulletin != "NONE") door.display("@X0E(@X0CS@X0E)ys-news ");
-  if (session.sysop_rights == "Y") door.display("@X0E(@X0DD@X0E)oor-Maint ");
-  if (session.options.goodbye == "Y") door.display("@X0E(@X0AG@X0E)oodbye ");
+  if (session.sysop_rights) door.display("@X0E(@X0DD@X0E)oor-Maint ");
+  if (session.options.goodbye_rule() == session::GoodbyeRule::log_off)
+    door.display("@X0E(@X0AG@X0E)oodbye ");
   door.display_line("@X0E(@X0CQ@X0E)uit");
   door.newline();
 }
@@ -298,7 +298,7 @@ void run_main_menu(Visit& visit) {
   session::Configuration& config = session.config;
   bool expert = false;
   for (;;) {
-    if (session.ansi_mode != "N") {
+    if (session.ansi_mode) {
       door.clear_screen();
       if (!expert) draw_full_screen_menu(visit);
     } else if (!expert) {
@@ -307,20 +307,20 @@ void run_main_menu(Visit& visit) {
     if (expert) show_expert_menu(visit);
 
     door.show_time_status();
-    door.display(config.early_picking == "Y" ? "$YELLOW$ (H)elp, What's your play? "
-                                             : "$YELLOW$ What's your play? ");
-    door.input_line();
+    door.display(config.allows_early_picking() ? "$YELLOW$ (H)elp, What's your play? "
+                                               : "$YELLOW$ What's your play? ");
+    std::string line = door.input_line();
     door.newline();
-    door.next_word();
+    const std::string command_word = next_word(line).command_word;
     // A run on another node may have turned the week over while the caller
     // sat here: the command works on the new week and the scored record.
     maintenance::catch_up_with_other_run(visit);
 
-    const char command = door.command_word.empty() ? '\0' : door.command_word[0];
+    const char command = command_word.empty() ? '\0' : command_word[0];
     bool leave = false;
     switch (command) {
       case 'P':
-        if (session.ansi_mode != "N") picking::run_pick_sheet(visit);
+        if (session.ansi_mode) picking::run_pick_sheet(visit);
         break;
       case 'T':
         picking::run_line_mode_picking(visit);

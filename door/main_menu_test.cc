@@ -295,7 +295,7 @@ TEST_F(MainMenuTest, SystemNewsItemOnlyWhenLine10IsNotNone) {
 }
 
 TEST_F(MainMenuTest, SysopSeesDoorMaintenanceYetXStillWorks) {
-  session.sysop_rights = "Y";
+  session.sysop_rights = true;
   caller.line("X").line("Q");
   run();
   auto first = menu_screen(1);
@@ -518,8 +518,8 @@ TEST_F(MainMenuTest, LineModeMenuText) {
     ScriptedConnection line;
     line.line("Q");
     session::Session local = session;
-    local.ansi_mode = "N";
-    local.sysop_rights = row.sysop;
+    local.ansi_mode = false;
+    local.sysop_rights = std::string_view(row.sysop) == "Y";
     local.config.early_picking = row.line6;
     local.config.news_bulletin = row.line10;
     local.config.games_this_week = row.games;
@@ -560,8 +560,8 @@ TEST_F(MainMenuTest, ExpertMenuText) {
     ScriptedConnection line;
     line.line("X").line("Q");
     session::Session local = session;
-    local.ansi_mode = "N";
-    local.sysop_rights = row.sysop;
+    local.ansi_mode = false;
+    local.sysop_rights = std::string_view(row.sysop) == "Y";
     local.options.goodbye = row.goodbye;
     local.config.early_picking = row.line6;
     local.config.news_bulletin = row.line10;
@@ -807,7 +807,7 @@ TEST_F(MainMenuTest, KeysThatOnlyRedrawTheLineModeMenu) {
     ScriptedConnection line;
     line.line(row.typed).line("Q");
     session::Session local = session;
-    local.ansi_mode = "N";
+    local.ansi_mode = false;
     DoorServices services(line, clock, settings);
     Visit v{services, local};
     run_main_menu(v);
@@ -833,7 +833,7 @@ TEST_F(MainMenuTest, RedrawsDoNotCountTowardsTheHelpsPage) {
   ScriptedConnection line;
   line.line("").line("").line("").line("H").line("").line("Q");
   session::Session local = session;
-  local.ansi_mode = "N";
+  local.ansi_mode = false;
   DoorServices services(line, clock, settings);
   Visit v{services, local};
   run_main_menu(v);
@@ -879,7 +879,7 @@ TEST_F(MainMenuTest, MaintenanceWithoutSysopRightsSavesTheRecordSilently) {
     ScriptedConnection line;
     line.line("D").line("Q");
     session::Session local = session;
-    local.ansi_mode = row.ansi_mode;
+    local.ansi_mode = std::string_view(row.ansi_mode) == "Y";
     DoorSettings settings = test_settings();
     settings.caller.graphics = row.graphics;
     DoorServices services(line, clock, settings);

@@ -254,6 +254,69 @@ TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
   EXPECT_EQ(all_records().size(), 7u);
 }
 
+// Every character cell the door draws reads the same on a terminal with a
+// light background as on a dark one: each colour is named, none is left to
+// the terminal's defaults (a bare reset made white text and black
+// backgrounds vanish there: the Bets column's $0, the welcome box).
+TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
+  install();
+  std::filesystem::copy_file(std::filesystem::path(POOL_SOURCE_DIR) / "sample" / "welcome.ansG",
+                             "welcome.ansG");
+  write_file("teams.vpm", crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)",
+                                      "Border Foxes", "(0-0-0)", "Steel Pilots", "(0-0-0)"}));
+  make_node("Test Caller", 1, 1);
+  Door door = start_on_pty(1);
+  // Compares both terminals' cells with text on the screen as it stands.
+  auto expect_same = [&](const char* where) {
+    const std::string& sent = door.screen->bytes();
+    ScreenModel dark(kDarkTerminal);
+    ScreenModel light(kLightTerminal);
+    dark.feed(sent);
+    light.feed(sent);
+    int cells = 0;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const Cell d = dark.cell(row, column);
+        if (d.text.empty() || d.text == " ") continue;
+        ++cells;
+        const Cell l = light.cell(row, column);
+        EXPECT_EQ(l.foreground, d.foreground)
+            << where << ": row " << row << ", column " << column << " \"" << d.text << "\"";
+        EXPECT_EQ(l.background, d.background)
+            << where << ": row " << row << ", column " << column << " \"" << d.text << "\"";
+      }
+    }
+    EXPECT_GT(cells, 100) << where << "\n" << dark.dump();
+  };
+  ASSERT_TRUE(door.screen->read_until(kPressEnter, kLimit));
+  expect_same("the welcome screen");
+  door.type("\r");
+  ASSERT_TRUE(door.reach_menu());
+  expect_same("the main menu");
+  ASSERT_TRUE(door.answer("", "P\r"));
+  ASSERT_TRUE(door.screen->read_until(kSheetPrompt, kLimit));
+  expect_same("the pick sheet");
+  {
+    ScreenModel light(kLightTerminal);
+    light.feed(door.screen->bytes());
+    const Cell zero = light.cell(6, 61);  // "$0" of game A's bet
+    EXPECT_EQ(zero.text, "0") << light.dump();
+    EXPECT_EQ(zero.foreground, 15);
+    EXPECT_EQ(zero.background, 0);
+  }
+  door.type("W\r");
+  ASSERT_TRUE(door.answer(kLetterPrompt, "A\r"));
+  ASSERT_TRUE(door.answer(kAmountPrompt, "50\r"));
+  ASSERT_TRUE(door.screen->read_until(kLetterPrompt, kLimit));
+  expect_same("the wager dialogue");
+  door.type("\r");
+  ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
+  ASSERT_TRUE(door.answer("for the last game listed.", "45\r"));
+  ASSERT_TRUE(door.answer("score be?", "24\r"));
+  ASSERT_TRUE(door.answer(kMenuPrompt, "Q\r"));
+  ASSERT_TRUE(door.ends_with_0());
+}
+
 TEST_F(PickingProcessTest, TwoNodesInLineModeAtOnceKeepTheirOwnAnswers) {
   install();
   write_file("teams.vpm", crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)",

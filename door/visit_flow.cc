@@ -67,8 +67,8 @@ void greet(Visit& visit) {
       names_a_team(door.files(), session.own_name)) {
     refuse_name(door);
   }
-  session.season_ending = "N";
-  session.new_player = "N";
+  session.season_ending = false;
+  session.new_player = false;
   door.program_title = std::string(kProgramTitle);
 
   // What a node killed in the middle of a change left behind: first a run's
@@ -93,24 +93,23 @@ void greet(Visit& visit) {
   // "NONAME" names nobody, so a caller who signs up as NONAME gets nothing.
   // Line 14 keeps 25 characters, as player names do, so the caller's name is
   // compared in its 25-character form too.
-  session.sysop_rights = "N";
-  if (door.caller_security() >= session.options.sysop_level) session.sysop_rights = "Y";
+  session.sysop_rights = false;
+  if (door.caller_security() >= session.options.sysop_level) session.sysop_rights = true;
   const std::string_view name_key =
       std::string_view(session.own_name).substr(0, players::kNameLength);
   if (session.config.remote_sysop != "NONAME" && name_key == session.config.remote_sysop) {
-    session.sysop_rights = "Y";
+    session.sysop_rights = true;
   }
 
   door.clear_screen();
-  session.ansi_mode = "Y";
+  session.ansi_mode = true;
   if (!door.caller_graphics()) {
     door.display_line("This door uses extensive Ansi Graphics and plays easier in Color.");
     door.display("Do you have an Ansi Driver Loaded? Enter=Y >");
-    door.input_line();
-    if (!door.input_buffer.empty() && door.input_buffer[0] == 'N') session.ansi_mode = "N";
+    if (door.input_line().starts_with('N')) session.ansi_mode = false;
     door.newline();
   }
-  const bool ansi = session.ansi_mode == "Y";
+  const bool ansi = session.ansi_mode;
   door.set_full_screen(ansi);
 
   session::clear_if_ansi(door, session);
@@ -131,7 +130,7 @@ void greet(Visit& visit) {
 
   door.newline();
   door.newline();
-  session.team_loading = "N";
+  session.team_loading = false;
   door.press_enter();
 }
 
@@ -141,12 +140,12 @@ void settle_in(Visit& visit) {
   session::Session& session = visit.session;
   if (session.config.current_week == 0) {
     maintenance::season_reset(visit);
-    session.team_loading = "N";
+    session.team_loading = false;
   }
   players::find_or_enrol_player(visit, session.own_name);
   // A team that teams.all does not list is known by its record's mark.
-  if (session.new_player != "Y" && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);
-  if (session.new_player != "Y") {
+  if (!session.new_player && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);
+  if (!session.new_player) {
     // A node killed between a new record and its roster line left the
     // caller off the roster, where the weekly run would never score him.
     players::add_to_roster(visit);
@@ -170,8 +169,7 @@ void save_caller(Visit& visit) {
   session::clear_if_ansi(door, session);
   if (session.auto_magic() && door.files().exists(maintenance::kHallOfFame)) {
     door.display("@X0EView the Hall of Fame? [ENTER=N] ");
-    door.input_line();
-    if (door.input_buffer == "Y") {
+    if (door.input_line() == "Y") {
       door.display_file(maintenance::kHallOfFame);
       door.press_enter();
     }

@@ -1,8 +1,15 @@
 // The board's drop files: every reader over the same bytes. Whatever they
-// hold, a caller that is read keeps the bounds the door relies on.
+// hold, a caller that is read keeps the bounds the door relies on; and the
+// same bytes in a drop file directory read as the reader of their kind
+// reads them.
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -20,8 +27,41 @@ void require_sane(const std::optional<CallerInfo>& info) {
   require(!info->name.empty(), "a caller has a name");
   require(info->name.size() <= 30, "a name is at most 30 characters");
   require(info->name.back() != ' ', "a name has no trailing blank");
+  require(std::none_of(info->name.begin(), info->name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
+          "a name holds no control character");
   require(info->security >= 0 && info->security <= 255, "security is 0..255");
   require(info->minutes_left >= 0 && info->minutes_left <= 1440, "minutes are 0..1440");
+}
+
+bool same(const std::optional<CallerInfo>& a, const std::optional<CallerInfo>& b) {
+  if (!a || !b) return !a && !b;
+  return a->name == b->name && a->security == b->security && a->graphics == b->graphics &&
+         a->minutes_left == b->minutes_left && a->node == b->node &&
+         a->page_length == b->page_length && a->comm_type == b->comm_type &&
+         a->comm_handle == b->comm_handle && a->board == b->board;
+}
+
+// A directory of this process's own for the drop file (removed at exit).
+const std::string& drop_directory() {
+  static const std::string dir = [] {
+    char name[] = "/tmp/drop_file_fuzzer.XXXXXX";
+    if (mkdtemp(name) == nullptr) std::abort();
+    return std::string(name);
+  }();
+  static const struct Remover {
+    ~Remover() { std::remove(dir.c_str()); }
+  } remover;
+  return dir;
+}
+
+void write_file(const std::string& path, std::string_view bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) std::abort();
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    std::abort();
+  }
+  std::fclose(file);
 }
 
 }  // namespace
@@ -29,11 +69,29 @@ void require_sane(const std::optional<CallerInfo>& info) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = pool::fuzz::as_text(data, size);
   std::string error;
+  std::optional<CallerInfo> read[4];
   for (NamePreference pref : {NamePreference::real, NamePreference::alias}) {
-    require_sane(pool::door::parse_door32_sys(bytes, pref, &error));
-    require_sane(pool::door::parse_door_sys(bytes, pref, &error));
+    read[0] = pool::door::parse_door32_sys(bytes, pref, &error);
+    read[1] = pool::door::parse_door_sys(bytes, pref, &error);
+    require_sane(read[0]);
+    require_sane(read[1]);
   }
-  require_sane(pool::door::parse_pcboard_sys(bytes, &error));
-  require_sane(pool::door::parse_dorinfo_def(bytes, 1 + static_cast<int>(size % 9), &error));
+  read[2] = pool::door::parse_pcboard_sys(bytes, &error);
+  read[3] = pool::door::parse_dorinfo_def(bytes, 1, &error);
+  require_sane(read[2]);
+  require_sane(read[3]);
+  require_sane(pool::door::parse_dorinfo_def(bytes, static_cast<int>(size % 10), &error));
+
+  // The same bytes as the one drop file of a directory, its name in the
+  // letter case a board might use.
+  static const char* const kNames[] = {"door32.sys", "DOOR.SYS", "PCBoard.sys", "DORINFO1.DEF"};
+  const std::size_t kind = size % 4;
+  const std::string path = drop_directory() + "/" + kNames[kind];
+  write_file(path, bytes);
+  const std::optional<CallerInfo> from_file =
+      pool::door::read_drop_file(drop_directory(), NamePreference::alias, &error);
+  std::remove(path.c_str());
+  require(same(from_file, read[kind]), "a drop file reads as its bytes do");
+  require(from_file || !error.empty(), "a drop file that does not read says why");
   return 0;
 }

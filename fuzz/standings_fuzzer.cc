@@ -1,15 +1,21 @@
-// The raw scores and cash bulletins as the ranking reads them. Whatever the
-// bytes, the reader either reads entries or says which line is wrong; the
-// forms the processing run writes read back as the players' keys and lines.
+// The raw scores and cash bulletins as the ranking reads and sorts them.
+// Whatever the bytes, the reader either reads entries or says which line is
+// wrong, and the ranking fails exactly when the reader does; the sort leaves
+// the same entries in ascending order; the forms the processing run writes
+// read back as the players' keys and lines.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "standings/rank_standings.h"
+#include "standings/sort_standings.h"
 #include "week_files/raw_standings.h"
 
 namespace {
@@ -39,7 +45,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!error.empty(), "a failed read says why");
   }
 
+  std::string ranked, rank_error;
+  const bool read = parse_raw_standings(pool::fuzz::as_text(data, size), &entries, &error);
+  require(pool::standings::rank_standings_text(pool::standings::StandingsKind::points, 1,
+                                               pool::fuzz::as_text(data, size), &ranked,
+                                               &rank_error) == read,
+          "the ranking fails exactly when the raw form does not read");
+
   FuzzedDataProvider provider(data, size);
+  std::vector<pool::standings::StandingEntry> table(provider.ConsumeIntegralInRange<int>(1, 64));
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    // Few distinct keys, so that equal keys meet the pivot; the extremes too.
+    switch (provider.ConsumeIntegralInRange<int>(0, 3)) {
+      case 0:
+        table[i].key = provider.ConsumeIntegralInRange<std::int32_t>(-3, 3);
+        break;
+      case 1:
+        table[i].key = INT32_MIN;
+        break;
+      case 2:
+        table[i].key = INT32_MAX;
+        break;
+      default:
+        table[i].key = provider.ConsumeIntegral<std::int32_t>();
+        break;
+    }
+    table[i].text = std::to_string(i);
+  }
+  std::vector<pool::standings::StandingEntry> sorted = table;
+  pool::standings::sort_standings(sorted, 0, static_cast<int>(sorted.size()) - 1);
+  require(std::is_sorted(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.key < b.key; }),
+          "the sort leaves the keys in ascending order");
+  auto by_text = [](const auto& a, const auto& b) { return a.text < b.text; };
+  std::sort(sorted.begin(), sorted.end(), by_text);
+  std::sort(table.begin(), table.end(), by_text);
+  require(sorted == table, "the sort keeps every entry");
+
   const std::int16_t min_games = provider.ConsumeIntegral<std::int16_t>();
   std::vector<StandingsPlayer> players(provider.ConsumeIntegralInRange<int>(1, 6));
   for (StandingsPlayer& player : players) {

@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "exactly the games asked for");
   const std::string written = format_teams_file(counted);
   require(parse_teams_file(written, games) == counted, "written games read as the same games");
-  parse_teams_file(bytes);
+  const TeamsOfWeek whole = parse_teams_file(bytes);
+  require(parse_teams_file(format_teams_file(whole)) == whole,
+          "the whole file written reads as the same games");
   return 0;
 }

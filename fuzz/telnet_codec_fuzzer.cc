@@ -65,6 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Decoded pieces = decode_in_reads(input, read_sizes);
   require_equal(pieces.data, whole.data, "the keys do not depend on the reads");
   require_equal(pieces.replies, whole.replies, "the answers do not depend on the reads");
+  // Answers are whole option commands: IAC, WILL/WONT/DO/DONT, the option.
+  pool::fuzz::require(whole.replies.size() % 3 == 0, "answers are three bytes each");
+  for (std::size_t i = 0; i < whole.replies.size(); i += 3) {
+    const unsigned char iac = static_cast<unsigned char>(whole.replies[i]);
+    const unsigned char verb = static_cast<unsigned char>(whole.replies[i + 1]);
+    pool::fuzz::require(iac == 255 && verb >= 251 && verb <= 254, "an answer is an option command");
+  }
   std::vector<std::size_t> single(input.size(), 1);
   const Decoded bytewise = decode_in_reads(input, single);
   require_equal(bytewise.data, whole.data, "the keys read a byte at a time are the same");

@@ -18,7 +18,7 @@ constexpr std::int16_t kLastSeasonWeek = 17;
 // the counter, still run out, would score the week again at every visit:
 // the missing file is reported before anything is scored.
 void refuse_without_next_week(Visit& visit) {
-  if (visit.session.season_ending == "Y") return;
+  if (visit.session.season_ending) return;
   const week_files::NextWeek next = week_files::next_week_file_name(visit.session.config);
   if (visit.door.files().exists(next.file_name)) return;
   visit.door.fatal_error(next.file_name + ": the games of week " + door::int_text(next.number) +
@@ -48,7 +48,7 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
     }
     if (session.days_to_new_games <= 0) {
       session.days_to_new_games = session.config.cycle_days;
-      session.season_ending = "N";
+      session.season_ending = false;
       door.display_line("@X0EPlease wait, maintenance in progress");
       if (session.config.current_week >= kClosedSeasonWeek) {
         // The season was closed by the run of its last week: it goes into
@@ -65,14 +65,14 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
           files.commit_changes();
         }
       } else {
-        if (session.config.current_week >= kLastSeasonWeek) session.season_ending = "Y";
+        if (session.config.current_week >= kLastSeasonWeek) session.season_ending = true;
         run_week(visit);
       }
       write_maint_file(door, session.config.cycle_days);
       session.maint_date = door::digits_value(door.date_yymmdd());
     }
   }
-  session.team_loading = "N";
+  session.team_loading = false;
 }
 
 void automatic_cycle_check(Visit& visit) {

@@ -33,13 +33,13 @@ class AutomaticCycleTest : public door::testing::DoorTest {
   // One returning caller's check; the week run only records that it ran.
   void check() {
     Visit visit{door(), session};
-    session.team_loading = "Y";
+    session.team_loading = true;
     automatic_cycle_check(visit, [this](Visit&) { runs.push_back(session.season_ending); });
-    EXPECT_EQ(session.team_loading, "N");
+    EXPECT_FALSE(session.team_loading);
   }
 
   door::session::Session session;
-  std::vector<std::string> runs;  // season_ending at each run
+  std::vector<bool> runs;  // season_ending at each run
 };
 
 TEST_F(AutomaticCycleTest, CounterFallsOncePerCallingDay) {
@@ -71,14 +71,14 @@ TEST_F(AutomaticCycleTest, CounterFallsOncePerCallingDay) {
 TEST_F(AutomaticCycleTest, RunningOutRunsTheWeekAndFillsTheCounter) {
   struct Row {
     std::int16_t week;
-    std::vector<std::string> runs;
+    std::vector<bool> runs;
   } const rows[] = {
-      {1, {"N"}}, {16, {"N"}}, {17, {"Y"}},  // the run closes the season
+      {1, {false}}, {16, {false}}, {17, {true}},  // the run closes the season
   };
   for (const Row& row : rows) {
     runs.clear();
     session.config.current_week = row.week;
-    session.season_ending = "N";
+    session.season_ending = false;
     write_file("maint.vpm", crlf_lines({"261221", "1"}));
     check();
     EXPECT_EQ(runs, row.runs) << "week " << row.week;

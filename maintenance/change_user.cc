@@ -35,11 +35,9 @@ void change_user(Visit& visit) {
   door.newline();
   door.display_line("$YELLOW$Current name in use is " + name_in_use(visit));
   door.display("$YELLOW$Change to what user name? ");
-  door.input_buffer.clear();
-  door.edit_field(26, true, false);
+  std::string name = door.edit_field(26, true, false);
   door.newline();
   door.newline();
-  std::string name = door.input_buffer;
   door::upcase(name);
   if (!name.empty()) {
     players::save_player(visit);

@@ -1,5 +1,6 @@
 #include "maintenance/edit_points.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,15 +30,15 @@ void load(Visit& visit, const std::string& name) {
 // A question answered "Y".
 bool yes(door::DoorServices& door, std::string_view question) {
   door.display(question);
-  door.input_line();
-  return door.input_buffer == "Y";
+  return door.input_line() == "Y";
 }
 
-// An answer line; nothing changes when it is empty.
-bool answer(door::DoorServices& door, std::string_view prompt) {
+// An answer line; nothing when it is empty (nothing changes then).
+std::optional<std::string> answer(door::DoorServices& door, std::string_view prompt) {
   door.display(prompt);
-  door.input_line();
-  return !door.input_buffer.empty();
+  std::string typed = door.input_line();
+  if (typed.empty()) return std::nullopt;
+  return typed;
 }
 
 void edit_player(Visit& visit, const std::string& name) {
@@ -50,8 +51,9 @@ void edit_player(Visit& visit, const std::string& name) {
   door.newline();
   if (yes(door, "@X0EChange total points? (Y/N) > ")) {
     door.newline();
-    if (answer(door, "@X0EEnter Users new total points: ")) {
-      record.season_points = door::digits_value16(door.input_buffer);
+    if (const std::optional<std::string> typed =
+            answer(door, "@X0EEnter Users new total points: ")) {
+      record.season_points = door::digits_value16(*typed);
     }
     door.newline();
     door.display_line("@X0A" + name + "@X0E now has @X0C" + int_text(record.season_points) +
@@ -62,8 +64,8 @@ void edit_player(Visit& visit, const std::string& name) {
   door.newline();
   if (!yes(door, "@X0EChange Total Cash? (Y/N) > ")) return;
   door.newline();
-  if (answer(door, "@X0EEnter Users new Total Cash: ")) {
-    record.cash = door::digits_value(door.input_buffer);
+  if (const std::optional<std::string> typed = answer(door, "@X0EEnter Users new Total Cash: ")) {
+    record.cash = door::digits_value(*typed);
   }
   door.newline();
   door.display_line("@X0A" + name + "@X0E now has @X0C$" + long_text(record.cash) + ".");
@@ -81,14 +83,14 @@ void edit_team(Visit& visit, const std::string& name) {
   door.display(int_text(team.team_ties()) + " Ties.");
   door.newline();
   door.display_line("@X0APress enter to NOT change a selection");
-  if (answer(door, "@X0BEnter Total Wins > ")) {
-    team.team_wins() = door::digits_value16(door.input_buffer);
+  if (const std::optional<std::string> typed = answer(door, "@X0BEnter Total Wins > ")) {
+    team.team_wins() = door::digits_value16(*typed);
   }
-  if (answer(door, "@X0BEnter Total Losses > ")) {
-    team.team_losses() = door::digits_value16(door.input_buffer);
+  if (const std::optional<std::string> typed = answer(door, "@X0BEnter Total Losses > ")) {
+    team.team_losses() = door::digits_value16(*typed);
   }
-  if (answer(door, "@X0BEnter total Ties > ")) {
-    team.team_ties() = door::digits_value16(door.input_buffer);
+  if (const std::optional<std::string> typed = answer(door, "@X0BEnter total Ties > ")) {
+    team.team_ties() = door::digits_value16(*typed);
   }
   door.newline();
   door.display("@X0E" + name + " now has @X0C");
@@ -111,11 +113,9 @@ void edit_points(Visit& visit) {
   door.display_line("@X0Fafter the next maintenance run is completed.");
   door.newline();
   door.display("@X0E User or Team Name to edit? > ");
-  door.input_buffer.clear();
-  door.edit_field(26, true, false);
+  const std::string name = upper(door.edit_field(26, true, false));
   door.newline();
   door.newline();
-  const std::string name = upper(door.input_buffer);
 
   if (!name.empty()) {
     bool found = false;

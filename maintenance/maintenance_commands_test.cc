@@ -245,7 +245,7 @@ TEST_F(MaintenanceCommandsTest, StatusListingShowsEveryRosterPlayer) {
 }
 
 TEST_F(MaintenanceCommandsTest, FreeDiskSpaceOnlyOnTheLocalConsole) {
-  session.sysop_rights = "Y";
+  session.sysop_rights = true;
   file_system.set_free_space(123456);
   caller.line("L").line("").line("Q");
   maintenance_menu(visit());

@@ -74,9 +74,7 @@ bool ready_for_results(Visit& visit) {
   }
   door.newline();
   door.display("@X0EEnter the results now? (Y/N) > ");
-  door.input_line();
-  door::upcase(door.input_buffer);
-  return door.input_buffer == "Y";
+  return door.input_line() == "Y";
 }
 
 // A refusal of R: its lines, then press_enter.
@@ -87,7 +85,7 @@ MenuNext refuse(door::DoorServices& door) {
 
 }  // namespace
 
-MenuNext results_command(Visit& visit) {
+MenuNext results_command(Visit& visit, std::string_view end_season) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   const auto& config = session.config;
@@ -125,18 +123,15 @@ MenuNext results_command(Visit& visit) {
                       door::int_text(next.number) + "'s data with the Zimro Utility.");
     door.newline();
     door.display("@X0CDo you want to end this season? (Y/N) > ");
-    door.input_line();
-    door::upcase(door.input_buffer);
-    if (door.input_buffer != "Y") return MenuNext::leave;
+    if (door.input_line() != "Y") return MenuNext::leave;
+    end_season = "Y";
   }
   // "Y" here is the answer above, or what followed "R " on the command line.
-  if (door.input_buffer == "Y") {
+  if (end_season == "Y") {
     door.newline();
     door.display("@X8CARE YOU SURE??? > ");
-    door.input_line();
-    door::upcase(door.input_buffer);
-    if (door.input_buffer != "Y") return MenuNext::leave;
-    session.season_ending = "Y";
+    if (door.input_line() != "Y") return MenuNext::leave;
+    session.season_ending = true;
   }
   if (!door.files().exists(week_files::kWeeklyWinnersFile)) {
     door.display_line("@X0CError, the file Weekly.VPM does not exist!");
@@ -148,10 +143,9 @@ MenuNext results_command(Visit& visit) {
   WeekRunValues values;
   values.week_high = 0;
   enter_results(visit, values);
-  confirm_results(visit);
+  const std::string confirmed = confirm_results(visit);
   if (door.session_over()) return MenuNext::leave;
-  door::upcase(door.input_buffer);
-  if (door.input_buffer != "Y") return MenuNext::stay;
+  if (confirmed != "Y") return MenuNext::stay;
   door::session::clear_if_ansi(door, session);
   run_weekly_processing(visit, values);
   return MenuNext::stay;
@@ -161,20 +155,20 @@ void maintenance_menu(Visit& visit) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   players::save_player(visit);
-  session.team_loading = "N";
-  if (session.sysop_rights != "Y") return;
+  session.team_loading = false;
+  if (!session.sysop_rights) return;
   do {
-    session.team_loading = "N";
+    session.team_loading = false;
     show_menu(visit);
     door.newline();
     door.display(" @X0A   Maintenance Command > ");
-    door.input_line();
-    door.next_word();
-    if (door.command_word.empty()) continue;
+    std::string line = door.input_line();
+    const std::string command_word = door::next_word(line).command_word;
+    if (command_word.empty()) continue;
     MenuNext next = MenuNext::stay;
-    switch (door.command_word[0]) {
+    switch (command_word[0]) {
       case 'R':
-        next = results_command(visit);
+        next = results_command(visit, line);
         break;
       case 'Q':
         next = MenuNext::leave;

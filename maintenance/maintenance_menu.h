@@ -4,6 +4,8 @@
 // another player's record (C), and back to the main menu (Q). Each command
 // is a function of its own; R says whether the menu goes on.
 
+#include <string_view>
+
 #include "visit_state/visit.h"
 
 namespace pool::maintenance {
@@ -17,7 +19,9 @@ enum class MenuNext { stay, leave };
 
 // R: the refusals (Auto-Magic mode, season over, low disk space, no next
 // week file unless the season is to end, no weekly.vpm), the end-of-season
-// questions, result entry, confirmation and the run.
-MenuNext results_command(Visit& visit);
+// questions, result entry, confirmation and the run. end_season is what
+// followed "R" on the command line: "Y" asks to end the season even when
+// next week's file is there.
+MenuNext results_command(Visit& visit, std::string_view end_season);
 
 }  // namespace pool::maintenance

@@ -17,19 +17,15 @@ std::string cut(const std::string& name) { return name.substr(0, kTeamChars); }
 
 // The figure typed at the prompt: up to two characters, digits only.
 std::int16_t read_figure(door::DoorServices& door, std::string_view prompt) {
-  door.input_buffer.clear();
   door.display(prompt);
-  door.edit_field(kFigureChars, true, false);
-  return door::digits_value16(door.input_buffer);
+  return door::digits_value16(door.edit_field(kFigureChars, true, false));
 }
 
 }  // namespace
 
-bool check_result_answer(door::DoorServices& door) {
-  const std::string& answer = door.input_buffer;
+bool check_result_answer(door::DoorServices& door, const std::string& answer) {
   if (answer == "H" || answer == "V" || answer == "T") return true;
   door.display_line("@X0ENot acceptable, enter H V or T.");
-  door.input_buffer = "N";
   return false;
 }
 
@@ -46,17 +42,17 @@ void enter_results(Visit& visit, WeekRunValues& values) {
   const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door.files());
   std::vector<std::string> answers;
   for (const week_files::GameTeams& game : teams) {
+    std::string answer;
     do {
       door.display("$RED$" + cut(game.visitor) + " at " + cut(game.home) + " ");
-      door.input_line();
-      check_result_answer(door);
-    } while (door.input_buffer == "N" && !door.session_over());
-    answers.push_back(door.input_buffer);
+      answer = door.input_line();
+      if (!check_result_answer(door, answer)) answer = "N";
+    } while (answer == "N" && !door.session_over());
+    answers.push_back(answer);
   }
   door.newline();
   values.last_game_total =
       read_figure(door, "$BLUE$Total number of points for the last game listed? ");
-  door.input_buffer.clear();
   door.newline();
   values.last_game_home_score = read_figure(door, "@X0DHow many points did the Home Team Score? ");
   week_files::write_results_entry(door.files(), answers, values.last_game_total);
@@ -87,13 +83,13 @@ void enter_results(Visit& visit, WeekRunValues& values) {
                     door::int_text(values.last_game_home_score) + ".");
 }
 
-void confirm_results(Visit& visit) {
+std::string confirm_results(Visit& visit) {
   door::DoorServices& door = visit.door;
   door.newline();
   door.display_line("@X0CRecheck your entrys. Last chance!!! ");
   door.newline();
   door.display("@X0EAre you @X0CSURE @X0Ethese are correct? Enter=N ");
-  door.input_line();
+  return door.input_line();
 }
 
 }  // namespace pool::maintenance

@@ -11,8 +11,8 @@
 namespace pool::maintenance {
 
 // true when the answer is exactly "H", "V" or "T". Otherwise tells the
-// sysop and turns door.input_buffer into "N".
-bool check_result_answer(door::DoorServices& door);
+// sysop (the answer then counts as "N", asked again).
+bool check_result_answer(door::DoorServices& door, const std::string& answer);
 
 // Asks for every result (again while an answer is not acceptable and the
 // visit goes on), then both tie-breaker figures (two characters, digits
@@ -20,7 +20,7 @@ bool check_result_answer(door::DoorServices& door);
 // was entered.
 void enter_results(Visit& visit, WeekRunValues& values);
 
-// The last-chance question; the answer is left in door.input_buffer.
-void confirm_results(Visit& visit);
+// The last-chance question; returns the answer.
+std::string confirm_results(Visit& visit);
 
 }  // namespace pool::maintenance

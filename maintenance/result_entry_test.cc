@@ -75,8 +75,7 @@ TEST_F(ResultEntryTest, AHangUpWritesTheAnswersAtHandWithoutAsking) {
 
 TEST_F(ResultEntryTest, ConfirmationLeavesTheAnswer) {
   caller.line("y");
-  confirm_results(visit());
-  EXPECT_EQ(door().input_buffer, "Y");
+  EXPECT_EQ(confirm_results(visit()), "Y");
   EXPECT_THAT(caller.output(), HasSubstr("Recheck your entrys. Last chance!!! "));
 }
 

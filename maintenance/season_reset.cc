@@ -111,7 +111,7 @@ void season_reset(Visit& visit) {
     write_new_teams(files, week);
 
     config.current_week = 0;
-    session.team_loading = "Y";
+    session.team_loading = true;
     update_team_records(visit);
     config.current_week = door::digits_value16(config.season_start);
     door::session::write_configuration(door.files(), door.config_file_name(), config);

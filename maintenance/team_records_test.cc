@@ -36,7 +36,7 @@ class TeamRecordsTest : public door::testing::VisitFixture {
 
 TEST_F(TeamRecordsTest, WeekZeroCreatesEveryTeamWithNoResults) {
   session.config.current_week = 0;
-  session.team_loading = "Y";
+  session.team_loading = true;
   write_file("results.vpm", "");
   update_team_records(visit());
 

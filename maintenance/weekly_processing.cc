@@ -204,7 +204,7 @@ void turn_the_week_over(Visit& visit, players::RecordIndex& index) {
   add_week_to_team_records(visit, index);
   door.display_line(".");
   door.display("@X0BLoading Next Week's Games");
-  if (visit.session.season_ending == "Y") {
+  if (visit.session.season_ending) {
     mark_season_over(visit);
   } else {
     load_next_week(visit, index);
@@ -254,7 +254,7 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   // the door (a count that is no number, say) then leaves every record and
   // standing as it was, and the run made again once it is fixed scores the
   // week once, not twice.
-  if (session.season_ending != "Y") {
+  if (!session.season_ending) {
     week_files::read_week_file(
         door.files(),
         week_files::week_file_name(static_cast<std::int16_t>(config.current_week + 1)),
@@ -265,7 +265,7 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   // lock.
   players::EnrolmentPrompts* const prompts = std::exchange(visit.prompts, nullptr);
 
-  session.team_loading = "N";
+  session.team_loading = false;
   door.display_line("@X0DAnd away we go...");
   door.display_line("@X8EProcessing");
   door.display_line("@X0AGenerating Users Pick Screen");

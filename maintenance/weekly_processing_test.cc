@@ -251,7 +251,7 @@ class WeeklyRunTest : public door::testing::DoorTest {
   // The session and the week's files, in the current directory.
   void SetUpFiles() {
     session.config = testing::maintenance_test_configuration();
-    session.sysop_rights = "Y";
+    session.sysop_rights = true;
     session.own_name = "ANN";
 
     write_file("pool.cnf", format_configuration(session.config));
@@ -629,15 +629,15 @@ TEST_F(WeeklyRunTest, RefusalsOfR) {
     row.setup(session);
     for (const std::string& key : row.keys) caller.line(key);
     // What the menu's next_word leaves of "R" or "R Y".
-    door().input_buffer = std::string_view(row.what) == "R Y, not sure" ? "Y" : "";
+    const std::string_view end_season = std::string_view(row.what) == "R Y, not sure" ? "Y" : "";
     caller.take_new_output();
-    EXPECT_EQ(results_command(visit()), MenuNext::leave);
+    EXPECT_EQ(results_command(visit(), end_season), MenuNext::leave);
     const std::string sent = plain(caller.take_new_output());
     EXPECT_THAT(sent, HasSubstr(row.message));
     EXPECT_THAT(sent, Not(HasSubstr(" at ")));  // no result was asked for
     EXPECT_EQ(read_file("pool.cnf"),
               format_configuration(testing::maintenance_test_configuration()));
-    EXPECT_EQ(session.season_ending, "N");
+    EXPECT_FALSE(session.season_ending);
   }
 }
 
@@ -645,9 +645,8 @@ TEST_F(WeeklyRunTest, LowDiskSpaceRefusesRBelow50000Bytes) {
   for (const std::int64_t free_bytes : {49999, 50000}) {
     file_system.set_free_space(free_bytes);
     caller.line("");
-    door().input_buffer.clear();
     caller.take_new_output();
-    const MenuNext next = results_command(visit());
+    const MenuNext next = results_command(visit(), "");
     const std::string sent = plain(caller.take_new_output());
     if (free_bytes < 50000) {
       EXPECT_EQ(next, MenuNext::leave);
@@ -802,7 +801,7 @@ TEST_F(WeeklyRunTest, AVisitInTheSameWeekFollowsTheLockOnFile) {
 
 TEST_F(WeeklyRunTest, ASecondRunOfTheSameWeekIsRefused) {
   OtherNode cat(clock);
-  cat.session.sysop_rights = "Y";
+  cat.session.sysop_rights = true;
   run_week_from_the_menu();
   const std::string pool = read_file("pool.vpm");
   const std::string config = read_file("pool.cnf");

@@ -48,9 +48,8 @@ std::optional<std::string> ask_game(door::DoorServices& door, const std::string&
                                     const std::string& home) {
   for (;;) {
     door.display("$YELLOW$(1) " + visitor + "  at  (2) " + home + "   Your pick? > ");
-    door.input_line();
+    const std::string answer = door.input_line();
     if (door.session_over()) return std::nullopt;
-    const std::string& answer = door.input_buffer;
     if (answer == "Q") return std::nullopt;
     if (answer == "1") return "V";
     if (answer == "2") return "H";
@@ -59,8 +58,7 @@ std::optional<std::string> ask_game(door::DoorServices& door, const std::string&
 }
 
 std::int16_t ask_tie_breaker(door::DoorServices& door) {
-  door.edit_field(2, true, false);
-  return door::digits_value16(door.input_buffer);
+  return door::digits_value16(door.edit_field(2, true, false));
 }
 
 void show_back(Visit& visit, const std::string& select_name) {
@@ -127,10 +125,8 @@ void run_line_mode_picking(Visit& visit) {
 
   door.newline();
   door.newline();
-  door.input_buffer.clear();
   door.display("$GREEN$Enter @X0CTotal Points@X0A scored in the last game listed. > ");
   const std::int16_t total_guess = ask_tie_breaker(door);
-  door.input_buffer.clear();
   door.newline();
   door.display("$WHITE$How many points will the @X0CHome Team @X0Fscore? ");
   const std::int16_t home_guess = ask_tie_breaker(door);

@@ -64,8 +64,7 @@ bool wants_to_change(Visit& visit, const std::vector<Matchup>& games, const std:
                     "@X0E.");
   door.newline();
   door.display("@X0ADo you want to change these picks? (Y/N) > ");
-  door.input_line();
-  return door.input_buffer == "Y";
+  return door.input_line() == "Y";
 }
 
 // The pick for one game: H, V or T; Enter is H; a wrong answer is asked once
@@ -73,31 +72,26 @@ bool wants_to_change(Visit& visit, const std::vector<Matchup>& games, const std:
 std::string ask_pick(door::DoorServices& door, const Matchup& game) {
   const std::string question = "@X0A(V) " + game.visitor + "@X0E at@X09 (H) " + game.home;
   door.display(question + "@X0E (Enter=H) > ");
-  door.input_line();
-  std::string answer = door.input_buffer;
+  std::string answer = door.input_line();
   if (answer == "Q" || door.session_over()) return "";
   if (answer.empty()) return "H";
   if (answer == "H" || answer == "V" || answer == "T") return answer;
   door.display_line("@X0CError, enter H V T or Q to Quit.");
   door.display(question);
   door.display("@X0E > ");
-  door.input_line();
-  answer = door.input_buffer;
+  answer = door.input_line();
   if (answer == "Q" || door.session_over()) return "";
   if (answer == "H" || answer == "V" || answer == "T") return answer;
   return "H";
 }
 
 std::int32_t ask_amount(door::DoorServices& door, std::string_view prompt) {
-  door.input_buffer.clear();
   door.display(prompt);
-  door.edit_field(3, true, false);
-  return door::digits_value(door.input_buffer);
+  return door::digits_value(door.edit_field(3, true, false));
 }
 
 // A tie-breaker figure on a line of its own: 1 to 99, anything else 0.
 std::int16_t ask_figure(door::DoorServices& door, std::string_view prompt) {
-  door.input_buffer.clear();
   door.newline();
   const std::int32_t value = ask_amount(door, prompt);
   return value > 99 || value <= 0 ? 0 : static_cast<std::int16_t>(value);
@@ -105,7 +99,6 @@ std::int16_t ask_figure(door::DoorServices& door, std::string_view prompt) {
 
 void say_when_picks_can_change(Visit& visit, std::int16_t next_week) {
   door::DoorServices& door = visit.door;
-  door.input_buffer.clear();
   door.newline();
   door.newline();
   door.display_line("@X0EYou can view your picks by selecting (N) again.");
@@ -184,13 +177,11 @@ std::int32_t ask_next_week_wager(door::DoorServices& door, std::int32_t availabl
   std::int32_t value =
       ask_amount(door, left + "@X0F Left, Amount to wager on this game? (Enter=0) > ");
   if (value > kHouseLimit) {
-    door.input_buffer.clear();
     door.newline();
     door.display_line("@X0CYou can not wager more than $500.");
     value = ask_amount(door, left + "@X0FAmount to wager on this game? (Enter=0) > ");
   }
   if (value > available) {
-    door.input_buffer.clear();
     door.newline();
     door.display_line(available <= 0 ? std::string("@X0CYou are out of cash! Just press enter.")
                                      : "@X0CYou only have $" + long_text(available) +
@@ -203,7 +194,7 @@ std::int32_t ask_next_week_wager(door::DoorServices& door, std::int32_t availabl
 
 void run_next_week_picks(Visit& visit) {
   door::DoorServices& door = visit.door;
-  if (visit.session.config.early_picking != "Y") {
+  if (!visit.session.config.allows_early_picking()) {
     door.display_line("@X0CSorry, this option is not enabled on this system.");
     door.newline();
     door.press_enter();

@@ -42,15 +42,14 @@ struct Sheet {
   KeptPicks* kept = nullptr;  // writes each change as it is made
 };
 
-// Asks one tie-breaker on row 1 (two characters at column 64); the answer
-// is left in input_buffer.
-void ask_tie_breaker(door::DoorServices& door, const char* question) {
+// Asks one tie-breaker on row 1 (two characters at column 64); returns the
+// answer.
+std::string ask_tie_breaker(door::DoorServices& door, const char* question) {
   door.cursor_to(1, 1);
   door.local_clear_eol();
-  door.input_buffer.clear();
   door.display(question);
   door.cursor_to(64, 1);
-  door.edit_field(2, true, false);
+  return door.edit_field(2, true, false);
 }
 
 bool season_is_over(Visit& visit) {
@@ -110,9 +109,9 @@ void enter_tie_breakers(Sheet& sheet) {
   door::DoorServices& door = sheet.visit.door;
   players::PlayerRecord& record = sheet.visit.current;
   // A caller who is gone answered nothing: the tie-breakers of before stand.
-  ask_tie_breaker(door, kTotalQuestion);
+  const std::string total = ask_tie_breaker(door, kTotalQuestion);
   if (door.session_over()) return;
-  record.total_guess = door::digits_value16(door.input_buffer);
+  record.total_guess = door::digits_value16(total);
   sheet.kept->keep();
   door.cursor_to(59, sheet.rows.total_row());
   door.display("$GREEN$   ");
@@ -120,9 +119,9 @@ void enter_tie_breakers(Sheet& sheet) {
 
   door.cursor_to(62, 1);
   door.display_line(std::string(18, ' '));
-  ask_tie_breaker(door, kHomeQuestion);
+  const std::string home = ask_tie_breaker(door, kHomeQuestion);
   if (door.session_over()) return;
-  record.home_guess = door::digits_value16(door.input_buffer);
+  record.home_guess = door::digits_value16(home);
   sheet.kept->keep();
   door.cursor_to(59, sheet.rows.home_row());
   door.display("$GREEN$   ");
@@ -135,12 +134,12 @@ void ask_before_leaving(Sheet& sheet) {
   door::DoorServices& door = sheet.visit.door;
   players::PlayerRecord& record = sheet.visit.current;
   if (record.total_guess != 0 || sheet.visit.session.config.lock_state != "UNLOCKED") return;
-  ask_tie_breaker(door, kQuitTotalQuestion);
-  if (!door.input_buffer.empty()) record.total_guess = door::digits_value16(door.input_buffer);
+  const std::string total = ask_tie_breaker(door, kQuitTotalQuestion);
+  if (!total.empty()) record.total_guess = door::digits_value16(total);
   door.cursor_to(60, 1);
   door.display_line(std::string(18, ' '));
-  ask_tie_breaker(door, kQuitHomeQuestion);
-  if (!door.input_buffer.empty()) record.home_guess = door::digits_value16(door.input_buffer);
+  const std::string home = ask_tie_breaker(door, kQuitHomeQuestion);
+  if (!home.empty()) record.home_guess = door::digits_value16(home);
 }
 
 void invalid_selection(door::DoorServices& door) {
@@ -149,7 +148,6 @@ void invalid_selection(door::DoorServices& door) {
   door.local_clear_eol();
   door.display(kInvalidSelection);
   door.input_line();
-  door.input_buffer.clear();
 }
 
 // Row 1 with the prompt (or the lock notice); returns the command letter,
@@ -171,9 +169,10 @@ char read_command(Visit& visit) {
   } else {
     door.display(kLockedPrompt);
   }
-  read_top_command(door);
-  if (locked || door.command_word.empty()) return 'Q';
-  return door.command_word[0];
+  std::string line = read_top_command(door);
+  const std::string command_word = door::next_word(line).command_word;
+  if (locked || command_word.empty()) return 'Q';
+  return command_word[0];
 }
 
 // One command; false when the caller leaves the sheet.

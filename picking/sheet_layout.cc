@@ -128,13 +128,13 @@ void redraw_pick_cell(door::DoorServices& door, int row, const SheetGame& game,
                (pick == "T" ? "@X0FTie Game      " : ""));
 }
 
-void read_top_command(door::DoorServices& door) {
+std::string read_top_command(door::DoorServices& door) {
   door.cursor_to(64, 1);
-  door.input_line();
+  std::string line = door.input_line();
   door.newline();
   door.cursor_to(64, 1);
   door.display(std::string(12, ' '));
-  door.next_word();
+  return line;
 }
 
 }  // namespace pool::picking

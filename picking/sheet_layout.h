@@ -56,8 +56,8 @@ void draw_tie_breaker(door::DoorServices& door, int row, std::int16_t value);
 // column 65, then the chosen team's name or "Tie Game".
 void redraw_pick_cell(door::DoorServices& door, int row, const SheetGame& game,
                       std::string_view pick);
-// The answer to a prompt on row 1: a line typed at column 64, those 12
-// columns blanked again, its first word in command_word.
-void read_top_command(door::DoorServices& door);
+// The answer to a prompt on row 1: the line typed at column 64, those 12
+// columns blanked again.
+std::string read_top_command(door::DoorServices& door);
 
 }  // namespace pool::picking

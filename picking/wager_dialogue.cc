@@ -26,16 +26,12 @@ int wager_position(char letter, std::int16_t games_this_week) {
 // Column of an accepted amount, so that it ends in column 61.
 int amount_column(std::int16_t value) { return value < 10 ? 60 : value <= 99 ? 59 : 58; }
 
-}  // namespace
-
-int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available,
-                       std::int32_t placed) {
-  door::DoorServices& door = visit.door;
-  // Enter keeps the bet the game has; a game without one offers nothing (a
-  // default from what was typed for another game, or text refused a moment
-  // ago, would bet an amount the caller never chose for this game).
-  const std::string wager_default = placed > 0 ? door::long_text(placed) : std::string();
-
+// The "?" in the game's wager cell, the money left and the question on row
+// 1 with the amount Enter takes; the three-column field as typed (from
+// what followed the letter).
+std::string ask_wager_amount(door::DoorServices& door, const SheetRows& rows, int row,
+                             std::int32_t available, const std::string& wager_default,
+                             std::string typed_ahead) {
   door.cursor_to(58, row);
   door.display("@X8C   ?@X0C");
   show_money(door, rows, available);
@@ -47,55 +43,79 @@ int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_
   door.cursor_to(63, 1);
   door.display("@X0E>@X7E   @X0E    ");
   door.cursor_to(64, 1);
-  door.edit_field(3, true, false);
-  // A caller who is gone gave no amount: nothing is refused, shown or paused.
-  if (door.session_over()) {
-    door.input_buffer.clear();
-    return 60;
-  }
+  return door.edit_field(3, true, false, std::move(typed_ahead));
+}
 
-  std::string answer = door.input_buffer;
+// Below the smallest bet: the notice, until the caller presses Enter.
+void refuse_small_bet(door::DoorServices& door) {
+  door.cursor_to(1, 1);
+  door.display("@X0CThis is not horse racing, bet some real money! @X0D (Press Enter)       ");
+  door.input_line();
+}
+
+// The wager cell shows $0 again.
+void show_no_wager(door::DoorServices& door, int row) {
+  door.cursor_to(58, row);
+  door.display("@X0F  $0");
+}
+
+void refuse_over_house_limit(door::DoorServices& door, int row) {
+  show_no_wager(door, row);
+  door.cursor_to(1, 1);
+  door.show_time_status();
+  door.display("@X0C Sorry,  The House limit is $500 per Game!");
+  door.delay_ms(kHouseLimitPauseMs);
+}
+
+void refuse_insufficient_funds(door::DoorServices& door, int row, std::int32_t available) {
+  show_no_wager(door, row);
+  door.cursor_to(1, 1);
+  door.local_clear_eol();
+  door.show_time_status();
+  door.display(" @X8CINSUFFICIENT FUNDS!   @X0EYou have @X0A$" + door::long_text(available) +
+               "@X0E left!!!");
+  door.delay_ms(kNoFundsPauseMs);
+}
+
+}  // namespace
+
+WagerAmount enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available,
+                               std::int32_t placed, std::string typed_ahead) {
+  door::DoorServices& door = visit.door;
+  // Enter keeps the bet the game has; a game without one offers nothing (a
+  // default from what was typed for another game, or text refused a moment
+  // ago, would bet an amount the caller never chose for this game).
+  const std::string wager_default = placed > 0 ? door::long_text(placed) : std::string();
+  const std::string typed =
+      ask_wager_amount(door, rows, row, available, wager_default, std::move(typed_ahead));
+  // A caller who is gone gave no amount: nothing is refused, shown or paused.
+  if (door.session_over()) return WagerAmount{};
+
+  std::string answer = typed;
   if (answer.empty()) answer = wager_default;
   if (door::digits_value16(answer) < kSmallestBet) {
-    door.cursor_to(1, 1);
-    door.input_buffer.clear();
-    door.display("@X0CThis is not horse racing, bet some real money! @X0D (Press Enter)       ");
-    door.input_line();
+    refuse_small_bet(door);
     answer = "0";
   }
 
   const std::int16_t value = door::digits_value16(answer);
-  int column = amount_column(value);
+  WagerAmount accepted{door::digits_value(answer), amount_column(value)};
   if (value > kHouseLimit) {
-    door.cursor_to(58, row);
-    door.display("@X0F  $0");
-    door.cursor_to(1, 1);
-    door.show_time_status();
-    door.display("@X0C Sorry,  The House limit is $500 per Game!");
-    answer = "0";
-    column = 60;
-    door.delay_ms(kHouseLimitPauseMs);
+    refuse_over_house_limit(door, row);
+    accepted = WagerAmount{};
   } else if (value > available) {
-    door.cursor_to(58, row);
-    door.display("@X0F  $0");
-    door.cursor_to(1, 1);
-    door.local_clear_eol();
-    door.show_time_status();
-    door.display(" @X8CINSUFFICIENT FUNDS!   @X0EYou have @X0A$" + door::long_text(available) +
-                 "@X0E left!!!");
-    answer = "0";
-    column = 60;
-    door.delay_ms(kNoFundsPauseMs);
+    refuse_insufficient_funds(door, row, available);
+    accepted = WagerAmount{};
   }
   door.cursor_to(63, 1);
   door.display(std::string(9, ' '));
-  door.input_buffer = answer;
-  return column;
+  return accepted;
 }
 
 void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept) {
   door::DoorServices& door = visit.door;
   players::PlayerRecord& record = visit.current;
+  std::string command_word;
   do {
     door.cursor_to(31, rows.home_row());
     door.display("@X0CMoney Available: @X0F$" + door::long_text(record.cash));
@@ -104,9 +124,10 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept) {
     door.display(
         "@X8CWAGERING Enabled...  @X0DLetter @X0Eof @X0AGame @X0Eto bet on?  @X0D(Enter=Quit)@X0E  "
         ">@X7E @X0E   ");
-    read_top_command(door);
+    std::string line = read_top_command(door);
+    command_word = door::next_word(line).command_word;
 
-    const char letter = door.command_word.empty() ? '\0' : door.command_word[0];
+    const char letter = command_word.empty() ? '\0' : command_word[0];
     if (const int position = wager_position(letter, visit.session.config.games_this_week)) {
       const std::size_t at = static_cast<std::size_t>(position - 1);
       const int row = SheetRows::game_row(position);
@@ -115,7 +136,7 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept) {
       record.wagers[at] = 0;
       door.cursor_to(49, rows.home_row());
       door.display("@X0F" + door::long_text(record.cash));
-      const int column = enter_wager_amount(visit, rows, row, record.cash, old_wager);
+      const WagerAmount amount = enter_wager_amount(visit, rows, row, record.cash, old_wager, line);
       if (door.session_over()) {
         // Gone without an amount (Enter would have meant the default): the
         // old wager stands.
@@ -123,14 +144,14 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept) {
         record.wagers[at] = old_wager;
         return;
       }
-      record.wagers[at] = door::digits_value(door.input_buffer);
+      record.wagers[at] = amount.amount;
       record.cash -= record.wagers[at];
       if (kept) kept->keep();
-      door.cursor_to(column, row);
+      door.cursor_to(amount.column, row);
       door.display("@X0F$" + door::long_text(record.wagers[at]));
     }
     show_money(door, rows, record.cash);
-  } while (!door.command_word.empty());
+  } while (!command_word.empty());
 }
 
 }  // namespace pool::picking

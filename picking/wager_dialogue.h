@@ -5,6 +5,7 @@
 // refused amount leaves a wager of 0.
 
 #include <cstdint>
+#include <string>
 
 #include "picking/kept_picks.h"
 #include "picking/sheet_layout.h"
@@ -24,13 +25,19 @@ inline constexpr std::int32_t kNoFundsPauseMs = 3000;
 // through kept (when given).
 void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept = nullptr);
 
+// An amount the caller wagers on a game.
+struct WagerAmount {
+  std::int32_t amount = 0;  // the accepted wager; 0 when refused
+  int column = 60;          // where the sheet shows it (it ends in column 61)
+};
+
 // Asks the amount for the game on row with available dollars; placed is
-// the game's bet before the question (0 for none). Leaves the accepted
-// amount as text in input_buffer ("0" when refused) and returns the column
-// from which the sheet shows it (the amount ends in column 61). The prompt
+// the game's bet before the question (0 for none), and the field starts
+// from typed_ahead (what followed the game's letter on its line). The prompt
 // offers the placed bet, and an empty answer keeps it; a game without a bet
-// offers no amount, so an empty answer there is no bet.
-int enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available,
-                       std::int32_t placed);
+// offers no amount, so an empty answer there is no bet. A caller who is gone
+// meanwhile gave no amount.
+WagerAmount enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available,
+                               std::int32_t placed, std::string typed_ahead = {});
 
 }  // namespace pool::picking

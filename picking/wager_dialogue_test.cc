@@ -100,6 +100,34 @@ TEST_F(WagerDialogueTest, MoneyCases) {
   }
 }
 
+// What follows the game's letter on its line is the start of the amount's
+// field: "B 40" and Enter bets 40; it can be erased like typed text.
+TEST_F(WagerDialogueTest, AnAmountTypedAfterTheLetterStartsTheField) {
+  const struct {
+    const char* name;
+    const char* line;   // the answer to the letter question
+    const char* typed;  // the keys at the amount
+    std::int32_t wager;
+  } rows[] = {
+      {"Enter takes it", "B 40", "\r", 40},
+      {"typed on", "B 4", "5\r", 45},
+      {"erased", "B 40", "\b\b25\r", 25},
+      {"nothing after the letter", "B", "30\r", 30},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    open_week();
+    record().cash = 1000;
+    record().wagers.fill(0);
+    record().wagers[2] = 300;
+    caller.keys("W\r").line(row.line).keys(row.typed).keys("\rQ\r");
+    run_pick_sheet(visit());
+    EXPECT_EQ(record().wagers[1], row.wager);
+    EXPECT_EQ(record().cash, 1000 - row.wager);
+    EXPECT_EQ(caller.keys_left(), 0u);
+  }
+}
+
 // The amount offered at Enter is the bet the game holds, whatever was typed
 // or placed before for other games: after 100 placed on A and "abc" refused
 // on B, C (no bet) offers nothing and Enter there bets nothing, while A

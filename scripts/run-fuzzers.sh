@@ -12,7 +12,7 @@ sh scripts/install-deps.sh
 SECONDS_EACH=${FUZZ_SECONDS:-5}
 BUILD=${FUZZ_BUILD:-build-fuzz}
 cmake -S fuzz -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$BUILD" -j"$(nproc)" > "$BUILD.log" 2>&1 || { cat "$BUILD.log"; exit 1; }
+cmake --build "$BUILD" -j"$(nproc)" > "$BUILD/build.log" 2>&1 || { cat "$BUILD/build.log"; exit 1; }
 
 if [ $# -gt 0 ]; then
   harnesses="$*"

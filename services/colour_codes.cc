@@ -14,15 +14,17 @@ int code_digit(char c) {
   return -1;
 }
 
-// The SGR parts for a PC text attribute nibble. Foreground 7 (grey) is the
-// terminal's default after the reset, background 0 (black) likewise; a high
-// background bit means blinking.
+// The SGR parts for a PC text attribute nibble; a high background bit means
+// blinking. Every code names both colours, grey and white foregrounds and a
+// black background included: the reset before them gives the terminal's own
+// defaults, which on a light-background terminal are dark text on white, so
+// the door's white text and black backgrounds would vanish.
 constexpr std::array<std::string_view, 16> kForeground = {
-    ";30",   ";34",   ";32",   ";36",   ";31",   ";35",   ";33",   "",
-    ";1;30", ";1;34", ";1;32", ";1;36", ";1;31", ";1;35", ";1;33", ";1"};
+    ";30",   ";34",   ";32",   ";36",   ";31",   ";35",   ";33",   ";37",
+    ";1;30", ";1;34", ";1;32", ";1;36", ";1;31", ";1;35", ";1;33", ";1;37"};
 constexpr std::array<std::string_view, 16> kBackground = {
-    "",   ";44",   ";42",   ";46",   ";41",   ";45",   ";43",   ";47",
-    ";5", ";5;44", ";5;42", ";5;46", ";5;41", ";5;45", ";5;43", ";5;47"};
+    ";40",   ";44",   ";42",   ";46",   ";41",   ";45",   ";43",   ";47",
+    ";5;40", ";5;44", ";5;42", ";5;46", ";5;41", ";5;45", ";5;43", ";5;47"};
 
 struct Macro {
   std::string_view name;
@@ -38,8 +40,9 @@ constexpr std::array<Macro, 9> kMacros = {{
     {"$MAGENTA$", "\x1b[1;35m"},
     {"$CYAN$", "\x1b[1;36m"},
     {"$WHITE$", "\x1b[1;37m"},
-    {"$GRAY$", "\x1b[0m"},
-    {"$DEFAULT$", "\x1b[0m"},
+    // Grey on black, named, like the codes: the board's default colour.
+    {"$GRAY$", "\x1b[0;37;40m"},
+    {"$DEFAULT$", "\x1b[0;37;40m"},
 }};
 
 // Replaces "@X" and the two characters after it by their colour sequence, or

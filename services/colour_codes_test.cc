@@ -27,18 +27,21 @@ TEST(ColourCodes, ExpandsDisplayStrings) {
   const std::string a238(238, 'a');
   const std::vector<ExpandCase> cases = {
       // Colour codes.
-      {"bright yellow on black", "@X0E", true, kEsc + "[0;1;33m"},
+      {"bright yellow on black", "@X0E", true, kEsc + "[0;1;33;40m"},
       {"bright yellow on blue", "@X1E", true, kEsc + "[0;1;33;44m"},
-      {"blinking bright red", "@X8C", true, kEsc + "[0;1;31;5m"},
-      {"grey on black is a plain reset", "@X07", true, kEsc + "[0m"},
+      {"blinking bright red on black", "@X8C", true, kEsc + "[0;1;31;5;40m"},
+      {"grey on black names both", "@X07", true, kEsc + "[0;37;40m"},
+      {"black on black", "@X00", true, kEsc + "[0;30;40m"},
+      {"white on black", "@X0F", true, kEsc + "[0;1;37;40m"},
+      {"grey on blue", "@X17", true, kEsc + "[0;37;44m"},
       {"black on grey", "@X70", true, kEsc + "[0;30;47m"},
-      {"white on red", "@X4F", true, kEsc + "[0;1;41m"},
+      {"white on red", "@X4F", true, kEsc + "[0;1;37;41m"},
       {"blinking green on blue", "@X9A", true, kEsc + "[0;1;32;5;44m"},
-      {"blinking grey background", "@XF7", true, kEsc + "[0;5;47m"},
+      {"blinking grey background", "@XF7", true, kEsc + "[0;37;5;47m"},
       {"brown on cyan", "@X36", true, kEsc + "[0;33;46m"},
       {"code inside text", "ab@X1Ecd", true, "ab" + kEsc + "[0;1;33;44mcd"},
       {"code inside text, no graphics", "ab@X1Ecd", false, "abcd"},
-      {"codes back to back", "@X0A@X0B", true, kEsc + "[0;1;32m" + kEsc + "[0;1;36m"},
+      {"codes back to back", "@X0A@X0B", true, kEsc + "[0;1;32;40m" + kEsc + "[0;1;36;40m"},
       {"lower-case hex digit removed", "a@X1eb", true, "ab"},
       {"lower-case hex digit removed, no graphics", "a@X1eb", false, "ab"},
       {"letter beyond F removed", "a@XG0b", true, "ab"},
@@ -54,8 +57,8 @@ TEST(ColourCodes, ExpandsDisplayStrings) {
       {"$MAGENTA$", "$MAGENTA$", true, kEsc + "[1;35m"},
       {"$CYAN$", "$CYAN$", true, kEsc + "[1;36m"},
       {"$WHITE$", "$WHITE$", true, kEsc + "[1;37m"},
-      {"$GRAY$", "$GRAY$", true, kEsc + "[0m"},
-      {"$DEFAULT$", "$DEFAULT$", true, kEsc + "[0m"},
+      {"$GRAY$", "$GRAY$", true, kEsc + "[0;37;40m"},
+      {"$DEFAULT$", "$DEFAULT$", true, kEsc + "[0;37;40m"},
       {"$RED$", "x$RED$y", false, "xy"},
       {"$GREEN$", "x$GREEN$y", false, "xy"},
       {"$YELLOW$", "x$YELLOW$y", false, "xy"},
@@ -77,18 +80,54 @@ TEST(ColourCodes, ExpandsDisplayStrings) {
       {"dollar and at sign without codes", "Cost $5 @ noon", true, "Cost $5 @ noon"},
       {"other board macros stay", "@USER@ has @TIMELEFT@", true, "@USER@ has @TIMELEFT@"},
       {"control bytes and high bytes kept", "\r\n\x07\xc4\xb3@X0E", true,
-       "\r\n\x07\xc4\xb3" + kEsc + "[0;1;33m"},
+       "\r\n\x07\xc4\xb3" + kEsc + "[0;1;33;40m"},
       {"empty", "", true, ""},
       // The cut at 240 characters comes before expansion.
       {"300 plain characters", std::string(300, 'x'), false, std::string(240, 'x')},
       {"code ending at character 240 expands", a236 + "@X0E" + std::string(60, 'b'), true,
-       a236 + kEsc + "[0;1;33m"},
+       a236 + kEsc + "[0;1;33;40m"},
       {"code cut by the limit stays as text", a238 + "@X0E" + std::string(60, 'b'), true,
        a238 + "@X"},
       {"macro cut by the limit stays as text", a236 + "$RED$", true, a236 + "$RED"},
   };
   for (const ExpandCase& row : cases) {
     EXPECT_EQ(expand_display_string(row.text, row.graphics), row.expected) << row;
+  }
+}
+
+// Every one of the 256 codes names a foreground (30-37) and a background
+// (40-47) after its reset, so nothing is left to the terminal's defaults;
+// bold comes with the bright foregrounds and blink with the high background
+// digits.
+TEST(ColourCodes, EveryCodeNamesBothColours) {
+  const char digits[] = "0123456789ABCDEF";
+  for (int b = 0; b < 16; ++b) {
+    for (int f = 0; f < 16; ++f) {
+      const std::string code = std::string("@X") + digits[b] + digits[f];
+      const std::string sequence = colour_code_sequence(digits[b], digits[f]);
+      ASSERT_EQ(sequence.substr(0, 4), kEsc + "[0;") << code;
+      ASSERT_EQ(sequence.back(), 'm') << code;
+      std::vector<int> parameters;
+      std::string rest = sequence.substr(2, sequence.size() - 3);  // "0;...;..."
+      for (std::size_t at = 0; at < rest.size();) {
+        const std::size_t end = rest.find(';', at);
+        parameters.push_back(std::stoi(rest.substr(at, end - at)));
+        at = end == std::string::npos ? rest.size() : end + 1;
+      }
+      int foregrounds = 0, backgrounds = 0;
+      bool bold = false, blink = false;
+      for (const int p : parameters) {
+        if (p >= 30 && p <= 37) ++foregrounds;
+        if (p >= 40 && p <= 47) ++backgrounds;
+        bold |= p == 1;
+        blink |= p == 5;
+      }
+      EXPECT_EQ(foregrounds, 1) << code << " " << sequence.substr(1);
+      EXPECT_EQ(backgrounds, 1) << code << " " << sequence.substr(1);
+      EXPECT_EQ(bold, f >= 8) << code;
+      EXPECT_EQ(blink, b >= 8) << code;
+      EXPECT_EQ(expand_display_string(code, true), sequence) << code;
+    }
   }
 }
 

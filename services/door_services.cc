@@ -390,8 +390,8 @@ class KeySequenceSkipper {
 };
 }  // namespace
 
-void DoorServices::input_line() {
-  input_buffer.clear();
+std::string DoorServices::input_line() {
+  std::string input_buffer;
   unsigned char key = 0;
   KeySequenceSkipper sequences;
   while (get_key(&key)) {
@@ -425,9 +425,11 @@ void DoorServices::input_line() {
     paging_ = false;
   }
   newline();
+  return input_buffer;
 }
 
-void DoorServices::edit_field(std::size_t max_length, bool echo, bool auto_enter) {
+std::string DoorServices::edit_field(std::size_t max_length, bool echo, bool auto_enter,
+                                     std::string input_buffer) {
   max_length = std::min(max_length, kInputLimit);
   if (input_buffer.size() > max_length) input_buffer.resize(max_length);
   auto show = [&](unsigned char c) { send(std::string(1, echo ? static_cast<char>(c) : '.')); };
@@ -464,9 +466,10 @@ void DoorServices::edit_field(std::size_t max_length, bool echo, bool auto_enter
     }
   }
   lines_since_pause_ = 0;  // an answer, as after input_line
+  return input_buffer;
 }
 
-void DoorServices::next_word() {
+NextWord next_word(std::string& input_buffer) {
   std::size_t at = 0;
   while (at < input_buffer.size() && input_buffer[at] == ' ') ++at;
   std::size_t end = at;
@@ -474,16 +477,16 @@ void DoorServices::next_word() {
   while (end < input_buffer.size() && !ends_word(static_cast<unsigned char>(input_buffer[end]))) {
     ++end;
   }
-  command_word = input_buffer.substr(at, end - at);
+  NextWord word;
+  word.command_word = input_buffer.substr(at, end - at);
   if (end < input_buffer.size()) ++end;  // the delimiter goes with the word
   input_buffer.erase(0, end);
-  command_value = digits_value16(command_word);
+  word.command_value = digits_value16(word.command_word);
+  return word;
 }
 
 void DoorServices::press_enter() {
   newline();
-  input_buffer.clear();
-  command_word.clear();
   display("$YELLOW$Press (Enter) to continue: ");
   unsigned char key = 0;
   while (get_key(&key) && key != '\r') {

@@ -30,6 +30,17 @@ struct DoorSettings {
   std::ostream* console = nullptr;  // console reports; nullptr: std::cerr or $console.log
 };
 
+// The first word of a command line and its figure.
+struct NextWord {
+  std::string command_word;        // empty when the line held none
+  std::int16_t command_value = 0;  // digits_value16 of command_word
+};
+
+// Takes the first word off line: leading blanks are skipped, the word ends
+// at a blank, a control character, ";" or ",", and that delimiter goes with
+// it; the rest of the line stays in line.
+NextWord next_word(std::string& line);
+
 class DoorServices {
  public:
   // The door's files go through file_system (tests give a failing fake).
@@ -41,10 +52,7 @@ class DoorServices {
   DoorServices& operator=(const DoorServices&) = delete;
 
   // --- values the program reads or sets -------------------------------
-  std::string input_buffer;        // the caller's last input line
-  std::string command_word;        // first word taken by next_word
-  std::int16_t command_value = 0;  // digits_value16 of command_word
-  std::string program_title;       // first 20 characters are used
+  std::string program_title;  // first 20 characters are used
 
   // Sends what is buffered first, so a line that is gone is seen here.
   bool session_over() {
@@ -84,11 +92,19 @@ class DoorServices {
   void display_file(std::string_view name);
 
   // --- input -----------------------------------------------------------
-  // Up to 255 characters, echoed, upper-cased; newline. An answer (here and
-  // in edit_field) starts the "More:" count of lines again.
-  void input_line();
-  void edit_field(std::size_t max_length, bool echo, bool auto_enter);
-  void next_word();
+  // The line typed: up to 255 characters, echoed, upper-cased; then a
+  // newline. A line that ends in " NS" or ";NS" loses that ending and turns
+  // paging off. Empty when the visit ends meanwhile. An answer (here and in
+  // edit_field) starts the "More:" count of lines again.
+  std::string input_line();
+  // The field as edited, starting from buffer (cut to max_length; it is not
+  // drawn): kept as typed, no upper-casing, no newline afterwards. With
+  // echo false each character shows as "."; with auto_enter the field ends
+  // by itself when full.
+  std::string edit_field(std::size_t max_length, bool echo, bool auto_enter,
+                         std::string buffer = {});
+  // "Press (Enter) to continue:", a line read and thrown away, the prompt
+  // erased again.
   void press_enter();
   void pause_if_needed();
 

@@ -76,7 +76,7 @@ bool pauses_after_two_lines(Visit& visit) {
 struct InputLineCase {
   const char* name;
   std::string keys;
-  std::vector<std::string> lines;  // input_buffer after each input_line
+  std::vector<std::string> lines;  // what each input_line returns
   bool paging_after = true;
   std::size_t beeps = 0;
 };
@@ -120,8 +120,7 @@ TEST_F(DoorTest, InputLineEditsUpcasesAndEndsAtEnter) {
     Visit visit;
     visit.caller.keys(row.keys);
     for (const std::string& expected : row.lines) {
-      visit.door.input_line();
-      EXPECT_EQ(visit.door.input_buffer, expected);
+      EXPECT_EQ(visit.door.input_line(), expected);
     }
     EXPECT_FALSE(visit.door.session_over());
     EXPECT_EQ(visit.caller.keys_left(), 0u);
@@ -135,8 +134,8 @@ TEST_F(DoorTest, InputLineEchoesWhatIsTypedAndEndsWithANewline) {
   caller.keys(
       "\bAB\x7f"
       "C\x1b[DD\r");
-  door().input_line();
-  EXPECT_EQ(door().input_buffer, "ACD");
+  const std::string typed = door().input_line();
+  EXPECT_EQ(typed, "ACD");
   EXPECT_EQ(screen().row_text(1), "Cmd? ACD") << screen().dump();
   EXPECT_EQ(screen().cursor_row(), 2);
   EXPECT_EQ(screen().cursor_column(), 1);
@@ -144,8 +143,8 @@ TEST_F(DoorTest, InputLineEchoesWhatIsTypedAndEndsWithANewline) {
 
 TEST_F(DoorTest, InputLineHangUpMidLineGivesAnEmptyLine) {
   caller.keys("abc").hang_up();
-  door().input_line();
-  EXPECT_EQ(door().input_buffer, "");
+  const std::string typed = door().input_line();
+  EXPECT_EQ(typed, "");
   EXPECT_TRUE(door().session_over());
 }
 
@@ -175,23 +174,18 @@ TEST_F(DoorTest, NextWordTakesTheFirstWord) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    door().command_word = "OLD";
-    door().command_value = 99;
-    door().input_buffer = row.line;
-    door().next_word();
-    EXPECT_EQ(door().command_word, row.word);
-    EXPECT_EQ(door().command_value, row.value);
-    EXPECT_EQ(door().input_buffer, row.rest);
+    std::string line = row.line;
+    const NextWord next = next_word(line);
+    EXPECT_EQ(next.command_word, row.word);
+    EXPECT_EQ(next.command_value, row.value);
+    EXPECT_EQ(line, row.rest);
   }
 }
 
 TEST_F(DoorTest, NextWordWalksThroughALine) {
-  door().input_buffer = "P;T, 12 ";
+  std::string line = "P;T, 12 ";
   std::vector<std::string> words;
-  for (int i = 0; i < 4; ++i) {
-    door().next_word();
-    words.push_back(door().command_word);
-  }
+  for (int i = 0; i < 4; ++i) words.push_back(next_word(line).command_word);
   EXPECT_EQ(words, (std::vector<std::string>{"P", "T", "12", ""}));
 }
 
@@ -205,8 +199,6 @@ TEST_F(DoorTest, PressEnterLeavesAnEmptyLineWhereThePromptWas) {
     Visit visit(settings);
     visit.door.display_line("Standings");
     visit.door.display("so far");
-    visit.door.input_buffer = "LEFT OVER";
-    visit.door.command_word = "X";
     visit.caller.keys("abc\rnext");
     const int prompt_row = visit.screen().cursor_row() + 1;  // press_enter starts with newline
 
@@ -219,8 +211,6 @@ TEST_F(DoorTest, PressEnterLeavesAnEmptyLineWhereThePromptWas) {
     EXPECT_EQ(screen.row_text(prompt_row), "") << screen.dump();
     EXPECT_EQ(screen.cursor_row(), prompt_row);
     EXPECT_EQ(screen.cursor_column(), 1);
-    EXPECT_EQ(visit.door.input_buffer, "");
-    EXPECT_EQ(visit.door.command_word, "");
     EXPECT_EQ(visit.caller.keys_left(), 4u) << "reads up to Enter only";
     if (graphics) {
       EXPECT_TRUE(contains(sent, kEsc + "[1;33mPress (Enter) to continue: "));
@@ -229,6 +219,10 @@ TEST_F(DoorTest, PressEnterLeavesAnEmptyLineWhereThePromptWas) {
       EXPECT_FALSE(contains(sent, kEsc)) << "no escape sequence for a caller without graphics";
       EXPECT_TRUE(sent.ends_with("\r")) << "back at column 1 by CR";
     }
+    // What was typed before the Enter is gone: the next answer is only the
+    // keys after it.
+    visit.caller.keys("\r");
+    EXPECT_EQ(visit.door.input_line(), "NEXT");
   }
 }
 
@@ -248,7 +242,7 @@ TEST_F(DoorTest, PauseIfNeededOnlyAfterMoreThanOneLine) {
 
 struct EditFieldCase {
   const char* name;
-  std::string start;  // input_buffer before
+  std::string start;  // the field's content before
   std::size_t max;
   bool echo;
   bool auto_enter;
@@ -284,10 +278,8 @@ TEST_F(DoorTest, EditFieldEditsIntoTheBuffer) {
   for (const EditFieldCase& row : cases) {
     SCOPED_TRACE(row.name);
     Visit visit;
-    visit.door.input_buffer = row.start;
     visit.caller.keys(row.keys);
-    visit.door.edit_field(row.max, row.echo, row.auto_enter);
-    EXPECT_EQ(visit.door.input_buffer, row.result);
+    EXPECT_EQ(visit.door.edit_field(row.max, row.echo, row.auto_enter, row.start), row.result);
     EXPECT_FALSE(visit.door.session_over());
     EXPECT_EQ(visit.caller.keys_left(), row.keys_left);
     EXPECT_EQ(count_of(visit.caller.output(), "\a"), row.beeps);
@@ -419,7 +411,7 @@ TEST_F(DoorTest, DisplayFileShowsLongLinesWhole) {
   const std::string& sent = caller.output();
   EXPECT_TRUE(contains(sent, digits + "\r\n"));
   EXPECT_TRUE(contains(
-      sent, std::string(238, 'x') + kEsc + "[0;1;33myellow" + std::string(20, 'z') + "\r\n"));
+      sent, std::string(238, 'x') + kEsc + "[0;1;33;40myellow" + std::string(20, 'z') + "\r\n"));
   EXPECT_FALSE(contains(sent, "@X"));
 }
 
@@ -563,7 +555,7 @@ TEST_F(DoorTest, TimeLimitWarnsThenEndsTheVisit) {
   settings.caller.minutes_left = 3;
   make_door(settings);
   caller.idle(600).line("late");
-  door().input_line();
+  const std::string typed = door().input_line();
   const std::string& sent = caller.output();
   const std::size_t two = sent.find("two minutes");
   const std::size_t one = sent.find("one minute");
@@ -573,7 +565,7 @@ TEST_F(DoorTest, TimeLimitWarnsThenEndsTheVisit) {
   EXPECT_LT(one, over);
   EXPECT_EQ(count_of(sent, "Time Limit Exceeded!"), 1u);
   EXPECT_TRUE(door().session_over());
-  EXPECT_EQ(door().input_buffer, "");
+  EXPECT_EQ(typed, "");
   EXPECT_EQ(caller.keys_left(), 5u) << "the typed line came too late";
   EXPECT_LE(clock.monotonic_ms(), 181000) << "ended at the limit, not after the wait";
   EXPECT_EQ(door().minutes_left(), 0);
@@ -597,8 +589,8 @@ TEST_F(DoorTest, KeyboardTimeOutWarnsThenEndsTheVisit) {
 
 TEST_F(DoorTest, AKeyResetsTheKeyboardTimeOut) {
   caller.idle(270).keys("a").idle(270).keys("b").idle(270).keys("\r");
-  door().input_line();
-  EXPECT_EQ(door().input_buffer, "AB");
+  const std::string typed = door().input_line();
+  EXPECT_EQ(typed, "AB");
   EXPECT_FALSE(door().session_over());
   EXPECT_FALSE(contains(caller.output(), "Keyboard Time Expired!"));
   EXPECT_EQ(count_of(caller.output(), "still there"), 3u) << "each wait warned again";
@@ -609,8 +601,8 @@ TEST_F(DoorTest, IdleMinutesSettingIsTheTimeOut) {
   settings.idle_minutes = 10;
   make_door(settings);
   caller.idle(420).line("ok");
-  door().input_line();
-  EXPECT_EQ(door().input_buffer, "OK");
+  const std::string typed = door().input_line();
+  EXPECT_EQ(typed, "OK");
   EXPECT_FALSE(door().session_over());
 }
 
@@ -649,8 +641,8 @@ TEST_F(DoorTest, WarningsStandAtTheCursorOrOnTheBottomRow) {
       visit.door.cursor_to(10, layout.prompt_row);
       visit.door.display("Answer >");
       visit.caller.keys("a").idle(row.idle_seconds).keys("b");
-      visit.door.edit_field(2, true, true);  // ends on the second key, without Enter
-      ASSERT_EQ(visit.door.input_buffer, "ab");
+      // Ends on the second key, without Enter.
+      ASSERT_EQ(visit.door.edit_field(2, true, true), "ab");
       const ScreenModel& m = visit.screen();
       const std::string prompt = std::string(9, ' ') + "Answer >";
       EXPECT_EQ(m.row_text(layout.warning_row), row.warning) << m.dump();
@@ -760,8 +752,8 @@ TEST_F(DoorTest, Utf8CallerGetsAndTypesUnicode) {
   door().display("\xc4\xc4 ");
   EXPECT_EQ(caller.take_new_output(), "\xe2\x94\x80\xe2\x94\x80 ");
   caller.keys("\xc3\xa9t\xc3\xa9\r");  // "été"
-  door().input_line();
-  EXPECT_EQ(door().input_buffer, "\x82T\x82");
+  const std::string typed = door().input_line();
+  EXPECT_EQ(typed, "\x82T\x82");
   EXPECT_EQ(caller.take_new_output(), "\xc3\xa9t\xc3\xa9\r\n") << "the echo is UTF-8 too";
 }
 

@@ -39,12 +39,25 @@ struct Configuration {
   std::string visit_stamp;           // 23 (8) YYMMDDHH of this visit
   std::string lock_text;             // 24 the lock as text for callers
 
+  // Line 6 read: exactly "Y" lets callers pick next week's games.
+  bool allows_early_picking() const { return early_picking == "Y"; }
+
   bool operator==(const Configuration&) const = default;
 };
+
+// What the G command does, by options.def line 2.
+enum class GoodbyeRule { log_off, refused, nothing };
 
 struct Options {
   std::int16_t sysop_level = 0;  // lowest security level with sysop rights
   std::string goodbye;           // "Y" log off, "N" refused, else nothing
+
+  // Line 2 read, compared exactly.
+  GoodbyeRule goodbye_rule() const {
+    return goodbye == "Y"   ? GoodbyeRule::log_off
+           : goodbye == "N" ? GoodbyeRule::refused
+                            : GoodbyeRule::nothing;
+  }
 
   bool operator==(const Options&) const = default;
 };

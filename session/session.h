@@ -1,7 +1,7 @@
 #pragma once
 // The values of one visit that outlive a single command: the configuration
-// and options in memory and the session flags. Flags are one-character
-// texts, "Y" or "N", compared exactly.
+// and options in memory (as text, the way the files hold them) and the
+// session flags.
 
 #include <cstdint>
 #include <string>
@@ -13,12 +13,12 @@ namespace pool::door::session {
 struct Session {
   Configuration config;
   Options options;
-  std::string ansi_mode = "Y";         // full-screen layout on or off
-  std::string sysop_rights = "N";      // may use the maintenance menu
+  bool ansi_mode = true;               // full-screen layout on or off
+  bool sysop_rights = false;           // may use the maintenance menu
   std::string own_name;                // the caller's player name, upper case
-  std::string new_player = "N";        // enrolled in this visit
-  std::string team_loading = "N";      // the season reset is creating team records
-  std::string season_ending = "N";     // the week being processed is the season's last
+  bool new_player = false;             // enrolled in this visit
+  bool team_loading = false;           // the season reset is creating team records
+  bool season_ending = false;          // the week being processed is the season's last
   std::int32_t maint_date = 0;         // maint.vpm line 1
   std::int16_t days_to_new_games = 0;  // maint.vpm line 2
 

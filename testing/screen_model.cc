@@ -24,6 +24,7 @@ struct ScreenModel::Impl {
   VTermState* state = nullptr;
   int rows = 0;
   int columns = 0;
+  TerminalColours defaults;
   // Where feed() stands in an escape sequence, kept across calls because a
   // sequence may arrive in two writes: 0 text, 1 after ESC, 2 inside ESC[.
   int escape_state = 0;
@@ -64,9 +65,11 @@ struct ScreenModel::Impl {
   }
 };
 
-ScreenModel::ScreenModel(int rows, int columns) : impl_(std::make_unique<Impl>()) {
+ScreenModel::ScreenModel(int rows, int columns, TerminalColours defaults)
+    : impl_(std::make_unique<Impl>()) {
   impl_->rows = rows;
   impl_->columns = columns;
+  impl_->defaults = defaults;
   impl_->vt = vterm_new(rows, columns);
   vterm_set_utf8(impl_->vt, 1);
   impl_->state = vterm_obtain_state(impl_->vt);
@@ -129,8 +132,8 @@ Cell ScreenModel::cell(int row, int column) const {
     if (vcell.chars[i] == static_cast<std::uint32_t>(-1)) break;
     append_utf8(result.text, vcell.chars[i]);
   }
-  int foreground = impl_->pc_colour(vcell.fg, 7);
-  int background = impl_->pc_colour(vcell.bg, 0);
+  int foreground = impl_->pc_colour(vcell.fg, impl_->defaults.foreground);
+  int background = impl_->pc_colour(vcell.bg, impl_->defaults.background);
   // As on a PC screen: bold lights up one of the eight dark colours.
   if (vcell.attrs.bold && foreground < 8) foreground += 8;
   if (vcell.attrs.reverse) std::swap(foreground, background);

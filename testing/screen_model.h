@@ -18,9 +18,20 @@ struct Cell {
   bool blink = false;
 };
 
+// The colours a terminal shows for SGR 39 and 49 (and after a reset): PC
+// colour numbers. Most callers' terminals are grey on black; a terminal with
+// a light background shows dark text on white.
+struct TerminalColours {
+  int foreground = 7;
+  int background = 0;
+};
+inline constexpr TerminalColours kDarkTerminal{7, 0};
+inline constexpr TerminalColours kLightTerminal{0, 15};
+
 class ScreenModel {
  public:
-  ScreenModel(int rows = 25, int columns = 80);
+  ScreenModel(int rows = 25, int columns = 80, TerminalColours defaults = kDarkTerminal);
+  explicit ScreenModel(TerminalColours defaults) : ScreenModel(25, 80, defaults) {}
   ~ScreenModel();
   ScreenModel(const ScreenModel&) = delete;
   ScreenModel& operator=(const ScreenModel&) = delete;

@@ -52,6 +52,31 @@ TEST(ScreenModelTest, ColoursReadBackAsPcColourNumbers) {
   }
 }
 
+// A light-background terminal: what is left to the defaults (a reset, SGR
+// 39 and 49, bold without a colour) is dark on white; named colours are
+// the same on both.
+TEST(ScreenModelTest, ALightTerminalShowsItsOwnDefaults) {
+  struct Case {
+    const char* bytes;
+    int foreground;
+    int background;
+  } cases[] = {
+      {"X", 0, 15},
+      {"\x1b[0mX", 0, 15},
+      {"\x1b[0;1mX", 8, 15},  // bold on the default foreground
+      {"\x1b[0;1;33;44mX", 14, 1},
+      {"\x1b[0;1;37;40mX", 15, 0},
+      {"\x1b[0;37;40m\x1b[39;49mX", 0, 15},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(row.bytes)));
+    ScreenModel screen(kLightTerminal);
+    screen.feed(row.bytes);
+    EXPECT_EQ(screen.cell(1, 1).foreground, row.foreground);
+    EXPECT_EQ(screen.cell(1, 1).background, row.background);
+  }
+}
+
 TEST(ScreenModelTest, LineFeedKeepsTheColumnAndCrLfStartsTheNextLine) {
   ScreenModel screen;
   screen.feed("AB\nC");

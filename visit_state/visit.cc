@@ -3,7 +3,7 @@
 namespace pool::door::session {
 
 void clear_if_ansi(DoorServices& door, const Session& session) {
-  if (session.ansi_mode != "N") door.clear_screen();
+  if (session.ansi_mode) door.clear_screen();
 }
 
 }  // namespace pool::door::session

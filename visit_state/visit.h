@@ -30,7 +30,7 @@ struct Visit {
 
 namespace pool::door::session {
 
-// The door's one clear-screen step: clears only when ansi_mode is not "N".
+// The door's one clear-screen step: clears only when ansi_mode is on.
 void clear_if_ansi(DoorServices& door, const Session& session);
 
 }  // namespace pool::door::session
