@@ -16,6 +16,7 @@
 #include "bulletins/bulletin_text.h"
 #include "testing/child_process.h"
 #include "testing/door_fixture.h"
+#include "testing/door_process.h"
 
 namespace pool::bulletins {
 namespace {
@@ -27,14 +28,13 @@ using door::testing::ChildProcess;
 using door::testing::crlf_lines;
 using door::testing::directory_entries;
 using door::testing::exited_with;
+using door::testing::kProcessLimit;
 using door::testing::OutputReader;
 using door::testing::read_file;
 using door::testing::SpawnRequest;
 using door::testing::write_file;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-constexpr auto kLimit = 10s;
 
 const std::string kScores = crlf_lines({
     "",
@@ -82,8 +82,8 @@ Unattended run_unattended() {
   out.write_end.reset();
   OutputReader reader(out.read_end.get());
   Unattended run;
-  run.end = child.wait(kLimit, &reader);
-  reader.read_until_eof(kLimit);
+  run.end = child.wait(kProcessLimit, &reader);
+  reader.read_until_eof(kProcessLimit);
   run.output = reader.bytes();
   return run;
 }
@@ -129,12 +129,13 @@ TEST(PoolbullProgram, AtATerminalAsksForTheSettings) {
   OutputReader screen(master);
   const char* answers[] = {"pts.asc", "pts.ans", "cash.asc", "cash.ans"};
   for (std::size_t i = 0; i < kSettingsPrompts.size(); ++i) {
-    ASSERT_TRUE(screen.read_until(kSettingsPrompts[i], kLimit)) << screen.bytes();
+    ASSERT_TRUE(screen.read_until(kSettingsPrompts[i], kProcessLimit)) << screen.bytes();
     ASSERT_EQ(door::files::write_all(master, std::string(answers[i]) + "\r"), 0);
   }
-  ASSERT_TRUE(screen.read_until("Saving Settings, Delete or edit NOPCB.CNF to change.", kLimit))
+  ASSERT_TRUE(
+      screen.read_until("Saving Settings, Delete or edit NOPCB.CNF to change.", kProcessLimit))
       << screen.bytes();
-  EXPECT_TRUE(exited_with(child.wait(kLimit, &screen), 0)) << screen.bytes();
+  EXPECT_TRUE(exited_with(child.wait(kProcessLimit, &screen), 0)) << screen.bytes();
   EXPECT_THAT(screen.bytes(), HasSubstr("\x1b[2J"));
   EXPECT_EQ(read_file("NOPCB.CNF"),
             format_bulletin_settings({"pts.asc", "pts.ans", "cash.asc", "cash.ans"}));

@@ -15,6 +15,7 @@
 #include "players/roster.h"
 #include "session/configuration.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 
 namespace pool::door::testing {
 namespace {
@@ -23,7 +24,10 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kFaketime = "/usr/bin/faketime";
+// faketime's library loaded into the door itself: the faketime program
+// leaves a semaphore named by its process number behind at every run, and
+// fails once a later run gets the same number.
+constexpr const char* kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
 struct DayVisit {
   std::optional<ChildExit> end;
@@ -32,30 +36,26 @@ struct DayVisit {
 
 // A LOCAL visit of the sysop on that day: Enter at every pause, then Q.
 DayVisit visit_on(const std::string& day) {
-  Pipe in = make_pipe();
-  Pipe out = make_pipe();
-  ChildProcess child(
-      SpawnRequest{{kFaketime, day + " 12:00:00", POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
-                   // faketime's library comes before the sanitizer's in a sanitizer build
-                   {"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0"},
-                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
-                   false});
-  in.read_end.reset();
-  out.write_end.reset();
-  EXPECT_EQ(files::write_all(in.write_end.get(), std::string(30, '\r') + "Q\r\r"), 0);
-  in.write_end.reset();  // after the keys the line is gone
-  OutputReader reader(out.read_end.get());
+  DoorProcess door(
+      DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
+                 // faketime's library comes before the sanitizer's in a sanitizer build
+                 {"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0",
+                  std::string("LD_PRELOAD=") + kFaketime, "FAKETIME=@" + day + " 12:00:00"},
+                 DoorLine::pipes,
+                 DoorErrors::screens});
+  door.type(std::string(30, '\r') + "Q\r\r");
+  door.keys.reset();  // after the keys the line is gone
   DayVisit visit;
-  visit.end = child.wait(10s, &reader);
-  reader.read_until_eof(10s);
-  visit.output = reader.bytes();
+  visit.end = door.child->wait(door.limit, door.screen.get());
+  door.screen->read_until_eof(door.limit);
+  visit.output = door.output();
   return visit;
 }
 
 class AutoMagicProcessTest : public VisitTest {};
 
 TEST_F(AutoMagicProcessTest, EachNewDaysFirstVisitRunsTheWeek) {
-  if (::access(kFaketime, X_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+  if (::access(kFaketime, R_OK) != 0) GTEST_SKIP() << "faketime is not installed";
   make_door(test_settings());
   config = maintenance::testing::lay_out_week_one(door().files(), 1, "270105");
   install();

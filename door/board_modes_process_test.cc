@@ -30,6 +30,7 @@
 
 #include "door/testing/visit_directory_fixture.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 
 namespace pool::door::testing {
 namespace {
@@ -39,9 +40,6 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr auto kLimit = 10s;
-constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
-constexpr std::string_view kMenuPrompt = "What's your play?";
 constexpr std::string_view kReturning = "Returning to system.  Please wait...";
 constexpr std::string_view kClosingEnd = "END OF THE CLOSING SCREEN";
 constexpr std::string_view kGoodBye = "Exit...stage left...";
@@ -113,7 +111,7 @@ TcpPair loopback_tcp_pair() {
   if (::connect(pair.caller.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     throw std::system_error(errno, std::generic_category(), "connect on loopback");
   }
-  pair.board = accept_within(listener.get(), kLimit);
+  pair.board = accept_within(listener.get(), kProcessLimit);
   if (pair.board.get() < 0) throw std::runtime_error("no connection on loopback");
   return pair;
 }
@@ -202,91 +200,13 @@ std::string long_closing_screen() {
   return text;
 }
 
-// How the board starts the door's standard descriptors.
-enum class Stdio {
-  terminal,  // a pseudo-terminal on 0, 1 and 2, as the door's controlling terminal
-  pipes,     // keys on a pipe to 0, screens from a pipe on 1, 2 on another pipe
-  detached,  // 0 is /dev/null, 1 and 2 go to the board's log
-};
-
-// A running pooldoor and the test's sides of its descriptors.
-struct RunningDoor {
-  std::unique_ptr<ChildProcess> child;
-  files::UniqueFd line;        // where the caller reads: pty master, stdout pipe, or a socket
-  files::UniqueFd keys;        // where the caller types when that is not line
-  files::UniqueFd log;         // the board's log (standard error, or 1 and 2 when detached)
-  files::UniqueFd terminal;    // the pty slave, kept open by the test
-  files::UniqueFd board_copy;  // the board's own copy of the door's socket
-  std::unique_ptr<OutputReader> screen;
-  std::unique_ptr<OutputReader> log_reader;
-
-  void talk_on(files::UniqueFd fd) {
-    line = std::move(fd);
-    screen = std::make_unique<OutputReader>(line.get());
-  }
-  void type(std::string_view bytes) {
-    const int fd = keys.get() >= 0 ? keys.get() : line.get();
-    EXPECT_EQ(files::write_all(fd, bytes), 0) << "could not send " << printable(bytes);
-  }
-  // Waits for the door's end, reading the caller's line (or else the
-  // board's log, as the board does) meanwhile.
-  std::optional<ChildExit> finish() {
-    std::optional<ChildExit> end = child->wait(kLimit, screen ? screen.get() : log_reader.get());
-    if (end && screen) screen->read_available();
-    return end;
-  }
-  std::string output() const { return screen ? screen->bytes() : std::string(); }
-  std::string board_log() {
-    if (!log_reader) return "";
-    log_reader->read_until_eof(kLimit);
-    return log_reader->bytes();
-  }
-};
-
-// extra: {child's descriptor, parent's descriptor} beyond 0, 1 and 2.
-RunningDoor start_door(Stdio stdio, const std::vector<std::string>& args,
+// The door as the board starts it: on a pseudo-terminal, on pipes (standard
+// error on a pipe of its own, the board's log), or detached (1 and 2 to the
+// board's log). extra: {child's descriptor, parent's descriptor} beyond 0, 1 and 2.
+DoorProcess start_door(DoorLine stdio, const std::vector<std::string>& args,
                        const std::vector<std::string>& env,
                        std::vector<std::pair<int, int>> extra = {}) {
-  RunningDoor door;
-  std::vector<std::pair<int, int>> fds;
-  bool controlling = false;
-  files::UniqueFd null = open_dev_null();
-  Pipe in, out, err;
-  switch (stdio) {
-    case Stdio::terminal: {
-      Pty pty = open_pty();
-      const int slave = pty.slave.get();
-      door.terminal = std::move(pty.slave);
-      door.talk_on(std::move(pty.master));
-      fds = {{0, slave}, {1, slave}, {2, slave}};
-      controlling = true;
-      break;
-    }
-    case Stdio::pipes:
-      in = make_pipe();
-      out = make_pipe();
-      err = make_pipe();
-      fds = {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, err.write_end.get()}};
-      door.keys = std::move(in.write_end);
-      door.talk_on(std::move(out.read_end));
-      door.log = std::move(err.read_end);
-      break;
-    case Stdio::detached:
-      out = make_pipe();
-      fds = {{0, null.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}};
-      door.log = std::move(out.read_end);
-      break;
-  }
-  fds.insert(fds.end(), extra.begin(), extra.end());
-  door.child = std::make_unique<ChildProcess>(SpawnRequest{args, env, fds, controlling});
-  if (door.log.get() >= 0) door.log_reader = std::make_unique<OutputReader>(door.log.get());
-  return door;
-}
-
-// Answers every pause on the way to the main menu's prompt with enter.
-::testing::AssertionResult reach_menu(RunningDoor& door, std::string_view enter) {
-  const int keys = door.keys.get() >= 0 ? door.keys.get() : door.line.get();
-  return enter_at_pauses(*door.screen, keys, kPressEnter, kMenuPrompt, enter, 8, kLimit);
+  return DoorProcess(DoorLaunch{args, env, stdio, DoorErrors::log, std::move(extra)});
 }
 
 // Copies the door's output the way WWIV 5.9's STDIO mode does: one byte a
@@ -294,7 +214,7 @@ RunningDoor start_door(Stdio stdio, const std::vector<std::string>& args,
 // nothing more is read once it has.
 std::string copy_until_exit(ChildProcess& child, int fd, std::optional<ChildExit>* end) {
   std::string copied;
-  const auto give_up = std::chrono::steady_clock::now() + kLimit;
+  const auto give_up = std::chrono::steady_clock::now() + kProcessLimit;
   while (std::chrono::steady_clock::now() < give_up) {
     pollfd watch{fd, POLLIN, 0};
     if (::poll(&watch, 1, 100) > 0 && (watch.revents & POLLIN)) {
@@ -328,18 +248,18 @@ TEST_F(BoardModesTest, LastScreenReachesABoardThatStopsReadingAtExit) {
   enigma.time_left = 546;
   struct Case {
     const char* label;
-    Stdio stdio;
+    DoorLine stdio;
     Door32 drop_file;
     std::string drop_dir;  // as the board's placeholder gives it
     const char* enter;
     const char* player;
     const char* command;  // Q, or G (which cannot hang up here: the door returns)
   } cases[] = {
-      {"WWIV STDIO", Stdio::terminal, wwiv_door32(-1), "temp1", "\n", "PICKER7", "Q"},
-      {"Synchronet stdio", Stdio::terminal, synchronet, "node1/", "\r", "TEST CALLER", "Q"},
-      {"Synchronet stdio, G", Stdio::terminal, synchronet, "node1/", "\r", "TEST CALLER", "G"},
-      {"ENiGMA io: stdio", Stdio::terminal, enigma, "drop/node1/", "\r", "TEST CALLER", "Q"},
-      {"stdio on pipes", Stdio::pipes, wwiv_door32(-1), "temp1", "\r", "PICKER7", "Q"},
+      {"WWIV STDIO", DoorLine::terminal, wwiv_door32(-1), "temp1", "\n", "PICKER7", "Q"},
+      {"Synchronet stdio", DoorLine::terminal, synchronet, "node1/", "\r", "TEST CALLER", "Q"},
+      {"Synchronet stdio, G", DoorLine::terminal, synchronet, "node1/", "\r", "TEST CALLER", "G"},
+      {"ENiGMA io: stdio", DoorLine::terminal, enigma, "drop/node1/", "\r", "TEST CALLER", "Q"},
+      {"stdio on pipes", DoorLine::pipes, wwiv_door32(-1), "temp1", "\r", "PICKER7", "Q"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.label);
@@ -350,8 +270,8 @@ TEST_F(BoardModesTest, LastScreenReachesABoardThatStopsReadingAtExit) {
     std::filesystem::create_directories(row.drop_dir);
     write_file(std::filesystem::path(row.drop_dir) / "door32.sys", door32_sys(row.drop_file));
 
-    RunningDoor door = start_door(row.stdio, board_command({row.drop_dir}), door_env());
-    ASSERT_TRUE(reach_menu(door, row.enter));
+    DoorProcess door = start_door(row.stdio, board_command({row.drop_dir}), door_env());
+    ASSERT_TRUE(door.reach_menu(row.enter));
     door.type(row.command + std::string(row.enter));
     std::optional<ChildExit> end;
     const std::string copied = copy_until_exit(*door.child, door.line.get(), &end);
@@ -378,19 +298,19 @@ TEST_F(BoardModesTest, WwivDefaultModeTalksTelnetOnTheSocketOfLine2) {
   write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
   TcpPair pair = loopback_tcp_pair();
 
-  RunningDoor door = start_door(Stdio::detached, board_command({"temp1"}), door_env(),
+  DoorProcess door = start_door(DoorLine::detached, board_command({"temp1"}), door_env(),
                                 {{kSocketFd, pair.board.get()}});
   door.talk_on(std::move(pair.caller));
   door.board_copy = std::move(pair.board);
-  ASSERT_TRUE(door.screen->read_until("\x1b[", kLimit)) << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until("\x1b[", kProcessLimit)) << printable(door.output());
   EXPECT_THAT(door.output().substr(0, door.screen->mark()), HasSubstr(kWillEcho));
 
   // WWIV's own DO SUPPRESS-GO-AHEAD comes before the first key; Enter is a
   // lone CR.
   door.type(kDoSga);
-  ASSERT_TRUE(reach_menu(door, "\r"));
+  ASSERT_TRUE(door.reach_menu("\r"));
   door.type("G\r");
-  ASSERT_TRUE(door.screen->read_until(kGoodBye, kLimit)) << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until(kGoodBye, kProcessLimit)) << printable(door.output());
   ASSERT_TRUE(exited_with(door.finish(), 0));
   EXPECT_TRUE(door.screen->read_until_eof(1s)) << "the socket is still up after Good-Bye";
   EXPECT_THAT(door.board_log(), Not(HasSubstr(kMenuPrompt))) << "screens went to the board's log";
@@ -409,11 +329,11 @@ TEST_F(BoardModesTest, Line2ThatIsNotTheCallersLineKeepsStdio) {
     std::filesystem::create_directory("temp1");
     write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
     TcpPair pair = loopback_tcp_pair();
-    RunningDoor door = start_door(Stdio::terminal, board_command({"temp1"}), door_env(),
+    DoorProcess door = start_door(DoorLine::terminal, board_command({"temp1"}), door_env(),
                                   {{kSocketFd, pair.board.get()}});
-    ASSERT_TRUE(reach_menu(door, "\n"));
+    ASSERT_TRUE(door.reach_menu("\n"));
     door.type("Q\n");
-    ASSERT_TRUE(door.screen->read_until(kReturning, kLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until(kReturning, kProcessLimit)) << printable(door.output());
     ASSERT_TRUE(exited_with(door.finish(), 0));
     OutputReader socket(pair.caller.get());
     EXPECT_EQ(socket.read_available(), ReadState::nothing) << printable(socket.bytes());
@@ -427,7 +347,7 @@ TEST_F(BoardModesTest, Line2ThatIsNotTheCallersLineKeepsStdio) {
     write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
     int port = 0;
     files::UniqueFd listener = loopback_listener(&port);
-    RunningDoor door = start_door(Stdio::detached, board_command({"temp1"}), door_env(),
+    DoorProcess door = start_door(DoorLine::detached, board_command({"temp1"}), door_env(),
                                   {{kSocketFd, listener.get()}});
     // Standard input at its end: the visit ends at the first pause.
     ASSERT_TRUE(exited_with(door.finish(), 0));
@@ -466,11 +386,11 @@ TEST_F(BoardModesTest, RawSocketGetsPlainBytesAndOutlivesGoodBye) {
     write_file("node1/DOOR32.SYS", door32_sys(d));
     TcpPair pair = loopback_tcp_pair();
 
-    RunningDoor door = start_door(Stdio::detached, board_command({"node1/"}), row.env,
+    DoorProcess door = start_door(DoorLine::detached, board_command({"node1/"}), row.env,
                                   {{kSocketFd, pair.board.get()}});
     door.talk_on(std::move(pair.caller));
     door.board_copy = std::move(pair.board);
-    ASSERT_TRUE(door.screen->read_until("\x1b[", kLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until("\x1b[", kProcessLimit)) << printable(door.output());
     const std::string first = door.output().substr(0, door.screen->mark());
     if (row.telnet) {
       EXPECT_THAT(first, HasSubstr(kWillEcho));
@@ -478,11 +398,11 @@ TEST_F(BoardModesTest, RawSocketGetsPlainBytesAndOutlivesGoodBye) {
       EXPECT_EQ(first, "\x1b[") << "before the first screen: " << printable(first);
     }
 
-    ASSERT_TRUE(reach_menu(door, "\r"));
+    ASSERT_TRUE(door.reach_menu("\r"));
     door.type("G\r");
     const std::string farewell =
         row.telnet ? "GOOD-BYE SCREEN \xFF\xFF END" : "GOOD-BYE SCREEN \xFF END";
-    ASSERT_TRUE(door.screen->read_until(farewell, kLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until(farewell, kProcessLimit)) << printable(door.output());
     ASSERT_TRUE(exited_with(door.finish(), 0));
     if (row.telnet) {
       EXPECT_TRUE(door.screen->read_until_eof(1s)) << "the socket is still up after Good-Bye";
@@ -493,7 +413,7 @@ TEST_F(BoardModesTest, RawSocketGetsPlainBytesAndOutlivesGoodBye) {
     // The board carries on with the caller on the same socket.
     ASSERT_NE(door.screen->read_available(), ReadState::eof) << "Good-Bye shut the relay down";
     ASSERT_EQ(files::write_all(door.board_copy.get(), "BACK AT THE BOARD"), 0);
-    EXPECT_TRUE(door.screen->read_until("BACK AT THE BOARD", kLimit));
+    EXPECT_TRUE(door.screen->read_until("BACK AT THE BOARD", kProcessLimit));
   }
 }
 
@@ -508,12 +428,12 @@ TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
   struct Case {
     const char* label;
     Listen listen;
-    Stdio stdio;
+    DoorLine stdio;
     bool enigma;
   } cases[] = {
-      {"WWIV SOCK_PORT", Listen::port, Stdio::detached, false},
-      {"WWIV SOCK_UNIX", Listen::unix_socket, Stdio::detached, false},
-      {"ENiGMA io: socket", Listen::port, Stdio::terminal, true},
+      {"WWIV SOCK_PORT", Listen::port, DoorLine::detached, false},
+      {"WWIV SOCK_UNIX", Listen::unix_socket, DoorLine::detached, false},
+      {"ENiGMA io: socket", Listen::port, DoorLine::terminal, true},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.label);
@@ -541,20 +461,20 @@ TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
       where = "unix:" + path;
     }
 
-    RunningDoor door =
+    DoorProcess door =
         start_door(row.stdio, board_command({"--connect", where, "temp1/"}), door_env());
     std::unique_ptr<OutputReader> terminal = std::move(door.screen);
     files::UniqueFd pty = std::move(door.line);
-    files::UniqueFd connection = accept_within(listener.get(), kLimit);
+    files::UniqueFd connection = accept_within(listener.get(), kProcessLimit);
     ASSERT_GE(connection.get(), 0) << "the door did not connect";
     door.talk_on(std::move(connection));
 
-    ASSERT_TRUE(door.screen->read_until("\x1b[", kLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until("\x1b[", kProcessLimit)) << printable(door.output());
     EXPECT_EQ(door.output().substr(0, door.screen->mark()), "\x1b[")
         << "before the first screen: " << printable(door.output());
-    ASSERT_TRUE(reach_menu(door, "\r"));
+    ASSERT_TRUE(door.reach_menu("\r"));
     door.type("Q\r");
-    ASSERT_TRUE(door.screen->read_until(kReturning, kLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until(kReturning, kProcessLimit)) << printable(door.output());
     ASSERT_TRUE(exited_with(door.finish(), 0));
     EXPECT_TRUE(door.screen->read_until_eof(1s)) << "the door left its connection open";
     if (terminal) {
@@ -576,11 +496,11 @@ TEST_F(BoardModesTest, ConnectBackEndsWhenTheBoardCloses) {
   int port = 0;
   files::UniqueFd listener = loopback_listener(&port);
   const std::string where = "127.0.0.1:" + std::to_string(port);
-  RunningDoor door =
-      start_door(Stdio::detached, board_command({"--connect", where, "temp1"}), door_env());
-  door.talk_on(accept_within(listener.get(), kLimit));
+  DoorProcess door =
+      start_door(DoorLine::detached, board_command({"--connect", where, "temp1"}), door_env());
+  door.talk_on(accept_within(listener.get(), kProcessLimit));
   ASSERT_GE(door.line.get(), 0) << "the door did not connect";
-  ASSERT_TRUE(reach_menu(door, "\r"));
+  ASSERT_TRUE(door.reach_menu("\r"));
   door.screen.reset();
   door.line.reset();
   std::optional<ChildExit> end = door.finish();
@@ -610,8 +530,8 @@ TEST_F(BoardModesTest, ConnectionThatCannotBeMadeIsAClearError) {
     install_door();
     std::filesystem::create_directory("temp1");
     write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
-    RunningDoor door =
-        start_door(Stdio::detached, board_command({"--connect", row.where, "temp1"}), door_env());
+    DoorProcess door = start_door(DoorLine::detached,
+                                  board_command({"--connect", row.where, "temp1"}), door_env());
     ASSERT_TRUE(exited_with(door.finish(), 99));
     EXPECT_THAT(read_file("$door.err"),
                 HasSubstr("Unable to connect to " + row.where + ": " + row.reason));
@@ -628,8 +548,8 @@ TEST_F(BoardModesTest, ConsoleReportsOfARemoteSessionGoToTheConsoleLog) {
   install_program_and_wrapper();  // but no pool.cnf
   std::filesystem::create_directory("temp1");
   write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
-  RunningDoor door = start_door(Stdio::terminal, board_command({"temp1"}), door_env());
-  ASSERT_TRUE(door.screen->read_until("Fatal Error!  Returning to system...", kLimit))
+  DoorProcess door = start_door(DoorLine::terminal, board_command({"temp1"}), door_env());
+  ASSERT_TRUE(door.screen->read_until("Fatal Error!  Returning to system...", kProcessLimit))
       << printable(door.output());
   ASSERT_TRUE(exited_with(door.finish(), 99));
   EXPECT_EQ(count_of(door.output(), kError), 1u) << printable(door.output());

@@ -129,6 +129,8 @@ StartedDoor door_startup(int argc, char** argv) {
   settings.delays = lower(environment("POOLDOOR_DELAYS")) != "off";
   settings.idle_minutes = number_setting("POOLDOOR_IDLE_MINUTES", 5, 1, 1440);
   settings.retry_count = number_setting("RETRY_COUNT", 5, 1, 1000);
+  const std::string closing_enter = lower(environment("POOLDOOR_CLOSING_ENTER"));
+  settings.closing_enter = closing_enter == "on" || closing_enter == "yes" || closing_enter == "1";
   const std::string charset = lower(environment("POOLDOOR_CHARSET"));
   settings.utf8 = charset == "utf8" || charset == "utf-8" ||
                   (charset.empty() && settings.local && locale_is_utf8());

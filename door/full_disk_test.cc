@@ -2,8 +2,9 @@
 // written, so none is: every file stays as it was, the sysop's screen and
 // $door.err say so, and the run made again once there is room writes the
 // bytes of a run that never failed. On a small tmpfs mounted for the test
-// (the built door, as the sysop runs it), and on the failing file system
-// where mounting is refused.
+// (the built door, as the sysop runs it: R refuses a disk without room for
+// the run's files before a result is typed), and on the failing file system
+// (the disk filling during the commit, and where mounting is refused).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -165,13 +166,16 @@ TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
   ASSERT_NE(before, after);
 
   lay_down(before);
-  // More than the 50,000 bytes R asks for, less than the run's new files.
+  // More than the 50,000 bytes of the floor, less than the run's new files:
+  // R sees it before a result is typed, and says how much the run needs.
   fill_leaving(60000);
-  const DoorRun full = sysop_visit(kRunKeys);
-  ASSERT_TRUE(exited_with(full.end, 99)) << printable(full.output);
+  // The pauses, D, R, the refusal's pause, Q, Q, the closing pause.
+  const DoorRun full = sysop_visit("\r\r\r\r\r\rD\rR\r\rQ\rQ\r\r");
+  ASSERT_TRUE(exited_with(full.end, 0)) << printable(full.output);
   EXPECT_TRUE(files_here() == before) << "a file changed on the full disk";
-  EXPECT_THAT(read_file("$door.err"), HasSubstr(kFailure));
-  EXPECT_THAT(full.output, HasSubstr(kFailure));
+  EXPECT_THAT(full.output, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
+  EXPECT_THAT(full.output, HasSubstr("The weekly run needs about "));
+  EXPECT_THAT(read_file("$door.err"), HasSubstr("R refused: the weekly run needs about "));
   for (const std::string& name : directory_entries()) {
     EXPECT_EQ(name.find(".cmt"), std::string::npos) << name << " was left";
   }

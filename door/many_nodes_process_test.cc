@@ -27,13 +27,13 @@
 #include "players/roster.h"
 #include "players/testing/pool_file_fixture.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 
 namespace pool::door::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kLimit = 20s;
 constexpr int kNodes = 10;
 
 int setting(const char* name, int fallback) {
@@ -48,33 +48,19 @@ std::string door32_sys(const std::string& name, int node) {
       {"0", "0", "38400", "Test BBS 1.0", "1", name, name, "20", "60", "1", std::to_string(node)});
 }
 
-struct Node {
-  std::unique_ptr<ChildProcess> child;
-  files::UniqueFd keys;
-  files::UniqueFd screen_fd;
-  std::unique_ptr<OutputReader> screen;
-};
-
 // Starts pooldoor for name on node (its own system directory) and types
 // every key of the visit at once: the pauses of a new caller and the menu's
 // Q (a returning caller's menu takes the spare Enters as empty commands).
-Node start_caller(const std::string& name, int node) {
+DoorProcess start_caller(const std::string& name, int node) {
   const std::string dir = "node" + std::to_string(node);
   std::filesystem::create_directories(dir);
   write_file(dir + "/DOOR32.SYS", door32_sys(name, node));
-  Pipe in = make_pipe();
-  Pipe out = make_pipe();
-  files::UniqueFd null = open_dev_null();
-  Node started;
-  started.child = std::make_unique<ChildProcess>(
-      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", dir},
-                   {"POOLDOOR_DELAYS=off"},
-                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, null.get()}},
-                   false});
-  started.keys = std::move(in.write_end);
-  started.screen_fd = std::move(out.read_end);
-  started.screen = std::make_unique<OutputReader>(started.screen_fd.get());
-  EXPECT_EQ(files::write_all(started.keys.get(), "\r\r\r\rQ\r"), 0);
+  DoorProcess started(DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", dir},
+                                 {"POOLDOOR_DELAYS=off"},
+                                 DoorLine::pipes,
+                                 DoorErrors::nowhere});
+  started.limit = 2 * kProcessLimit;  // ten doors at once over one directory
+  started.type("\r\r\r\rQ\r");
   return started;
 }
 
@@ -143,12 +129,12 @@ class ManyNodesTest : public VisitTest {
   // One round: every name a caller on a node of its own, all at once. Each
   // must end with code 0.
   void run_round(const std::vector<std::string>& names) {
-    std::vector<Node> nodes;
+    std::vector<DoorProcess> nodes;
     for (std::size_t i = 0; i < names.size(); ++i) {
       nodes.push_back(start_caller(names[i], static_cast<int>(i + 1)));
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-      std::optional<ChildExit> end = nodes[i].child->wait(kLimit, nodes[i].screen.get());
+      std::optional<ChildExit> end = nodes[i].child->wait(nodes[i].limit, nodes[i].screen.get());
       ASSERT_TRUE(end && end->exited && end->code == 0)
           << names[i] << ": " << (end ? end->code : -1) << "\n"
           << nodes[i].screen->bytes();
@@ -223,10 +209,10 @@ TEST_F(ManyNodesTest, DoorKilledAnywhereLosesNoPlayerAndLeavesNoWorkFile) {
   for (int point = 0; point < points; ++point) {
     const std::string name = "KILLED " + std::to_string(point);
     const PoolState before = pool_state();
-    Node node = start_caller(name, 1);
+    DoorProcess node = start_caller(name, 1);
     std::this_thread::sleep_for(std::chrono::microseconds(visit_us * point / points));
     node.child->send_signal(SIGKILL);
-    node.child->wait(kLimit, node.screen.get());
+    node.child->wait(node.limit, node.screen.get());
 
     const PoolState after = pool_state();
     // A kill can tear the append of the new record where it crosses a page

@@ -19,6 +19,7 @@
 #include "door/testing/visit_directory_fixture.h"
 #include "players/player_record.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 #include "testing/screen_model.h"
 
 namespace pool::door::testing {
@@ -28,9 +29,6 @@ using namespace std::chrono_literals;
 using files::UniqueFd;
 using files::write_all;
 
-constexpr auto kLimit = 10s;
-constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
-constexpr std::string_view kMenuPrompt = "What's your play?";
 constexpr std::string_view kSheetPrompt = "uit >";  // the sheet's command prompt ends so
 constexpr std::string_view kLetterPrompt = "(Enter=Quit)";
 constexpr std::string_view kAmountPrompt = "Amount to wager?";
@@ -42,89 +40,18 @@ std::string door32_sys(const std::string& name, int node, int emulation) {
                      std::to_string(emulation), std::to_string(node)});
 }
 
-struct Door {
-  std::unique_ptr<ChildProcess> child;
-  UniqueFd keys;  // the pty master or the write end of standard input
-  UniqueFd line;  // what the door sends (the same master on a pty)
-  UniqueFd terminal;
-  std::unique_ptr<OutputReader> screen;
-
-  void type(std::string_view bytes) { EXPECT_EQ(write_all(keys.get(), bytes), 0); }
-  // Waits for text, then types keys.
-  ::testing::AssertionResult answer(std::string_view text, std::string_view keys_typed) {
-    if (!screen->read_until(text, kLimit)) {
-      return ::testing::AssertionFailure() << "no \"" << text << "\"; the door sent:\n" << tail();
-    }
-    type(keys_typed);
-    return ::testing::AssertionSuccess();
-  }
-  // Enter at every pause up to the main menu's prompt.
-  ::testing::AssertionResult reach_menu() {
-    return enter_at_pauses(*screen, keys.get(), kPressEnter, kMenuPrompt, "\r", 10, kLimit);
-  }
-  // Like answer, going on through the display files' "More:" prompts.
-  ::testing::AssertionResult answer_after_more(std::string_view text, std::string_view keys_typed) {
-    for (int pages = 0; pages < 5; ++pages) {
-      std::optional<std::size_t> seen = screen->read_until_any({"More:", text}, kLimit);
-      if (!seen) return ::testing::AssertionFailure() << "no \"" << text << "\":\n" << tail();
-      if (*seen == 1) {
-        type(keys_typed);
-        return ::testing::AssertionSuccess();
-      }
-      type("\r");
-    }
-    return ::testing::AssertionFailure() << "page after page, never \"" << text << "\"";
-  }
-  ::testing::AssertionResult ends_with_0() {
-    std::optional<ChildExit> end = child->wait(kLimit, screen.get());
-    if (!end || !end->exited || end->code != 0) {
-      return ::testing::AssertionFailure() << "the door did not end with 0:\n" << tail();
-    }
-    return ::testing::AssertionSuccess();
-  }
-  std::string tail() const {
-    const std::string& bytes = screen->bytes();
-    std::string out = bytes.substr(bytes.size() > 1500 ? bytes.size() - 1500 : 0);
-    for (char& c : out) {
-      if (c == '\x1b') c = '~';
-    }
-    return out;
-  }
-};
-
 // On a pseudo-terminal, as a board's node runs it.
-Door start_on_pty(int node) {
-  Pty pty = open_pty();
-  const int master = pty.master.get();
-  const int slave = pty.slave.get();
-  Door door;
-  door.terminal = std::move(pty.slave);
-  door.keys = std::move(pty.master);
-  const std::string dir = "node" + std::to_string(node);
-  door.child = std::make_unique<ChildProcess>(SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", dir},
-                                                           {"POOLDOOR_DELAYS=off"},
-                                                           {{0, slave}, {1, slave}, {2, slave}},
-                                                           true});
-  door.screen = std::make_unique<OutputReader>(master);
-  return door;
+DoorProcess start_on_pty(int node) {
+  return DoorProcess(DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", "node" + std::to_string(node)},
+                                {"POOLDOOR_DELAYS=off"}});
 }
 
 // On pipes.
-Door start_on_pipes(int node) {
-  Pipe in = make_pipe();
-  Pipe out = make_pipe();
-  UniqueFd null = open_dev_null();
-  Door door;
-  const std::string dir = "node" + std::to_string(node);
-  door.child = std::make_unique<ChildProcess>(
-      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", dir},
-                   {"POOLDOOR_DELAYS=off"},
-                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, null.get()}},
-                   false});
-  door.keys = std::move(in.write_end);
-  door.line = std::move(out.read_end);
-  door.screen = std::make_unique<OutputReader>(door.line.get());
-  return door;
+DoorProcess start_on_pipes(int node) {
+  return DoorProcess(DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", "node" + std::to_string(node)},
+                                {"POOLDOOR_DELAYS=off"},
+                                DoorLine::pipes,
+                                DoorErrors::nowhere});
 }
 
 void make_node(const std::string& name, int node, int emulation) {
@@ -166,8 +93,8 @@ TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
   make_node("Test Caller", 1, 1);
 
   {
-    Door door = start_on_pty(1);
-    ASSERT_TRUE(door.reach_menu());
+    DoorProcess door = start_on_pty(1);
+    ASSERT_TRUE(door.reach_menu("\r", 10));
     ASSERT_TRUE(door.answer("", "P\r"));
     ASSERT_TRUE(door.answer(kSheetPrompt, "B\r"));
     ASSERT_TRUE(door.answer(kSheetPrompt, "C\r"));
@@ -183,7 +110,7 @@ TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
     ASSERT_TRUE(door.answer("score be?", "24\r"));
     ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
     ASSERT_TRUE(door.answer(kMenuPrompt, "G\r"));
-    ASSERT_TRUE(door.ends_with_0());
+    ASSERT_TRUE(door.ends_with(0));
     const std::string& sent = door.screen->bytes();
     EXPECT_NE(sent.find("Adding Team "), std::string::npos) << "the season was started";
     EXPECT_NE(sent.find("Cheese it, the cops!!!"), std::string::npos);
@@ -231,8 +158,8 @@ TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
 
   // The second visit finds the sheet as it was left.
   {
-    Door door = start_on_pty(1);
-    ASSERT_TRUE(door.reach_menu());
+    DoorProcess door = start_on_pty(1);
+    ASSERT_TRUE(door.reach_menu("\r", 10));
     const std::size_t from = door.screen->bytes().size();
     ASSERT_TRUE(door.answer("", "P\r"));
     ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
@@ -248,7 +175,7 @@ TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
     EXPECT_EQ(sheet.text_at(9, 60, 2), "45");
     EXPECT_EQ(sheet.text_at(10, 60, 2), "24");
     ASSERT_TRUE(door.answer(kMenuPrompt, "Q\r"));
-    ASSERT_TRUE(door.ends_with_0());
+    ASSERT_TRUE(door.ends_with(0));
   }
   EXPECT_EQ(record_of("TEST CALLER"), expected);
   EXPECT_EQ(all_records().size(), 7u);
@@ -265,7 +192,7 @@ TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
   write_file("teams.vpm", crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)",
                                       "Border Foxes", "(0-0-0)", "Steel Pilots", "(0-0-0)"}));
   make_node("Test Caller", 1, 1);
-  Door door = start_on_pty(1);
+  DoorProcess door = start_on_pty(1);
   // Compares both terminals' cells with text on the screen as it stands.
   auto expect_same = [&](const char* where) {
     const std::string& sent = door.screen->bytes();
@@ -288,13 +215,13 @@ TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
     }
     EXPECT_GT(cells, 100) << where << "\n" << dark.dump();
   };
-  ASSERT_TRUE(door.screen->read_until(kPressEnter, kLimit));
+  ASSERT_TRUE(door.screen->read_until(kPressEnter, kProcessLimit));
   expect_same("the welcome screen");
   door.type("\r");
-  ASSERT_TRUE(door.reach_menu());
+  ASSERT_TRUE(door.reach_menu("\r", 10));
   expect_same("the main menu");
   ASSERT_TRUE(door.answer("", "P\r"));
-  ASSERT_TRUE(door.screen->read_until(kSheetPrompt, kLimit));
+  ASSERT_TRUE(door.screen->read_until(kSheetPrompt, kProcessLimit));
   expect_same("the pick sheet");
   {
     ScreenModel light(kLightTerminal);
@@ -307,14 +234,14 @@ TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
   door.type("W\r");
   ASSERT_TRUE(door.answer(kLetterPrompt, "A\r"));
   ASSERT_TRUE(door.answer(kAmountPrompt, "50\r"));
-  ASSERT_TRUE(door.screen->read_until(kLetterPrompt, kLimit));
+  ASSERT_TRUE(door.screen->read_until(kLetterPrompt, kProcessLimit));
   expect_same("the wager dialogue");
   door.type("\r");
   ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
   ASSERT_TRUE(door.answer("for the last game listed.", "45\r"));
   ASSERT_TRUE(door.answer("score be?", "24\r"));
   ASSERT_TRUE(door.answer(kMenuPrompt, "Q\r"));
-  ASSERT_TRUE(door.ends_with_0());
+  ASSERT_TRUE(door.ends_with(0));
 }
 
 TEST_F(PickingProcessTest, TwoNodesInLineModeAtOnceKeepTheirOwnAnswers) {
@@ -335,11 +262,11 @@ TEST_F(PickingProcessTest, TwoNodesInLineModeAtOnceKeepTheirOwnAnswers) {
   make_node("Ann One", 1, 0);
   make_node("Bob Two", 2, 0);
 
-  Door one = start_on_pipes(1);
-  Door two = start_on_pipes(2);
-  for (Door* door : {&one, &two}) {
+  DoorProcess one = start_on_pipes(1);
+  DoorProcess two = start_on_pipes(2);
+  for (DoorProcess* door : {&one, &two}) {
     ASSERT_TRUE(door->answer("Do you have an Ansi Driver Loaded?", "N\r"));
-    ASSERT_TRUE(door->reach_menu());
+    ASSERT_TRUE(door->reach_menu("\r", 10));
     door->type("T\r");
   }
   // The answers interleave: each door asks its next game while the other
@@ -353,9 +280,9 @@ TEST_F(PickingProcessTest, TwoNodesInLineModeAtOnceKeepTheirOwnAnswers) {
     ASSERT_TRUE(one.answer_after_more(asked[step], answers_one[step]));
     ASSERT_TRUE(two.answer_after_more(asked[step], answers_two[step]));
   }
-  for (Door* door : {&one, &two}) {
+  for (DoorProcess* door : {&one, &two}) {
     ASSERT_TRUE(door->answer(kMenuPrompt, "Q\r"));
-    ASSERT_TRUE(door->ends_with_0());
+    ASSERT_TRUE(door->ends_with(0));
   }
   EXPECT_NE(one.screen->bytes().find("Bayou Gators will defeat Iron Bison"), std::string::npos);
   EXPECT_NE(two.screen->bytes().find("Iron Bison will defeat Bayou Gators"), std::string::npos);

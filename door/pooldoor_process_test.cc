@@ -26,6 +26,7 @@
 #include "door/testing/visit_directory_fixture.h"
 #include "players/player_record.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 
 namespace pool::door::testing {
 namespace {
@@ -34,11 +35,6 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Any one wait: far beyond what a visit needs, short enough for CI.
-constexpr auto kLimit = 10s;
-
-constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
-constexpr std::string_view kMenuPrompt = "What's your play?";
 constexpr std::string_view kAnsiQuestion = "Do you have an Ansi Driver Loaded?";
 constexpr std::string_view kClosingText = "GOOD-BYE SCREEN";
 
@@ -66,78 +62,21 @@ std::vector<std::string> door_env(std::initializer_list<std::string> extra = {})
   return env;
 }
 
-// A running pooldoor and the test's side of its line.
-struct RunningDoor {
-  std::unique_ptr<ChildProcess> child;
-  files::UniqueFd line;        // pty master, socket peer, or the read end of stdout
-  files::UniqueFd keys;        // the write end of stdin (pipes only; else line)
-  files::UniqueFd console;     // the read end of stderr (pipes), or of stdout (socket)
-  files::UniqueFd terminal;    // pty slave, kept open by the test
-  files::UniqueFd board_copy;  // the board's own copy of the door's socket end
-  termios original{};          // the pty's settings before the door started
-  std::unique_ptr<OutputReader> screen;
-  std::unique_ptr<OutputReader> console_reader;
-
-  int keys_fd() const { return keys.get() >= 0 ? keys.get() : line.get(); }
-  void type(std::string_view bytes) {
-    EXPECT_EQ(files::write_all(keys_fd(), bytes), 0) << "could not send " << printable(bytes);
-  }
-  // The caller hangs up: the test's end of the line goes.
-  void hang_up() {
-    screen.reset();
-    line.reset();
-    keys.reset();
-  }
-  // Waits for the door's end, taking its screens meanwhile and, after the
-  // end, what it left in a pipe or socket.
-  std::optional<ChildExit> finish() {
-    std::optional<ChildExit> end = child->wait(kLimit, screen.get());
-    if (end && screen) screen->read_available();
-    return end;
-  }
-  std::string output() const { return screen ? screen->bytes() : std::string(); }
-};
-
-RunningDoor start_on_pipes(const std::vector<std::string>& args,
+DoorProcess start_on_pipes(const std::vector<std::string>& args,
                            const std::vector<std::string>& env) {
-  Pipe in = make_pipe();
-  Pipe out = make_pipe();
-  Pipe err = make_pipe();
-  RunningDoor door;
-  door.child = std::make_unique<ChildProcess>(
-      SpawnRequest{args,
-                   env,
-                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, err.write_end.get()}},
-                   false});
-  door.keys = std::move(in.write_end);
-  door.line = std::move(out.read_end);
-  door.console = std::move(err.read_end);
-  door.screen = std::make_unique<OutputReader>(door.line.get());
-  door.console_reader = std::make_unique<OutputReader>(door.console.get());
-  return door;
+  return DoorProcess(DoorLaunch{args, env, DoorLine::pipes});
 }
 
 // A pseudo-terminal in the kernel's default (cooked, echoing) mode, 80 x 25,
 // as the door's controlling terminal on descriptors 0, 1 and 2.
-RunningDoor start_on_pty(const std::vector<std::string>& args,
+DoorProcess start_on_pty(const std::vector<std::string>& args,
                          const std::vector<std::string>& env) {
-  Pty pty = open_pty();
-  const int master = pty.master.get();
-  const int slave = pty.slave.get();
-  RunningDoor door;
-  door.line = std::move(pty.master);
-  door.terminal = std::move(pty.slave);
-  if (::tcgetattr(slave, &door.original) != 0)
-    ADD_FAILURE() << "tcgetattr: " << std::strerror(errno);
-  door.child = std::make_unique<ChildProcess>(
-      SpawnRequest{args, env, {{0, slave}, {1, slave}, {2, slave}}, true});
-  door.screen = std::make_unique<OutputReader>(master);
-  return door;
+  return DoorProcess(DoorLaunch{args, env});
 }
 
 // The caller's socket at descriptor kSocketFd, standard input /dev/null,
-// standard output a pipe the test reads, standard error /dev/null.
-RunningDoor start_on_socket(const std::vector<std::string>& args,
+// standard output a pipe the test reads (the log), standard error /dev/null.
+DoorProcess start_on_socket(const std::vector<std::string>& args,
                             const std::vector<std::string>& env, bool board_keeps_copy) {
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
@@ -145,25 +84,11 @@ RunningDoor start_on_socket(const std::vector<std::string>& args,
   }
   files::UniqueFd peer(pair[0]);
   files::UniqueFd door_end(pair[1]);
-  files::UniqueFd null = open_dev_null();
-  Pipe out = make_pipe();
-  RunningDoor door;
-  door.child = std::make_unique<ChildProcess>(SpawnRequest{
-      args,
-      env,
-      {{0, null.get()}, {1, out.write_end.get()}, {2, null.get()}, {kSocketFd, door_end.get()}},
-      false});
-  door.line = std::move(peer);
+  DoorProcess door(DoorLaunch{
+      args, env, DoorLine::detached, DoorErrors::nowhere, {{kSocketFd, door_end.get()}}});
+  door.talk_on(std::move(peer));
   if (board_keeps_copy) door.board_copy = std::move(door_end);
-  door.console = std::move(out.read_end);
-  door.screen = std::make_unique<OutputReader>(door.line.get());
-  door.console_reader = std::make_unique<OutputReader>(door.console.get());
   return door;
-}
-
-// Answers every pause on the way to the main menu's prompt with enter.
-::testing::AssertionResult reach_menu(RunningDoor& door, std::string_view enter) {
-  return enter_at_pauses(*door.screen, door.keys_fd(), kPressEnter, kMenuPrompt, enter, 8, kLimit);
 }
 
 bool same_settings(const termios& a, const termios& b) {
@@ -250,8 +175,8 @@ class PooldoorProcessTest : public VisitTest {};
 TEST_F(PooldoorProcessTest, LocalSessionOnATerminalIsRawAndRestored) {
   install();
   enrol("SAM SYSOP");
-  RunningDoor door = start_on_pty(door_args({"pool.cnf", ".", "LOCAL"}), door_env());
-  ASSERT_TRUE(reach_menu(door, "\r"));
+  DoorProcess door = start_on_pty(door_args({"pool.cnf", ".", "LOCAL"}), door_env());
+  ASSERT_TRUE(door.reach_menu("\r"));
 
   termios during{};
   ASSERT_EQ(::tcgetattr(door.terminal.get(), &during), 0);
@@ -261,7 +186,7 @@ TEST_F(PooldoorProcessTest, LocalSessionOnATerminalIsRawAndRestored) {
 
   const std::size_t typed_at = door.output().size();
   door.type("Q\r");
-  ASSERT_TRUE(door.screen->read_until(kClosingText, kLimit)) << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until(kClosingText, kProcessLimit)) << printable(door.output());
   ASSERT_TRUE(exited_with(door.finish(), 0));
 
   const std::string after = door.output().substr(typed_at);
@@ -280,23 +205,23 @@ TEST_F(PooldoorProcessTest, TelnetSocketNamedInDoor32Sys) {
   std::filesystem::create_directory("node1");
   write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
 
-  RunningDoor door = start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), false);
+  DoorProcess door = start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), false);
   // The telnet opening comes before the first screen (which starts with ESC).
-  ASSERT_TRUE(door.screen->read_until("\x1b[", kLimit)) << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until("\x1b[", kProcessLimit)) << printable(door.output());
   const std::string opening = door.output().substr(0, door.screen->mark());
   EXPECT_THAT(opening, HasSubstr(kWillEcho));
   EXPECT_THAT(opening, HasSubstr(kWillSga));
 
   door.type(kDoEcho + kDoSga + kDoBinary);
-  ASSERT_TRUE(reach_menu(door, std::string("\r\0", 2)));
+  ASSERT_TRUE(door.reach_menu(std::string("\r\0", 2)));
   // A protocol command just before the key must not reach the line.
   door.type(kDoTimingMark + "Q\r\n");
-  ASSERT_TRUE(door.screen->read_until("GOOD-BYE SCREEN \xFF\xFF END", kLimit))
+  ASSERT_TRUE(door.screen->read_until("GOOD-BYE SCREEN \xFF\xFF END", kProcessLimit))
       << printable(door.output());
   ASSERT_TRUE(exited_with(door.finish(), 0));
 
-  ASSERT_TRUE(door.console_reader->read_until_eof(kLimit));
-  EXPECT_EQ(door.console_reader->bytes(), "") << "screens went to standard output";
+  ASSERT_TRUE(door.log_reader->read_until_eof(kProcessLimit));
+  EXPECT_EQ(door.log_reader->bytes(), "") << "screens went to standard output";
 }
 
 TEST_F(PooldoorProcessTest, StdioWithDoorSys) {
@@ -305,11 +230,11 @@ TEST_F(PooldoorProcessTest, StdioWithDoorSys) {
   std::filesystem::create_directory("node1");
   write_file("node1/DOOR.SYS", door_sys("Test Caller"));
 
-  RunningDoor door = start_on_pipes(door_args({"pool.cnf", "node1"}), door_env());
-  ASSERT_TRUE(reach_menu(door, "\r"));
+  DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node1"}), door_env());
+  ASSERT_TRUE(door.reach_menu("\r"));
   door.type("Q\r");
-  ASSERT_TRUE(door.screen->read_until(kClosingText, kLimit)) << printable(door.output());
-  ASSERT_TRUE(door.screen->read_until("Returning to system.  Please wait...", kLimit));
+  ASSERT_TRUE(door.screen->read_until(kClosingText, kProcessLimit)) << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until("Returning to system.  Please wait...", kProcessLimit));
   ASSERT_TRUE(exited_with(door.finish(), 0));
   EXPECT_EQ(read_file("users.vpm"), crlf_lines({"TEST CALLER"}));
 }
@@ -340,8 +265,8 @@ TEST_F(PooldoorProcessTest, EachDropFileStartsTheDoor) {
     std::filesystem::create_directory("node");
     write_file(std::filesystem::path("node") / row.file_name, row.bytes);
 
-    RunningDoor door = start_on_pipes(door_args({"pool.cnf", "node"}), door_env());
-    ASSERT_TRUE(reach_menu(door, "\r")) << row;
+    DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node"}), door_env());
+    ASSERT_TRUE(door.reach_menu("\r")) << row;
     EXPECT_THAT(door.output(), HasSubstr(std::string("Dear ") + row.player)) << row;
     door.type("Q\r");
     ASSERT_TRUE(exited_with(door.finish(), 0)) << row;
@@ -372,14 +297,14 @@ TEST_F(PooldoorProcessTest, StartFailuresExitWith99) {
     TempDir fresh;
     install();
     std::filesystem::create_directory("emptynode");
-    RunningDoor door = start_on_pipes(row.args, door_env());
+    DoorProcess door = start_on_pipes(row.args, door_env());
     ASSERT_TRUE(exited_with(door.finish(), 99));
-    ASSERT_TRUE(door.console_reader->read_until_eof(kLimit));
+    ASSERT_TRUE(door.log_reader->read_until_eof(kProcessLimit));
     if (row.remote) {
       EXPECT_THAT(read_file("$console.log"), HasSubstr(row.console));
-      EXPECT_EQ(door.console_reader->bytes(), "") << "a remote session wrote to standard error";
+      EXPECT_EQ(door.log_reader->bytes(), "") << "a remote session wrote to standard error";
     } else {
-      EXPECT_THAT(door.console_reader->bytes(), HasSubstr(row.console));
+      EXPECT_THAT(door.log_reader->bytes(), HasSubstr(row.console));
     }
     EXPECT_THAT(read_file("$door.err"), HasSubstr(row.log));
     if (row.screen != nullptr) {
@@ -420,7 +345,7 @@ TEST_F(PooldoorProcessTest, TruncatedConfigurationStopsTheDoorLeavingThePlayers)
     std::filesystem::create_directory("node1");
     write_file("node1/DOOR.SYS", door_sys("Test Caller"));
 
-    RunningDoor door = start_on_pipes(
+    DoorProcess door = start_on_pipes(
         row.local ? door_args({"pool.cnf", ".", "LOCAL"}) : door_args({"pool.cnf", "node1"}),
         door_env());
     ASSERT_TRUE(exited_with(door.finish(), 99)) << printable(door.output());
@@ -466,14 +391,14 @@ TEST_F(PooldoorProcessTest, BadDropFileIsReportedByFileAndLine) {
     } else {
       write_file("node/DOOR32.SYS", row.bytes);
     }
-    RunningDoor door = start_on_pipes(door_args({"pool.cnf", "node"}), door_env());
+    DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node"}), door_env());
     ASSERT_TRUE(exited_with(door.finish(), 99));
     // A remote session's console is the console log, not standard error.
     const std::string console_log = read_file("$console.log");
     EXPECT_THAT(console_log, HasSubstr(row.reason));
     EXPECT_THAT(console_log, HasSubstr("node"));
-    ASSERT_TRUE(door.console_reader->read_until_eof(kLimit));
-    EXPECT_EQ(door.console_reader->bytes(), "");
+    ASSERT_TRUE(door.log_reader->read_until_eof(kProcessLimit));
+    EXPECT_EQ(door.log_reader->bytes(), "");
     EXPECT_THAT(read_file("$door.err"), HasSubstr(row.reason));
     EXPECT_THAT(door.output(), HasSubstr(row.reason));
     EXPECT_FALSE(std::filesystem::exists("pool.vpm"));
@@ -490,8 +415,8 @@ TEST_F(PooldoorProcessTest, LongConfigurationPathIsTakenWhole) {
   std::filesystem::create_directory("node1");
   write_file("node1/DOOR.SYS", door_sys("Test Caller"));
 
-  RunningDoor door = start_on_pipes(door_args({deep + "/pool.cnf", "node1"}), door_env());
-  ASSERT_TRUE(reach_menu(door, "\r"));
+  DoorProcess door = start_on_pipes(door_args({deep + "/pool.cnf", "node1"}), door_env());
+  ASSERT_TRUE(door.reach_menu("\r"));
   door.type("Q\r");
   ASSERT_TRUE(exited_with(door.finish(), 0)) << printable(door.output());
   EXPECT_FALSE(std::filesystem::exists("$door.err")) << read_file("$door.err");
@@ -502,9 +427,9 @@ TEST_F(PooldoorProcessTest, HangUpOnTheTerminalAtTheAnsiQuestion) {
   enrol("TEST CALLER");
   std::filesystem::create_directory("node1");
   write_file("node1/DOOR32.SYS", door32_sys(0, -1, "Test Caller", 0));
-  RunningDoor door = start_on_pty(door_args({"pool.cnf", "node1"}), door_env());
+  DoorProcess door = start_on_pty(door_args({"pool.cnf", "node1"}), door_env());
   door.terminal.reset();
-  ASSERT_TRUE(door.screen->read_until(kAnsiQuestion, kLimit)) << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until(kAnsiQuestion, kProcessLimit)) << printable(door.output());
 
   const auto hung_up_at = std::chrono::steady_clock::now();
   door.hang_up();
@@ -524,8 +449,8 @@ TEST_F(PooldoorProcessTest, SignalAtTheMenuSavesAndRestoresTheTerminal) {
     enrol("TEST CALLER");
     std::filesystem::create_directory("node1");
     write_file("node1/door32.sys", door32_sys(0, -1, "Test Caller", 1));
-    RunningDoor door = start_on_pty(door_args({"pool.cnf", "node1"}), door_env());
-    ASSERT_TRUE(reach_menu(door, "\r"));
+    DoorProcess door = start_on_pty(door_args({"pool.cnf", "node1"}), door_env());
+    ASSERT_TRUE(door.reach_menu("\r"));
 
     door.child->send_signal(signal_number);
     ASSERT_TRUE(exited_with(door.finish(), 0));
@@ -543,8 +468,8 @@ TEST_F(PooldoorProcessTest, TelnetPeerClosingAtTheMenu) {
   enrol("TEST CALLER");
   std::filesystem::create_directory("node1");
   write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
-  RunningDoor door = start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), false);
-  ASSERT_TRUE(reach_menu(door, "\r"));
+  DoorProcess door = start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), false);
+  ASSERT_TRUE(door.reach_menu("\r"));
 
   const auto hung_up_at = std::chrono::steady_clock::now();
   door.hang_up();
@@ -563,9 +488,9 @@ TEST_F(PooldoorProcessTest, Utf8CharsetSendsBoxCharactersAsUtf8) {
   enrol("TEST CALLER");
   std::filesystem::create_directory("node1");
   write_file("node1/DOOR.SYS", door_sys("Test Caller"));
-  RunningDoor door =
+  DoorProcess door =
       start_on_pipes(door_args({"pool.cnf", "node1"}), door_env({"POOLDOOR_CHARSET=utf8"}));
-  ASSERT_TRUE(reach_menu(door, "\r"));
+  ASSERT_TRUE(door.reach_menu("\r"));
   EXPECT_THAT(door.output(), HasSubstr("\xE2\x94\x8C")) << "no U+250C top-left corner";
   EXPECT_THAT(door.output(), Not(HasSubstr("\xDA"))) << "a code page 437 corner";
   door.type("Q\r");
@@ -587,11 +512,11 @@ TEST_F(PooldoorProcessTest, GoodByeHangsUpTheSocketQuitLeavesItToTheBoard) {
     enrol("TEST CALLER");
     std::filesystem::create_directory("node1");
     write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
-    RunningDoor door = start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), true);
-    ASSERT_TRUE(reach_menu(door, "\r"));
+    DoorProcess door = start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), true);
+    ASSERT_TRUE(door.reach_menu("\r"));
 
     door.type(std::string(row.command) + "\r");
-    ASSERT_TRUE(door.screen->read_until(kClosingText, kLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until(kClosingText, kProcessLimit)) << printable(door.output());
     ASSERT_TRUE(exited_with(door.finish(), 0));
     // The door is gone: what the line shows now is final.
     if (row.line_ends) {

@@ -11,6 +11,7 @@
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/season_reset.h"
+#include "players/player_file_check.h"
 #include "players/player_record.h"
 #include "session/callers_in_door.h"
 #include "session/player_name.h"
@@ -142,6 +143,9 @@ void settle_in(Visit& visit) {
     maintenance::season_reset(visit);
     session.team_loading = false;
   }
+  // A damaged roster or player file stops the visit before the caller is
+  // looked up (and perhaps enrolled afresh over the damage).
+  players::check_player_files(door.files());
   players::find_or_enrol_player(visit, session.own_name);
   // A team that teams.all does not list is known by its record's mark.
   if (!session.new_player && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);
@@ -176,6 +180,10 @@ void save_caller(Visit& visit) {
   }
   session::clear_if_ansi(door, session);
   door.display_file(session.config.closing_screen);
+  // A board that clears the screen the moment the door ends (ENiGMA) would
+  // wipe the closing screen before anyone reads it: the sysop may ask for
+  // an Enter first. A caller who has gone is not waited for.
+  if (door.settings().closing_enter && !door.session_over()) door.press_enter();
   door.return_to_board();
 }
 

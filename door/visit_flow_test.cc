@@ -358,6 +358,32 @@ TEST_F(VisitTest, HallOfFameOnlyInAutoMagicMode) {
   }
 }
 
+// POOLDOOR_CLOSING_ENTER: the closing screen waits for Enter before the
+// caller goes back to a board that clears the screen at once; without the
+// setting nothing waits there.
+TEST_F(VisitTest, EnterAfterTheClosingScreenWhenAskedFor) {
+  for (const bool closing_enter : {false, true}) {
+    SCOPED_TRACE(closing_enter ? "asked for" : "not asked for");
+    TempDir fresh;
+    install();
+    enrol();
+    DoorSettings settings = test_settings();
+    settings.config_file_name = "pool.cnf";
+    settings.console = &console;
+    settings.closing_enter = closing_enter;
+    ScriptedConnection line;
+    line.line("").line("Q").line("");
+    DoorServices services(line, clock, settings);
+    EXPECT_EQ(run_door_visit(services), 0);
+    services.close_connection();  // what is still buffered goes out, as pooldoor's main does
+    const std::string& out = line.output();
+    const std::size_t closing = out.find("GOOD-BYE SCREEN");
+    ASSERT_NE(closing, std::string::npos);
+    EXPECT_EQ(out.find("Press (Enter) to continue", closing) != std::string::npos, closing_enter);
+    EXPECT_EQ(line.keys_left(), closing_enter ? 0u : 1u) << "the Enter after the closing screen";
+  }
+}
+
 TEST_F(VisitTest, NewCallerInAutoMagicModeCreatesMaintFile) {
   config.cycle_days = 4;
   install();

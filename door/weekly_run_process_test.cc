@@ -22,6 +22,7 @@
 #include "players/player_record.h"
 #include "session/configuration.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 
 namespace pool::door::testing {
 namespace {
@@ -30,9 +31,6 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr auto kLimit = 10s;
-constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
-constexpr std::string_view kMenuPrompt = "What's your play?";
 constexpr std::string_view kMaintenancePrompt = "Maintenance Command >";
 constexpr std::string_view kClosingText = "GOOD-BYE SCREEN";
 constexpr std::string_view kSheetPrompt = "uit >";  // the pick sheet's command prompt ends so
@@ -40,57 +38,19 @@ constexpr std::string_view kLetterPrompt = "(Enter=Quit)";
 constexpr std::string_view kAmountPrompt = "Amount to wager?";
 
 // One door on a pseudo-terminal.
-struct Door {
-  std::unique_ptr<ChildProcess> child;
-  files::UniqueFd line;
-  files::UniqueFd terminal;
-  std::unique_ptr<OutputReader> screen;
-
-  void type(std::string_view bytes) { ASSERT_EQ(files::write_all(line.get(), bytes), 0); }
-  ::testing::AssertionResult see(std::string_view text) {
-    if (screen->read_until(text, kLimit)) return ::testing::AssertionSuccess();
-    std::string sent = screen->bytes();
-    if (sent.size() > 1500) sent = sent.substr(sent.size() - 1500);
-    return ::testing::AssertionFailure() << "no \"" << text << "\"; the door sent:\n" << sent;
-  }
-  // Enter at every pause until the main menu's prompt.
-  ::testing::AssertionResult reach_menu() {
-    return enter_at_pauses(*screen, line.get(), kPressEnter, kMenuPrompt, "\r", 8, kLimit);
-  }
-  ::testing::AssertionResult quit() {
-    type("Q\r");
-    if (!screen->read_until(kClosingText, kLimit)) {
-      return ::testing::AssertionFailure() << "no closing screen: " << screen->bytes();
-    }
-    const std::optional<ChildExit> end = child->wait(kLimit, screen.get());
-    if (!end || !end->exited || end->code != 0) return ::testing::AssertionFailure() << "bad exit";
-    return ::testing::AssertionSuccess();
-  }
-};
-
-Door start_door(const std::vector<std::string>& args, bool delays = false) {
-  Pty pty = open_pty();
-  const int master = pty.master.get();
-  const int slave = pty.slave.get();
-  Door door;
-  door.line = std::move(pty.master);
-  door.terminal = std::move(pty.slave);
+DoorProcess start_door(const std::vector<std::string>& args, bool delays = false) {
   std::vector<std::string> argv{POOLDOOR_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  door.child = std::make_unique<ChildProcess>(
-      SpawnRequest{argv,
-                   {std::string("POOLDOOR_DELAYS=") + (delays ? "on" : "off")},
-                   {{0, slave}, {1, slave}, {2, slave}},
-                   true});
-  door.screen = std::make_unique<OutputReader>(master);
-  return door;
+  return DoorProcess(DoorLaunch{argv, {std::string("POOLDOOR_DELAYS=") + (delays ? "on" : "off")}});
 }
 
 // The sysop at the console.
-Door start_sysop(bool delays = false) { return start_door({"pool.cnf", ".", "LOCAL"}, delays); }
+DoorProcess start_sysop(bool delays = false) {
+  return start_door({"pool.cnf", ".", "LOCAL"}, delays);
+}
 
 // A caller on a node of the board: its drop file in a directory of its own.
-Door start_caller(const std::string& name, const std::string& node) {
+DoorProcess start_caller(const std::string& name, const std::string& node) {
   std::filesystem::create_directory(node);
   write_file(node + "/door32.sys", crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", name, name,
                                                "20", "60", "1", "1"}));
@@ -146,7 +106,7 @@ class WeeklyRunProcessTest : public VisitTest {
   // others: the callers in the door on other nodes, in the order R names
   // them; picking_open: the week's deadline is not reached. R then asks
   // whether to go on, and the sysop says yes.
-  static void enter_the_week(Door& sysop, const std::vector<std::string_view>& others = {},
+  static void enter_the_week(DoorProcess& sysop, const std::vector<std::string_view>& others = {},
                              bool picking_open = false) {
     sysop.type("D\r");
     ASSERT_TRUE(sysop.see(kMaintenancePrompt));
@@ -177,13 +137,13 @@ class WeeklyRunProcessTest : public VisitTest {
     sysop.type("21\r");
     ASSERT_TRUE(sysop.see("these are correct?"));
   }
-  static void run_the_week(Door& sysop, const std::vector<std::string_view>& others = {},
+  static void run_the_week(DoorProcess& sysop, const std::vector<std::string_view>& others = {},
                            bool picking_open = false) {
     enter_the_week(sysop, others, picking_open);
     sysop.type("Y\r");
   }
 
-  static void finish_the_run(Door& sysop) {
+  static void finish_the_run(DoorProcess& sysop) {
     ASSERT_TRUE(sysop.see("Maintenance Complete"));
     ASSERT_TRUE(sysop.see(kPressEnter));
     sysop.type("\r");
@@ -194,11 +154,11 @@ class WeeklyRunProcessTest : public VisitTest {
 };
 
 TEST_F(WeeklyRunProcessTest, SysopRunsTheWeekAndACallerSeesTheStandings) {
-  Door sysop = start_sysop();
+  DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   run_the_week(sysop);
   finish_the_run(sysop);
-  ASSERT_TRUE(sysop.quit());
+  ASSERT_TRUE(sysop.quit(kClosingText));
 
   session::Configuration after;
   std::string error;
@@ -215,7 +175,7 @@ TEST_F(WeeklyRunProcessTest, SysopRunsTheWeekAndACallerSeesTheStandings) {
   EXPECT_EQ(sam.cash, 900 + 190);
   EXPECT_EQ(sam.weeks_scored, 1);
 
-  Door player = start_caller("Test Caller", "node1");
+  DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
   player.type("R\r");
   ASSERT_TRUE(player.see("Current Player Standing's   Week 1"));
@@ -237,11 +197,11 @@ TEST_F(WeeklyRunProcessTest, SysopRunsTheWeekAndACallerSeesTheStandings) {
   ASSERT_TRUE(player.see(kPressEnter));
   player.type("\r");
   ASSERT_TRUE(player.see(kMenuPrompt));
-  ASSERT_TRUE(player.quit());
+  ASSERT_TRUE(player.quit(kClosingText));
 }
 
 TEST_F(WeeklyRunProcessTest, RYEndsTheSeasonWithThisWeek) {
-  Door sysop = start_sysop();
+  DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   sysop.type("D\r");
   ASSERT_TRUE(sysop.see(kMaintenancePrompt));
@@ -259,7 +219,7 @@ TEST_F(WeeklyRunProcessTest, RYEndsTheSeasonWithThisWeek) {
   ASSERT_TRUE(sysop.see("these are correct?"));
   sysop.type("Y\r");
   finish_the_run(sysop);
-  ASSERT_TRUE(sysop.quit());
+  ASSERT_TRUE(sysop.quit(kClosingText));
   session::Configuration after;
   std::string error;
   ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &after, &error)) << error;
@@ -276,15 +236,15 @@ TEST_F(WeeklyRunProcessTest, RYEndsTheSeasonWithThisWeek) {
 // the while, leaves afterwards; a second sysop's run of the same week,
 // confirmed while the first was under way, waits for it and is refused.
 TEST_F(WeeklyRunProcessTest, OtherNodesDuringTheRun) {
-  Door player = start_caller("Test Caller", "node1");
+  DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
-  Door second = start_caller("Second Sysop", "node2");
+  DoorProcess second = start_caller("Second Sysop", "node2");
   ASSERT_TRUE(second.reach_menu());
   enter_the_week(second, {"TEST CALLER"});
 
   // The delays keep the first sysop's run two seconds under the lock, so
   // the second sysop's confirmation lands in the middle of it.
-  Door sysop = start_sysop(/*delays=*/true);
+  DoorProcess sysop = start_sysop(/*delays=*/true);
   ASSERT_TRUE(sysop.reach_menu());
   run_the_week(sysop, {"SECOND SYSOP", "TEST CALLER"});
   ASSERT_TRUE(sysop.see("Opening Player Files"));
@@ -296,8 +256,8 @@ TEST_F(WeeklyRunProcessTest, OtherNodesDuringTheRun) {
   ASSERT_TRUE(second.see(kMaintenancePrompt));
   second.type("Q\r");
   ASSERT_TRUE(second.see(kMenuPrompt));
-  ASSERT_TRUE(second.quit());
-  ASSERT_TRUE(sysop.quit());
+  ASSERT_TRUE(second.quit(kClosingText));
+  ASSERT_TRUE(sysop.quit(kClosingText));
   EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SAM SYSOP", "3"}));
 
   // The caller who sat in the menu through the run is in week 2 now: R
@@ -312,7 +272,7 @@ TEST_F(WeeklyRunProcessTest, OtherNodesDuringTheRun) {
   ASSERT_TRUE(player.see(kMenuPrompt));
   // Leaving now, the record read before the run must not go back over the
   // scored one.
-  ASSERT_TRUE(player.quit());
+  ASSERT_TRUE(player.quit(kClosingText));
   const players::PlayerRecord test_caller = record_of("TEST CALLER");
   EXPECT_EQ(test_caller.weeks_scored, 1);
   EXPECT_EQ(test_caller.week_points, 1);
@@ -325,9 +285,9 @@ TEST_F(WeeklyRunProcessTest, OtherNodesDuringTheRun) {
 // The sysop's L on the maintenance menu, while a caller sits in the menu
 // on another node: the caller's next command follows the new lock state.
 TEST_F(WeeklyRunProcessTest, ALockChangedOnAnotherNodeReachesACallerInTheMenu) {
-  Door player = start_caller("Test Caller", "node1");
+  DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
-  Door sysop = start_sysop();
+  DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   const auto toggle = [&sysop](std::string_view now) {
     sysop.type("D\r");
@@ -355,8 +315,8 @@ TEST_F(WeeklyRunProcessTest, ALockChangedOnAnotherNodeReachesACallerInTheMenu) {
   ASSERT_TRUE(player.see(kPressEnter));
   player.type("\r");
   ASSERT_TRUE(player.see(kMenuPrompt));
-  ASSERT_TRUE(player.quit());
-  ASSERT_TRUE(sysop.quit());
+  ASSERT_TRUE(player.quit(kClosingText));
+  ASSERT_TRUE(sysop.quit(kClosingText));
 }
 
 }  // namespace
@@ -366,7 +326,7 @@ namespace pool::door::testing {
 namespace {
 
 // On the pick sheet (P): game commands, then $amount on wager_game.
-void change_on_the_sheet(Door& player, std::initializer_list<const char*> games,
+void change_on_the_sheet(DoorProcess& player, std::initializer_list<const char*> games,
                          const char* wager_game = nullptr, const char* amount = nullptr) {
   for (const char* game : games) {
     player.type(std::string(game) + "\r");
@@ -390,7 +350,7 @@ void change_on_the_sheet(Door& player, std::initializer_list<const char*> games,
 TEST_F(WeeklyRunProcessTest, PicksAndAWagerMadeBeforeARunOnAnotherNodeAreScored) {
   config.lock_state = "UNLOCKED";
   install();
-  Door player = start_caller("Test Caller", "node1");
+  DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
   player.type("P\r");
   ASSERT_TRUE(player.see(kSheetPrompt));
@@ -399,12 +359,12 @@ TEST_F(WeeklyRunProcessTest, PicksAndAWagerMadeBeforeARunOnAnotherNodeAreScored)
   player.type("Q\r");
   ASSERT_TRUE(player.see(kMenuPrompt));
 
-  Door sysop = start_sysop();
+  DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   run_the_week(sysop, {"TEST CALLER"}, /*picking_open=*/true);
   finish_the_run(sysop);
-  ASSERT_TRUE(sysop.quit());
-  ASSERT_TRUE(player.quit());
+  ASSERT_TRUE(sysop.quit(kClosingText));
+  ASSERT_TRUE(player.quit(kClosingText));
 
   const players::PlayerRecord scored = record_of("TEST CALLER");
   EXPECT_EQ(scored.weeks_scored, 1);
@@ -424,13 +384,13 @@ TEST_F(WeeklyRunProcessTest, PicksAndAWagerMadeBeforeARunOnAnotherNodeAreScored)
 TEST_F(WeeklyRunProcessTest, ADoorKilledAfterAChangeOnTheSheetKeepsIt) {
   config.lock_state = "UNLOCKED";
   install();
-  Door player = start_caller("Test Caller", "node1");
+  DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
   player.type("P\r");
   ASSERT_TRUE(player.see(kSheetPrompt));
   change_on_the_sheet(player, {"B"}, "C", "30");
   player.child->send_signal(SIGKILL);
-  const std::optional<ChildExit> end = player.child->wait(kLimit, player.screen.get());
+  const std::optional<ChildExit> end = player.child->wait(kProcessLimit, player.screen.get());
   ASSERT_TRUE(end && !end->exited);
 
   const players::PlayerRecord kept = record_of("TEST CALLER");
@@ -439,11 +399,11 @@ TEST_F(WeeklyRunProcessTest, ADoorKilledAfterAChangeOnTheSheetKeepsIt) {
   EXPECT_EQ(kept.cash, 870);
   EXPECT_EQ(kept.played, "Y");
   // The killed door's mark of being in the door is stale: R names nobody.
-  Door sysop = start_sysop();
+  DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   run_the_week(sysop, {}, /*picking_open=*/true);
   finish_the_run(sysop);
-  ASSERT_TRUE(sysop.quit());
+  ASSERT_TRUE(sysop.quit(kClosingText));
 }
 
 // A caller still on the sheet while the run closes the week: what was
@@ -452,13 +412,13 @@ TEST_F(WeeklyRunProcessTest, ADoorKilledAfterAChangeOnTheSheetKeepsIt) {
 TEST_F(WeeklyRunProcessTest, ACallerOnTheSheetThroughARunIsToldWhatWasNotCounted) {
   config.lock_state = "UNLOCKED";
   install();
-  Door player = start_caller("Test Caller", "node1");
+  DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
   player.type("P\r");
   ASSERT_TRUE(player.see(kSheetPrompt));
   change_on_the_sheet(player, {"B"});
 
-  Door sysop = start_sysop();
+  DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   run_the_week(sysop, {"TEST CALLER"}, /*picking_open=*/true);
   finish_the_run(sysop);
@@ -470,8 +430,8 @@ TEST_F(WeeklyRunProcessTest, ACallerOnTheSheetThroughARunIsToldWhatWasNotCounted
   ASSERT_TRUE(player.see(kPressEnter));
   player.type("\r");
   ASSERT_TRUE(player.see(kMenuPrompt));
-  ASSERT_TRUE(player.quit());
-  ASSERT_TRUE(sysop.quit());
+  ASSERT_TRUE(player.quit(kClosingText));
+  ASSERT_TRUE(sysop.quit(kClosingText));
 
   const players::PlayerRecord scored = record_of("TEST CALLER");
   EXPECT_EQ(scored.weeks_scored, 1);
@@ -487,7 +447,7 @@ TEST_F(WeeklyRunProcessTest, ACallerOnTheSheetThroughARunIsToldWhatWasNotCounted
 TEST_F(WeeklyRunProcessTest, RTellsThatPickingIsStillOpenAndMayGoBack) {
   config.lock_state = "UNLOCKED";
   install();
-  Door sysop = start_sysop();
+  DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   sysop.type("D\r");
   ASSERT_TRUE(sysop.see(kMaintenancePrompt));
@@ -499,7 +459,7 @@ TEST_F(WeeklyRunProcessTest, RTellsThatPickingIsStillOpenAndMayGoBack) {
   const std::size_t mark = sysop.screen->mark();
   sysop.type("Q\r");
   ASSERT_TRUE(sysop.see(kMenuPrompt));
-  ASSERT_TRUE(sysop.quit());
+  ASSERT_TRUE(sysop.quit(kClosingText));
   EXPECT_EQ(sysop.screen->bytes().find("Callers in the door"), std::string::npos);
   EXPECT_EQ(sysop.screen->bytes().find("Enter V for Visitor, H for Home or T for Tie.", mark),
             std::string::npos);

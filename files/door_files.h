@@ -109,6 +109,9 @@ class DoorFiles {
   // Free bytes of drive 0 (the current directory's), at most 2^31-1; -1 for
   // other drives or when unknown.
   std::int32_t disk_free(int drive);
+  // Free bytes of the current directory's file system as they are (no cap);
+  // -1 when unknown.
+  std::int64_t free_bytes() { return system_.free_space(""); }
 
   // open(2) with these flags, the way several nodes share a file: a refused
   // open is tried again about every 3 seconds, retry_count attempts in all;

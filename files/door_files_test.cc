@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "files/record_file.h"
 #include "files/text_file.h"
@@ -18,6 +21,7 @@ namespace {
 
 using testing::count_of;
 using testing::crlf_lines;
+using testing::directory_entries;
 using testing::DoorTest;
 using testing::exit_code_of;
 using testing::FileCall;
@@ -213,6 +217,95 @@ TEST(DoorFilesAlone, ReportsGoToTheConsoleAndTheLog) {
       << out.str();
   const std::string log = read_file("$door.err");
   EXPECT_TRUE(contains(log, "  Node 0    poolbull  Unable to create file cash.bul\r\n")) << log;
+}
+
+// The door's file operations on names in any letter case.
+TEST_F(DoorFilesTest, FileExists) {
+  write_file("Pool.VPM", "x");
+  std::filesystem::create_directory("sub");
+  write_file("sub/Week3", "x");
+  const struct {
+    std::string name;
+    bool exists;
+  } cases[] = {
+      {"Pool.VPM", true},   {"pool.vpm", true},        {"POOL.VPM   ", true}, {"", false},
+      {"   ", false},       {"pool.vp", false},        {"pool.vpmx", false},  {"sub/WEEK3", true},
+      {"sub/week4", false}, {"nodir/pool.vpm", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE("[" + row.name + "]");
+    EXPECT_EQ(door().files().exists(row.name), row.exists);
+  }
+  EXPECT_EQ(console.str(), "");
+}
+
+TEST_F(DoorFilesTest, CreateEmptyFile) {
+  write_file("Maint.VPM", "old contents");
+  door().files().create_empty("maint.vpm");
+  door().files().create_empty("new.vpm");
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"Maint.VPM", "new.vpm"}));
+  EXPECT_EQ(std::filesystem::file_size("Maint.VPM"), 0u);
+  EXPECT_EQ(std::filesystem::file_size("new.vpm"), 0u);
+}
+
+TEST_F(DoorFilesTest, CreateEmptyFileInAMissingDirectoryIsFatal) {
+  EXPECT_EQ(exit_code_of([&] { door().files().create_empty("nodir/x.vpm"); }), 99);
+  EXPECT_EQ(count_of(console.str(), " DOS error [DIR NOT FOUND] on file [nodir/x.vpm]"), 1u)
+      << console.str();
+}
+
+TEST_F(DoorFilesTest, DeleteFile) {
+  write_file("Picks.VPM", "x");
+  EXPECT_TRUE(door().files().remove("picks.vpm"));
+  EXPECT_EQ(directory_entries(), std::vector<std::string>{});
+  EXPECT_FALSE(door().files().remove("picks.vpm"));
+  EXPECT_FALSE(door().files().remove(""));
+}
+
+TEST_F(DoorFilesTest, RenameFileOverAnExistingNameInAnotherCase) {
+  write_file("pool.vpm", "old");
+  write_file("Work.TMP", "new");
+  door().files().rename("work.tmp", "POOL.VPM");
+  EXPECT_EQ(directory_entries(), std::vector<std::string>{"pool.vpm"});
+  EXPECT_EQ(read_file("pool.vpm"), "new");
+}
+
+TEST_F(DoorFilesTest, RenameFileToANewName) {
+  write_file("work.tmp", "new");
+  door().files().rename("WORK.TMP", "results.vpm");
+  EXPECT_EQ(directory_entries(), std::vector<std::string>{"results.vpm"});
+}
+
+TEST_F(DoorFilesTest, RenameOfAMissingFileIsFatal) {
+  EXPECT_EQ(exit_code_of([&] { door().files().rename("missing.tmp", "pool.vpm"); }), 99);
+  EXPECT_TRUE(contains(console.str(), " DOS error [FILE NOT FOUND] on file [missing.tmp] during ["))
+      << console.str();
+  EXPECT_TRUE(contains(read_file("$door.err"), "missing.tmp"));
+}
+
+TEST_F(DoorFilesTest, DiskFree) {
+  const struct {
+    const char* name;
+    int drive;
+    std::int64_t measured;
+    std::int32_t result;
+  } cases[] = {
+      {"current drive", 0, 123456789, 123456789},
+      {"no space", 0, 0, 0},
+      {"more than 32 bits hold", 0, 5'000'000'000, std::numeric_limits<std::int32_t>::max()},
+      {"measuring failed", 0, -1, -1},
+      {"drive A", 1, 123456789, -1},
+      {"drive C", 3, 123456789, -1},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    file_system.set_free_space(row.measured);
+    EXPECT_EQ(door().files().disk_free(row.drive), row.result);
+  }
+}
+
+TEST_F(DoorFilesTest, DiskFreeMeasuresTheCurrentDirectory) {
+  EXPECT_GE(door().files().disk_free(0), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "maintenance/load_next_week.h"
 #include "maintenance/other_node_run.h"
 #include "maintenance/result_entry.h"
+#include "maintenance/run_start_checks.h"
 #include "maintenance/toggle_lock.h"
 #include "maintenance/user_status_listing.h"
 #include "maintenance/week_run_values.h"
@@ -18,6 +19,7 @@
 #include "visit_state/player_file.h"
 #include "visit_state/visit.h"
 #include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
 #include "week_picks/lock_deadline.h"
 
 namespace pool::maintenance {
@@ -77,6 +79,11 @@ bool ready_for_results(Visit& visit) {
   return door.input_line() == "Y";
 }
 
+std::string capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  return text;
+}
+
 // A refusal of R: its lines, then press_enter.
 MenuNext refuse(door::DoorServices& door) {
   door.press_enter();
@@ -110,13 +117,23 @@ MenuNext results_command(Visit& visit, std::string_view end_season) {
     door.display_line("@X0EThe season is over. Go have a beer!");
     return refuse(door);
   }
-  if (door.files().disk_free(0) < kLowDiskSpace) {
+  // The floor, and room for what this week's run will write.
+  if (const RunSpace space = run_space(door.files());
+      door.files().disk_free(0) < kLowDiskSpace || !space.enough()) {
     door.newline();
     door.display("@X0CWarning!!! Low Disk Space, Notify Sysop!@X0F");
     door.newline();
+    door.display_line("@X0E" + capitalised(describe_run_space(space)) + ".");
+    door.log_error("R refused: " + describe_run_space(space));
     return refuse(door);
   }
+  // The week's games are checked before any result is typed for them.
+  check_teams_of_week(visit);
   const week_files::NextWeek next = week_files::next_week_file_name(config);
+  if (door.files().system().is_directory(door.files().resolve_name(next.file_name))) {
+    door.fatal_error(next.file_name + " is a directory, not the week file of week " +
+                     std::to_string(next.number));
+  }
   if (!door.files().exists(next.file_name)) {
     door.newline();
     door.display_line("@X0C\"" + next.file_name + "\" @X0EDoes not exist! @X0FCreate Week " +
@@ -132,6 +149,10 @@ MenuNext results_command(Visit& visit, std::string_view end_season) {
     door.display("@X8CARE YOU SURE??? > ");
     if (door.input_line() != "Y") return MenuNext::leave;
     session.season_ending = true;
+  }
+  // Read now, so a damaged next week stops the door before results are typed.
+  if (!session.season_ending) {
+    week_files::read_week_file(door.files(), next.file_name, week_files::kNextWeekLoad);
   }
   if (!door.files().exists(week_files::kWeeklyWinnersFile)) {
     door.display_line("@X0CError, the file Weekly.VPM does not exist!");

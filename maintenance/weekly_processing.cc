@@ -12,6 +12,7 @@
 #include "maintenance/load_next_week.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/other_node_run.h"
+#include "maintenance/run_start_checks.h"
 #include "maintenance/score_player_week.h"
 #include "maintenance/view_results.h"
 #include "maintenance/week_team_records.h"
@@ -260,6 +261,7 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
         week_files::week_file_name(static_cast<std::int16_t>(config.current_week + 1)),
         week_files::kNextWeekLoad);
   }
+  check_run_can_start(visit);
   // A lookup that has to enrol a name shows nothing during the run: the
   // new-player letter waits for a key, and no key is waited for under the
   // lock.

@@ -15,10 +15,12 @@
 
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/other_node_run.h"
+#include "maintenance/run_start_checks.h"
 #include "maintenance/testing/configuration_fixture.h"
 #include "players/player_record.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
+#include "testing/screen_checks.h"
 #include "visit_state/player_file.h"
 #include "week_files/results_file.h"
 
@@ -27,26 +29,13 @@ namespace {
 
 using door::testing::crlf_lines;
 using door::testing::directory_entries;
+using door::testing::plain_text;
 using door::testing::read_file;
 using door::testing::write_file;
 using players::PlayerRecord;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// What the caller read: the text sent, without its escape sequences.
-std::string plain(std::string_view sent) {
-  std::string out;
-  for (std::size_t i = 0; i < sent.size(); ++i) {
-    if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
-      i += 2;
-      while (i < sent.size() && !(sent[i] >= '@' && sent[i] <= '~')) ++i;
-      continue;
-    }
-    out += sent[i];
-  }
-  return out;
-}
 
 std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -406,7 +395,7 @@ TEST_F(WeeklyRunTest, TheWinnersCorrectPicksLeaveTheBonusOut) {
   EXPECT_EQ(read_file("lastweek.vpm"), "DAN\r\n3\r\n");
   EXPECT_THAT(read_file("weekly.vpm"),
               HasSubstr("@X0A" + sp(31) + "DAN" + "@X0B" + sp(9) + "2" + "@X0C" + sp(9) + "5"));
-  EXPECT_THAT(plain(caller.output()), HasSubstr("WINNER!!!   DAN with 5 Wins."));
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr("WINNER!!!   DAN with 5 Wins."));
 }
 
 TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
@@ -508,7 +497,7 @@ TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
 
 TEST_F(WeeklyRunTest, ScreensOfTheRun) {
   run_week_from_the_menu();
-  const std::string sent = plain(caller.output());
+  const std::string sent = plain_text(caller.output());
   // One dot per player, one per candidate of each filter pass, one at the end;
   // one per team and one at the end of each team walk.
   EXPECT_THAT(sent, HasSubstr("And away we go...\r\nProcessing\r\nGenerating Users Pick Screen\r\n"
@@ -536,7 +525,7 @@ TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
       .line("")
       .line("Q");
   maintenance_menu(visit());
-  EXPECT_THAT(plain(caller.output()),
+  EXPECT_THAT(plain_text(caller.output()),
               HasSubstr("\"WEEK3\" Does not exist! Create Week 3's data with the Zimro Utility."));
   EXPECT_EQ(session.config.current_week, 3);
   EXPECT_EQ(session.config.games_this_week, 0);
@@ -551,7 +540,7 @@ TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
   // A second R after the season is over is refused.
   caller.line("R").line("").line("Q");
   maintenance_menu(visit());
-  EXPECT_THAT(plain(caller.output()), HasSubstr("The season is over. Go have a beer!"));
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr("The season is over. Go have a beer!"));
 }
 
 TEST_F(WeeklyRunTest, AutoMagicRunDrawsTheResultsAndScoresThem) {
@@ -564,7 +553,7 @@ TEST_F(WeeklyRunTest, AutoMagicRunDrawsTheResultsAndScoresThem) {
   caller.line("");
   ASSERT_TRUE(run_weekly_processing(visit(), values, &draws));
 
-  const std::string sent = plain(caller.output());
+  const std::string sent = plain_text(caller.output());
   EXPECT_THAT(sent, HasSubstr("Finding last week's winning Teams"));
   EXPECT_THAT(sent, Not(HasSubstr("Computing")));
   EXPECT_THAT(directory_entries(), Not(Contains("odds.vpm")));
@@ -632,7 +621,7 @@ TEST_F(WeeklyRunTest, RefusalsOfR) {
     const std::string_view end_season = std::string_view(row.what) == "R Y, not sure" ? "Y" : "";
     caller.take_new_output();
     EXPECT_EQ(results_command(visit(), end_season), MenuNext::leave);
-    const std::string sent = plain(caller.take_new_output());
+    const std::string sent = plain_text(caller.take_new_output());
     EXPECT_THAT(sent, HasSubstr(row.message));
     EXPECT_THAT(sent, Not(HasSubstr(" at ")));  // no result was asked for
     EXPECT_EQ(read_file("pool.cnf"),
@@ -647,7 +636,7 @@ TEST_F(WeeklyRunTest, LowDiskSpaceRefusesRBelow50000Bytes) {
     caller.line("");
     caller.take_new_output();
     const MenuNext next = results_command(visit(), "");
-    const std::string sent = plain(caller.take_new_output());
+    const std::string sent = plain_text(caller.take_new_output());
     if (free_bytes < 50000) {
       EXPECT_EQ(next, MenuNext::leave);
       EXPECT_THAT(sent, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
@@ -700,7 +689,7 @@ TEST_F(WeeklyRunTest, AnEmptyRosterHasNoWinner) {
   EXPECT_EQ(read_file("weekly.vpm"),
             kWeeklyHeader + crlf_lines({"@X0A" + sp(28) + "NO ONE" + "@X0B" + sp(9) + "1" + "@X0C" +
                                         sp(9) + "0"}));
-  EXPECT_THAT(plain(caller.output()), Not(HasSubstr("WINNER")));
+  EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr("WINNER")));
   EXPECT_EQ(session.config.current_week, 2);
   // No player record changed; only the teams' records.
   EXPECT_EQ(read_file("pool.vpm").substr(0, 5 * players::kRecordSize),
@@ -721,8 +710,52 @@ TEST_F(WeeklyRunTest, ARosterNameWithoutARecordIsEnrolledAndScoredSilently) {
   EXPECT_EQ(zed.cash, 1000);
   EXPECT_EQ(zed.weeks_scored, 1);
   // No letter and no pause for a key while the run holds the files.
-  EXPECT_THAT(plain(caller.output()), Not(HasSubstr("Dear")));
+  EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr("Dear")));
   EXPECT_EQ(read_file("users.vpm"), crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
+}
+
+TEST_F(WeeklyRunTest, TheRosterNameEnrolledByTheRunIsNamedInTheErrorLog) {
+  write_file("users.vpm", crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
+  run_week_from_the_menu();
+  EXPECT_THAT(read_file("$door.err"),
+              HasSubstr("users.vpm names ZED, who has no record in pool.vpm: enrolled as a new "
+                        "player"));
+  EXPECT_THAT(console.str(), HasSubstr("users.vpm names ZED"));
+}
+
+TEST_F(WeeklyRunTest, TooLittleRoomForWhatTheRunWritesRefusesR) {
+  // Five players and eleven records: the run needs the floor, 50000 bytes.
+  // With 300 players it needs their records and bulletin lines on top.
+  EXPECT_EQ(run_space_needed(11 * 308, 5), 50000);
+  EXPECT_EQ(run_space_needed(301 * 308, 301), 301 * 308 + 301 * kRunBytesPerPlayer);
+  std::string roster;
+  std::string pool = read_file("pool.vpm");
+  for (int i = 0; i < 300; ++i) {
+    PlayerRecord record = players::blank_record();
+    record.name = "PLAYER " + std::to_string(i);
+    pool += players::encode_record(record);
+    roster += record.name + "\r\n";
+  }
+  write_file("pool.vpm", pool);
+  write_file("users.vpm", read_file("users.vpm") + roster);
+  file_system.set_free_space(65536);
+  caller.line("");
+  EXPECT_EQ(results_command(visit(), ""), MenuNext::leave);
+  const std::string sent = plain_text(caller.output());
+  EXPECT_THAT(sent, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
+  const std::string needed = std::to_string(run_space_needed(pool.size(), 305));
+  EXPECT_THAT(sent,
+              HasSubstr("The weekly run needs about " + needed + " bytes free, 65536 are free."));
+  EXPECT_THAT(read_file("$door.err"), HasSubstr("R refused: the weekly run needs about " + needed));
+  EXPECT_THAT(sent, Not(HasSubstr("Bears at Lions")));  // no result entry
+  // And a run started some other way (the automatic cycle) stops before it
+  // writes anything.
+  const std::string before = read_file("pool.vpm");
+  WeekRunValues values;
+  EXPECT_EQ(door::testing::exit_code_of([&] { run_weekly_processing(visit(), values); }), 99);
+  EXPECT_THAT(read_file("$door.err"),
+              HasSubstr("Not enough free disk space: the weekly run needs"));
+  EXPECT_EQ(read_file("pool.vpm"), before);
 }
 
 // Another node's visit on the same directory: its own door and session.
@@ -809,7 +842,7 @@ TEST_F(WeeklyRunTest, ASecondRunOfTheSameWeekIsRefused) {
   write_file("results.tmp", crlf_lines({"V", "V", "V", "10"}));
   WeekRunValues values;
   EXPECT_FALSE(run_weekly_processing(*cat.visit, values));
-  EXPECT_THAT(plain(cat.line.output()),
+  EXPECT_THAT(plain_text(cat.line.output()),
               HasSubstr("This week was processed on another node meanwhile."));
   EXPECT_EQ(read_file("pool.vpm"), pool);
   EXPECT_EQ(read_file("pool.cnf"), config);

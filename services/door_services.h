@@ -27,6 +27,7 @@ struct DoorSettings {
   bool delays = true;               // POOLDOOR_DELAYS=off makes every wait zero
   int idle_minutes = 5;             // keyboard time-out (POOLDOOR_IDLE_MINUTES)
   int retry_count = 5;              // attempts of a refused open (RETRY_COUNT)
+  bool closing_enter = false;       // Enter after the closing screen (POOLDOOR_CLOSING_ENTER)
   std::ostream* console = nullptr;  // console reports; nullptr: std::cerr or $console.log
 };
 

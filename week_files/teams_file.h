@@ -4,6 +4,7 @@
 // in schedule order, no trailing line.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,11 @@ TeamsOfWeek parse_teams_file(std::string_view bytes);
 TeamsOfWeek parse_teams_file(std::string_view bytes, int games);
 
 std::string format_teams_file(const TeamsOfWeek& teams);
+
+// What is wrong with teams.vpm's bytes for a week of games games (1 to 14),
+// or nothing: it must hold exactly 4 x games lines (a Ctrl-Z may end the
+// text), a name on every name line and a record "(w-l-t)" on every record
+// line. The text names teams.vpm and the line.
+std::optional<std::string> teams_file_damage(std::string_view bytes, int games);
 
 }  // namespace pool::week_files

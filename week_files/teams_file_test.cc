@@ -53,6 +53,49 @@ TEST(TeamsFile, ReadingAGivenNumberOfGames) {
   EXPECT_TRUE(parse_teams_file("").empty());
 }
 
+TEST(TeamsFile, DamageForTheWeeksGameCount) {
+  TeamsOfWeek thirteen;
+  for (int game = 0; game < 13; ++game) {
+    thirteen.push_back(
+        {"V" + std::to_string(game), "(1-2-0)", "H" + std::to_string(game), "(10-0-2)"});
+  }
+  const std::string whole = format_teams_file(thirteen);
+  const std::string half = whole.substr(0, whole.size() / 2);
+  const struct {
+    const char* name;
+    std::string bytes;
+    int games;
+    const char* damage;  // "" when sound
+  } cases[] = {
+      {"13 games", whole, 13, ""},
+      {"13 games and a Ctrl-Z", whole + "\x1a", 13, ""},
+      {"1 game", crlf_lines({"Army", "(0-0-0)", "Navy", "(0-0-0)"}), 1, ""},
+      {"emptied", "", 13,
+       "teams.vpm: 0 lines, but the 13 games of this week (line 18 of the configuration) take 52"},
+      {"cut in half", half, 13, "teams.vpm: 27 lines, but the 13 games"},
+      {"cut at a game's end",
+       format_teams_file(TeamsOfWeek(thirteen.begin(), thirteen.begin() + 7)), 13,
+       "teams.vpm: 28 lines, but the 13 games"},
+      {"a game too many", whole, 12, "teams.vpm: more than 48 lines, but the 12 games"},
+      {"an empty name", crlf_lines({"Army", "(0-0-0)", "", "(0-0-0)"}), 1,
+       "teams.vpm: line 3 is empty; a team's name belongs there"},
+      {"a record that is no record", crlf_lines({"Army", "(0-0-0)", "Navy", "40"}), 1,
+       "teams.vpm: line 4 holds \"40\"; a team's record such as (3-1-0) belongs there"},
+      {"a record of two numbers", crlf_lines({"Army", "(0-0)", "Navy", "(0-0-0)"}), 1,
+       "teams.vpm: line 2 holds \"(0-0)\""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::optional<std::string> damage = teams_file_damage(row.bytes, row.games);
+    if (row.damage[0] == '\0') {
+      EXPECT_FALSE(damage) << *damage;
+    } else {
+      ASSERT_TRUE(damage);
+      EXPECT_NE(damage->find(row.damage), std::string::npos) << *damage;
+    }
+  }
+}
+
 TEST(LeagueTeams, NamesCompareUpperCased) {
   const auto teams = parse_league_teams(crlf_lines({"Notre Dame", "Miami (Fla)", "USC"}));
   EXPECT_EQ(teams.size(), 3u);

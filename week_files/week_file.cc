@@ -27,6 +27,13 @@ bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, Wee
     if (!door::files::read_number_or_error(reader, "number of games", &games, error)) return false;
     result.games = static_cast<std::int16_t>(games);
     if (result.games > kMostGames && reading.games_capped) result.games = kMostGames;
+    // A week of no games (an empty file reads as one) would be scored with
+    // every pick lost.
+    if (result.games < 1 && reading.games_required) {
+      if (error)
+        *error = "line 1: " + std::to_string(result.games) + " games; a week has 1 or more";
+      return false;
+    }
     if (result.games > kMostGames) {
       if (error) {
         *error = "line 1: " + std::to_string(result.games) + " games; a week has at most " +

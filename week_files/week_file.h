@@ -40,19 +40,23 @@ struct WeekFileReading {
   bool header_read = true;
   // true: a count above 14 on line 1 reads as 14 games instead of an error.
   bool games_capped = false;
+  // true: fewer than 1 game on line 1 is an error (a week loaded for
+  // scoring); false: it reads as a week without games.
+  bool games_required = true;
 };
 
 inline constexpr WeekFileReading kNextWeekLoad{25, true, true};      // processing run
 inline constexpr WeekFileReading kSeasonResetLoad{14, false, true};  // season reset
 // Next week's picks ask exactly the games the file announces, at most 14:
 // a pair after them (or an empty line at the end) is no game to wager on.
-inline constexpr WeekFileReading kNextWeekPicks{13, true, true, true};
+inline constexpr WeekFileReading kNextWeekPicks{13, true, true, true, false};
 
 // Pure. false when line 1 is to be read and is not a decimal number or is
-// more than 14 games (unless capped), or when the file has fewer team lines
-// than 2 x games;
-// *error then names the line. An empty text reads as 0 games. A number that
+// not 1 to 14 games (more than 14 unless capped), or when the file has fewer
+// team lines than 2 x games;
+// *error then names the line. A number that
 // does not fit 16 bits keeps its low 16 bits, as every 16-bit number line.
+// An empty text reads as 0 games, which is an error when line 1 is read.
 bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, WeekFile* week,
                      std::string* error);
 

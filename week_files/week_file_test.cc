@@ -94,6 +94,13 @@ TEST(WeekFile, TooManyGamesOrTooFewTeamLinesIsAnErrorNamingTheLine) {
        "line 5: missing; 1 game needs team lines 4 to 5"},
       {"2 games, header only", crlf_lines({"2", "91100613", "Sunday"}),
        "line 4: missing; 2 games need team lines 4 to 7"},
+      // A week of no games would be scored with every pick lost.
+      {"empty file", "", "line 1: 0 games; a week has 1 or more"},
+      {"0 games", crlf_lines({"0", "91100613", "Sunday"}), "line 1: 0 games; a week has 1 or more"},
+      {"negative games", crlf_lines({"-4", "", "", "A", "B"}),
+       "line 1: -4 games; a week has 1 or more"},
+      {"games beyond 16 bits whose low bits are 0", crlf_lines({"65536", "", "", "A", "B"}),
+       "line 1: 0 games; a week has 1 or more"},
   };
   for (const auto& row : cases) {
     for (const WeekFileReading& reading : {kNextWeekLoad, kSeasonResetLoad}) {
@@ -172,8 +179,6 @@ TEST(WeekFile, OddInputNeverFails) {
     std::int16_t games;
     std::size_t team_games;
   } const rows[] = {
-      {"empty file", "", 0, 0},
-      {"negative games", crlf_lines({"-4", "", "", "A", "B"}), -4, 0},
       {"games beyond 16 bits keep the low bits", crlf_lines({"65537", "", "", "A", "B"}), 1, 1},
       {"LF line ends", "1\n91100613\nSunday\nA\nB\n", 1, 1},
       {"Ctrl-Z ends the text", crlf_lines({"1", "", "", "A", "B"}) + "\x1aZ\r\nZ\r\n", 1, 1},

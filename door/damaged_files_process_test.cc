@@ -1,0 +1,257 @@
+// Damaged data files met by the built pooldoor: the sysop's local visit and
+// run, a returning caller and a new caller on a node. Each damage stops the
+// door with exit 99 and a report naming the file, and no data file of the
+// directory changes. Every wait has a deadline.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/testing/visit_directory_fixture.h"
+#include "files/unique_fd.h"
+#include "players/player_record.h"
+#include "testing/child_process.h"
+
+namespace pool::door::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+constexpr auto kLimit = 10s;
+constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
+constexpr std::string_view kMenuPrompt = "What's your play?";
+constexpr std::string_view kMaintenancePrompt = "Maintenance Command >";
+
+struct Door {
+  std::unique_ptr<ChildProcess> child;
+  files::UniqueFd line;
+  files::UniqueFd terminal;
+  std::unique_ptr<OutputReader> screen;
+
+  void type(std::string_view bytes) { ASSERT_EQ(files::write_all(line.get(), bytes), 0); }
+  ::testing::AssertionResult see(std::string_view text) {
+    if (screen->read_until(text, kLimit)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << text << "\"; the door sent:\n"
+                                         << printable(screen->bytes());
+  }
+  ::testing::AssertionResult reach_menu() {
+    return enter_at_pauses(*screen, line.get(), kPressEnter, kMenuPrompt, "\r", 8, kLimit);
+  }
+  // Enter at every pause until text appears.
+  ::testing::AssertionResult see_after_pauses(std::string_view text) {
+    return enter_at_pauses(*screen, line.get(), kPressEnter, text, "\r", 8, kLimit);
+  }
+  std::optional<ChildExit> finish() { return child->wait(kLimit, screen.get()); }
+};
+
+Door start_door(const std::vector<std::string>& args) {
+  Pty pty = open_pty();
+  const int slave = pty.slave.get();
+  Door door;
+  door.screen = std::make_unique<OutputReader>(pty.master.get());
+  door.line = std::move(pty.master);
+  door.terminal = std::move(pty.slave);
+  std::vector<std::string> argv{POOLDOOR_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  door.child = std::make_unique<ChildProcess>(
+      SpawnRequest{argv, {"POOLDOOR_DELAYS=off"}, {{0, slave}, {1, slave}, {2, slave}}, true});
+  return door;
+}
+
+Door start_sysop() { return start_door({"pool.cnf", ".", "LOCAL"}); }
+
+Door start_caller(const std::string& name) {
+  std::filesystem::create_directories("node1");
+  write_file("node1/door32.sys", crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", name, name,
+                                             "20", "60", "1", "1"}));
+  return start_door({"pool.cnf", "node1"});
+}
+
+std::string noise(std::size_t n) {
+  std::mt19937 random(16);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+  return bytes;
+}
+
+// Every data file of the directory with its bytes (the logs, the lock file
+// and the node's drop file left out).
+std::map<std::string, std::string> data_files() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name == "$door.err" || name == "$console.log" ||
+        name == "pool.lck") {
+      continue;
+    }
+    files[name] = read_file(name);
+  }
+  return files;
+}
+
+// Week 1 of three games, three players who have picked, week 2 on file.
+class DamagedFilesTest : public VisitTest {
+ protected:
+  void SetUp() override {
+    config.lock_state = "LOCKED";
+    install();
+    std::string pool;
+    for (const char* name : {"SAM SYSOP", "TEST CALLER", "SECOND SYSOP"}) {
+      players::PlayerRecord record = players::blank_record();
+      record.name = name;
+      record.picks[1] = "V";
+      record.wagers[0] = 100;
+      record.cash = 880;
+      record.season_points = 4;
+      record.played = "Y";
+      pool += players::encode_record(record);
+    }
+    write_file("pool.vpm", pool);
+    write_file("users.vpm", crlf_lines({"SAM SYSOP", "TEST CALLER", "SECOND SYSOP"}));
+    write_file("teams.vpm",
+               crlf_lines({"BEARS", "(0-0-0)", "LIONS", "(0-0-0)", "JETS", "(0-0-0)", "GIANTS",
+                           "(0-0-0)", "COLTS", "(0-0-0)", "RAMS", "(0-0-0)"}));
+    write_file("WEEK2", crlf_lines({"2", "27011013", "Sunday at 1:00 PM", "LIONS", "JETS", "RAMS",
+                                    "BEARS"}));
+    write_file("weekly.vpm",
+               crlf_lines({"", "  @X0E                           Winner's by the Week", "",
+                           "  @X09                        Name           Week      Wins",
+                           "@X0D                  -------------------------------------------"}));
+    for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"}) write_file(empty, "");
+  }
+};
+
+// Who meets the damage, and how far the door gets.
+enum class Who { sysop_visit, returning_caller, new_caller, sysop_run };
+
+Door start(Who who) {
+  switch (who) {
+    case Who::returning_caller:
+      return start_caller("Test Caller");
+    case Who::new_caller:
+      return start_caller("New Caller");
+    default:
+      return start_sysop();
+  }
+}
+
+TEST_F(DamagedFilesTest, DamageStopsTheDoorNamingTheFileAndNothingIsWritten) {
+  const std::string pool = read_file("pool.vpm");
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+    std::vector<Who> met_by;
+    const char* report;
+  } cases[] = {
+      {"pool.vpm emptied",
+       [] { write_file("pool.vpm", ""); },
+       {Who::sysop_visit, Who::returning_caller, Who::new_caller},
+       "pool.vpm: the file holds no record, but users.vpm names 3 players"},
+      {"pool.vpm replaced by 4 KB of noise",
+       [] { write_file("pool.vpm", noise(4096)); },
+       {Who::sysop_visit, Who::returning_caller, Who::new_caller},
+       "pool.vpm: record 1 of 13 is no record the door writes"},
+      {"pool.vpm cut 150 bytes short",
+       [&pool] { write_file("pool.vpm", pool.substr(0, pool.size() - 150)); },
+       {Who::sysop_visit, Who::returning_caller, Who::new_caller},
+       "pool.vpm: the file ends inside the record of SECOND SYSOP"},
+      {"users.vpm cut in the middle of a line",
+       [] { write_file("users.vpm", read_file("users.vpm").substr(0, 16)); },
+       {Who::sysop_visit, Who::returning_caller, Who::new_caller},
+       "users.vpm: the last line (line 2) is cut short: it has no line end"},
+      {"users.vpm filled with noise",
+       [] { write_file("users.vpm", noise(4096)); },
+       {Who::sysop_visit, Who::returning_caller, Who::new_caller},
+       "users.vpm: line "},
+      {"teams.vpm emptied",
+       [] { write_file("teams.vpm", ""); },
+       {Who::sysop_run},
+       "teams.vpm: 0 lines, but the 3 games of this week"},
+      {"teams.vpm cut in half",
+       [] { write_file("teams.vpm", read_file("teams.vpm").substr(0, 26)); },
+       {Who::sysop_run},
+       "teams.vpm: line 4 holds \"(0-\"; a team's record such as (3-1-0) belongs there"},
+      {"the next week file emptied",
+       [] { write_file("WEEK2", ""); },
+       {Who::sysop_run},
+       "WEEK2: line 1: 0 games; a week has 1 or more"},
+      {"the next week file a directory",
+       [] {
+         std::filesystem::remove("WEEK2");
+         std::filesystem::create_directory("WEEK2");
+       },
+       {Who::sysop_run},
+       "WEEK2 is a directory, not the week file of week 2"},
+  };
+  for (const auto& row : cases) {
+    for (const Who who : row.met_by) {
+      SCOPED_TRACE(::testing::Message() << row.name << ", met by " << static_cast<int>(who));
+      SetUp();
+      std::filesystem::remove("$door.err");
+      row.damage();
+      const auto before = data_files();
+      Door door = start(who);
+      if (who == Who::sysop_run) {
+        ASSERT_TRUE(door.reach_menu());
+        door.type("D\r");
+        ASSERT_TRUE(door.see(kMaintenancePrompt));
+        door.type("R\r");
+      }
+      ASSERT_TRUE(door.see_after_pauses(row.report));
+      EXPECT_TRUE(exited_with(door.finish(), 99));
+      EXPECT_THAT(read_file("$door.err"), HasSubstr(row.report));
+      EXPECT_EQ(data_files(), before);
+      EXPECT_THAT(door.screen->bytes(), ::testing::Not(HasSubstr("Dear ")));  // nobody enrolled
+      std::filesystem::remove_all("WEEK2");
+    }
+  }
+}
+
+// A roster cut at a line end loses a player without a trace in its bytes:
+// the run names the record that is not on the roster before it scores.
+TEST_F(DamagedFilesTest, TheRunNamesRecordsThatAreNotOnTheRoster) {
+  write_file("users.vpm", crlf_lines({"SAM SYSOP", "TEST CALLER"}));
+  Door sysop = start_sysop();
+  ASSERT_TRUE(sysop.reach_menu());
+  sysop.type("D\r");
+  ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+  sysop.type("R\r");
+  for (int game = 0; game < 3; ++game) {
+    ASSERT_TRUE(sysop.see(" at "));
+    sysop.type("H\r");
+  }
+  ASSERT_TRUE(sysop.see("Total number of points"));
+  sysop.type("45\r");
+  ASSERT_TRUE(sysop.see("How many points"));
+  sysop.type("21\r");
+  ASSERT_TRUE(sysop.see("these are correct?"));
+  sysop.type("Y\r");
+  const std::string report = "1 player record is not on users.vpm and not scored: SECOND SYSOP";
+  ASSERT_TRUE(sysop.see(report));
+  ASSERT_TRUE(sysop.see("Computing"));
+  ASSERT_TRUE(sysop.see("Maintenance Complete"));
+  ASSERT_TRUE(sysop.see(kPressEnter));
+  sysop.type("\r");
+  ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+  sysop.type("Q\r");
+  ASSERT_TRUE(sysop.see(kMenuPrompt));
+  sysop.type("Q\r");
+  EXPECT_TRUE(exited_with(sysop.finish(), 0));
+  EXPECT_THAT(read_file("$door.err"), HasSubstr(report));
+  // The record off the roster is left as it was: nothing added back.
+  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"SAM SYSOP", "TEST CALLER"}));
+}
+
+}  // namespace
+}  // namespace pool::door::testing
