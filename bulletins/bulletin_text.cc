@@ -35,6 +35,70 @@ enum ScoresField { s_name = 1, s_games = 3, s_percent = 5, s_week = 7, s_total =
 constexpr std::array<std::size_t, 12> kCashFields = {4, 21, 4, 6, 4, 12, 4, 7, 4, 7, 4, 10};
 enum CashField { c_name = 1, c_games = 3, c_percent = 5, c_won = 7, c_lost = 9, c_money = 11 };
 
+// Standings written before the door cut names to their column of 19 hold
+// longer names whole: every later field is pushed along, and the ranking's
+// cut at 72 characters took the end of the line (the colour before the
+// scores' total, the last digits of the cash's Lost). Such a line is put
+// back into the columns: the name cut to 19, the figures in their fields,
+// and a Lost figure that lost digits left blank rather than shown wrong.
+// Any other line is returned as it is.
+constexpr std::size_t kNameChars = 19;
+constexpr std::string_view kLineStart = "@X0A ";
+constexpr std::string_view kGamesCode = " @X0B ";
+constexpr std::size_t kScoresKeyChars = 8;
+constexpr std::string_view kMoneyCodes = " @X0D  $";
+constexpr std::size_t kFigureChars = 6;  // won and lost of the cash line
+
+// Where the name of a line with a name over 19 characters ends (the games
+// code), or npos.
+std::size_t long_name_end(std::string_view line) {
+  if (!line.starts_with(kLineStart)) return std::string_view::npos;
+  const std::size_t end = line.find(kGamesCode, kLineStart.size());
+  return end != std::string_view::npos && end > kLineStart.size() + kNameChars
+             ? end
+             : std::string_view::npos;
+}
+
+std::string name_in_column(std::string_view line, std::size_t name_end) {
+  std::string name(line.substr(kLineStart.size(), name_end - kLineStart.size()));
+  return std::string(kLineStart) + name.substr(0, kNameChars);
+}
+
+std::string fit_scores_line(std::string_view line) {
+  const std::size_t name_end = long_name_end(line);
+  if (name_end == std::string_view::npos || line.size() < kScoresKeyChars) {
+    return std::string(line);
+  }
+  const std::string_view key = line.substr(line.size() - kScoresKeyChars);
+  const std::string_view body = line.substr(0, line.size() - kScoresKeyChars);
+  const std::size_t percent = body.find("@X0F", name_end);
+  const std::size_t week = percent == std::string_view::npos ? percent : body.find("@X0A", percent);
+  if (week == std::string_view::npos || week + 9 > body.size()) return std::string(line);
+  return name_in_column(line, name_end) + std::string(body.substr(name_end, week + 9 - name_end)) +
+         "  @X0C" + std::string(key);
+}
+
+std::string fit_cash_line(std::string_view line) {
+  const std::size_t name_end = long_name_end(line);
+  const std::size_t money = line.rfind(kMoneyCodes);
+  if (name_end == std::string_view::npos || money == std::string_view::npos || money < name_end) {
+    return std::string(line);
+  }
+  const std::string_view body = line.substr(0, money);
+  const std::size_t percent = body.find("@X0F", name_end);
+  const std::size_t won = percent == std::string_view::npos ? percent : body.find("@X0A ", percent);
+  if (won == std::string_view::npos || won + 5 + kFigureChars > body.size()) {
+    return std::string(line);
+  }
+  const std::size_t lost = won + 5 + kFigureChars + 4;  // after "@X0C"
+  const std::string lost_figure = body.size() == lost + kFigureChars
+                                      ? std::string(body.substr(lost))
+                                      : std::string(kFigureChars, ' ');
+  return name_in_column(line, name_end) +
+         std::string(body.substr(name_end, won + 5 + kFigureChars - name_end)) + "@X0C" +
+         lost_figure + std::string(line.substr(money));
+}
+
 std::string join(std::initializer_list<std::string_view> pieces) {
   std::string out;
   for (std::string_view piece : pieces) out.append(piece);
@@ -47,6 +111,12 @@ std::string read_title(TextReader& input) {
   std::string title = title_of(input.read_line(kLineChars));
   input.read_line(kLineChars);
   return title;
+}
+
+// The reset goes at the end of the last line, before its CR LF.
+void end_with_reset(std::string& file) {
+  const std::size_t at = file.ends_with("\r\n") ? file.size() - 2 : file.size();
+  file.insert(at, kReset);
 }
 
 void skip_headings(TextReader& input) {
@@ -107,19 +177,24 @@ Bulletins make_bulletins(std::string_view scores_bulletin, std::string_view cash
   append_line(out.ansi_cash, join({kMagenta, kRule, " "}));
 
   while (!scores.at_end()) {
-    const std::vector<std::string> f = cut_fields(scores.read_line(kLineChars), kScoresFields);
+    const std::vector<std::string> f =
+        cut_fields(fit_scores_line(scores.read_line(kLineChars)), kScoresFields);
     append_line(out.ascii_points,
                 join({f[s_name], f[s_games], f[s_percent], f[s_week], f[s_total]}));
     append_line(out.ansi_points, join({kGreen, f[s_name], kCyan, f[s_games], kWhite, f[s_percent],
                                        kGreen, f[s_week], kRed, f[s_total]}));
   }
   while (!cash.at_end()) {
-    const std::vector<std::string> f = cut_fields(cash.read_line(kLineChars), kCashFields);
+    const std::vector<std::string> f =
+        cut_fields(fit_cash_line(cash.read_line(kLineChars)), kCashFields);
     append_line(out.ascii_cash,
                 join({f[c_name], f[c_games], f[c_percent], f[c_won], f[c_lost], f[c_money]}));
     append_line(out.ansi_cash, join({kGreen, f[c_name], kCyan, f[c_games], kWhite, f[c_percent],
                                      kGreen, f[c_won], kRed, f[c_lost], kMagenta, f[c_money]}));
   }
+  // The board's next screen starts in its own colours, not in the last
+  // piece's.
+  for (std::string* file : {&out.ansi_points, &out.ansi_cash}) end_with_reset(*file);
   return out;
 }
 

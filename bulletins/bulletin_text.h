@@ -8,7 +8,9 @@
 // characters); lines 1, 3 and 4 to 6 are skipped; every further line is cut
 // into fields of fixed length, in order. Fields that hold colour codes are
 // dropped. A line too short for its fields leaves the later fields short or
-// empty; a name longer than 19 characters shifts every later cut.
+// empty. A line of standings written with a name over 19 characters (older
+// files) is first put back into the columns: the name cut to 19, a Lost
+// figure the ranking cut short left blank.
 
 #include <cstddef>
 #include <span>
@@ -18,7 +20,10 @@
 
 namespace pool::bulletins {
 
-// ANSI colour sequences of the generated bulletins (no reset is ever sent).
+// ANSI colour sequences of the generated bulletins. Each ANSI bulletin ends
+// with the reset, so the colour of its last piece does not stay on the
+// board's next screen.
+inline constexpr std::string_view kReset = "\x1b[0m";
 inline constexpr std::string_view kWhite = "\x1b[1;37m";
 inline constexpr std::string_view kRed = "\x1b[1;31m";
 inline constexpr std::string_view kBlue = "\x1b[1;34m";

@@ -22,6 +22,7 @@ constexpr const char* kG = ESC "[1;32m";
 constexpr const char* kY = ESC "[1;33m";
 constexpr const char* kM = ESC "[1;35m";
 constexpr const char* kC = ESC "[1;36m";
+constexpr const char* kReset = ESC "[0m";
 
 std::string s(std::initializer_list<std::string_view> pieces) {
   std::string out;
@@ -75,7 +76,7 @@ TEST(BulletinText, SmallStandingsPairMakesAllFourBulletins) {
                 s({kG, "       JOHN Q PUBLIC ", kC, "      20", kW, "       75.00%   ", kG,
                    "    8  ", kR, "      15"}),
                 s({kG, "                  AL ", kC, "       4", kW, "        0.00%   ", kG,
-                   "    0  ", kR, "       0"}),
+                   "    0  ", kR, "       0", kReset}),
             }));
   EXPECT_EQ(made.ascii_cash, crlf_lines({
                                  "",
@@ -99,7 +100,7 @@ TEST(BulletinText, SmallStandingsPairMakesAllFourBulletins) {
                 s({kG, "       JOHN Q PUBLIC ", kC, "    20", kW, "     75.00% ", kG, "    120", kR,
                    "    35 ", kM, "  $ 1185"}),
                 s({kG, "                  AL ", kC, "     4", kW, "      0.00% ", kG, "     10", kR,
-                   "     0 ", kM, "  $ 1010"}),
+                   "     0 ", kM, "  $ 1010", kReset}),
             }));
 }
 
@@ -126,36 +127,54 @@ TEST(BulletinText, SeasonStartFormGivesTitlesAndHeadingsOnly) {
                 s({kB, "                       Games    Winning    Last Week    Total"}),
                 s({kB, "               Name    Played   Percent    ", kG, "Won  ", kR, "Lost    ",
                    kB, "Money"}),
-                s({kM, "       -------------------------------------------------------- "}),
+                s({kM, "       -------------------------------------------------------- ", kReset}),
             }));
+  EXPECT_TRUE(made.ansi_points.ends_with(
+      s({kM, "       --------------------------------------------------------", kReset, "\r\n"})));
   EXPECT_EQ(count_of(made.ansi_points, "\r\n"), 6u);
   EXPECT_EQ(count_of(made.ascii_cash, "\r\n"), 6u);
 }
 
-TEST(BulletinText, LongNameShiftsOnlyItsOwnLine) {
-  // A 25-character name: the ranked line was cut at 72 characters before its
-  // key, and every field after the name falls in other places.
-  std::string scores = kScores;
-  scores.insert(scores.find("@X0A                  AL"),
-                "@X0A ABCDEFGHIJKLMNOPQRSTUVWXY @X0B      20@X0F       50.00%   @X0A    3      "
-                "10\r\n");
-  std::string cash = kCash;
-  cash.insert(cash.find("@X0A                  AL"),
-              "@X0A ABCDEFGHIJKLMNOPQRSTUVWXY @X0B    20@X0F     50.00% @X0A      0@X0C @X0D  $  "
-              "940\r\n");
-  const Bulletins made = make_bulletins(scores, cash);
-  const std::string tail_points = crlf_lines({
-      "       JOHN Q PUBLIC       20       75.00%       8        15",
-      " ABCDEFGHIJKLMNOPQRSTY @X0B  20@X0F       50.  @X0A       10",
-      "                  AL        4        0.00%       0         0",
-  });
-  const std::string tail_cash = crlf_lines({
-      "       JOHN Q PUBLIC     20     75.00%     120    35   $ 1185",
-      " ABCDEFGHIJKLMNOPQRSTY @X0B20@X0F     5% @X0A  0@X0C   $  940",
-      "                  AL      4      0.00%      10     0   $ 1010",
-  });
-  EXPECT_TRUE(made.ascii_points.ends_with(tail_points)) << made.ascii_points;
-  EXPECT_TRUE(made.ascii_cash.ends_with(tail_cash)) << made.ascii_cash;
+// Standings written before the door cut names to their column hold longer
+// names whole, and the ranking cut each such line at 72 characters before
+// its key. The bulletins put them back into the columns: the name cut to
+// 19, every figure in its field, and the Lost figure, which lost one digit
+// or more (a 25-character name left none of it), blank rather than wrong.
+TEST(BulletinText, LongNamesOfOlderStandingsKeepTheColumns) {
+  for (const std::size_t length : {20u, 22u, 25u}) {
+    const std::string name = std::string("ABCDEFGHIJKLMNOPQRSTUVWXY").substr(0, length);
+    SCOPED_TRACE(name);
+    const std::string shown = name.substr(0, 19);
+    const std::string raw_scores =
+        "@X0A " + name + " @X0B      20@X0F       50.00%   @X0A    3  @X0C ";
+    const std::string raw_cash =
+        "@X0A " + name + " @X0B    20@X0F     50.00% @X0A    120@X0C    35";
+    std::string scores = kScores;
+    scores.insert(scores.find("@X0A                  AL"),
+                  raw_scores.substr(0, 72) + "      10\r\n");
+    std::string cash = kCash;
+    cash.insert(cash.find("@X0A                  AL"),
+                raw_cash.substr(0, 72) + " @X0D  $  940\r\n");
+    const Bulletins made = make_bulletins(scores, cash);
+    EXPECT_TRUE(made.ascii_points.ends_with(crlf_lines({
+        "       JOHN Q PUBLIC       20       75.00%       8        15",
+        " " + shown + "       20       50.00%       3        10",
+        "                  AL        4        0.00%       0         0",
+    }))) << made.ascii_points;
+    EXPECT_TRUE(made.ascii_cash.ends_with(crlf_lines({
+        "       JOHN Q PUBLIC     20     75.00%     120    35   $ 1185",
+        " " + shown + "     20     50.00%     120         $  940",
+        "                  AL      4      0.00%      10     0   $ 1010",
+    }))) << made.ascii_cash;
+    EXPECT_NE(made.ansi_points.find(s({kG, " " + shown + " ", kC, "      20", kW,
+                                       "       50.00%   ", kG, "    3  ", kR, "      10"})),
+              std::string::npos)
+        << made.ansi_points;
+    for (const std::string* out :
+         {&made.ascii_points, &made.ansi_points, &made.ascii_cash, &made.ansi_cash}) {
+      EXPECT_EQ(out->find("@X"), std::string::npos) << *out;
+    }
+  }
 }
 
 TEST(BulletinText, RankingOf250PlayersGives256LinesEach) {

@@ -11,22 +11,10 @@
 #include "files/clock.h"
 #include "files/door_exit.h"
 #include "files/door_files.h"
+#include "files/environment_settings.h"
 #include "files/file_system.h"
 
 namespace {
-
-// RETRY_COUNT: attempts of a refused open, 5 when it is missing or 0.
-int retry_count() {
-  const char* text = std::getenv("RETRY_COUNT");
-  const long value = text ? std::strtol(text, nullptr, 10) : 0;
-  if (value <= 0) return 5;
-  return value > 1000 ? 1000 : static_cast<int>(value);
-}
-
-bool delays_on() {
-  const char* text = std::getenv("POOLDOOR_DELAYS");
-  return !(text && std::string_view(text) == "off");
-}
 
 const char* const kHelp =
     "Usage: poolbull\n"
@@ -55,8 +43,10 @@ int main(int argc, char** argv) {
   pool::door::SystemClock clock;
   pool::door::files::FileSystem& system = pool::door::files::posix_file_system();
   pool::door::files::ConsoleFileReports reports(std::cout, system, clock, "poolbull");
-  pool::door::files::DoorFiles door_files(system, clock, reports, {retry_count(), delays_on()});
-  pool::bulletins::BulletinFiles files(door_files, delays_on());
+  const bool delays = pool::door::files::delays_setting();
+  pool::door::files::DoorFiles door_files(system, clock, reports,
+                                          {pool::door::files::retry_count_setting(), delays});
+  pool::bulletins::BulletinFiles files(door_files, delays);
   pool::bulletins::BulletinConsole console{std::cin, std::cout, ::isatty(STDIN_FILENO) == 1};
   try {
     return pool::bulletins::run_poolbull(console, files);

@@ -134,7 +134,8 @@ TEST_F(PoolbullTest, AsksForTheSettingsThenWritesTheFourBulletins) {
   EXPECT_THAT(read_file("blt/points.ans"), StartsWith("\r\n          \x1b[1;33m        Current"));
   EXPECT_THAT(read_file("blt/cash.asc"),
               HasSubstr("\r\n       JOHN Q PUBLIC     20     75.00%     120    35   $ 1185\r\n"));
-  EXPECT_THAT(read_file(cut_answer), HasSubstr("\x1b[1;35m  $ 1185\r\n"));
+  // The last line ends with the reset, before its CR LF.
+  EXPECT_THAT(read_file(cut_answer), HasSubstr("\x1b[1;35m  $ 1185\x1b[0m\r\n"));
   // Nothing but the settings and the bulletins was written (no work files).
   EXPECT_THAT(directory_entries(),
               ElementsAre("NOPCB.CNF", "blt", "cash.bul", "pool.cnf", "scores.bul"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "door/program_title.h"
+#include "files/environment_settings.h"
 #include "files/error_log.h"
 #include "files/letter_case.h"
 #include "files/text_file.h"
@@ -20,30 +21,18 @@
 
 namespace pool::door {
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 namespace {
+
+using files::environment_text;
+using files::number_setting;
 
 bool locale_is_utf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    std::string value = lower(environment(name));
+    std::string value = lower(environment_text(name));
     if (value.empty()) continue;
     return value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
   }
   return false;
-}
-
-int number_setting(const char* name, int fallback, int low, int high) {
-  std::string value = environment(name);
-  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
-      value.size() > 6) {
-    return fallback;
-  }
-  int n = std::atoi(value.c_str());
-  return n < low ? low : n > high ? high : n;
 }
 
 // The sysop's name (configuration line 13) for a local session without a
@@ -126,16 +115,17 @@ StartedDoor door_startup(int argc, char** argv) {
   settings.config_file_name = args[0];
   const std::string system_dir = args[1];
   settings.local = args.size() >= 3 && args.back() == "LOCAL";
-  settings.delays = lower(environment("POOLDOOR_DELAYS")) != "off";
+  settings.delays = files::delays_setting();
   settings.idle_minutes = number_setting("POOLDOOR_IDLE_MINUTES", 5, 1, 1440);
-  settings.retry_count = number_setting("RETRY_COUNT", 5, 1, 1000);
-  const std::string closing_enter = lower(environment("POOLDOOR_CLOSING_ENTER"));
+  settings.retry_count = files::retry_count_setting();
+  const std::string closing_enter = lower(environment_text("POOLDOOR_CLOSING_ENTER"));
   settings.closing_enter = closing_enter == "on" || closing_enter == "yes" || closing_enter == "1";
-  const std::string charset = lower(environment("POOLDOOR_CHARSET"));
+  const std::string charset = lower(environment_text("POOLDOOR_CHARSET"));
   settings.utf8 = charset == "utf8" || charset == "utf-8" ||
                   (charset.empty() && settings.local && locale_is_utf8());
-  const NamePreference names =
-      lower(environment("POOLDOOR_NAME")) == "alias" ? NamePreference::alias : NamePreference::real;
+  const NamePreference names = lower(environment_text("POOLDOOR_NAME")) == "alias"
+                                   ? NamePreference::alias
+                                   : NamePreference::real;
 
   install_hangup_signals();
 
@@ -145,7 +135,7 @@ StartedDoor door_startup(int argc, char** argv) {
   std::string error;
   std::optional<CallerInfo> caller = read_drop_file(system_dir, names, &error);
   CallerLine line =
-      open_caller_line(caller, settings.local, connect_to, environment("POOLDOOR_SOCKET"));
+      open_caller_line(caller, settings.local, connect_to, environment_text("POOLDOOR_SOCKET"));
   started.connection = std::move(line.connection);
   settings.socket = line.can_hang_up;
   if (!started.connection) started.connection = make_stdio_connection(!settings.local);

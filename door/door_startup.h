@@ -34,7 +34,4 @@ struct StartedDoor {
 // text or the fatal error report (no drop file, no configuration file).
 StartedDoor door_startup(int argc, char** argv);
 
-// The value of an environment variable, "" when unset.
-std::string environment(const char* name);
-
 }  // namespace pool::door

@@ -32,7 +32,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
-constexpr const char* kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 constexpr int kPlayers = 250;  // pool.vpm of 77,000 bytes
 constexpr const char* kFailure = "no file was changed";
 
@@ -40,6 +39,27 @@ using Files = std::map<std::string, std::string>;
 
 // Every file but the logs, the lock file, the results the sysop entered
 // (written before the run, and again by the next R) and the filler.
+// The configuration's line 23 (the visit's date and hour) and maint.vpm's
+// date depend on when the door ran, not on what it did: they are set
+// aside so runs minutes apart compare byte for byte.
+std::string without_the_clock(const std::string& name, std::string bytes) {
+  const auto line_start = [&bytes](int line) {
+    std::size_t at = 0;
+    for (int n = 1; n < line && at != std::string::npos; ++n) {
+      at = bytes.find('\n', at);
+      if (at != std::string::npos) ++at;
+    }
+    return at;
+  };
+  const int line = name == "pool.cnf" ? 23 : name == "maint.vpm" ? 1 : 0;
+  if (line == 0) return bytes;
+  const std::size_t from = line_start(line);
+  if (from == std::string::npos || from >= bytes.size()) return bytes;
+  const std::size_t to = bytes.find('\r', from);
+  if (to == std::string::npos) return bytes;
+  return bytes.replace(from, to - from, "(clock)");
+}
+
 Files files_here() {
   Files files;
   for (const std::string& name : directory_entries()) {
@@ -50,6 +70,19 @@ Files files_here() {
     files[name] = read_file(name);
   }
   return files;
+}
+
+// Equal but for the clock (see without_the_clock).
+bool same(const Files& a, const Files& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [name, bytes] : a) {
+    const auto other = b.find(name);
+    if (other == b.end() ||
+        without_the_clock(name, bytes) != without_the_clock(name, other->second)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void lay_down(const Files& files) {
@@ -105,15 +138,16 @@ struct DoorRun {
   std::string output;
 };
 
-// The sysop's LOCAL visit of the built door typing keys, at noon of a fixed
-// day (the configuration's stamp is the same at every run).
+// The sysop's LOCAL visit of the built door typing keys.
 DoorRun sysop_visit(const std::string& keys) {
   Pipe in = make_pipe();
   Pipe out = make_pipe();
   ChildProcess child(
       SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
-                   {"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0",
-                    std::string("LD_PRELOAD=") + kFaketime, "FAKETIME=@2027-01-06 12:00:00"},
+                   {
+                       "POOLDOOR_DELAYS=off",
+
+                   },
                    {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
                    false});
   in.read_end.reset();
@@ -142,7 +176,6 @@ void fill_leaving(std::int64_t room) {
 }
 
 TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
-  if (::access(kFaketime, R_OK) != 0) GTEST_SKIP() << "faketime is not installed";
   const fs::path mount_point = dir.path() / "disk";
   fs::create_directory(mount_point);
   if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=1m") != 0) {
@@ -172,7 +205,7 @@ TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
   // The pauses, D, R, the refusal's pause, Q, Q, the closing pause.
   const DoorRun full = sysop_visit("\r\r\r\r\r\rD\rR\r\rQ\rQ\r\r");
   ASSERT_TRUE(exited_with(full.end, 0)) << printable(full.output);
-  EXPECT_TRUE(files_here() == before) << "a file changed on the full disk";
+  EXPECT_TRUE(same(files_here(), before)) << "a file changed on the full disk";
   EXPECT_THAT(full.output, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
   EXPECT_THAT(full.output, HasSubstr("The weekly run needs about "));
   EXPECT_THAT(read_file("$door.err"), HasSubstr("R refused: the weekly run needs about "));
@@ -183,7 +216,7 @@ TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
   fs::remove("filler");
   const DoorRun again = sysop_visit(kRunKeys);
   ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
-  EXPECT_TRUE(files_here() == after) << "the run made again differs from the one with room";
+  EXPECT_TRUE(same(files_here(), after)) << "the run made again differs from the one with room";
 }
 
 // The same on the failing file system: the first new file of the commit
@@ -228,13 +261,13 @@ TEST_F(FullDiskTest, WhereTheDiskFillsDuringTheCommitNoFileChanges) {
     file_system.fail(failure.call, failure.name, ENOSPC);
     const auto [code, seen] = run(keys);
     EXPECT_EQ(code, 99);
-    EXPECT_TRUE(files_here() == before);
+    EXPECT_TRUE(same(files_here(), before));
     EXPECT_THAT(read_file("$door.err"), HasSubstr(kFailure));
     EXPECT_THAT(console.str(), HasSubstr(kFailure));
     EXPECT_THAT(seen, HasSubstr(kFailure));
     file_system.clear();
     ASSERT_EQ(run(keys).first, 0);
-    EXPECT_TRUE(files_here() == after);
+    EXPECT_TRUE(same(files_here(), after));
   }
 }
 

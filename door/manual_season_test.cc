@@ -161,5 +161,56 @@ TEST_F(ManualSeasonTest, ThreeWeeksFromTheDoorAlone) {
   EXPECT_THAT(seen, HasSubstr("The season is over. Go have a beer!"));
 }
 
+// Players with names of 19, 22 and 25 characters, each losing a $100 bet:
+// the standings and every bulletin poolbull makes of them keep their
+// columns, with the whole Lost figure and no colour code shown as text.
+TEST_F(ManualSeasonTest, LongNamesKeepEveryBulletinsColumns) {
+  const std::string names[] = {"NINETEEN CHARACTERS", "TWENTY TWO CHARACTERS.",
+                               "TWENTY FIVE CHARACTERS..."};
+  config.lock_time = "99123123";  // the sample's deadline has passed on the test clock
+  install();
+  for (const std::string& name : names) {
+    // A new player: Enter at the three pauses of the welcome, the pick sheet with $100 on game A
+    // (every pick the home team), the tie-breakers when leaving, Quit.
+    visit(name, 10, "\r\r\rP\rW\rA\r100\r\rQ\r40\r20\rQ\r");
+    EXPECT_EQ(record_of(name.substr(0, 25)).wagers[0], 100) << name;
+  }
+  sysop_runs_week(14, 'V');
+  const std::string cash = read_file("cash.bul");
+  for (const std::string& name : names) {
+    EXPECT_THAT(cash, HasSubstr(" " + name.substr(0, 19) +
+                                " @X0B    14@X0F      0.00% @X0A      0"
+                                "@X0C   100 @X0D  $  900\r\n"));
+  }
+
+  write_file("NOPCB.CNF", crlf_lines({"scores.asc", "scores.ans", "cash.asc", "cash.ans"}));
+  const std::optional<ChildExit> bulletins = run_poolbull();
+  ASSERT_TRUE(bulletins && bulletins->exited);
+  ASSERT_EQ(bulletins->code, 0);
+  for (const char* file : {"scores.asc", "scores.ans", "cash.asc", "cash.ans"}) {
+    EXPECT_THAT(read_file(file), Not(HasSubstr("@X"))) << file;
+  }
+  // The ANSI bulletins leave the board's next screen in its own colours.
+  for (const char* file : {"scores.ans", "cash.ans"}) {
+    EXPECT_TRUE(read_file(file).ends_with("\x1b[0m\r\n")) << file;
+  }
+  // Every player's line of a plain bulletin is the same line but for the name.
+  struct Plain {
+    const char* file;
+    std::string line;  // with the name of 19 characters
+  } const plain[] = {
+      {"scores.asc", "      14        0.00%       0         0"},
+      {"cash.asc", "    14      0.00%       0   100   $  900"},
+  };
+  for (const Plain& bulletin : plain) {
+    const std::string text = read_file(bulletin.file);
+    for (const std::string& name : names) {
+      const std::string shown = " " + name.substr(0, 19) + " ";
+      EXPECT_THAT(text, HasSubstr("\r\n" + shown + bulletin.line + "\r\n")) << bulletin.file << "\n"
+                                                                            << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pool::door::testing

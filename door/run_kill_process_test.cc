@@ -41,14 +41,30 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// faketime's library loaded into the door itself (not the faketime
-// program, which would stand between the test and the killed door).
-constexpr const char* kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
-constexpr const char* kDay = "2027-01-06";
-
 using Files = std::map<std::string, std::string>;
 
 // Every file of the directory but the logs and the lock file.
+// The configuration's line 23 (the visit's date and hour) and maint.vpm's
+// date depend on when the door ran, not on what it did: they are set
+// aside so runs minutes apart compare byte for byte.
+std::string without_the_clock(const std::string& name, std::string bytes) {
+  const auto line_start = [&bytes](int line) {
+    std::size_t at = 0;
+    for (int n = 1; n < line && at != std::string::npos; ++n) {
+      at = bytes.find('\n', at);
+      if (at != std::string::npos) ++at;
+    }
+    return at;
+  };
+  const int line = name == "pool.cnf" ? 23 : name == "maint.vpm" ? 1 : 0;
+  if (line == 0) return bytes;
+  const std::size_t from = line_start(line);
+  if (from == std::string::npos || from >= bytes.size()) return bytes;
+  const std::size_t to = bytes.find('\r', from);
+  if (to == std::string::npos) return bytes;
+  return bytes.replace(from, to - from, "(clock)");
+}
+
 Files files_here() {
   Files files;
   for (const std::string& name : directory_entries()) {
@@ -56,6 +72,19 @@ Files files_here() {
     files[name] = read_file(name);
   }
   return files;
+}
+
+// Equal but for the clock (see without_the_clock).
+bool same(const Files& a, const Files& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [name, bytes] : a) {
+    const auto other = b.find(name);
+    if (other == b.end() ||
+        without_the_clock(name, bytes) != without_the_clock(name, other->second)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void lay_down(const Files& files) {
@@ -77,7 +106,7 @@ std::string differences(const Files& got, const Files& want) {
       out += " missing:" + name;
     } else if (b == want.end()) {
       out += " extra:" + name;
-    } else if (a->second != b->second) {
+    } else if (without_the_clock(name, a->second) != without_the_clock(name, b->second)) {
       out += " differs:" + name;
     }
   }
@@ -89,15 +118,16 @@ struct DoorRun {
   std::string output;
 };
 
-// A LOCAL visit of the sysop on kDay at noon typing keys; killed at the
+// A LOCAL visit of the sysop typing keys; killed at the
 // n-th file operation when kill_at is not 0; the operations traced to
 // trace when it is given.
 DoorRun visit_door(const std::string& keys, long kill_at = 0, const std::string& trace = "") {
   Pipe in = make_pipe();
   Pipe out = make_pipe();
-  std::vector<std::string> env{"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0",
-                               std::string("LD_PRELOAD=") + kFaketime,
-                               std::string("FAKETIME=@") + kDay + " 12:00:00"};
+  std::vector<std::string> env{
+      "POOLDOOR_DELAYS=off",
+
+  };
   if (kill_at > 0) env.push_back("POOLDOOR_KILL_AT_OPERATION=" + std::to_string(kill_at));
   if (!trace.empty()) env.push_back("POOLDOOR_OPERATION_TRACE=" + trace);
   ChildProcess child(
@@ -119,6 +149,10 @@ DoorRun visit_door(const std::string& keys, long kill_at = 0, const std::string&
                                        << visit.output;
   }
   return visit;
+}
+
+bool was_killed(const DoorRun& run) {
+  return run.end && !run.end->exited && run.end->code == SIGKILL;
 }
 
 struct Operation {
@@ -234,7 +268,7 @@ class RunKillTest : public VisitTest {
     config.lock_time = "00000000";
     config.lock_text = "The Season is over, Thanks for playing!";
     install();
-    write_file("maint.vpm", crlf_lines({"270105", "1"}));
+    write_file("maint.vpm", crlf_lines({"000101", "1"}));  // a day long gone
     write_file("high.vpm", crlf_lines({"ANN", "150"}));
     write_file("cash.vpm", crlf_lines({"BOB", "420"}));
     write_file("hofpts.vpm", crlf_lines({"OLD CHAMP", "160", "NO ONE", "0"}));
@@ -253,7 +287,6 @@ class RunKillTest : public VisitTest {
   }
 
   void kill_everywhere(const Scenario& scenario) {
-    if (::access(kFaketime, R_OK) != 0) GTEST_SKIP() << "faketime is not installed";
     scenario.lay_out(*this);
     const Files before = files_here();
     const std::string trace =
@@ -276,13 +309,13 @@ class RunKillTest : public VisitTest {
     // sysop entered before the run, an Auto-Magic counter that ran out).
     lay_down(before);
     const DoorRun at_start = visit_door(scenario.keys, first_staged);
-    ASSERT_TRUE(at_start.end && !at_start.end->exited) << printable(at_start.output);
+    ASSERT_TRUE(was_killed(at_start)) << printable(at_start.output);
     const Files before_group = files_here();
     // All after: the files as the commit left them, the door killed at the
     // operation that follows it.
     lay_down(before);
     const DoorRun cut = visit_door(scenario.keys, last_commit + 1);
-    ASSERT_TRUE(cut.end && !cut.end->exited) << printable(cut.output);
+    ASSERT_TRUE(was_killed(cut)) << printable(cut.output);
     const Files after = files_here();
     ASSERT_NE(before, after) << "the commit changed nothing";
 
@@ -293,8 +326,7 @@ class RunKillTest : public VisitTest {
       lay_down(before);
       fs::remove("$door.err");
       const DoorRun killed = visit_door(scenario.keys, point);
-      ASSERT_TRUE(killed.end && !killed.end->exited && killed.end->code == SIGKILL)
-          << printable(killed.output);
+      ASSERT_TRUE(was_killed(killed)) << printable(killed.output);
       const Files left = files_here();
 
       // What the next start finds, completed or undone (the same call the
@@ -308,8 +340,8 @@ class RunKillTest : public VisitTest {
       const Files recovered = files_here();
       fs::current_path(here);
       fs::remove_all(copy);
-      const bool was_before = recovered == before || recovered == before_group;
-      const bool was_after = recovered == after;
+      const bool was_before = same(recovered, before) || same(recovered, before_group);
+      const bool was_after = same(recovered, after);
       EXPECT_TRUE(was_before || was_after)
           << "against before:" << differences(recovered, before_group)
           << "; against after:" << differences(recovered, after);
@@ -323,13 +355,13 @@ class RunKillTest : public VisitTest {
       if (was_before) {
         const DoorRun again = visit_door(scenario.keys);
         ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
-        EXPECT_TRUE(files_here() == final_files)
+        EXPECT_TRUE(same(files_here(), final_files))
             << differences(files_here(), final_files) << printable(again.output);
       } else {
         // Run already: the next visit only finishes what it left.
         const DoorRun again = visit_door(std::string(30, '\r') + "Q\r\r");
         ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
-        EXPECT_TRUE(files_here() == final_files)
+        EXPECT_TRUE(same(files_here(), final_files))
             << differences(files_here(), final_files) << printable(again.output);
       }
       if (left_a_commit) {

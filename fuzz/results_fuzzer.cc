@@ -37,5 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       parse_results(format_results(answers, total), static_cast<int>(answers.size()));
   require(again.results == answers, "written results read as the same results");
   require(again.total == total, "the written total reads as the same total");
+  if (!answers.empty()) {
+    const ResultSlots listed = parse_result_slots(format_results(answers, total));
+    for (std::size_t i = 0; i < listed.games.size(); ++i) {
+      pool::fuzz::require_equal(listed.games[i], i < answers.size() ? answers[i] : ".",
+                                "the listing shows each written result in its slot");
+    }
+    pool::fuzz::require_equal(listed.total, std::to_string(total).substr(0, 3),
+                              "the listing shows the written total");
+  }
   return 0;
 }

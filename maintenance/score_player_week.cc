@@ -55,11 +55,18 @@ bool score_week(players::PlayerRecord& record, const week_files::WeekResults& re
   record.played = "N";
   *correct = 0;
   if (picks_right) *picks_right = 0;
+  const int games = std::clamp(rules.games, 0, players::kGames);
   if (record.picks[0] == " ") {
+    // Nothing to score, but the week still turns over for this player: the
+    // empty week is archived (L shows it, not an older one) and the reset
+    // carries next week's early picks in, as for everyone else.
     record.week_points = 0;
+    if (games > 0) {
+      archive_week_picks(record);
+      reset_picks_for_new_week(record, rules.reset_to_home);
+    }
     return false;
   }
-  const int games = std::clamp(rules.games, 0, players::kGames);
   record.games_played = static_cast<std::int16_t>(record.games_played + games);
   record.week_won = 0;
   record.week_lost = 0;

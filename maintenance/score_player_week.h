@@ -33,7 +33,9 @@ struct ScoreRules {
 };
 
 // Scores the record against the results: played becomes "N"; a record
-// without picks (first pick " ") gets week_points 0 and nothing else. Then
+// without picks (first pick " ") is not scored: it gets week_points 0 and,
+// unless there were 0 games, its (empty) week archived and its picks reset
+// like every other record's. Then
 // games_played grows by the games, week_won and week_lost start at 0, every
 // game is settled, the bonus is given on an exact total, season_points and
 // week_points are set, week_high is raised, and unless there were 0 games

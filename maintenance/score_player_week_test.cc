@@ -111,19 +111,58 @@ TEST(ScoreWeek, PicksRightLeaveTheBonusOut) {
   }
 }
 
-TEST(ScoreWeek, NoPicksLeavesTheRecordButThePoints) {
-  players::PlayerRecord record = player({" ", " ", " "}, {0, 0, 0}, 45);
-  record.week_won = 30;
-  record.week_lost = 20;
-  record.week_points = 4;
-  record.next_picks[0] = "V";
-  players::PlayerRecord expected = record;
-  expected.week_points = 0;
-  expected.played = "N";
-  std::int16_t week_high = 0, correct = 0;
-  EXPECT_FALSE(score_week(record, kResults, 45, kRules, week_high, &correct));
-  EXPECT_EQ(record, expected);
-  EXPECT_EQ(week_high, 0);
+// A record without picks is not scored, but its week turns over as every
+// other's: the empty week archived, the picks reset, next week's early
+// picks carried in (line 11 "NULL" leaves the reset picks empty).
+TEST(ScoreWeek, NoPicksSkipsOnlyTheScoring) {
+  const struct {
+    const char* label;
+    bool reset_to_home;
+    bool early_picks;
+  } rows[] = {
+      {"HOME, no early picks", true, false},
+      {"NULL, no early picks", false, false},
+      {"NULL, early picks", false, true},
+      {"HOME, early picks", true, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    players::PlayerRecord record = player({" ", " ", " "}, {0, 0, 0}, 45);
+    record.week_won = 30;
+    record.week_lost = 20;
+    record.week_points = 4;
+    record.last_picks.fill("V");  // an older week's picks
+    record.last_wagers.fill(50);
+    if (row.early_picks) {
+      record.next_picks[0] = "V";
+      record.next_picks[1] = "T";
+      record.next_wagers[0] = 300;
+      record.next_total_guess = 12;
+      record.next_home_guess = 7;
+    }
+    players::PlayerRecord expected = record;
+    expected.week_points = 0;
+    expected.played = "N";
+    expected.last_picks = record.picks;  // this week's, without picks
+    expected.last_wagers = record.wagers;
+    expected.picks.fill(row.reset_to_home ? "H" : " ");
+    if (row.early_picks) {
+      expected.picks = record.next_picks;
+      expected.wagers = record.next_wagers;
+      expected.total_guess = 12;
+      expected.home_guess = 7;
+      expected.played = "Y";
+      expected.next_picks[0] = " ";
+      expected.next_wagers.fill(0);
+    }
+    ScoreRules rules = kRules;
+    rules.reset_to_home = row.reset_to_home;
+    std::int16_t week_high = 0, correct = 0;
+    EXPECT_FALSE(score_week(record, kResults, 45, rules, week_high, &correct));
+    EXPECT_EQ(record, expected);
+    EXPECT_EQ(week_high, 0);
+    EXPECT_EQ(correct, 0);
+  }
 }
 
 TEST(ScoreWeek, EarlyPicksAreCarriedIn) {

@@ -121,13 +121,20 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
     week_files::write_winners_line(door.files(), last_scored->name, last_scored->week_points,
                                    last_scored->season_points);
   }
+  // Every run writes both leaders of this run, or no leader (an empty file,
+  // shown as "NO ONE") when nobody is above the start: a figure of an
+  // earlier week never stays on the menu or goes into the hall of fame.
   if (season_leader) {
     week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *season_leader,
                              best_season_points);
+  } else {
+    week_files::write_whole_file(door.files(), week_files::kSeasonLeaderFile, "");
   }
   if (cash_leader) {
     week_files::write_leader(door.files(), week_files::kCashLeaderFile, *cash_leader,
                              static_cast<std::int32_t>(best_cash - kStartingCash));
+  } else {
+    week_files::write_whole_file(door.files(), week_files::kCashLeaderFile, "");
   }
 
   week_files::write_raw_scores_bulletin(door.files(), config.scores_bulletin, standings,

@@ -207,8 +207,9 @@ std::vector<PlayerRecord> scored_players() {
   dan.weeks_scored = 2;
   dan.games_played = 6;
 
-  PlayerRecord& eve = out[4];  // not scored: only the points and the count
+  PlayerRecord& eve = out[4];  // not scored: the points, the count, the reset
   eve.week_points = 0;
+  eve.picks.fill("H");  // the week turns over for her too: reset to the home teams
   eve.weeks_scored = 2;
 
   out[5] = team("BEARS", 1, 1, 0);
@@ -321,6 +322,45 @@ TEST_F(WeeklyRunTest, EveryRecordIsScoredFieldByField) {
   }
   // The sysop's own record is current again.
   EXPECT_EQ(visit().current, expected[0]);
+}
+
+// high.vpm and cash.vpm name the leaders of this run, or nobody (an empty
+// file, "NO ONE" on the menu) when nobody is above the start; the leaders
+// of an earlier week never stay.
+TEST_F(WeeklyRunTest, EveryRunWritesItsOwnLeadersOrNone) {
+  const struct {
+    const char* label;
+    std::int32_t ann_cash;  // ANN wins $501 this week
+    bool points;            // the players keep their season points
+    std::string high;
+    std::string cash;
+  } rows[] = {
+      {"leaders above the start", 479, true, crlf_lines({"ANN", "5"}), crlf_lines({"ANN", "501"})},
+      {"nobody above the start", -600, false, "", ""},
+      {"points but no money", -600, true, crlf_lines({"ANN", "5"}), ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    SetUpFiles();
+    visit_.reset();
+    std::vector<PlayerRecord> players = week_two_players();
+    for (PlayerRecord& player : players) {
+      if (player.picks[0] == "A") continue;
+      player.cash = player.name == "ANN" ? row.ann_cash : 500;
+      if (!row.points) {
+        player.season_points = 0;
+        player.picks.fill(" ");
+        player.next_picks.fill(" ");
+      }
+    }
+    std::string pool;
+    for (const PlayerRecord& record : players) pool += players::encode_record(record);
+    write_file("pool.vpm", pool);
+    visit().current = players[0];  // the sysop's record as loaded
+    run_week_from_the_menu();
+    EXPECT_EQ(read_file("high.vpm"), row.high);
+    EXPECT_EQ(read_file("cash.vpm"), row.cash) << "the earlier leader EVE with $200 stayed";
+  }
 }
 
 TEST_F(WeeklyRunTest, StandingsFilesByteForByte) {

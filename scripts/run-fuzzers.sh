@@ -4,7 +4,9 @@
 # FUZZ_SECONDS (5 unless told) from its seed corpus in fuzz/corpus/. The
 # inputs a run finds are kept in build-fuzz/corpus/ for the next run; an
 # input that fails a harness is saved in build-fuzz/artifacts/ and the run
-# fails. Names on the command line run only those harnesses:
+# fails. FUZZ_SEED fixes libFuzzer's random seed (CI: 1, so that a run can be
+# repeated; unset, each run draws its own). Names on the command line run
+# only those harnesses:
 #   FUZZ_SECONDS=600 sh scripts/run-fuzzers.sh telnet_codec player_name
 set -e
 cd "$(dirname "$0")/.."
@@ -27,8 +29,8 @@ for name in $harnesses; do
   work="$BUILD/corpus/$name"
   log="$BUILD/$name.log"
   mkdir -p "$work"
-  if "$program" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/${name}-" \
+  if "$program" -max_total_time="$SECONDS_EACH" -seed="${FUZZ_SEED:-0}" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/${name}-" \
       "$work" "fuzz/corpus/$name" > "$log" 2>&1; then
     verdict=ok
     passed=$((passed + 1))

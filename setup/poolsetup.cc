@@ -16,6 +16,7 @@
 #include "files/clock.h"
 #include "files/door_exit.h"
 #include "files/door_files.h"
+#include "files/environment_settings.h"
 #include "files/text_file.h"
 #include "files/text_reader.h"
 #include "session/configuration.h"
@@ -97,21 +98,12 @@ int usage_error(SetupConsole& console, const std::string& message) {
   return kExitUsage;
 }
 
-int environment_number(const char* name, int fallback, int low, int high) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (*end != '\0') return fallback;
-  return value < low ? low : value > high ? high : static_cast<int>(value);
-}
-
 // The door's files in the current directory, their reports on err.
 struct DirectoryFiles {
   explicit DirectoryFiles(std::ostream& err)
       : reports(err, door::files::posix_file_system(), clock, "poolsetup"),
         files(door::files::posix_file_system(), clock, reports,
-              {environment_number("RETRY_COUNT", 5, 1, 1000), true}) {}
+              {door::files::retry_count_setting(), door::files::delays_setting()}) {}
   door::SystemClock clock;
   door::files::ConsoleFileReports reports;
   door::files::DoorFiles files;

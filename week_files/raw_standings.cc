@@ -11,6 +11,16 @@ std::string field(std::int32_t value, std::size_t width) {
   return door::files::right_aligned(std::to_string(value), width);
 }
 
+// The name in its column of 19. A longer name is cut to it: written whole it
+// would push every later field out of its column, and the ranking, which
+// keeps 72 characters of a line, would then drop the end of the line (the
+// cash bulletin's Lost amount, the scores bulletin's colour before the
+// total), so the board's bulletins and the door's own screens showed cut
+// figures and colour codes.
+std::string name_field(const std::string& name) {
+  return door::files::right_aligned(name.substr(0, kStandingsNameChars), kStandingsNameChars);
+}
+
 }  // namespace
 
 std::string winning_percentage(std::int16_t season_points, std::int16_t games_played,
@@ -30,16 +40,14 @@ std::string format_raw_standings_header() {
 }
 
 std::string format_scores_display_line(const StandingsPlayer& player, std::int16_t min_games) {
-  return "@X0A " + door::files::right_aligned(player.name, 19) + " @X0B " +
-         field(player.games_played, 7) + "@X0F" +
+  return "@X0A " + name_field(player.name) + " @X0B " + field(player.games_played, 7) + "@X0F" +
          door::files::right_aligned(
              winning_percentage(player.season_points, player.games_played, min_games), 12) +
          "% " + "  " + "@X0A" + field(player.week_points, 5) + "  @X0C ";
 }
 
 std::string format_cash_display_line(const StandingsPlayer& player, std::int16_t min_games) {
-  return "@X0A " + door::files::right_aligned(player.name, 19) + " @X0B " +
-         field(player.games_played, 5) + "@X0F" +
+  return "@X0A " + name_field(player.name) + " @X0B " + field(player.games_played, 5) + "@X0F" +
          door::files::right_aligned(
              winning_percentage(player.season_points, player.games_played, min_games), 10) +
          "% " + "@X0A " + field(player.week_won, 6) + "@X0C" + field(player.week_lost, 6);

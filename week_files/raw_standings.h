@@ -33,8 +33,13 @@ std::string winning_percentage(std::int16_t season_points, std::int16_t games_pl
 // Lines 1 to 5 of both raw forms: "1 " five times, each with CR LF.
 std::string format_raw_standings_header();
 
-// The display lines, without CR LF. Every field is right-aligned and a longer
-// value (a name over 19 characters) is written whole, shifting the rest.
+// The name's column in both display lines: a longer name is cut to it.
+inline constexpr std::size_t kStandingsNameChars = 19;
+
+// The display lines, without CR LF. Every field is right-aligned; a name is
+// cut to its 19 characters, so every line keeps its columns and the ranked
+// form (72 characters of it) keeps every figure. A longer figure is written
+// whole.
 // Scores: "@X0A " name(19) " @X0B " games(7) "@X0F" percentage(12) "% "
 // "  " "@X0A" week_points(5) "  @X0C " (73 characters with a 19-character name).
 std::string format_scores_display_line(const StandingsPlayer& player, std::int16_t min_games);

@@ -51,14 +51,20 @@ TEST(RawStandings, DisplayLinesFieldByField) {
   EXPECT_EQ(format_cash_display_line(player(std::string(19, 'N')), 10).size(), 72u);
 }
 
-TEST(RawStandings, LongNameIsWrittenWholeAndShiftsTheLine) {
-  const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 characters, field of 19
-  const StandingsPlayer p = player(name);
-  EXPECT_EQ(format_scores_display_line(p, 10),
-            "@X0A " + name + " @X0B      20@X0F       75.00%   @X0A    8  @X0C ");
-  EXPECT_EQ(format_cash_display_line(p, 10),
-            "@X0A " + name + " @X0B    20@X0F     75.00% @X0A    120@X0C    35");
-  // Wide values are written whole as well.
+// A name over 19 characters is cut to its column: the line keeps every
+// column and its length, so the ranking's 72 characters hold every figure.
+TEST(RawStandings, LongNamesAreCutToTheirColumn) {
+  for (const std::size_t length : {19u, 20u, 22u, 24u, 25u}) {
+    const std::string name = std::string("ABCDEFGHIJKLMNOPQRSTUVWXY").substr(0, length);
+    SCOPED_TRACE(name);
+    const StandingsPlayer p = player(name);
+    const std::string shown = name.substr(0, 19);
+    EXPECT_EQ(format_scores_display_line(p, 10),
+              "@X0A " + shown + " @X0B      20@X0F       75.00%   @X0A    8  @X0C ");
+    EXPECT_EQ(format_cash_display_line(p, 10),
+              "@X0A " + shown + " @X0B    20@X0F     75.00% @X0A    120@X0C    35");
+  }
+  // Wide figures are written whole.
   StandingsPlayer rich = player("RICH");
   rich.week_won = 1234567;
   EXPECT_NE(format_cash_display_line(rich, 10).find("@X0A 1234567@X0C"), std::string::npos);
