@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "files/text_file.h"
+#include "picking/kept_picks.h"
 #include "picking/work_file_names.h"
 #include "services/number_text.h"
 #include "session/session.h"
@@ -233,6 +234,7 @@ void run_next_week_picks(Visit& visit) {
   me.next_total_guess = total;
   me.next_home_guess = home;
   say_when_picks_can_change(visit, next.number);
+  KeptPicks(visit).finish();
 }
 
 }  // namespace pool::picking
