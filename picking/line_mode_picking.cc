@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/text_file.h"
+#include "picking/kept_picks.h"
 #include "picking/pick_sentence.h"
 #include "picking/work_file_names.h"
 #include "services/number_text.h"
@@ -143,6 +144,7 @@ void run_line_mode_picking(Visit& visit) {
   record.played = "Y";
   door.newline();
   door.press_enter();
+  KeptPicks(visit).finish();
 }
 
 }  // namespace pool::picking
