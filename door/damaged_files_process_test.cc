@@ -20,6 +20,7 @@
 #include "door/testing/visit_directory_fixture.h"
 #include "files/unique_fd.h"
 #include "players/player_record.h"
+#include "session/configuration.h"
 #include "testing/child_process.h"
 
 namespace pool::door::testing {
@@ -71,6 +72,7 @@ Door start_door(const std::vector<std::string>& args) {
 
 Door start_sysop() { return start_door({"pool.cnf", ".", "LOCAL"}); }
 
+// A caller at security level 20.
 Door start_caller(const std::string& name) {
   std::filesystem::create_directories("node1");
   write_file("node1/door32.sys", crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", name, name,
@@ -251,6 +253,73 @@ TEST_F(DamagedFilesTest, TheRunNamesRecordsThatAreNotOnTheRoster) {
   EXPECT_THAT(read_file("$door.err"), HasSubstr(report));
   // The record off the roster is left as it was: nothing added back.
   EXPECT_EQ(read_file("users.vpm"), crlf_lines({"SAM SYSOP", "TEST CALLER"}));
+}
+
+// Settings a caller at level 20 met: a level that gave every caller the
+// maintenance menu, configuration lines that were misread only when a
+// caller reached them. Each stops the door before any screen, naming the
+// file and the line.
+TEST_F(DamagedFilesTest, BadSettingsStopTheDoorBeforeAnyScreen) {
+  const session::Configuration good = config;
+  const struct {
+    const char* name;
+    std::function<void(session::Configuration&)> change;
+    const char* options_level;
+    const char* report;
+  } cases[] = {
+      {"options.def level 65536", [](session::Configuration&) {}, "65536",
+       "line 1 of options.def holds 65536: the sysop's security level belongs there, 1 to 32767"},
+      {"options.def level -1", [](session::Configuration&) {}, "-1",
+       "line 1 of options.def holds -1"},
+      {"line 22 with a letter O", [](session::Configuration& c) { c.lock_time = "2701O313"; },
+       "100", "pool.cnf: line 22 holds \"2701O313\": the date and hour picking locks"},
+      {"line 12 in lower case", [](session::Configuration& c) { c.lock_state = "unlocked"; }, "100",
+       "pool.cnf: line 12 holds \"unlocked\": LOCKED or UNLOCKED belongs there"},
+      {"line 6 yes", [](session::Configuration& c) { c.early_picking = "yes"; }, "100",
+       "pool.cnf: line 6 holds \"yes\""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    config = good;
+    row.change(config);
+    install();
+    write_file("options.def", crlf_lines({row.options_level, "Y"}));
+    std::filesystem::remove("$door.err");
+    const auto before = data_files();
+    Door door = start_caller("Test Caller");
+    ASSERT_TRUE(door.see(row.report));
+    EXPECT_TRUE(exited_with(door.finish(), 99));
+    EXPECT_THAT(read_file("$door.err"), HasSubstr(row.report));
+    EXPECT_THAT(door.screen->bytes(), ::testing::Not(HasSubstr("WELCOME SCREEN")));
+    EXPECT_EQ(data_files(), before);
+  }
+}
+
+// Line 14 keeps 25 characters; a caller who registers that name with more
+// letters after it is somebody else and gets no sysop rights.
+TEST_F(DamagedFilesTest, OnlyTheWholeNameOnLine14GetsSysopRights) {
+  config.remote_sysop = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+  const struct {
+    const char* caller;
+    bool rights;
+  } cases[] = {{"ABCDEFGHIJKLMNOPQRSTUVWXYZZZZ", false}, {"abcdefghijklmnopqrstuvwxy", true}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.caller);
+    install();
+    Door door = start_caller(row.caller);
+    ASSERT_TRUE(door.reach_menu());
+    EXPECT_EQ(door.screen->bytes().find("Door Maintenance") != std::string::npos, row.rights);
+    door.type("D\r");
+    if (row.rights) {
+      ASSERT_TRUE(door.see(kMaintenancePrompt));
+      door.type("Q\r");
+    }
+    ASSERT_TRUE(door.see(kMenuPrompt));
+    EXPECT_EQ(door.screen->bytes().find("Maintenance Command >") != std::string::npos, row.rights);
+    door.type("Q\r");
+    EXPECT_TRUE(exited_with(door.finish(), 0));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "door/visit_flow.h"
 
 #include <exception>
+#include <optional>
 
 #include "door/enrolment_screens.h"
 #include "door/main_menu.h"
@@ -12,6 +13,8 @@
 #include "maintenance/season_reset.h"
 #include "players/player_file_check.h"
 #include "players/player_record.h"
+#include "session/callers_in_door.h"
+#include "session/configuration_check.h"
 #include "session/player_name.h"
 #include "session/session.h"
 #include "visit_state/player_file.h"
@@ -85,18 +88,20 @@ void greet(Visit& visit) {
   }
   door.files().clean_up_leftovers({players::kRosterBackup});
   session::read_configuration(door.files(), door.config_file_name(), session.config);
+  // A line the door would misread stops it now, naming the line.
+  if (auto error = session::configuration_error(session.config, door.config_file_name())) {
+    door.fatal_error(*error);
+  }
   upcase(session.config.remote_sysop);
   session::read_options(door.files(), session.options);
 
   // Sysop rights by security level or by the remote maintenance name.
   // "NONAME" names nobody, so a caller who signs up as NONAME gets nothing.
-  // Line 14 keeps 25 characters, as player names do, so the caller's name is
-  // compared in its 25-character form too.
+  // The caller's whole name must be line 14: compared in the 25 characters
+  // line 14 keeps, a longer name that begins with it would get in too.
   session.sysop_rights = false;
   if (door.caller_security() >= session.options.sysop_level) session.sysop_rights = true;
-  const std::string_view name_key =
-      std::string_view(session.own_name).substr(0, players::kNameLength);
-  if (session.config.remote_sysop != "NONAME" && name_key == session.config.remote_sysop) {
+  if (session.config.remote_sysop != "NONAME" && session.own_name == session.config.remote_sysop) {
     session.sysop_rights = true;
   }
 
@@ -192,11 +197,14 @@ int run_door_visit(DoorServices& door) {
   EnrolmentScreens screens;
   Visit visit{door, session};
   visit.prompts = &screens;
+  // Other nodes see who is in the door here until the visit ends.
+  std::optional<session::InTheDoor> inside;
   try {
     try {
       greet(visit);
       // A caller who is gone before the record was loaded has nothing to save.
       if (!door.session_over()) {
+        inside.emplace(door.files(), door.node(), session.own_name);
         settle_in(visit);
         run_main_menu(visit);
         save_caller(visit);

@@ -104,9 +104,12 @@ TEST_F(VisitTest, SysopRights) {
       {"joe caller", 10, "JOE CALLER", true},  // the board's name upper-cased
       {"NONAME", 10, "NONAME", false},         // NONAME names nobody
       {"JOE CALLER", 10, "JOE CALLE", false},  // whole name only
-      // Line 14 keeps 25 characters: a longer name is compared in that form.
-      {"MARGARETHE ALEXANDRA VON HOHEN", 10, "MARGARETHE ALEXANDRA VON HOHEN", true},
-      {"MARGARETHE ALEXANDRA VON HOHEN", 10, "MARGARETHE ALEXANDRA VON ", true},
+      // The caller's whole name must be line 14, which keeps 25 characters:
+      // a longer name that begins with line 14 is somebody else.
+      {"ABCDEFGHIJKLMNOPQRSTUVWXY", 10, "ABCDEFGHIJKLMNOPQRSTUVWXY", true},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZZZZ", 10, "ABCDEFGHIJKLMNOPQRSTUVWXY", false},
+      {"MARGARETHE ALEXANDRA VON HOHEN", 10, "MARGARETHE ALEXANDRA VON HOHEN", false},
+      {"MARGARETHE ALEXANDRA VON HOHEN", 10, "MARGARETHE ALEXANDRA VON ", false},
       {"MARGARETHE ALEXANDRA VO", 10, "MARGARETHE ALEXANDRA VON HOHEN", false},
   };
   for (const Case& row : cases) {

@@ -41,6 +41,44 @@ std::optional<std::string> answer(door::DoorServices& door, std::string_view pro
   return typed;
 }
 
+// The whole number an answer holds: blanks around an optional sign and
+// digits; nothing for anything else (or more digits than any field holds).
+std::optional<std::int64_t> whole_number(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+// A new value for a field that holds low to high: asked again while the
+// answer is no number in that range; nothing (the field is left as it is)
+// for an answer without a digit, an empty one included.
+std::optional<std::int64_t> field_answer(door::DoorServices& door, std::string_view prompt,
+                                         std::int64_t low, std::int64_t high) {
+  while (!door.session_over()) {
+    const std::optional<std::string> typed = answer(door, prompt);
+    if (!typed || typed->find_first_of("0123456789") == std::string::npos) return std::nullopt;
+    const std::optional<std::int64_t> value = whole_number(*typed);
+    if (value && *value >= low && *value <= high) return value;
+    door.display_line("$RED$Enter a number from " + std::to_string(low) + " to " +
+                      std::to_string(high) + ".");
+  }
+  return std::nullopt;
+}
+
+constexpr std::int64_t kMostPoints = 32767;     // a 16-bit count
+constexpr std::int64_t kMostCash = 2147483647;  // 32-bit dollars
+
 void edit_player(Visit& visit, const std::string& name) {
   door::DoorServices& door = visit.door;
   load(visit, name);
@@ -51,9 +89,9 @@ void edit_player(Visit& visit, const std::string& name) {
   door.newline();
   if (yes(door, "@X0EChange total points? (Y/N) > ")) {
     door.newline();
-    if (const std::optional<std::string> typed =
-            answer(door, "@X0EEnter Users new total points: ")) {
-      record.season_points = door::digits_value16(*typed);
+    if (const auto points =
+            field_answer(door, "@X0EEnter Users new total points: ", 0, kMostPoints)) {
+      record.season_points = static_cast<std::int16_t>(*points);
     }
     door.newline();
     door.display_line("@X0A" + name + "@X0E now has @X0C" + int_text(record.season_points) +
@@ -64,8 +102,8 @@ void edit_player(Visit& visit, const std::string& name) {
   door.newline();
   if (!yes(door, "@X0EChange Total Cash? (Y/N) > ")) return;
   door.newline();
-  if (const std::optional<std::string> typed = answer(door, "@X0EEnter Users new Total Cash: ")) {
-    record.cash = door::digits_value(*typed);
+  if (const auto cash = field_answer(door, "@X0EEnter Users new Total Cash: ", 0, kMostCash)) {
+    record.cash = static_cast<std::int32_t>(*cash);
   }
   door.newline();
   door.display_line("@X0A" + name + "@X0E now has @X0C$" + long_text(record.cash) + ".");
@@ -83,14 +121,14 @@ void edit_team(Visit& visit, const std::string& name) {
   door.display(int_text(team.team_ties()) + " Ties.");
   door.newline();
   door.display_line("@X0APress enter to NOT change a selection");
-  if (const std::optional<std::string> typed = answer(door, "@X0BEnter Total Wins > ")) {
-    team.team_wins() = door::digits_value16(*typed);
+  if (const auto count = field_answer(door, "@X0BEnter Total Wins > ", 0, kMostPoints)) {
+    team.team_wins() = static_cast<std::int16_t>(*count);
   }
-  if (const std::optional<std::string> typed = answer(door, "@X0BEnter Total Losses > ")) {
-    team.team_losses() = door::digits_value16(*typed);
+  if (const auto count = field_answer(door, "@X0BEnter Total Losses > ", 0, kMostPoints)) {
+    team.team_losses() = static_cast<std::int16_t>(*count);
   }
-  if (const std::optional<std::string> typed = answer(door, "@X0BEnter total Ties > ")) {
-    team.team_ties() = door::digits_value16(*typed);
+  if (const auto count = field_answer(door, "@X0BEnter total Ties > ", 0, kMostPoints)) {
+    team.team_ties() = static_cast<std::int16_t>(*count);
   }
   door.newline();
   door.display("@X0E" + name + " now has @X0C");

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "maintenance/change_user.h"
 #include "maintenance/edit_points.h"
@@ -59,7 +60,7 @@ class MaintenanceCommandsTest : public door::testing::DoorTest {
     record.name = name;
     record.season_points = points;
     record.cash = cash;
-    record.played = played;
+    record.played = std::move(played);
     const std::int32_t number = store().append(record);
     if (on_roster) players::add_roster_name(door().files(), name);
     return number;
@@ -188,6 +189,63 @@ TEST_F(MaintenanceCommandsTest, EditAnswersThatChangeNothing) {
   EXPECT_EQ(on_file("JOE PLAYER").season_points, 12);
   EXPECT_EQ(on_file("JOE PLAYER").cash, 640);
   EXPECT_THAT(caller.output(), Not(HasSubstr("Press (Enter)")));
+  EXPECT_EQ(caller.keys_left(), 0u);
+}
+
+// Every answer read only its digits and wrapped: 4294967295 stored -1,
+// -1 stored 1, abc stored 0. Now a value outside the field is asked again
+// and an answer without a digit changes nothing.
+TEST_F(MaintenanceCommandsTest, EditRefusesValuesOutsideTheFieldAndAsksAgain) {
+  const struct {
+    const char* name;
+    std::vector<const char*> points;  // the answers typed, in turn
+    std::vector<const char*> cash;
+    std::int16_t points_after;
+    std::int32_t cash_after;
+    int refusals;
+  } cases[] = {
+      {"in range", {"15"}, {"1250"}, 15, 1250, 0},
+      {"the highest values", {"32767"}, {"2147483647"}, 32767, 2147483647, 0},
+      {"zero", {"0"}, {" 0 "}, 0, 0, 0},
+      {"beyond 32 bits, then good", {"4294967295", "20"}, {"4294967295", "900"}, 20, 900, 2},
+      {"beyond 31 bits", {"32768", "21"}, {"2147483648", "901"}, 21, 901, 2},
+      {"twenty nines", {"99999999999999999999", "22"}, {"99999999999999999999", "902"}, 22, 902, 2},
+      {"negative", {"-1", "23"}, {"-1", "903"}, 23, 903, 2},
+      {"digits among letters", {"1x2", "24"}, {"$500", "904"}, 24, 904, 2},
+      {"no digits keeps the value", {"abc"}, {"   "}, 12, 640, 0},
+  };
+  int player = 0;
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string name = "JOE PLAYER " + std::to_string(++player);
+    add(name, 12, 640);
+    caller.keys(name + "\r").line("Y");
+    for (const char* typed : row.points) caller.line(typed);
+    caller.line("Y");
+    for (const char* typed : row.cash) caller.line(typed);
+    caller.keys("\r");
+    caller.take_new_output();
+    edit_points(visit());
+    EXPECT_EQ(on_file(name).season_points, row.points_after);
+    EXPECT_EQ(on_file(name).cash, row.cash_after);
+    const std::string shown = plain_text(caller.take_new_output());
+    EXPECT_EQ(count_of(shown, "Enter a number from 0 to 32767.") +
+                  count_of(shown, "Enter a number from 0 to 2147483647."),
+              static_cast<std::size_t>(row.refusals));
+    EXPECT_EQ(caller.keys_left(), 0u);
+  }
+}
+
+TEST_F(MaintenanceCommandsTest, EditTeamRefusesCountsOutsideTheField) {
+  caller.keys("LIONS\r").line("70000").line("7").line("-2").line("0").line("x").keys("\r");
+  edit_points(visit());
+  const players::NameLookup lions = store().find("LIONS");
+  ASSERT_TRUE(lions.found);
+  players::PlayerRecord team = lions.record;
+  EXPECT_EQ(team.team_wins(), 7);
+  EXPECT_EQ(team.team_losses(), 0);
+  EXPECT_EQ(team.team_ties(), 0);
+  EXPECT_EQ(count_of(plain_text(caller.output()), "Enter a number from 0 to 32767."), 2u);
   EXPECT_EQ(caller.keys_left(), 0u);
 }
 

@@ -192,7 +192,19 @@ bool parse_options(std::string_view bytes, Options* options, std::string* error)
       *error = std::string(kOptionsFileName) + " is empty: line 1 must hold a security level";
     return false;
   }
-  if (!read_number16_line(reader, 1, kOptionsFileName, &read.sysop_level, error)) return false;
+  std::int32_t level = 0;
+  if (!read_number_line(reader, 1, kOptionsFileName, &level, error)) return false;
+  // A level beyond 16 bits would keep only its low bits: 65536 became 0 and
+  // -1 stayed -1, and every caller had the maintenance menu.
+  if (level < kLowestSysopLevel || level > kHighestSysopLevel) {
+    if (error) {
+      *error = "line 1 of " + std::string(kOptionsFileName) + " holds " + std::to_string(level) +
+               ": the sysop's security level belongs there, " +
+               std::to_string(kLowestSysopLevel) + " to " + std::to_string(kHighestSysopLevel);
+    }
+    return false;
+  }
+  read.sysop_level = static_cast<std::int16_t>(level);
   read.goodbye = reader.read_line(1);
   *options = std::move(read);
   return true;

@@ -48,6 +48,11 @@ struct Configuration {
 // What the G command does, by options.def line 2.
 enum class GoodbyeRule { log_off, refused, nothing };
 
+// The sysop level options.def may hold (boards give 0 to 255; a 16-bit
+// field holds the rest).
+inline constexpr std::int32_t kLowestSysopLevel = 1;
+inline constexpr std::int32_t kHighestSysopLevel = 32767;
+
 struct Options {
   std::int16_t sysop_level = 0;  // lowest security level with sysop rights
   std::string goodbye;           // "Y" log off, "N" refused, else nothing
@@ -69,6 +74,7 @@ bool parse_configuration(std::string_view bytes, Configuration* config, std::str
 // The 53-line form: the 24 values, an empty line, the comment block.
 std::string format_configuration(const Configuration& config);
 // false when line 1 (the sysop level) is missing, empty or not a number.
+// Also false when the level is outside kLowestSysopLevel..kHighestSysopLevel.
 bool parse_options(std::string_view bytes, Options* options, std::string* error);
 
 // On the door's files: missing files and bad numbers end the program through

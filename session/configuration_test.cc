@@ -322,7 +322,8 @@ TEST(OptionsTest, ParsesLevelAndGoodbyeSetting) {
       {"lower-case y is kept as it is", "100\r\ny\r\n", 100, "y"},
       {"line 2 keeps one character", "100\r\nYES\r\n", 100, "Y"},
       {"blank and words around the level", "  90 sysop\r\nN\r\n", 90, "N"},
-      {"level keeps the low 16 bits", "65636\r\nY\r\n", 100, "Y"},
+      {"the highest level", "32767\r\nY\r\n", 32767, "Y"},
+      {"the lowest level", "1\r\nY\r\n", 1, "Y"},
       {"no line 2", "20\r\n", 20, ""},
       {"lone LF line ends", "5\nN\n", 5, "N"},
   };
@@ -348,7 +349,7 @@ TEST(OptionsTest, NonNumberLevelFailsNamingTheLine) {
 
 // A file without a readable level would give every caller sysop rights
 // (level 0): it is an error naming the file instead.
-TEST(OptionsTest, MissingOrEmptyLevelFailsNamingTheFile) {
+TEST(OptionsTest, MissingEmptyOrOutOfRangeLevelFailsNamingTheFile) {
   const struct {
     const char* name;
     const char* bytes;
@@ -358,6 +359,18 @@ TEST(OptionsTest, MissingOrEmptyLevelFailsNamingTheFile) {
       {"Ctrl-Z only", "\x1a", "options.def is empty: line 1 must hold a security level"},
       {"empty line 1", "\r\nY\r\n", "line 1 of options.def is empty: a number belongs there"},
       {"blank line 1", "   \r\nY\r\n", "line 1 of options.def is empty: a number belongs there"},
+      // Kept to 16 bits these gave every caller the maintenance menu (0, -1)
+      // or a level nobody asked for (65636 was 100).
+      {"level 0", "0\r\nY\r\n",
+       "line 1 of options.def holds 0: the sysop's security level belongs there, 1 to 32767"},
+      {"level -1", "-1\r\nY\r\n",
+       "line 1 of options.def holds -1: the sysop's security level belongs there, 1 to 32767"},
+      {"level 65536", "65536\r\nY\r\n",
+       "line 1 of options.def holds 65536: the sysop's security level belongs there, 1 to 32767"},
+      {"level 65636", "65636\r\nY\r\n",
+       "line 1 of options.def holds 65636: the sysop's security level belongs there, 1 to 32767"},
+      {"level 32768", "32768\r\n", "line 1 of options.def holds 32768: the sysop's security level "
+                                     "belongs there, 1 to 32767"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -5,38 +5,32 @@
 
 #include <cstring>
 
+#include "files/whole_file.h"
+
 namespace pool::setup {
 
 bool replace_files(door::files::DoorFiles& files, const std::vector<NewFile>& new_files,
                    const std::vector<std::string>& removed, std::string* error) {
   door::files::FileSystem& system = files.system();
-  struct Written {
-    std::string temporary;
-    std::string path;
-  };
-  std::vector<Written> written;
+  // Every file's temporary is on the disk before the first is put in place.
+  std::vector<door::files::Rewrite> written;
   auto drop_temporaries = [&] {
-    for (const Written& file : written) system.remove(file.temporary);
+    for (const door::files::Rewrite& file : written) system.remove(file.temporary);
   };
   for (const NewFile& file : new_files) {
-    const std::string path = files.resolve_name(file.name);
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    door::files::UniqueFd fd =
-        files.open_shared(temporary, O_WRONLY | O_CREAT | O_TRUNC, "write", nullptr, path);
-    if (!fd) {
+    const door::files::Rewrite rewrite(files.resolve_name(file.name));
+    const door::files::RewriteResult result =
+        door::files::write_temporary(files, rewrite, file.bytes, "write");
+    if (!result.ok()) {
       drop_temporaries();
-      *error = "cannot write " + path + ": nothing was changed";
+      *error = "cannot write " + rewrite.path +
+               (result.failed == door::files::RewriteStep::open
+                    ? std::string()
+                    : std::string(" (") + std::strerror(result.error) + ")") +
+               ": nothing was changed";
       return false;
     }
-    written.push_back({temporary, path});
-    int failed = system.write_all(fd.get(), file.bytes);
-    if (failed == 0) failed = system.sync(fd.get());
-    if (const int closed = fd.close(); failed == 0) failed = closed;
-    if (failed != 0) {
-      drop_temporaries();
-      *error = "cannot write " + path + " (" + std::strerror(failed) + "): nothing was changed";
-      return false;
-    }
+    written.push_back(rewrite);
   }
   door::files::FileLock held = files.lock_exclusive();
   for (std::size_t i = 0; i < written.size(); ++i) {

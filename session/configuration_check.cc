@@ -1,0 +1,80 @@
+#include "session/configuration_check.h"
+
+#include <cstdint>
+
+namespace pool::door::session {
+
+namespace {
+
+bool all_digits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The starting week: a number, or the week file's name a season reset
+// leaves there ("WEEK3", any letter case).
+bool is_season_start(const std::string& text) {
+  if (all_digits(text)) return true;
+  if (text.size() < 5) return false;
+  std::string prefix = text.substr(0, 4);
+  for (char& c : prefix) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return prefix == "WEEK" && all_digits(text.substr(4));
+}
+
+class Problems {
+ public:
+  void text(int line, const std::string& value, bool good, const std::string& wanted) {
+    if (!good) add(line, "holds \"" + value + "\": " + wanted + " belongs there");
+  }
+  void number(int line, std::int16_t value, int low, int high, const std::string& wanted) {
+    if (value < low || value > high) {
+      add(line, "holds " + std::to_string(value) + ": " + wanted + " belongs there");
+    }
+  }
+  std::vector<ConfigurationProblem> done() { return std::move(problems_); }
+
+ private:
+  void add(int line, const std::string& what) {
+    problems_.push_back({line, "line " + std::to_string(line) + " " + what});
+  }
+  std::vector<ConfigurationProblem> problems_;
+};
+
+}  // namespace
+
+std::vector<ConfigurationProblem> configuration_problems(const Configuration& config) {
+  Problems problems;
+  problems.text(6, config.early_picking, config.early_picking == "Y" || config.early_picking == "N",
+                "Y (next week's games may be picked early) or N");
+  problems.text(11, config.reset_picks,
+                config.reset_picks == "HOME" || config.reset_picks == "NULL",
+                "HOME or NULL (the picks after the weekly run)");
+  problems.text(12, config.lock_state,
+                config.lock_state == "LOCKED" || config.lock_state == "UNLOCKED",
+                "LOCKED or UNLOCKED");
+  problems.number(15, config.bonus_points, 0, 32767, "the bonus points, 0 or more");
+  problems.number(16, config.min_games, 0, 32767, "the games for a winning percentage, 0 or more");
+  problems.number(17, config.current_week, 0, 32767, "the current week, 0 or more");
+  problems.number(18, config.games_this_week, 0, 14, "the games of this week, 0 to 14");
+  problems.number(19, config.cycle_days, 0, 32767,
+                  "the mode, 0 (manual) or the days between weeks (Auto-Magic)");
+  problems.text(20, config.season_start, is_season_start(config.season_start),
+                "the week a season starts at, a number (or WEEK and a number)");
+  problems.text(22, config.lock_time, config.lock_time.size() == 8 && all_digits(config.lock_time),
+                "the date and hour picking locks, YYMMDDHH (8 digits)");
+  return problems.done();
+}
+
+std::optional<std::string> configuration_error(const Configuration& config,
+                                               const std::string& file_name) {
+  const std::vector<ConfigurationProblem> problems = configuration_problems(config);
+  if (problems.empty()) return std::nullopt;
+  return file_name + ": " + problems.front().text;
+}
+
+}  // namespace pool::door::session
