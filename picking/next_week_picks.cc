@@ -94,7 +94,7 @@ std::int32_t ask_amount(door::DoorServices& door, std::string_view prompt) {
 std::int16_t ask_figure(door::DoorServices& door, std::string_view prompt) {
   door.newline();
   const std::int32_t value = ask_amount(door, prompt);
-  return value > 99 || value <= 0 ? 0 : static_cast<std::int16_t>(value);
+  return value > 99 || value <= 0 ? std::int16_t{0} : static_cast<std::int16_t>(value);
 }
 
 void say_when_picks_can_change(Visit& visit, std::int16_t next_week) {
