@@ -1,6 +1,7 @@
 #include "door/visit_flow.h"
 
 #include <exception>
+#include <optional>
 
 #include "door/enrolment_screens.h"
 #include "door/main_menu.h"
@@ -12,6 +13,7 @@
 #include "maintenance/season_reset.h"
 #include "players/player_file_check.h"
 #include "players/player_record.h"
+#include "session/callers_in_door.h"
 #include "session/configuration_check.h"
 #include "session/player_name.h"
 #include "session/session.h"
@@ -195,11 +197,14 @@ int run_door_visit(DoorServices& door) {
   EnrolmentScreens screens;
   Visit visit{door, session};
   visit.prompts = &screens;
+  // Other nodes see who is in the door here until the visit ends.
+  std::optional<session::InTheDoor> inside;
   try {
     try {
       greet(visit);
       // A caller who is gone before the record was loaded has nothing to save.
       if (!door.session_over()) {
+        inside.emplace(door.files(), door.node(), session.own_name);
         settle_in(visit);
         run_main_menu(visit);
         save_caller(visit);

@@ -65,6 +65,10 @@ struct FileSettings {
   bool delays = true;   // false: the retries do not wait (tests)
 };
 
+// true when no process of that number runs any more (a door that was
+// killed leaves its work files behind).
+bool process_gone(long pid);
+
 // The reason text of an errno value: "FILE NOT FOUND", "DIR NOT FOUND",
 // "ACCESS DENIED" or the number.
 std::string error_reason(int error_number);

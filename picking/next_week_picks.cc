@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "files/text_file.h"
+#include "picking/kept_picks.h"
 #include "picking/work_file_names.h"
 #include "services/number_text.h"
 #include "session/session.h"
@@ -93,7 +94,7 @@ std::int32_t ask_amount(door::DoorServices& door, std::string_view prompt) {
 std::int16_t ask_figure(door::DoorServices& door, std::string_view prompt) {
   door.newline();
   const std::int32_t value = ask_amount(door, prompt);
-  return value > 99 || value <= 0 ? 0 : static_cast<std::int16_t>(value);
+  return value > 99 || value <= 0 ? std::int16_t{0} : static_cast<std::int16_t>(value);
 }
 
 void say_when_picks_can_change(Visit& visit, std::int16_t next_week) {
@@ -233,6 +234,7 @@ void run_next_week_picks(Visit& visit) {
   me.next_total_guess = total;
   me.next_home_guess = home;
   say_when_picks_can_change(visit, next.number);
+  KeptPicks(visit).finish();
 }
 
 }  // namespace pool::picking

@@ -112,7 +112,7 @@ WagerAmount enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std
   return accepted;
 }
 
-void run_wager_dialogue(Visit& visit, const SheetRows& rows) {
+void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept) {
   door::DoorServices& door = visit.door;
   players::PlayerRecord& record = visit.current;
   std::string command_word;
@@ -146,6 +146,7 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows) {
       }
       record.wagers[at] = amount.amount;
       record.cash -= record.wagers[at];
+      if (kept) kept->keep();
       door.cursor_to(amount.column, row);
       door.display("@X0F$" + door::long_text(record.wagers[at]));
     }
