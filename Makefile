@@ -55,5 +55,11 @@ RUNS ?= 3
 benchmark: build
 	@$(BUILD)/benchmarks/weekly_run_benchmark --runs $(RUNS) $(PLAYERS)
 
+# The programs, their man pages and the sample installation under PREFIX
+# (bin/, share/man/man8/, share/pooldoor/sample/); DESTDIR is honoured.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(PLAY)
