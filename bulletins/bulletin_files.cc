@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "files/unique_fd.h"
+#include "files/whole_file.h"
 
 namespace pool::bulletins {
 
@@ -38,28 +39,17 @@ bool BulletinFiles::write(std::string_view name, std::string_view bytes) {
     report("FILE NOT FOUND", path, "create");
     return false;
   }
-  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  bool missing = false;
-  door::files::UniqueFd fd =
-      files_.open_shared(temporary, O_WRONLY | O_CREAT | O_TRUNC, "create", &missing, path);
-  if (!fd) {
-    if (missing) {
-      report("FILE NOT FOUND", path, "create");
-    } else if (delays_) {
-      files_.clock().sleep_ms(3000);  // after the shared open's own report
-    }
-    return false;
+  const door::files::RewriteResult result =
+      door::files::rewrite_whole_file(files_, path, bytes, "create");
+  if (result.ok()) return true;
+  if (result.failed != door::files::RewriteStep::open) {
+    report(door::files::error_reason(result.error), path, "write");
+  } else if (result.missing) {
+    report("FILE NOT FOUND", path, "create");
+  } else if (delays_) {
+    files_.clock().sleep_ms(3000);  // after the shared open's own report
   }
-  door::files::FileSystem& system = files_.system();
-  int error = system.write_all(fd.get(), bytes);
-  if (const int closed = fd.close(); error == 0) error = closed;
-  if (error == 0) error = system.rename(temporary, path);
-  if (error != 0) {
-    system.remove(temporary);
-    report(door::files::error_reason(error), path, "write");
-    return false;
-  }
-  return true;
+  return false;
 }
 
 }  // namespace pool::bulletins

@@ -20,7 +20,8 @@ class BulletinFiles {
   bool exists(std::string_view name) { return files_.exists(name); }
   // The whole file; false (reported) when it is missing or cannot be read.
   bool read(std::string_view name, std::string* bytes);
-  // Replaces the file with bytes (a temporary beside it, renamed over it);
+  // Replaces the file with bytes (files/whole_file.h: a temporary beside
+  // it, synced, renamed over it);
   // false (reported) when that fails, leaving any old file as it was.
   bool write(std::string_view name, std::string_view bytes);
 

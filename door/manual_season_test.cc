@@ -55,8 +55,11 @@ class ManualSeasonTest : public VisitTest {
 
   // The sysop's R for a week of games results of one letter: the results,
   // the last game's figures, the confirmation, then back out of both menus.
-  std::string sysop_runs_week(int games, char result, const std::string& before_results = "") {
-    std::string keys = "\rD\rR\r" + before_results;
+  // picking_open: the week's deadline is not reached, so R says so and
+  // asks whether to enter the results now (Y).
+  std::string sysop_runs_week(int games, char result, const std::string& before_results = "",
+                              bool picking_open = false) {
+    std::string keys = "\rD\rR\r" + before_results + (picking_open ? "Y\r" : "");
     for (int game = 0; game < games; ++game) keys += std::string(1, result) + "\r";
     keys += "45\r21\rY\r\r\rQ\rQ\r";
     return visit("SAM SYSOP", 255, keys);
@@ -175,7 +178,8 @@ TEST_F(ManualSeasonTest, LongNamesKeepEveryBulletinsColumns) {
     visit(name, 10, "\r\r\rP\rW\rA\r100\r\rQ\r40\r20\rQ\r");
     EXPECT_EQ(record_of(name.substr(0, 25)).wagers[0], 100) << name;
   }
-  sysop_runs_week(14, 'V');
+  const std::string seen = sysop_runs_week(14, 'V', "", /*picking_open=*/true);
+  EXPECT_THAT(seen, HasSubstr("Picking is still open"));
   const std::string cash = read_file("cash.bul");
   for (const std::string& name : names) {
     EXPECT_THAT(cash, HasSubstr(" " + name.substr(0, 19) +

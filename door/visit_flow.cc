@@ -1,10 +1,12 @@
 #include "door/visit_flow.h"
 
 #include <exception>
+#include <optional>
 
 #include "door/enrolment_screens.h"
 #include "door/main_menu.h"
 #include "door/program_title.h"
+#include "files/door_files.h"
 #include "files/letter_case.h"
 #include "maintenance/automatic_cycle.h"
 #include "maintenance/hall_of_fame.h"
@@ -12,6 +14,7 @@
 #include "maintenance/season_reset.h"
 #include "players/player_file_check.h"
 #include "players/player_record.h"
+#include "session/callers_in_door.h"
 #include "session/configuration_check.h"
 #include "session/player_name.h"
 #include "session/session.h"
@@ -53,12 +56,12 @@ void greet(Visit& visit) {
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
 
-  if (door.files().disk_free(0) < kMinimumFreeBytes) {
+  if (door.files().disk_free(0) < files::kDiskFloorBytes) {
     const std::int64_t free_bytes = door.files().free_bytes();
     door.log_error("Insufficient free disk space: " +
                    (free_bytes < 0 ? std::string("the free space cannot be had")
                                    : std::to_string(free_bytes) + " bytes free") +
-                   ", the door needs " + std::to_string(kMinimumFreeBytes));
+                   ", the door needs " + std::to_string(files::kDiskFloorBytes));
     door.display_line("Insufficient Free Disk Space!  @X0CNotify SYSOP!!!");
     door.press_enter();
     door.stop(0);
@@ -200,11 +203,14 @@ int run_door_visit(DoorServices& door) {
   EnrolmentScreens screens;
   Visit visit{door, session};
   visit.prompts = &screens;
+  // Other nodes see who is in the door here until the visit ends.
+  std::optional<session::InTheDoor> inside;
   try {
     try {
       greet(visit);
       // A caller who is gone before the record was loaded has nothing to save.
       if (!door.session_over()) {
+        inside.emplace(door.files(), door.node(), session.own_name);
         settle_in(visit);
         run_main_menu(visit);
         save_caller(visit);

@@ -4,11 +4,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,9 @@ using ::testing::Not;
 
 constexpr std::string_view kMaintenancePrompt = "Maintenance Command >";
 constexpr std::string_view kClosingText = "GOOD-BYE SCREEN";
+constexpr std::string_view kSheetPrompt = "uit >";  // the pick sheet's command prompt ends so
+constexpr std::string_view kLetterPrompt = "(Enter=Quit)";
+constexpr std::string_view kAmountPrompt = "Amount to wager?";
 
 // One door on a pseudo-terminal.
 DoorProcess start_door(const std::vector<std::string>& args, bool delays = false) {
@@ -98,10 +103,30 @@ class WeeklyRunProcessTest : public VisitTest {
   }
 
   // D, R, the results H V T with 45 and 21, up to the last question.
-  static void enter_the_week(DoorProcess& sysop) {
+  // others: the callers in the door on other nodes, in the order R names
+  // them; picking_open: the week's deadline is not reached. R then asks
+  // whether to go on, and the sysop says yes.
+  static void enter_the_week(DoorProcess& sysop, const std::vector<std::string_view>& others = {},
+                             bool picking_open = false) {
     sysop.type("D\r");
     ASSERT_TRUE(sysop.see(kMaintenancePrompt));
     sysop.type("R\r");
+    if (!others.empty()) {
+      ASSERT_TRUE(sysop.see("Callers in the door on other nodes:"));
+      for (std::string_view name : others) {
+        ASSERT_TRUE(sysop.see("Node 1  "));
+        ASSERT_TRUE(sysop.see(name));
+      }
+    }
+    if (picking_open) {
+      ASSERT_TRUE(
+          sysop.see("Picking is still open: the deadline (Sunday at 1:00 PM) is not "
+                    "reached."));
+    }
+    if (!others.empty() || picking_open) {
+      ASSERT_TRUE(sysop.see("Enter the results now? (Y/N) > "));
+      sysop.type("Y\r");
+    }
     for (const char* result : {"H", "V", "T"}) {
       ASSERT_TRUE(sysop.see(" at "));
       sysop.type(std::string(result) + "\r");
@@ -112,8 +137,9 @@ class WeeklyRunProcessTest : public VisitTest {
     sysop.type("21\r");
     ASSERT_TRUE(sysop.see("these are correct?"));
   }
-  static void run_the_week(DoorProcess& sysop) {
-    enter_the_week(sysop);
+  static void run_the_week(DoorProcess& sysop, const std::vector<std::string_view>& others = {},
+                           bool picking_open = false) {
+    enter_the_week(sysop, others, picking_open);
     sysop.type("Y\r");
   }
 
@@ -214,13 +240,13 @@ TEST_F(WeeklyRunProcessTest, OtherNodesDuringTheRun) {
   ASSERT_TRUE(player.reach_menu());
   DoorProcess second = start_caller("Second Sysop", "node2");
   ASSERT_TRUE(second.reach_menu());
-  enter_the_week(second);
+  enter_the_week(second, {"TEST CALLER"});
 
   // The delays keep the first sysop's run two seconds under the lock, so
   // the second sysop's confirmation lands in the middle of it.
   DoorProcess sysop = start_sysop(/*delays=*/true);
   ASSERT_TRUE(sysop.reach_menu());
-  run_the_week(sysop);
+  run_the_week(sysop, {"SECOND SYSOP", "TEST CALLER"});
   ASSERT_TRUE(sysop.see("Opening Player Files"));
   second.type("Y\r");
   finish_the_run(sysop);
@@ -291,6 +317,157 @@ TEST_F(WeeklyRunProcessTest, ALockChangedOnAnotherNodeReachesACallerInTheMenu) {
   ASSERT_TRUE(player.see(kMenuPrompt));
   ASSERT_TRUE(player.quit(kClosingText));
   ASSERT_TRUE(sysop.quit(kClosingText));
+}
+
+}  // namespace
+}  // namespace pool::door::testing
+
+namespace pool::door::testing {
+namespace {
+
+// On the pick sheet (P): game commands, then $amount on wager_game.
+void change_on_the_sheet(DoorProcess& player, std::initializer_list<const char*> games,
+                         const char* wager_game = nullptr, const char* amount = nullptr) {
+  for (const char* game : games) {
+    player.type(std::string(game) + "\r");
+    ASSERT_TRUE(player.see(kSheetPrompt));
+  }
+  if (!wager_game) return;
+  player.type("W\r");
+  ASSERT_TRUE(player.see(kLetterPrompt));
+  player.type(std::string(wager_game) + "\r");
+  ASSERT_TRUE(player.see(kAmountPrompt));
+  player.type(std::string(amount) + "\r");
+  ASSERT_TRUE(player.see(kLetterPrompt));
+  player.type("\r");
+  ASSERT_TRUE(player.see(kSheetPrompt));
+}
+
+// A caller changes picks and places a wager on the sheet, goes back to the
+// menu and stays there while the sysop runs the week on another node: every
+// pick and the wager made before the run are scored, and leaving afterwards
+// keeps the scored record.
+TEST_F(WeeklyRunProcessTest, PicksAndAWagerMadeBeforeARunOnAnotherNodeAreScored) {
+  config.lock_state = "UNLOCKED";
+  install();
+  DoorProcess player = start_caller("Test Caller", "node1");
+  ASSERT_TRUE(player.reach_menu());
+  player.type("P\r");
+  ASSERT_TRUE(player.see(kSheetPrompt));
+  // B from home to visitor, C from home to a tie: H V T; $50 on B.
+  change_on_the_sheet(player, {"B", "C", "C"}, "B", "50");
+  player.type("Q\r");
+  ASSERT_TRUE(player.see(kMenuPrompt));
+
+  DoorProcess sysop = start_sysop();
+  ASSERT_TRUE(sysop.reach_menu());
+  run_the_week(sysop, {"TEST CALLER"}, /*picking_open=*/true);
+  finish_the_run(sysop);
+  ASSERT_TRUE(sysop.quit(kClosingText));
+  ASSERT_TRUE(player.quit(kClosingText));
+
+  const players::PlayerRecord scored = record_of("TEST CALLER");
+  EXPECT_EQ(scored.weeks_scored, 1);
+  EXPECT_EQ(scored.week_points, 3) << "H V T against the results H V T";
+  EXPECT_EQ(
+      (std::vector<std::string>{scored.last_picks[0], scored.last_picks[1], scored.last_picks[2]}),
+      (std::vector<std::string>{"H", "V", "T"}));
+  // A winning wager is kept as the net amount won: $10 less than the stake.
+  EXPECT_EQ(scored.last_wagers[0], 90);
+  EXPECT_EQ(scored.last_wagers[1], 40) << "the $50 placed on the sheet";
+  // 900 less the $50, then both winning wagers paid: 2 x 100 - 10 and 2 x 50 - 10.
+  EXPECT_EQ(scored.cash, 850 + 190 + 90);
+}
+
+// WWIV's connect-back modes kill the door within a tenth of a second of a
+// hang-up: a pick and a wager made on the sheet are on file by then.
+TEST_F(WeeklyRunProcessTest, ADoorKilledAfterAChangeOnTheSheetKeepsIt) {
+  config.lock_state = "UNLOCKED";
+  install();
+  DoorProcess player = start_caller("Test Caller", "node1");
+  ASSERT_TRUE(player.reach_menu());
+  player.type("P\r");
+  ASSERT_TRUE(player.see(kSheetPrompt));
+  change_on_the_sheet(player, {"B"}, "C", "30");
+  player.child->send_signal(SIGKILL);
+  const std::optional<ChildExit> end = player.child->wait(kProcessLimit, player.screen.get());
+  ASSERT_TRUE(end && !end->exited);
+
+  const players::PlayerRecord kept = record_of("TEST CALLER");
+  EXPECT_EQ(kept.picks[1], "V");
+  EXPECT_EQ(kept.wagers[2], 30);
+  EXPECT_EQ(kept.cash, 870);
+  EXPECT_EQ(kept.played, "Y");
+  // The killed door's mark of being in the door is stale: R names nobody.
+  DoorProcess sysop = start_sysop();
+  ASSERT_TRUE(sysop.reach_menu());
+  run_the_week(sysop, {}, /*picking_open=*/true);
+  finish_the_run(sysop);
+  ASSERT_TRUE(sysop.quit(kClosingText));
+}
+
+// A caller still on the sheet while the run closes the week: what was
+// picked before the run is scored; a pick made after it is not, and the
+// caller is told so on leaving the sheet.
+TEST_F(WeeklyRunProcessTest, ACallerOnTheSheetThroughARunIsToldWhatWasNotCounted) {
+  config.lock_state = "UNLOCKED";
+  install();
+  DoorProcess player = start_caller("Test Caller", "node1");
+  ASSERT_TRUE(player.reach_menu());
+  player.type("P\r");
+  ASSERT_TRUE(player.see(kSheetPrompt));
+  change_on_the_sheet(player, {"B"});
+
+  DoorProcess sysop = start_sysop();
+  ASSERT_TRUE(sysop.reach_menu());
+  run_the_week(sysop, {"TEST CALLER"}, /*picking_open=*/true);
+  finish_the_run(sysop);
+
+  change_on_the_sheet(player, {"C"}, "A", "20");
+  player.type("Q\r");
+  ASSERT_TRUE(player.see("This week was processed on another node meanwhile."));
+  ASSERT_TRUE(player.see("The picks and wagers you made since then were not counted."));
+  ASSERT_TRUE(player.see(kPressEnter));
+  player.type("\r");
+  ASSERT_TRUE(player.see(kMenuPrompt));
+  ASSERT_TRUE(player.quit(kClosingText));
+  ASSERT_TRUE(sysop.quit(kClosingText));
+
+  const players::PlayerRecord scored = record_of("TEST CALLER");
+  EXPECT_EQ(scored.weeks_scored, 1);
+  EXPECT_EQ(scored.week_points, 2) << "H V H against the results H V T";
+  EXPECT_EQ(scored.last_picks[1], "V");
+  EXPECT_EQ(scored.last_picks[2], "H");
+  EXPECT_EQ(scored.last_wagers[0], 90) << "the $20 on A after the run was not placed";
+  EXPECT_EQ(scored.cash, 900 + 190);
+}
+
+// R with picking still open and nobody else in the door: the sysop is told
+// and may go back; nothing is entered then.
+TEST_F(WeeklyRunProcessTest, RTellsThatPickingIsStillOpenAndMayGoBack) {
+  config.lock_state = "UNLOCKED";
+  install();
+  DoorProcess sysop = start_sysop();
+  ASSERT_TRUE(sysop.reach_menu());
+  sysop.type("D\r");
+  ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+  sysop.type("R\r");
+  ASSERT_TRUE(sysop.see("Picking is still open"));
+  ASSERT_TRUE(sysop.see("Enter the results now? (Y/N) > "));
+  sysop.type("N\r");
+  ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+  const std::size_t mark = sysop.screen->mark();
+  sysop.type("Q\r");
+  ASSERT_TRUE(sysop.see(kMenuPrompt));
+  ASSERT_TRUE(sysop.quit(kClosingText));
+  EXPECT_EQ(sysop.screen->bytes().find("Callers in the door"), std::string::npos);
+  EXPECT_EQ(sysop.screen->bytes().find("Enter V for Visitor, H for Home or T for Tie.", mark),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("results.tmp"));
+  session::Configuration after;
+  std::string error;
+  ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &after, &error)) << error;
+  EXPECT_EQ(after.current_week, 1);
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ long temporary_owner(std::string_view name) {
   return pid;
 }
 
-bool process_gone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
-
 }  // namespace
+
+bool process_gone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 std::string error_reason(int error_number) {
   switch (error_number) {

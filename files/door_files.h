@@ -27,6 +27,10 @@
 namespace pool::door::files {
 
 inline constexpr const char* kLockFile = "pool.lck";
+
+// Free bytes the door always keeps: a visit does not start and the sysop's
+// weekly run is refused below it.
+inline constexpr std::int32_t kDiskFloorBytes = 50000;
 // How long a lock is waited for before the caller is asked to wait.
 inline constexpr std::int64_t kLockPatienceMs = 2000;
 
@@ -64,6 +68,10 @@ struct FileSettings {
   int retry_count = 5;  // attempts of a refused open (RETRY_COUNT)
   bool delays = true;   // false: the retries do not wait (tests)
 };
+
+// true when no process of that number runs any more (a door that was
+// killed leaves its work files behind).
+bool process_gone(long pid);
 
 // The reason text of an errno value: "FILE NOT FOUND", "DIR NOT FOUND",
 // "ACCESS DENIED" or the number.

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "files/whole_file.h"
+
 namespace pool::door::files {
 
 namespace {
@@ -89,21 +91,12 @@ void TextFile::write_line(std::string_view text) {
 
 void TextFile::close() {
   if (mode_ == Mode::writing || mode_ == Mode::appending) {
-    // The new text goes to a temporary file beside the old one and is then
-    // renamed over it, so the file is never seen half written.
+    // The file is never seen half written (see whole_file.h).
     const std::string path = files_.resolve_name(name_);
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    FileSystem& system = files_.system();
-    UniqueFd fd =
-        files_.open_shared(temporary, O_WRONLY | O_CREAT | O_TRUNC, "write", nullptr, path);
-    if (!fd) files_.fatal("Unable to write file " + path);
-    int error = system.write_all(fd.get(), text_);
-    if (error == 0) error = system.sync(fd.get());
-    if (const int closed = fd.close(); error == 0) error = closed;
-    if (error == 0) error = system.rename(temporary, path);
-    if (error != 0) {
-      system.remove(temporary);
-      files_.report_error(error, path, "write");
+    const RewriteResult result = rewrite_whole_file(files_, path, text_, "write");
+    if (!result.ok()) {
+      // A refused open was reported by the shared open itself.
+      if (result.failed != RewriteStep::open) files_.report_error(result.error, path, "write");
       files_.fatal("Unable to write file " + path);
     }
   }

@@ -1,5 +1,9 @@
 #include "maintenance/maintenance_menu.h"
 
+#include <string>
+#include <vector>
+
+#include "files/door_files.h"
 #include "files/letter_case.h"
 #include "maintenance/change_user.h"
 #include "maintenance/edit_points.h"
@@ -12,15 +16,15 @@
 #include "maintenance/week_run_values.h"
 #include "maintenance/weekly_processing.h"
 #include "services/number_text.h"
+#include "session/callers_in_door.h"
 #include "visit_state/player_file.h"
 #include "visit_state/visit.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
+#include "week_picks/lock_deadline.h"
 
 namespace pool::maintenance {
 namespace {
-
-constexpr std::int32_t kLowDiskSpace = 50000;
 
 void show_menu(Visit& visit) {
   door::DoorServices& door = visit.door;
@@ -43,6 +47,36 @@ void show_menu(Visit& visit) {
   // The real figure: long_text keeps 8 digits, and disk_free stops at 2^31-1.
   door.local_console("    Free Disk Space = " + std::to_string(door.files().free_bytes()) +
                      " Bytes");
+}
+
+// Before the results are entered: the callers in the door on other nodes
+// (their picks of this week are still being made) and a week whose picking
+// is still open are named, and the sysop says whether to go on. Nothing is
+// asked when nobody else is in and picking is locked.
+bool ready_for_results(Visit& visit) {
+  door::DoorServices& door = visit.door;
+  const auto& config = visit.session.config;
+  const std::vector<door::session::CallerInDoor> others =
+      door::session::callers_in_door(door.files());
+  auto now = config;
+  now.visit_stamp = (door.date_yymmdd() + door.time_hhmm()).substr(0, 8);
+  const bool picking_open =
+      config.lock_state != "LOCKED" && !lock_deadline_passed(now, nullptr).value_or(false);
+  if (others.empty() && !picking_open) return true;
+  door.newline();
+  if (!others.empty()) {
+    door.display_line("@X0ECallers in the door on other nodes:");
+    for (const door::session::CallerInDoor& caller : others) {
+      door.display_line("@X0F   Node " + std::to_string(caller.node) + "  @X0B" + caller.name);
+    }
+  }
+  if (picking_open) {
+    door.display_line("@X0CPicking is still open: the deadline (" + config.lock_text +
+                      ") is not reached.");
+  }
+  door.newline();
+  door.display("@X0EEnter the results now? (Y/N) > ");
+  return door.input_line() == "Y";
 }
 
 std::string capitalised(std::string text) {
@@ -85,7 +119,7 @@ MenuNext results_command(Visit& visit, std::string_view end_season) {
   }
   // The floor, and room for what this week's run will write.
   if (const RunSpace space = run_space(door.files());
-      door.files().disk_free(0) < kLowDiskSpace || !space.enough()) {
+      door.files().disk_free(0) < door::files::kDiskFloorBytes || !space.enough()) {
     door.newline();
     door.display("@X0CWarning!!! Low Disk Space, Notify Sysop!@X0F");
     door.newline();
@@ -124,6 +158,8 @@ MenuNext results_command(Visit& visit, std::string_view end_season) {
     door.display_line("@X0CError, the file Weekly.VPM does not exist!");
     return refuse(door);
   }
+
+  if (!ready_for_results(visit)) return MenuNext::stay;
 
   WeekRunValues values;
   values.week_high = 0;

@@ -68,8 +68,31 @@ TEST_F(LineModePickingTest, OneTwoThreeGiveVisitorHomeAndTie) {
         "Press (Enter) to continue:"}) {
     EXPECT_NE(seen.find(line), std::string::npos) << line << "\n" << seen;
   }
-  // Nothing of the record reached pool.vpm yet: the visit saves it.
-  EXPECT_EQ(stored_record()->picks[0], "H");
+  // The finished picks are in pool.vpm at once, not only at the visit's end.
+  ASSERT_TRUE(stored_record());
+  EXPECT_EQ(*stored_record(), after);
+}
+
+// A run on another node scored the record while the caller was picking:
+// the finished picks belong to a closed week, so the scored record stays on
+// file and becomes the visit's, and the caller is told.
+TEST_F(LineModePickingTest, PicksFinishedAfterARunElsewhereAreNotCountedAndTheCallerIsTold) {
+  visit().as_stored = record();
+  players::PlayerRecord scored = record();
+  scored.weeks_scored = 1;
+  scored.last_picks = scored.picks;
+  scored.cash = 1150;
+  write_file("pool.vpm", players::encode_record(scored));
+  caller.line("1").line("2").line("3").line("4").line("21").line("").line("");
+  run();
+  EXPECT_EQ(stored_record(), scored);
+  EXPECT_EQ(record(), scored);
+  const std::string seen = plain_text(caller.output());
+  EXPECT_NE(seen.find("This week was processed on another node meanwhile.\r\n"
+                      "The picks and wagers you made since then were not counted."),
+            std::string::npos)
+      << seen;
+  EXPECT_EQ(caller.keys_left(), 0u) << "the caller read it and pressed Enter";
 }
 
 TEST_F(LineModePickingTest, QAtTheSecondGameChangesNothing) {

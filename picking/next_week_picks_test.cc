@@ -142,7 +142,8 @@ TEST_F(NextWeekPicksTest, MoneyCases) {
     EXPECT_THAT(shown, HasSubstr(kPressEnter));
     EXPECT_EQ(caller.keys_left(), 0u);
   }
-  EXPECT_THAT(directory_entries(), ::testing::ElementsAre("WEEK4"));
+  // No work file is left; the record went to pool.vpm as the picks were done.
+  EXPECT_THAT(directory_entries(), ::testing::ElementsAre("WEEK4", "pool.lck", "pool.vpm"));
 }
 
 TEST_F(NextWeekPicksTest, PickAnswersAndTieBreakersOfATwelveGameWeek) {
@@ -172,7 +173,8 @@ TEST_F(NextWeekPicksTest, PickAnswersAndTieBreakersOfATwelveGameWeek) {
   EXPECT_THAT(shown, HasSubstr("Games for Week 4 have been enabled."));
   EXPECT_THAT(shown, HasSubstr("You can change your picks or wager anytime\r\nbefore the door "
                                "locks next week.\r\n"));
-  EXPECT_THAT(directory_entries(), ::testing::ElementsAre("WEEK4"));
+  // No work file is left; the record went to pool.vpm as the picks were done.
+  EXPECT_THAT(directory_entries(), ::testing::ElementsAre("WEEK4", "pool.lck", "pool.vpm"));
 }
 
 TEST_F(NextWeekPicksTest, QuitAtTheThirdGameChangesNothing) {

@@ -5,6 +5,7 @@
 
 #include "picking/bankroll_rescue.h"
 #include "picking/cycle_pick.h"
+#include "picking/kept_picks.h"
 #include "picking/sheet_layout.h"
 #include "picking/wager_dialogue.h"
 #include "services/number_text.h"
@@ -38,6 +39,7 @@ struct Sheet {
   Visit& visit;
   std::vector<SheetGame> games;
   SheetRows rows;
+  KeptPicks* kept = nullptr;  // writes each change as it is made
 };
 
 // Asks one tie-breaker on row 1 (two characters at column 64); returns the
@@ -110,6 +112,7 @@ void enter_tie_breakers(Sheet& sheet) {
   const std::string total = ask_tie_breaker(door, kTotalQuestion);
   if (door.session_over()) return;
   record.total_guess = door::digits_value16(total);
+  sheet.kept->keep();
   door.cursor_to(59, sheet.rows.total_row());
   door.display("$GREEN$   ");
   draw_tie_breaker(door, sheet.rows.total_row(), record.total_guess);
@@ -119,6 +122,7 @@ void enter_tie_breakers(Sheet& sheet) {
   const std::string home = ask_tie_breaker(door, kHomeQuestion);
   if (door.session_over()) return;
   record.home_guess = door::digits_value16(home);
+  sheet.kept->keep();
   door.cursor_to(59, sheet.rows.home_row());
   door.display("$GREEN$   ");
   draw_tie_breaker(door, sheet.rows.home_row(), record.home_guess);
@@ -178,6 +182,7 @@ bool run_command(Sheet& sheet, char command) {
     const int position = command - 'A' + 1;
     if (position <= games_this_week) {
       change_pick(sheet, position);
+      sheet.kept->keep();
     } else if (command == 'N') {
       return false;
     }
@@ -188,7 +193,7 @@ bool run_command(Sheet& sheet, char command) {
       enter_tie_breakers(sheet);
       return true;
     case 'W':
-      run_wager_dialogue(sheet.visit, sheet.rows);
+      run_wager_dialogue(sheet.visit, sheet.rows, sheet.kept);
       return true;
     case 'Q':
       ask_before_leaving(sheet);
@@ -207,10 +212,15 @@ void run_pick_sheet(Visit& visit) {
   if (season_is_over(visit)) return;
   rescue_bankroll(visit);
   Sheet sheet = draw_sheet(visit);
+  // The opening's rescue and played flag are kept at once too.
+  KeptPicks kept(visit);
+  sheet.kept = &kept;
+  kept.keep();
   for (;;) {
-    if (!run_command(sheet, read_command(visit))) return;
-    if (door.session_over() || door.minutes_left() < 1) return;
+    if (!run_command(sheet, read_command(visit))) break;
+    if (door.session_over() || door.minutes_left() < 1) break;
   }
+  kept.finish();
 }
 
 }  // namespace pool::picking

@@ -348,7 +348,7 @@ TEST_F(PickSheetTest, ACallerWithoutPicksStartsOnTheHomeTeams) {
   auto stored = stored_record();
   ASSERT_TRUE(stored);
   for (const std::string& pick : stored->picks) EXPECT_EQ(pick, "H");
-  EXPECT_EQ(stored->played, "N") << "played reaches pool.vpm at the visit's end";
+  EXPECT_EQ(stored->played, "Y") << "the opening's played flag reaches pool.vpm at once";
   EXPECT_EQ(session.config.reset_picks, "NULL");
 }
 

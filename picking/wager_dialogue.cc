@@ -63,6 +63,7 @@ void refuse_over_house_limit(door::DoorServices& door, int row) {
   show_no_wager(door, row);
   door.cursor_to(1, 1);
   door.show_time_status();
+  static_assert(kHouseLimit == 500, "the screens say $500");
   door.display("@X0C Sorry,  The House limit is $500 per Game!");
   door.delay_ms(kHouseLimitPauseMs);
 }
@@ -112,7 +113,7 @@ WagerAmount enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std
   return accepted;
 }
 
-void run_wager_dialogue(Visit& visit, const SheetRows& rows) {
+void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept) {
   door::DoorServices& door = visit.door;
   players::PlayerRecord& record = visit.current;
   std::string command_word;
@@ -146,6 +147,7 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows) {
       }
       record.wagers[at] = amount.amount;
       record.cash -= record.wagers[at];
+      if (kept) kept->keep();
       door.cursor_to(amount.column, row);
       door.display("@X0F$" + door::long_text(record.wagers[at]));
     }

@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "picking/house_limit.h"
+#include "picking/kept_picks.h"
 #include "picking/sheet_layout.h"
 #include "visit_state/visit.h"
 
 namespace pool::picking {
 
-inline constexpr std::int32_t kHouseLimit = 500;
 inline constexpr std::int16_t kSmallestBet = 10;
 inline constexpr std::int32_t kHouseLimitPauseMs = 4000;
 inline constexpr std::int32_t kNoFundsPauseMs = 3000;
@@ -20,8 +21,9 @@ inline constexpr std::int32_t kNoFundsPauseMs = 3000;
 // The W command of the sheet (the sheet is on screen, rows as drawn). Asks
 // for game letters until the caller answers with Enter alone; changes
 // wagers and cash of the current record. A letter beyond the week's games,
-// "Q" or anything else changes nothing.
-void run_wager_dialogue(Visit& visit, const SheetRows& rows);
+// "Q" or anything else changes nothing. Each wager placed is kept at once
+// through kept (when given).
+void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept = nullptr);
 
 // An amount the caller wagers on a game.
 struct WagerAmount {

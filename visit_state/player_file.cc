@@ -59,7 +59,7 @@ bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read)
   return on_file.name == as_read.name && on_file.weeks_scored != as_read.weeks_scored;
 }
 
-void save_player(Visit& visit) {
+bool save_player(Visit& visit) {
   door::files::DoorFiles& files = visit.door.files();
   PlayerStore store(files);
   door::files::FileLock held = files.lock_exclusive();
@@ -73,11 +73,12 @@ void save_player(Visit& visit) {
       // is kept and becomes the current one.
       visit.current = std::move(*on_file);
       visit.as_stored = visit.current;
-      return;
+      return false;
     }
   }
   store.write(visit.current_record_no, visit.current);
   visit.as_stored = visit.current;
+  return true;
 }
 
 void add_to_roster(Visit& visit) { add_roster_name(visit.door.files(), visit.session.own_name); }

@@ -43,8 +43,9 @@ PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name);
 // the exclusive lock. No stale write-back: when a processing run on another
 // node has scored the record since this visit read it (its weeks_scored on
 // file moved on), nothing is written and the record on file becomes the
-// current record instead.
-void save_player(Visit& visit);
+// current record instead. true when the record was written; false when the
+// scored record was kept.
+bool save_player(Visit& visit);
 
 // true when on_file is the record as_read was read from, scored by a run
 // since then.

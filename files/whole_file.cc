@@ -1,0 +1,48 @@
+#include "files/whole_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "files/unique_fd.h"
+
+namespace pool::door::files {
+
+Rewrite::Rewrite(std::string resolved_path)
+    : path(std::move(resolved_path)), temporary(path + ".tmp" + std::to_string(::getpid())) {}
+
+RewriteResult write_temporary(DoorFiles& files, const Rewrite& rewrite, std::string_view bytes,
+                              std::string_view open_operation) {
+  RewriteResult result;
+  UniqueFd fd = files.open_shared(rewrite.temporary, O_WRONLY | O_CREAT | O_TRUNC, open_operation,
+                                  &result.missing, rewrite.path);
+  if (!fd) {
+    result.failed = RewriteStep::open;
+    return result;
+  }
+  FileSystem& system = files.system();
+  int error = system.write_all(fd.get(), bytes);
+  if (error == 0) error = system.sync(fd.get());
+  if (const int closed = fd.close(); error == 0) error = closed;
+  if (error != 0) {
+    system.remove(rewrite.temporary);
+    result.failed = RewriteStep::write;
+    result.error = error;
+  }
+  return result;
+}
+
+RewriteResult rewrite_whole_file(DoorFiles& files, const std::string& resolved_path,
+                                 std::string_view bytes, std::string_view open_operation) {
+  const Rewrite rewrite(resolved_path);
+  RewriteResult result = write_temporary(files, rewrite, bytes, open_operation);
+  if (!result.ok()) return result;
+  FileSystem& system = files.system();
+  if (const int error = system.rename(rewrite.temporary, rewrite.path); error != 0) {
+    system.remove(rewrite.temporary);
+    result.failed = RewriteStep::rename;
+    result.error = error;
+  }
+  return result;
+}
+
+}  // namespace pool::door::files
