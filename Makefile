@@ -47,11 +47,19 @@ demo: build
 bulletins: build
 	@cd $(PLAY) && $(abspath $(BUILD))/bulletins/poolbull
 
-# The weekly run on a board of 10,000 players (PLAYERS=n for another size);
-# prints the figures.
-PLAYERS ?= 10000
+# The weekly run beside its floor on boards of 1,000, 10,000 and 100,000
+# players (PLAYERS="n ..." for other sizes, RUNS=n for the runs a median
+# is taken of); prints the figures.
+PLAYERS ?=
+RUNS ?= 3
 benchmark: build
-	@$(BUILD)/benchmarks/weekly_run_benchmark $(PLAYERS)
+	@$(BUILD)/benchmarks/weekly_run_benchmark --runs $(RUNS) $(PLAYERS)
+
+# The programs, their man pages and the sample installation under PREFIX
+# (bin/, share/man/man8/, share/pooldoor/sample/); DESTDIR is honoured.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(PLAY)

@@ -130,6 +130,7 @@ double visit_cpu(const std::string& door, const std::string& name) {
   for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
   std::vector<std::string> args{door, "pool.cnf", "node1"};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   std::string delays = "POOLDOOR_DELAYS=off";

@@ -1,16 +1,28 @@
-// The weekly processing run on a large board: a roster of N players (10,000
-// unless given), every one with picks and wagers, a 14-game week. Lays the
-// files out in a fresh temporary directory, times the pick listing and the
-// whole run, and prints the figures.
+// The weekly processing run on a large board, side by side with its floor
+// (weekly_run_floor: the same run's unavoidable work done plainly). For each
+// size a roster of N players, every one with picks and wagers, a 14-game
+// week, is laid out in a fresh temporary directory; the door's run (the
+// engine the sysop's R and the Auto-Magic cycle call, on a caller who reads
+// nothing) and the floor each run in a process of their own, and the
+// kernel's accounting of that process gives its CPU time (user + system)
+// and peak resident memory. Prints the medians of the runs, the ratios, and
+// the growth from 10,000 to 100,000 players.
 //
-//   weekly_run_benchmark [players]
+//   weekly_run_benchmark [--runs N] [players ...]    (1000 10000 100000, 3 runs)
+//   weekly_run_benchmark --lay-out N ; weekly_run_benchmark --door
+//                        (the board alone, then the door's run alone, here)
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -24,12 +36,13 @@
 #include "services/door_services.h"
 #include "session/configuration.h"
 #include "session/session.h"
-#include "standings/pick_listing.h"
 #include "visit_state/player_file.h"
 
 namespace {
 
 using namespace pool;
+
+constexpr int kGames = 14;
 
 // A caller who reads nothing and presses Enter whenever asked.
 class SilentCaller final : public door::Connection {
@@ -61,22 +74,9 @@ std::string crlf(const std::vector<std::string>& lines) {
   return out;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int players = argc > 1 ? std::atoi(argv[1]) : 10000;
-  constexpr int kGames = 14;
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("pooldoor-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-
-  door::session::Session session;
-  auto& config = session.config;
+// Week 1 of a board of that many players in the current directory.
+void lay_out(int players) {
+  door::session::Configuration config;
   config.door_driver = "BIOS";
   config.bbs_name = "Bench Board";
   config.early_picking = "Y";
@@ -135,7 +135,30 @@ int main(int argc, char** argv) {
   write_file("results.tmp", crlf(results));
   write_file("weekly.vpm", crlf({"", "Winner's by the Week", "", "Name Week Wins", "----"}));
   for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"}) write_file(empty, "");
+}
 
+// The door's run in the current directory, as the sysop's R starts it
+// after the results are entered.
+int run_the_door() {
+  door::session::Session session;
+  std::string error;
+  if (!door::session::parse_configuration(
+          [] {
+            std::FILE* file = std::fopen("pool.cnf", "rb");
+            std::string bytes;
+            char chunk[4096];
+            while (file) {
+              const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+              if (got == 0) break;
+              bytes.append(chunk, got);
+            }
+            if (file) std::fclose(file);
+            return bytes;
+          }(),
+          &session.config, &error)) {
+    std::cerr << "pool.cnf: " << error << "\n";
+    return 1;
+  }
   SilentCaller line;
   door::SystemClock clock;
   door::DoorSettings settings;
@@ -152,37 +175,136 @@ int main(int argc, char** argv) {
   session.own_name = "PLAYER 0";
   Visit visit{door, session};
 
-  auto start = std::chrono::steady_clock::now();
-  standings::list_all_picks(visit);
-  const double listing = seconds_since(start);
-
   maintenance::WeekRunValues values;
   values.last_game_total = 41;
   values.last_game_home_score = 24;
-  start = std::chrono::steady_clock::now();
   maintenance::run_weekly_processing(visit, values);
-  const double run = seconds_since(start);
+  return session.config.current_week == 2 ? 0 : 1;
+}
 
-  // For comparison: the scan from record 0 that every lookup of a walk made
-  // before the index, timed on a sample of names spread over the roster.
-  constexpr int kSample = 200;
-  start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kSample; ++i) {
-    players::find_or_enrol_player(visit,
-                                  roster[static_cast<std::size_t>(i) * roster.size() / kSample]);
+struct Figures {
+  double cpu = 0;    // seconds, user + system
+  double wall = 0;   // seconds
+  long peak_kb = 0;  // resident set, KB
+};
+
+// Runs argv in dir as a process of its own; its CPU time and peak memory.
+Figures measure(const std::vector<std::string>& argv, const std::string& dir) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    _exit(127);
   }
-  const double per_scan = seconds_since(start) / kSample;
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(child, &status, 0, &usage);
+  Figures figures;
+  figures.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::cerr << argv[0] << " failed (status " << status << ")\n";
+    std::exit(1);
+  }
+  figures.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  figures.peak_kb = usage.ru_maxrss;
+  return figures;
+}
 
-  std::cout << "players:               " << players << "\n"
-            << "records in pool.vpm:   " << players + 2 * kGames << "\n"
-            << "pick listing:          " << listing << " s\n"
-            << "weekly run:            " << run << " s (" << static_cast<int>(players / run)
-            << " players/s)\n"
-            << "one scan lookup:       " << per_scan * 1000 << " ms (a walk of scans: about "
-            << per_scan * players << " s; the run makes five walks)\n"
-            << "bytes to the caller:   " << line.sent() << "\n"
-            << "week after the run:    " << session.config.current_week << "\n";
-  std::filesystem::current_path("/");
+// A fresh directory with the board laid out (by a process of its own, so
+// none of its memory is in the measured ones).
+std::string fresh_board(int players) {
+  const std::string dir =
+      (std::filesystem::temp_directory_path() /
+       ("pooldoor-bench-" + std::to_string(::getpid()) + "-" + std::to_string(players)))
+          .string();
   std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(dir.c_str()) != 0) _exit(126);
+    lay_out(players);
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+  return dir;
+}
+
+template <typename T>
+T median(std::vector<T> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The two halves alone, in the current directory (for a profiler).
+  if (argc > 1 && std::string(argv[1]) == "--door") return run_the_door();
+  if (argc > 2 && std::string(argv[1]) == "--lay-out") {
+    lay_out(std::atoi(argv[2]));
+    return 0;
+  }
+  int runs = 3;
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--runs" && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else {
+      sizes.push_back(std::atoi(argv[i]));
+    }
+  }
+  if (sizes.empty()) sizes = {1000, 10000, 100000};
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  const std::string floor_program =
+      (std::filesystem::path(self).parent_path() / "weekly_run_floor").string();
+
+  std::cout << "weekly run: medians of " << runs << " runs (CPU = user + system seconds of the "
+            << "process; peak = its resident set)\n\n"
+            << std::setw(8) << "players" << std::setw(12) << "door CPU" << std::setw(12)
+            << "floor CPU" << std::setw(8) << "ratio" << std::setw(12) << "door wall"
+            << std::setw(12) << "floor wall" << std::setw(12) << "door peak" << std::setw(12)
+            << "floor peak" << std::setw(8) << "ratio"
+            << "\n";
+  std::vector<double> door_cpu_by_size;
+  for (const int players : sizes) {
+    std::vector<double> door_cpu, floor_cpu, door_wall, floor_wall;
+    std::vector<long> door_peak, floor_peak;
+    for (int run = 0; run < runs; ++run) {
+      std::string dir = fresh_board(players);
+      const Figures door = measure({self, "--door"}, dir);
+      dir = fresh_board(players);
+      const Figures floor = measure({floor_program}, dir);
+      std::filesystem::remove_all(dir);
+      door_cpu.push_back(door.cpu);
+      floor_cpu.push_back(floor.cpu);
+      door_wall.push_back(door.wall);
+      floor_wall.push_back(floor.wall);
+      door_peak.push_back(door.peak_kb);
+      floor_peak.push_back(floor.peak_kb);
+    }
+    const double dc = median(door_cpu), fc = median(floor_cpu);
+    const long dp = median(door_peak), fp = median(floor_peak);
+    door_cpu_by_size.push_back(dc);
+    std::cout << std::fixed << std::setw(8) << players << std::setprecision(3) << std::setw(11)
+              << dc << "s" << std::setw(11) << fc << "s" << std::setprecision(1) << std::setw(7)
+              << dc / std::max(fc, 1e-6) << "x" << std::setprecision(3) << std::setw(11)
+              << median(door_wall) << "s" << std::setw(11) << median(floor_wall) << "s"
+              << std::setprecision(1) << std::setw(9) << dp / 1024.0 << " MB" << std::setw(9)
+              << fp / 1024.0 << " MB" << std::setw(7) << static_cast<double>(dp) / fp << "x\n";
+  }
+  for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
+    if (sizes[i + 1] == 10 * sizes[i]) {
+      std::cout << "door CPU t(" << sizes[i + 1] << ")/t(" << sizes[i]
+                << "): " << std::setprecision(2) << door_cpu_by_size[i + 1] / door_cpu_by_size[i]
+                << "\n";
+    }
+  }
   return 0;
 }

@@ -123,6 +123,7 @@ StartedDoor door_startup(int argc, char** argv) {
   const std::string charset = lower(environment_text("POOLDOOR_CHARSET"));
   settings.utf8 = charset == "utf8" || charset == "utf-8" ||
                   (charset.empty() && settings.local && locale_is_utf8());
+  settings.eight_bit_controls = charset.empty() && settings.local && !settings.utf8;
   const NamePreference names = lower(environment_text("POOLDOOR_NAME")) == "alias"
                                    ? NamePreference::alias
                                    : NamePreference::real;

@@ -198,6 +198,66 @@ TEST_F(PooldoorProcessTest, LocalSessionOnATerminalIsRawAndRestored) {
   EXPECT_EQ(read_file("users.vpm"), crlf_lines({"SAM SYSOP"}));
 }
 
+// A name holding the byte 0x9B (code page 437's cent sign, a CSI control to
+// a terminal that is not code page 437) is shown as a character whatever
+// the line takes: raw to a code page 437 caller, as U+00A2 in UTF-8, as "?"
+// on a local console not known to be code page 437, and in UTF-8 in the
+// sysop's console log. The byte never reaches a line that may take it as a
+// control.
+TEST_F(PooldoorProcessTest, ANameHoldingAControlByteIsShownAsCharacters) {
+  const std::string name =
+      "ACE\x9B"
+      "BOY";
+  const struct {
+    const char* label;
+    bool local;
+    std::vector<std::string> env;
+    std::string shown;  // the greeting as the line carries it
+    bool raw_byte;      // 0x9B itself may be on the line
+  } rows[] = {
+      {"code page 437 caller", false, door_env(), "Dear " + name, true},
+      {"UTF-8 caller", false, door_env({"POOLDOOR_CHARSET=utf8"}),
+       "Dear ACE\xC2\xA2"
+       "BOY",
+       false},
+      {"local console, no locale", true, door_env(), "Dear ACE?BOY", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    TempDir fresh;
+    config.sysop_name = name;
+    install();
+    std::filesystem::create_directory("node1");
+    write_file("node1/DOOR32.SYS", door32_sys(0, -1, name, 1));
+    DoorProcess door = row.local ? start_on_pty(door_args({"pool.cnf", ".", "LOCAL"}), row.env)
+                                 : start_on_pipes(door_args({"pool.cnf", "node1"}), row.env);
+    ASSERT_TRUE(door.reach_menu("\r"));
+    door.type("Q\r");
+    ASSERT_TRUE(exited_with(door.finish(), 0));
+    EXPECT_THAT(door.output(), HasSubstr(row.shown)) << printable(door.output());
+    if (!row.raw_byte) {
+      EXPECT_EQ(door.output().find('\x9B'), std::string::npos);
+    }
+    EXPECT_EQ(read_file("users.vpm"), crlf_lines({name})) << "the name is stored as given";
+  }
+
+  // Refused as a team's name: the report in the console log.
+  TempDir fresh;
+  install();
+  write_file("teams.all", crlf_lines({name}));
+  std::filesystem::create_directory("node1");
+  write_file("node1/DOOR32.SYS", door32_sys(0, -1, name, 1));
+  DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node1"}), door_env());
+  ASSERT_TRUE(door.see(kPressEnter));
+  door.type("\r");
+  ASSERT_TRUE(exited_with(door.finish(), 0));
+  const std::string log = read_file("$console.log");
+  EXPECT_THAT(log, HasSubstr("\"ACE\xC2\xA2"
+                             "BOY\" cannot be a player's name"))
+      << log;
+  EXPECT_EQ(log.find('\x9B'), std::string::npos);
+}
+
 TEST_F(PooldoorProcessTest, TelnetSocketNamedInDoor32Sys) {
   install();
   enrol("TEST CALLER");

@@ -6,6 +6,7 @@
 #include "door/enrolment_screens.h"
 #include "door/main_menu.h"
 #include "door/program_title.h"
+#include "files/door_files.h"
 #include "files/letter_case.h"
 #include "maintenance/automatic_cycle.h"
 #include "maintenance/hall_of_fame.h"
@@ -55,7 +56,7 @@ void greet(Visit& visit) {
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
 
-  if (door.files().disk_free(0) < kMinimumFreeBytes) {
+  if (door.files().disk_free(0) < files::kDiskFloorBytes) {
     door.display_line("Insufficient Free Disk Space!  @X0CNotify SYSOP!!!");
     door.press_enter();
     door.stop(0);

@@ -27,6 +27,10 @@
 namespace pool::door::files {
 
 inline constexpr const char* kLockFile = "pool.lck";
+
+// Free bytes the door always keeps: a visit does not start and the sysop's
+// weekly run is refused below it.
+inline constexpr std::int32_t kDiskFloorBytes = 50000;
 // How long a lock is waited for before the caller is asked to wait.
 inline constexpr std::int64_t kLockPatienceMs = 2000;
 

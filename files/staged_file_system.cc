@@ -232,7 +232,9 @@ StagedFileSystem::OpenCopy* StagedFileSystem::open_copy(int fd) {
 
 UniqueFd StagedFileSystem::open(const std::string& path, int flags, int* error) {
   count("open", path);
-  if (!staged_name(path) || (flags & O_DIRECTORY) || base_.is_directory(path)) {
+  // A directory is never copied; only a name not yet copied is asked about.
+  if (!staged_name(path) || (flags & O_DIRECTORY) ||
+      (!copies_.count(plain_path(path)) && base_.is_directory(path))) {
     UniqueFd fd = base_.open(path, flags, error);
     if (fd) open_.erase(fd.get());
     return fd;

@@ -123,8 +123,8 @@ TEST_F(UpdateHallOfFameTest, FirstSeasonCreatesBothListsAndTheScreen) {
                 "",
                 "@X0B            High Season Game Winners           High Cash Money Winners",
                 "",
-                "@X0E  1@X0A                       ACE@X0C   42@X0A                 MONEYBAGS @X0D "
-                "$ 1530",
+                std::string("@X0E  1@X0A                       ACE@X0C   42@X0A") +
+                    "                 MONEYBAGS @X0D $ 1530",
                 "@X0E  2" + no_one,
                 "@X0E  3" + no_one,
                 "@X0E  4" + no_one,

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "maintenance/change_user.h"
 #include "maintenance/edit_points.h"
@@ -59,7 +60,7 @@ class MaintenanceCommandsTest : public door::testing::DoorTest {
     record.name = name;
     record.season_points = points;
     record.cash = cash;
-    record.played = played;
+    record.played = std::move(played);
     const std::int32_t number = store().append(record);
     if (on_roster) players::add_roster_name(door().files(), name);
     return number;

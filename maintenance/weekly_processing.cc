@@ -32,8 +32,6 @@
 namespace pool::maintenance {
 namespace {
 
-constexpr std::int32_t kStartingCash = 1000;
-
 struct Guesses {
   std::int16_t total = 0;
   std::int16_t home = 0;
@@ -86,7 +84,7 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
 
   ScoringWalk walk;
   std::int16_t best_season_points = 0;
-  std::int32_t best_cash = kStartingCash;
+  std::int32_t best_cash = players::kStartingCash;
   // The leaders are the first players to reach the best figures, strictly
   // greater than those before them; high.vpm and cash.vpm are written once,
   // at the end of the walk, with what the best of the walk left them.
@@ -132,7 +130,7 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
   }
   if (cash_leader) {
     week_files::write_leader(door.files(), week_files::kCashLeaderFile, *cash_leader,
-                             static_cast<std::int32_t>(best_cash - kStartingCash));
+                             static_cast<std::int32_t>(best_cash - players::kStartingCash));
   } else {
     week_files::write_whole_file(door.files(), week_files::kCashLeaderFile, "");
   }

@@ -783,7 +783,8 @@ TEST_F(WeeklyRunTest, TooLittleRoomForWhatTheRunWritesRefusesR) {
   EXPECT_EQ(results_command(visit(), ""), MenuNext::leave);
   const std::string sent = plain_text(caller.output());
   EXPECT_THAT(sent, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
-  const std::string needed = std::to_string(run_space_needed(pool.size(), 305));
+  const std::string needed =
+      std::to_string(run_space_needed(static_cast<std::int64_t>(pool.size()), 305));
   EXPECT_THAT(sent,
               HasSubstr("The weekly run needs about " + needed + " bytes free, 65536 are free."));
   EXPECT_THAT(read_file("$door.err"), HasSubstr("R refused: the weekly run needs about " + needed));

@@ -9,7 +9,7 @@
 #include "picking/work_file_names.h"
 #include "services/number_text.h"
 #include "visit_state/visit.h"
-#include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
 #include "week_picks/lock_deadline.h"
 
 namespace pool::picking {
@@ -94,9 +94,7 @@ void run_line_mode_picking(Visit& visit) {
 
   const std::string picks_name = picks_work_file(door.node());
   const std::string select_name = select_work_file(door.node());
-  door::files::TextFile teams(door.files());
-  teams.assign(week_files::kTeamsFile);
-  teams.open_read();
+  const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door.files());
   door::files::TextFile sentences(door.files());
   sentences.assign(select_name);
   sentences.create();
@@ -107,14 +105,11 @@ void run_line_mode_picking(Visit& visit) {
   door::session::clear_if_ansi(door, visit.session);
   door.display_line("$BLUE$Enter 1 for Visitor, 2 for Home, 3 for Tie game or Q to Quit");
   door.newline();
-  while (!teams.at_end()) {
-    const std::string visitor = teams.read_line(kNameChars);
-    teams.read_line();
-    const std::string home = teams.read_line(kNameChars);
-    teams.read_line();
+  for (const week_files::GameTeams& game : teams) {
+    const std::string visitor = game.visitor.substr(0, kNameChars);
+    const std::string home = game.home.substr(0, kNameChars);
     const std::optional<std::string> pick = ask_game(door, visitor, home);
     if (!pick) {
-      teams.close();
       sentences.close();
       picks.close();
       return;
@@ -132,7 +127,6 @@ void run_line_mode_picking(Visit& visit) {
   const std::int16_t home_guess = ask_tie_breaker(door);
   // A caller who is gone before the end keeps the picks of before.
   if (door.session_over()) {
-    teams.close();
     sentences.close();
     picks.close();
     return;
@@ -143,7 +137,6 @@ void run_line_mode_picking(Visit& visit) {
 
   door::session::clear_if_ansi(door, visit.session);
   door.display_line("$YELLOW$Here are your picks for this week.");
-  teams.close();
   sentences.close();
   picks.close();
   show_back(visit, select_name);

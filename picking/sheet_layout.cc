@@ -1,8 +1,7 @@
 #include "picking/sheet_layout.h"
 
-#include "files/text_file.h"
 #include "services/number_text.h"
-#include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
 
 namespace pool::picking {
 
@@ -45,21 +44,20 @@ std::string bet_text(std::int32_t wager) {
 }  // namespace
 
 std::vector<SheetGame> read_sheet_games(door::DoorServices& door) {
-  door::files::TextFile teams(door.files());
-  teams.assign(week_files::kTeamsFile);
-  teams.open_read();
+  week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door.files());
+  // Game A is drawn even from an empty file.
+  if (teams.empty()) teams.emplace_back();
+  if (teams.size() > static_cast<std::size_t>(players::kGames)) teams.resize(players::kGames);
   std::vector<SheetGame> games;
-  for (int position = 1; position <= players::kGames; ++position) {
-    if (position > 1 && teams.at_end()) break;
+  for (std::size_t at = 0; at < teams.size(); ++at) {
     SheetGame game;
-    game.letter = std::string(1, static_cast<char>('A' + position - 1));
-    game.visitor = teams.read_line(kNameChars);
-    game.visitor_record = teams.read_line(kRecordChars);
-    game.home = teams.read_line(kNameChars);
-    game.home_record = teams.read_line(kRecordChars);
+    game.letter = std::string(1, static_cast<char>('A' + at));
+    game.visitor = teams[at].visitor.substr(0, kNameChars);
+    game.visitor_record = teams[at].visitor_record.substr(0, kRecordChars);
+    game.home = teams[at].home.substr(0, kNameChars);
+    game.home_record = teams[at].home_record.substr(0, kRecordChars);
     games.push_back(std::move(game));
   }
-  teams.close();
   return games;
 }
 

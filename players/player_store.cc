@@ -50,7 +50,8 @@ std::string PlayerStore::read_bytes(std::int32_t first, std::int32_t count) {
   std::string bytes;
   if (first < 0 || first >= records_ || count <= 0) return bytes;
   count = std::min(count, records_ - first);
-  const std::int64_t offset = static_cast<std::int64_t>(first) * kRecordBytes;
+  const std::int64_t offset =
+      static_cast<std::int64_t>(first) * static_cast<std::int64_t>(kRecordBytes);
   if (const int error = files_.system().read_at(
           fd_.get(), offset, static_cast<std::size_t>(count) * kRecordBytes, &bytes);
       error != 0) {
@@ -62,7 +63,8 @@ std::string PlayerStore::read_bytes(std::int32_t first, std::int32_t count) {
 }
 
 void PlayerStore::write_bytes(std::int32_t record_no, const std::string& bytes) {
-  const std::int64_t offset = static_cast<std::int64_t>(record_no) * kRecordBytes;
+  const std::int64_t offset =
+      static_cast<std::int64_t>(record_no) * static_cast<std::int64_t>(kRecordBytes);
   if (const int error = files_.system().write_at(fd_.get(), offset, bytes); error != 0) {
     files_.report_error(error, path_, "write");
     files_.fatal("Unable to write file " + path_);

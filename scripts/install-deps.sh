@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the fuzz harnesses
 # need, where missing.
 set -e
-packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libtelnet-dev libvterm-dev faketime clang libclang-rt-14-dev telnet tmux luit"
+packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libtelnet-dev libvterm-dev faketime clang libclang-rt-14-dev telnet tmux luit clang-tidy clang-format"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

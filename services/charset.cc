@@ -96,6 +96,27 @@ std::string cp437_to_utf8(std::string_view bytes) {
   return out;
 }
 
+std::string console_text(std::string_view text, bool utf8) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    const bool control = byte < 0x20 || byte == 0x7F || (!utf8 && byte >= 0x80 && byte < 0xA0);
+    if (control) {
+      out += '<';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+      out += '>';
+    } else if (utf8 && byte >= 0x80) {
+      append_utf8(out, kHighHalf[byte - 0x80]);
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 std::optional<unsigned char> Utf8KeyDecoder::feed(unsigned char byte) {
   if (pending_ > 0) {
     if (is_continuation(byte)) {

@@ -15,6 +15,14 @@ void append_utf8(std::string& out, char32_t c);
 // 32 (ESC, CR, LF, BEL, BS, ...) and DEL stay as they are.
 std::string cp437_to_utf8(std::string_view bytes);
 
+// Text for a report on the sysop's console or in a log, every byte shown as
+// a character and none as a control: bytes below 32 and DEL, which a
+// terminal would obey, become "<1B>"-style hex. With utf8 the bytes from 128
+// on become their code page 437 characters in UTF-8; without it they stay,
+// but for 128 to 159, which a terminal that is not code page 437 takes as
+// controls (0x9B is a CSI), shown as hex too.
+std::string console_text(std::string_view text, bool utf8);
+
 // Turns UTF-8 key bytes back into code page 437, one byte at a time.
 // Characters code page 437 lacks come out as '?'; bytes below 128 at once.
 class Utf8KeyDecoder {

@@ -89,5 +89,37 @@ TEST(Charset, DecoderHandlesBadInput) {
   }
 }
 
+// Reports for the sysop's console: no byte a terminal would obey.
+TEST(Charset, ConsoleTextShowsEveryByteAsACharacter) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool utf8;
+    std::string shown;
+  } cases[] = {
+      {"plain text", "DOS error [5] on file [pool.vpm]", false, "DOS error [5] on file [pool.vpm]"},
+      {"CSI byte, code page 437 console",
+       "ACE\x9B"
+       "BOY",
+       false, "ACE<9B>BOY"},
+      {"CSI byte, UTF-8 console",
+       "ACE\x9B"
+       "BOY",
+       true, "ACE\u00A2BOY"},
+      {"every C1 byte, code page 437", "\x80\x9F", false, "<80><9F>"},
+      {"letters from A0 on, code page 437", "\xA0\xE1\xFF", false, "\xA0\xE1\xFF"},
+      {"box line, UTF-8", "\xC4", true, "\u2500"},
+      {"ESC and BEL",
+       "a\x1b[2J\x07"
+       "b",
+       true, "a<1B>[2J<07>b"},
+      {"CR, LF and DEL", "\r\n\x7F", false, "<0D><0A><7F>"},
+      {"NUL", std::string("x\0y", 3), true, "x<00>y"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(console_text(row.text, row.utf8), row.shown) << row.name;
+  }
+}
+
 }  // namespace
 }  // namespace pool::door

@@ -76,6 +76,11 @@ void DoorServices::send(std::string_view bytes) {
   if (line_gone_) return;
   if (settings_.utf8) {
     pending_ += cp437_to_utf8(bytes);
+  } else if (settings_.eight_bit_controls) {
+    for (const char c : bytes) {
+      const auto byte = static_cast<unsigned char>(c);
+      pending_ += byte >= 0x80 && byte < 0xA0 ? '?' : c;
+    }
   } else {
     pending_ += bytes;
   }
@@ -538,12 +543,22 @@ void DoorServices::FileReportsToDoor::waiting_for_files() {
 }
 
 void DoorServices::local_console(std::string_view text) {
+  // A report may hold a name as the board gave it: shown as characters, so
+  // a byte such as 0x9B never reaches the sysop's terminal as a control.
+  // The console log is read on the system's terminal: UTF-8 (its line
+  // turns control bytes into blanks).
   if (!settings_.console && !settings_.local) {
-    append_console_log(files_.system(), console_log_line(clock_.wall_now(), node(), text));
+    append_console_log(files_.system(),
+                       console_log_line(clock_.wall_now(), node(), cp437_to_utf8(text)));
     return;
   }
   std::ostream& out = settings_.console ? *settings_.console : std::cerr;
-  out << text << (settings_.local ? "\r\n" : "\n") << std::flush;
+  out << console_text(text, settings_.utf8) << (settings_.local ? "\r\n" : "\n") << std::flush;
+}
+
+std::string DoorServices::error_log_line(std::string_view error) const {
+  return files::error_log_line(clock_.wall_now(), node(), console_text(caller_name(), true),
+                               program_title, console_text(error, true));
 }
 
 // --- the visit -----------------------------------------------------------
@@ -564,9 +579,7 @@ void DoorServices::fatal_error(std::string_view error) {
   in_fatal_ = true;
   // No other node waits on this one while the report is read.
   files_.release_locks();
-  files::append_error_log(
-      files_.system(),
-      files::error_log_line(clock_.wall_now(), node(), caller_name(), program_title, error));
+  files::append_error_log(files_.system(), error_log_line(error));
   local_console(std::string(error));
   newline();
   display_line("$RED$" + std::string(error));
@@ -586,9 +599,7 @@ void DoorServices::fatal_error(std::string_view error) {
 }
 
 void DoorServices::log_error(std::string_view error) {
-  files::append_error_log(
-      files_.system(),
-      files::error_log_line(clock_.wall_now(), node(), caller_name(), program_title, error));
+  files::append_error_log(files_.system(), error_log_line(error));
   local_console(std::string(error));
 }
 

@@ -20,10 +20,14 @@ namespace pool::door {
 
 struct DoorSettings {
   CallerInfo caller;
-  std::string config_file_name;     // first command-line argument
-  bool local = false;               // LOCAL on the command line
-  bool socket = false;              // the caller is on a socket the door hangs up
-  bool utf8 = false;                // send UTF-8 instead of code page 437
+  std::string config_file_name;  // first command-line argument
+  bool local = false;            // LOCAL on the command line
+  bool socket = false;           // the caller is on a socket the door hangs up
+  bool utf8 = false;             // send UTF-8 instead of code page 437
+  // Code page 437 to a terminal not known to take it (a LOCAL console whose
+  // locale is not UTF-8, with no POOLDOOR_CHARSET): bytes 128 to 159 go as
+  // "?", since such a terminal takes them as controls (0x9B is a CSI).
+  bool eight_bit_controls = false;
   bool delays = true;               // POOLDOOR_DELAYS=off makes every wait zero
   int idle_minutes = 5;             // keyboard time-out (POOLDOOR_IDLE_MINUTES)
   int retry_count = 5;              // attempts of a refused open (RETRY_COUNT)
@@ -145,6 +149,9 @@ class DoorServices {
   void close_connection();
 
  private:
+  // The error log's line for error, the caller's name and the error shown as
+  // characters (console_text).
+  std::string error_log_line(std::string_view error) const;
   // Waits for a key while watching carrier, time limit and idle time.
   // Returns false (and session_over is set) when the visit is over.
   bool get_key(unsigned char* key);

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/door_fixture.h"
@@ -39,7 +40,7 @@ bool contains(std::string_view text, std::string_view what) {
 // One door of its own, for the rows of a table.
 struct Visit {
   explicit Visit(DoorSettings settings = test_settings())
-      : door(caller, clock, on_console(settings)) {
+      : door(caller, clock, on_console(std::move(settings))) {
     caller.set_sender([this] { door.flush(); });
   }
 
@@ -185,6 +186,7 @@ TEST_F(DoorTest, NextWordTakesTheFirstWord) {
 TEST_F(DoorTest, NextWordWalksThroughALine) {
   std::string line = "P;T, 12 ";
   std::vector<std::string> words;
+  words.reserve(4);
   for (int i = 0; i < 4; ++i) words.push_back(next_word(line).command_word);
   EXPECT_EQ(words, (std::vector<std::string>{"P", "T", "12", ""}));
 }

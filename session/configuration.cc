@@ -199,8 +199,8 @@ bool parse_options(std::string_view bytes, Options* options, std::string* error)
   if (level < kLowestSysopLevel || level > kHighestSysopLevel) {
     if (error) {
       *error = "line 1 of " + std::string(kOptionsFileName) + " holds " + std::to_string(level) +
-               ": the sysop's security level belongs there, " +
-               std::to_string(kLowestSysopLevel) + " to " + std::to_string(kHighestSysopLevel);
+               ": the sysop's security level belongs there, " + std::to_string(kLowestSysopLevel) +
+               " to " + std::to_string(kHighestSysopLevel);
     }
     return false;
   }

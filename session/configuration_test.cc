@@ -369,8 +369,9 @@ TEST(OptionsTest, MissingEmptyOrOutOfRangeLevelFailsNamingTheFile) {
        "line 1 of options.def holds 65536: the sysop's security level belongs there, 1 to 32767"},
       {"level 65636", "65636\r\nY\r\n",
        "line 1 of options.def holds 65636: the sysop's security level belongs there, 1 to 32767"},
-      {"level 32768", "32768\r\n", "line 1 of options.def holds 32768: the sysop's security level "
-                                     "belongs there, 1 to 32767"},
+      {"level 32768", "32768\r\n",
+       "line 1 of options.def holds 32768: the sysop's security level "
+       "belongs there, 1 to 32767"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -1,50 +1,39 @@
 #include "setup/file_set.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cstring>
 
-#include "files/whole_file.h"
-
 namespace pool::setup {
 
-bool replace_files(door::files::DoorFiles& files, const std::vector<NewFile>& new_files,
-                   const std::vector<std::string>& removed, std::string* error) {
-  door::files::FileSystem& system = files.system();
-  // Every file's temporary is on the disk before the first is put in place.
-  std::vector<door::files::Rewrite> written;
-  auto drop_temporaries = [&] {
-    for (const door::files::Rewrite& file : written) system.remove(file.temporary);
-  };
-  for (const NewFile& file : new_files) {
-    const door::files::Rewrite rewrite(files.resolve_name(file.name));
-    const door::files::RewriteResult result =
-        door::files::write_temporary(files, rewrite, file.bytes, "write");
-    if (!result.ok()) {
-      drop_temporaries();
-      *error = "cannot write " + rewrite.path +
-               (result.failed == door::files::RewriteStep::open
-                    ? std::string()
-                    : std::string(" (") + std::strerror(result.error) + ")") +
-               ": nothing was changed";
-      return false;
-    }
-    written.push_back(rewrite);
-  }
+bool replace_files(door::files::DoorFiles& files, door::files::StagedFileSystem& staged,
+                   const std::vector<NewFile>& new_files, const std::vector<std::string>& removed,
+                   std::string* error) {
   door::files::FileLock held = files.lock_exclusive();
-  for (std::size_t i = 0; i < written.size(); ++i) {
-    if (const int failed = system.rename(written[i].temporary, written[i].path); failed != 0) {
-      std::string done;
-      for (std::size_t j = 0; j < i; ++j) done += " " + written[j].path;
-      for (std::size_t j = i; j < written.size(); ++j) system.remove(written[j].temporary);
-      *error = "cannot put " + written[i].path + " in place (" + std::strerror(failed) + ")" +
-               (done.empty() ? ": nothing was changed" : "; already replaced:" + done);
+  // What a killed commit left is finished (or undone) before anything new.
+  door::files::finish_interrupted_commit(staged.base());
+  staged.begin();
+  for (const NewFile& file : new_files) {
+    const std::string path = files.resolve_name(file.name);
+    int failed = 0;
+    door::files::UniqueFd fd = staged.open(path, O_WRONLY | O_CREAT | O_TRUNC, &failed);
+    if (fd) failed = staged.write_all(fd.get(), file.bytes);
+    if (failed != 0) {
+      staged.discard();
+      *error = "cannot write " + path + " (" + std::strerror(failed) + "): nothing was changed";
       return false;
     }
   }
   for (const std::string& name : removed) {
-    if (files.exists(name)) files.remove(name);
+    if (files.exists(name)) staged.remove(files.resolve_name(name));
+  }
+  std::string failed_name;
+  bool decided = false;
+  if (const int failed = staged.commit(&failed_name, &decided); failed != 0) {
+    *error = "cannot write " + failed_name + " (" + std::strerror(failed) + ")" +
+             (decided ? ": the change is completed at the next start of the door or poolsetup"
+                      : ": nothing was changed");
+    return false;
   }
   return true;
 }

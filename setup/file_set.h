@@ -1,15 +1,17 @@
 #pragma once
-// Several files of the door's directory replaced as one change: every new
-// file is written whole to a temporary beside its place ("name.tmp<pid>",
-// which the door's clean-up removes after a killed process), and only when
-// all of them are on the disk are they renamed into place, under the
-// exclusive lock between nodes. A failure while writing leaves every old
-// file as it was.
+// Several files of the door's directory replaced as one change, through the
+// file layer's staged commit: under the exclusive lock between nodes every
+// new file is written to a copy in memory, then the group reaches the disk
+// whole (each file beside its place, a journal, the renames), so a failure
+// or a kill at any point leaves all the old files or all the new ones; a
+// commit cut short after its journal is completed by the next visit of the
+// door or the next poolsetup.
 
 #include <string>
 #include <vector>
 
 #include "files/door_files.h"
+#include "files/staged_file_system.h"
 
 namespace pool::setup {
 
@@ -18,10 +20,11 @@ struct NewFile {
   std::string bytes;
 };
 
-// Writes files and removes the names in removed (where they exist). false
-// and *error when a temporary could not be written (nothing has changed
-// then) or a rename failed (the report says which files were replaced).
-bool replace_files(door::files::DoorFiles& files, const std::vector<NewFile>& new_files,
-                   const std::vector<std::string>& removed, std::string* error);
+// files must stand on staged. Writes new_files and removes the names in
+// removed (where they exist). false and *error when the group could not be
+// put on the disk.
+bool replace_files(door::files::DoorFiles& files, door::files::StagedFileSystem& staged,
+                   const std::vector<NewFile>& new_files, const std::vector<std::string>& removed,
+                   std::string* error);
 
 }  // namespace pool::setup

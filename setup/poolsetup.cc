@@ -99,12 +99,16 @@ int usage_error(SetupConsole& console, const std::string& message) {
 }
 
 // The door's files in the current directory, their reports on err.
+// The door's files stand on the staged file system, so a group of them
+// is replaced whole (replace_files).
 struct DirectoryFiles {
   explicit DirectoryFiles(std::ostream& err)
-      : reports(err, door::files::posix_file_system(), clock, "poolsetup"),
-        files(door::files::posix_file_system(), clock, reports,
+      : staged(door::files::posix_file_system()),
+        reports(err, door::files::posix_file_system(), clock, "poolsetup"),
+        files(staged, clock, reports,
               {door::files::retry_count_setting(), door::files::delays_setting()}) {}
   door::SystemClock clock;
+  door::files::StagedFileSystem staged;
   door::files::ConsoleFileReports reports;
   door::files::DoorFiles files;
 };
@@ -346,7 +350,7 @@ int command_new(const std::string& program, const std::vector<std::string>& args
   files.push_back({kOptionsFile, format_options(options)});
   files.push_back({kDoorScript, door_script(absolute_dir.string(), pooldoor)});
   std::string failure;
-  if (!replace_files(door_files.files, files, {}, &failure)) {
+  if (!replace_files(door_files.files, door_files.staged, files, {}, &failure)) {
     console.err << "poolsetup: " << failure << "\n";
     return kExitRefused;
   }
@@ -417,7 +421,7 @@ int command_schedule(const std::vector<std::string>& args, SetupConsole& console
     if (week > static_cast<int>(season.weeks.size()) || week < 1) removed.push_back(name);
   }
   std::string failure;
-  if (!replace_files(door_files.files, files, removed, &failure)) {
+  if (!replace_files(door_files.files, door_files.staged, files, removed, &failure)) {
     console.err << "poolsetup: " << failure << "\n";
     return kExitRefused;
   }

@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "files/staged_file_system.h"
 #include "session/configuration.h"
 #include "setup/testing/program_run_fixture.h"
 #include "testing/child_process.h"
@@ -181,6 +184,70 @@ TEST(PoolsetupSchedule, ARefusedScheduleWritesNothing) {
   EXPECT_EQ(read_file("door/week1"), crlf_lines({"1", "26091113", "Friday, Sep 11 at 1:00 PM",
                                                  "Iron Bison", "Bayou Gators"}));
   EXPECT_EQ(read_file("door/teams.all"), crlf_lines({"Iron Bison", "Bayou Gators"}));
+}
+
+// A schedule that replaces a longer season is killed at every file
+// operation in turn: once what the kill left is finished (as the next
+// visit of the door does), the directory holds the old season whole or the
+// new one whole, never a mix.
+TEST(PoolsetupSchedule, AKillAtAnyPointLeavesOneSeasonWhole) {
+  TempDir dir;
+  std::string csv = "week,visitor,home,lock_date,lock_time\n";
+  for (int week = 1; week <= 3; ++week) {
+    csv += std::to_string(week) + ",New Visitor,New Home,2027-09-0" + std::to_string(week) +
+           ",13:00\n";
+  }
+  write_file("short.csv", csv);
+  fs::create_directory("door");
+  // The new season's files, made once without a kill.
+  ASSERT_TRUE(exited_with(poolsetup({"schedule", "short.csv", "door"}).end, 0));
+  std::map<std::string, std::string> new_season;
+  for (const std::string& name : names_in("door")) {
+    if (name != "pool.lck") new_season[name] = read_file(fs::path("door") / name);
+  }
+  std::map<std::string, std::string> old_season;
+  for (int week = 1; week <= 17; ++week) {
+    const std::string name = "WEEK" + std::to_string(week);
+    old_season[name] = read_file(fs::path(kSample) / name);
+  }
+  old_season["teams.all"] = read_file(kSample + "/teams.all");
+
+  bool finished = false;
+  int killed = 0;
+  for (int kill_at = 1; kill_at < 200 && !finished; ++kill_at) {
+    SCOPED_TRACE("killed at operation " + std::to_string(kill_at));
+    fs::remove_all("door");
+    fs::create_directory("door");
+    for (const auto& [name, bytes] : old_season) write_file(fs::path("door") / name, bytes);
+    const testing::ProgramRun run =
+        testing::run_program({POOLSETUP_BINARY, "schedule", "short.csv", "door"},
+                             {"POOLDOOR_KILL_AT_OPERATION=" + std::to_string(kill_at)});
+    ASSERT_TRUE(run.end);
+    finished = run.end->exited;
+    if (finished) {
+      EXPECT_EQ(run.end->code, 0) << run.err;
+    } else {
+      EXPECT_EQ(run.end->code, SIGKILL);
+      ++killed;
+    }
+    {
+      const fs::path back = fs::current_path();
+      fs::current_path("door");
+      door::files::finish_interrupted_commit(door::files::posix_file_system());
+      fs::current_path(back);
+    }
+    std::map<std::string, std::string> found;
+    for (const std::string& name : names_in("door")) {
+      if (name != "pool.lck") found[name] = read_file(fs::path("door") / name);
+    }
+    EXPECT_TRUE(found == old_season || found == new_season) << [&] {
+      std::string names;
+      for (const auto& entry : found) names += entry.first + " ";
+      return names;
+    }();
+  }
+  EXPECT_TRUE(finished) << "the schedule never ran to its end";
+  EXPECT_GT(killed, 20) << "the kills fell on too few operations to mean much";
 }
 
 struct SetCase {

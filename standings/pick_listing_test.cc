@@ -89,8 +89,8 @@ TEST_F(PickListingTest, ListingWritesEveryRosterPlayerAndChangesNoRecord) {
   list_all_picks(visit());
   EXPECT_EQ(read_file("view.vpm"),
             crlf_lines({"@X0E                   Listing of all player picks for Week 5", "",
-                        "@X0D                Name      Wins Played A B C D E F G H I J K L M N "
-                        "PTS/HOME",
+                        std::string("@X0D                Name      Wins Played ") +
+                            "A B C D E F G H I J K L M N PTS/HOME",
                         "$RED$                      ANN$WHITE$   0$BLUE$    N$GREEN$    H V T" +
                             dots(11) + "   0  0",
                         "$RED$                      BOB$WHITE$   0$BLUE$    N$GREEN$    ." +

@@ -16,7 +16,7 @@ ScriptedConnection& ScriptedConnection::keys(std::string_view bytes) {
 ScriptedConnection& ScriptedConnection::idle(int seconds) {
   // A wait of no time is no step at all: it would never be used up.
   if (seconds > 0) {
-    script_.push_back(Step{Step::idle, 0, static_cast<std::int64_t>(seconds) * 1000});
+    script_.push_back(Step{Step::idle_time, 0, static_cast<std::int64_t>(seconds) * 1000});
   }
   return *this;
 }

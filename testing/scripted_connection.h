@@ -52,7 +52,7 @@ class ScriptedConnection final : public Connection {
 
  private:
   struct Step {
-    enum Kind { key, idle, hangup } kind;
+    enum Kind { key, idle_time, hangup } kind;
     unsigned char byte = 0;
     std::int64_t idle_ms = 0;
   };

@@ -48,6 +48,7 @@ std::string format_result_sentences(const std::vector<GameResult>& games) {
 std::vector<std::string> parse_result_sentences(std::string_view bytes, int count) {
   door::files::TextReader reader(bytes);
   std::vector<std::string> lines;
+  lines.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
   for (int i = 0; i < count; ++i) lines.push_back(reader.read_line(kResultSentenceChars));
   return lines;
 }

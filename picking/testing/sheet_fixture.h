@@ -30,6 +30,7 @@ inline std::vector<TestGame> test_games(int n) {
                                  "Storm Petrels", "Lakeside Pike", "Glacier Lynx",  "Pine Badgers",
                                  "Bay Pelicans",  "Tundra Wolves", "Ridge Bobcats", "Valley Mules"};
   std::vector<TestGame> games;
+  games.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     games.push_back({kTeams[2 * i], "(" + std::to_string(i) + "-1-0)", kTeams[2 * i + 1],
                      "(1-" + std::to_string(i) + "-2)"});

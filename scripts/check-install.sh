@@ -1,0 +1,124 @@
+#!/bin/sh
+# Checks make install: installs the build into a temporary prefix, then
+# looks at what a sysop gets there and uses it as the guide says.
+#
+#   sh scripts/check-install.sh BUILD_DIR SOURCE_DIR
+#
+# The three programs in bin/ (each answers --version), a man page each in
+# share/man/man8/ that man renders without a warning, pooldoor(8) naming
+# every setting the door reads from its environment, every configuration
+# line and every file of the door's directory; the sample installation
+# under share/pooldoor/sample/ byte for byte. Then the installed poolsetup
+# lays out a door directory from the installed sample (run-door.sh starting
+# the installed pooldoor), makes the sample season from its CSV schedule,
+# checks it, and a caller plays a visit through run-door.sh with a
+# DOOR32.SYS. Prints one line per failure and exits 1 when there was any.
+set -u
+export LC_ALL=C
+
+[ $# -eq 2 ] || { echo "usage: check-install.sh BUILD_DIR SOURCE_DIR" >&2; exit 2; }
+build=$1
+src=$2
+failures=0
+fail() {
+  printf 'check-install: %s\n' "$*"
+  failures=$((failures + 1))
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/prefix
+if ! cmake --install "$build" --prefix "$prefix" > "$tmp/install.log" 2>&1; then
+  cat "$tmp/install.log"
+  fail "cmake --install failed"
+  exit 1
+fi
+
+for program in pooldoor poolbull poolsetup; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+  version=$("$prefix/bin/$program" --version 2>&1)
+  [ "$version" = "$program 3.0" ] || fail "$program --version said: $version"
+  page=$prefix/share/man/man8/$program.8
+  if [ ! -f "$page" ]; then
+    fail "share/man/man8/$program.8 is missing"
+  elif command -v man > /dev/null 2>&1; then
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 > /dev/null)
+    [ -z "$warnings" ] || fail "$program.8: $warnings"
+  fi
+done
+
+# pooldoor(8) names every setting the door takes from its environment (as
+# door_startup.cc reads them), every configuration line and every file.
+page=$prefix/share/man/man8/pooldoor.8
+if [ -f "$page" ]; then
+  settings=$(grep -ohE '"(POOLDOOR_[A-Z_]+|RETRY_COUNT)"' "$src/door/door_startup.cc" | tr -d '"' | sort -u)
+  [ -n "$settings" ] || fail "no settings found in door/door_startup.cc"
+  for name in $settings; do
+    grep -q "$name" "$page" || fail "pooldoor.8 does not name the setting $name"
+  done
+  line=1
+  while [ $line -le 24 ]; do
+    grep -q "^\.B Line $line\$" "$page" || fail "pooldoor.8 does not describe configuration line $line"
+    line=$((line + 1))
+  done
+  for file in pool.cnf options.def WEEK1 teams.all pool.vpm users.vpm users.bak users.tmp \
+    teams.vpm results.tmp results.vpm last.vpm points.vpm weekly.vpm weekly.new high.vpm \
+    cash.vpm lastweek.vpm view.vpm viewold.vpm maint.vpm hofpts.vpm hofcash.vpm hof.vpm \
+    winners.vpm odds.vpm champ.vpm winsort.vp1 winsort.vp2 picks1.vpm select1.vpm next1.vpm \
+    pool.jnl pool.lck '$door.err' '$console.log' help help2; do
+    grep -qF "$file" "$page" || fail "pooldoor.8 does not name the file $file"
+  done
+fi
+
+# The sample installation, byte for byte.
+sample=$prefix/share/pooldoor/sample
+for file in "$src"/sample/*; do
+  name=${file##*/}
+  cmp -s "$file" "$sample/$name" || fail "share/pooldoor/sample/$name differs from sample/$name"
+done
+[ -e "$sample/.gitattributes" ] && fail "share/pooldoor/sample holds .gitattributes"
+for doc in README.md SYSOP.md; do
+  [ -f "$prefix/share/doc/pooldoor/$doc" ] || fail "share/doc/pooldoor/$doc is missing"
+done
+
+# A door directory from the installed programs alone.
+door=$tmp/door
+if ! "$prefix/bin/poolsetup" new --bbs "Installed BBS" --sysop "Sam Sysop" --level 90 \
+  "$door" < /dev/null > "$tmp/new.log" 2>&1; then
+  cat "$tmp/new.log"
+  fail "the installed poolsetup new failed"
+else
+  cmp -s "$sample/welcome.ans" "$door/welcome.ans" || fail "new did not take the installed sample's screens"
+  grep -qF "exec '$prefix/bin/pooldoor' '$door/pool.cnf' \"\$@\"" "$door/run-door.sh" ||
+    fail "run-door.sh does not start the installed pooldoor: $(grep exec "$door/run-door.sh")"
+  "$prefix/bin/poolsetup" schedule "$sample/schedule.csv" "$door" > /dev/null 2>&1 ||
+    fail "the installed poolsetup could not make the sample season"
+  for week in 1 9 17; do
+    cmp -s "$sample/WEEK$week" "$door/WEEK$week" || fail "WEEK$week differs from the sample's"
+  done
+  # The sample season's locks may be past: warnings, but nothing stops the door.
+  "$prefix/bin/poolsetup" check --quiet "$door" || fail "poolsetup check found what stops the door"
+
+  # A caller on standard input and output through run-door.sh.
+  node=$tmp/node1
+  mkdir -p "$node"
+  printf '0\r\n-1\r\n38400\r\nInstall check\r\n1\r\nPat Player\r\nPat\r\n10\r\n60\r\n1\r\n1\r\n' > "$node/DOOR32.SYS"
+  keys=""
+  i=0
+  while [ $i -lt 30 ]; do
+    keys="$keys\r"
+    i=$((i + 1))
+  done
+  printf "${keys}Q\r" | POOLDOOR_DELAYS=off timeout 60 "$door/run-door.sh" "$node" > "$tmp/visit.out" 2>&1
+  code=$?
+  [ $code -eq 0 ] || fail "a visit through run-door.sh ended with $code"
+  grep -q "Vexlowpickmaster - Version 3.0" "$tmp/visit.out" || fail "the visit showed no banner"
+  [ "$(cat "$door/users.vpm" 2>/dev/null)" = "$(printf 'PAT PLAYER\r')" ] ||
+    fail "users.vpm after the visit: $(cat "$door/users.vpm" 2>/dev/null)"
+fi
+
+if [ $failures -gt 0 ]; then
+  printf 'check-install: %d failures\n' "$failures"
+  exit 1
+fi
+printf 'check-install: the installation under a prefix is complete\n'
