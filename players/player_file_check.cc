@@ -181,8 +181,8 @@ namespace {
 class RecordWalk {
  public:
   RecordWalk(const std::vector<std::string>& roster, const std::vector<std::string>& team_names,
-             std::size_t whole)
-      : whole_(whole), key_matched_(roster.size(), false) {
+             std::size_t whole, std::string_view look_for = {})
+      : whole_(whole), look_for_(look_for), key_matched_(roster.size(), false) {
     keys_.reserve(roster.size());
     for (const std::string& name : roster) keys_.push_back(stored_form(name));
     for (const std::string& team : team_names) teams_.insert(upper(stored_form(team)));
@@ -199,6 +199,9 @@ class RecordWalk {
     const std::string_view name =
         record.substr(layout::name + 1, static_cast<unsigned char>(record[layout::name]));
     if (name == "*") return true;
+    if (!look_for_.empty() && !check.looked_for_at && name == look_for_) {
+      check.looked_for_at = static_cast<std::int32_t>(number);
+    }
     if (next_key_ < keys_.size() && keys_[next_key_] == name) {
       key_matched_[next_key_++] = true;
       return true;
@@ -264,6 +267,7 @@ class RecordWalk {
   }
 
   std::size_t whole_;
+  std::string_view look_for_;
   std::size_t records_ = 0;
   std::vector<std::string_view> keys_;  // the roster's names as stored
   std::vector<bool> key_matched_;
@@ -304,7 +308,8 @@ PlayerFileCheck check_player_file(const std::optional<std::string>& pool_bytes,
 }
 
 PlayerFileCheck check_player_files(door::files::DoorFiles& files,
-                                   const std::vector<std::string>& team_names) {
+                                   const std::vector<std::string>& team_names,
+                                   std::string_view look_for) {
   door::files::FileLock consistent = files.lock_shared();
   std::string roster_bytes;
   if (files.exists(kRosterFile)) roster_bytes = door::files::read_whole_file(files, kRosterFile);
@@ -316,6 +321,8 @@ PlayerFileCheck check_player_files(door::files::DoorFiles& files,
   // pool.vpm a few records at a time: a large board's file is never held
   // whole.
   PlayerFileCheck check;
+  look_for = stored_form(look_for);
+  check.looked = !look_for.empty();
   const std::string path = files.resolve_name(kPlayerFile);
   bool missing = false;
   door::files::UniqueFd fd = files.open_shared(path, O_RDONLY, "open", &missing);
@@ -324,7 +331,7 @@ PlayerFileCheck check_player_files(door::files::DoorFiles& files,
   const std::int64_t size = fd ? system.size(fd.get()) : 0;
   const std::size_t whole = size > 0 ? static_cast<std::size_t>(size) / kRecordSize : 0;
   if ((check.damage = empty_file_damage(missing, roster, whole))) files.fatal(*check.damage);
-  RecordWalk walk(roster, team_names, whole);
+  RecordWalk walk(roster, team_names, whole, look_for);
   std::string chunk;
   auto read = [&](std::size_t offset, std::size_t bytes) {
     chunk.clear();
