@@ -154,8 +154,12 @@ void settle_in(Visit& visit) {
   }
   // A damaged roster or player file stops the visit before the caller is
   // looked up (and perhaps enrolled afresh over the damage).
-  players::check_player_files(door.files());
-  players::find_or_enrol_player(visit, session.own_name);
+  // The check walks the whole file anyway: it notes where the caller's
+  // record is, so the look-up need not walk it again.
+  const players::PlayerFileCheck check =
+      players::check_player_files(door.files(), {}, session.own_name);
+  players::find_or_enrol_player(visit, session.own_name,
+                                {check.looked_for_at, check.looked && !check.looked_for_at});
   // A team that teams.all does not list is known by its record's mark.
   if (!session.new_player && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);
   if (!session.new_player) {
