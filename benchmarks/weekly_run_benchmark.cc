@@ -195,6 +195,7 @@ Figures measure(const std::vector<std::string>& argv, const std::string& dir) {
   if (child == 0) {
     if (::chdir(dir.c_str()) != 0) _exit(126);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     ::execv(args[0], args.data());
