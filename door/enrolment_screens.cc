@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "players/player_record.h"
 #include "session/session.h"
 #include "visit_state/visit.h"
 
@@ -55,6 +56,7 @@ void show_new_player_letter(Visit& visit) {
   door.display_line(std::string(27, ' ') + session.config.sysop_name);
   door.newline();
   door.newline();
+  static_assert(players::kStartingCash == 1000, "the letter hands over $1000");
   door.display_line("@X0ETaped to the back of the letter you find@X0C $1000 @X0Ein cash!!!");
   door.newline();
   door.press_enter();

@@ -5,8 +5,6 @@
 
 namespace pool::door {
 
-inline constexpr std::int32_t kMinimumFreeBytes = 50000;
-
 // Runs the visit on door services that door_startup (or a test) built, and
 // returns the program's exit code: 0 after a visit or an early stop, 99
 // after a fatal error.

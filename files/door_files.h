@@ -27,6 +27,10 @@
 namespace pool::door::files {
 
 inline constexpr const char* kLockFile = "pool.lck";
+
+// Free bytes the door always keeps: a visit does not start and the sysop's
+// weekly run is refused below it.
+inline constexpr std::int32_t kDiskFloorBytes = 50000;
 // How long a lock is waited for before the caller is asked to wait.
 inline constexpr std::int64_t kLockPatienceMs = 2000;
 
@@ -124,9 +128,10 @@ class DoorFiles {
 
   // " DOS error [reason] on file [name] during [operation]" on the console.
   void report_error(std::string_view reason, std::string_view name, std::string_view operation);
-  void report_error(int error_number, std::string_view name, std::string_view operation) {
-    report_error(error_reason(error_number), name, operation);
-  }
+  // From an errno: the reason, and the system's own words for it after the
+  // line (" DOS error [28] on file [x] during [write]: No space left on
+  // device").
+  void report_error(int error_number, std::string_view name, std::string_view operation);
   [[noreturn]] void fatal(std::string_view error);
 
   // Takes the lock between nodes, waiting as long as it takes (without

@@ -112,6 +112,44 @@ TEST_F(AutomaticCycleTest, ClosedSeasonGoesIntoTheHallOfFameWithoutARun) {
   EXPECT_EQ(read_file("teams.vpm"), crlf_lines({"Ace Team", "(0-0-0)", "Two Team", "(0-0-0)"}));
 }
 
+// Two nodes whose callers reach the closed season's expiry at the same
+// moment: the second finds, under the lock, that the first has started the
+// new season, and neither merges the champion a second time nor resets
+// again; it takes the new season's configuration.
+TEST_F(AutomaticCycleTest, TwoNodesAtTheSeasonsEndMergeTheChampionOnce) {
+  door::DoorSettings settings = door::testing::test_settings();
+  settings.config_file_name = "pool.cnf";
+  make_door(settings);
+  session.config.scores_bulletin = "scores.bul";
+  session.config.cash_bulletin = "cash.bul";
+  session.config.current_week = 18;
+  write_file("high.vpm", crlf_lines({"ACE", "42"}));
+  write_file("cash.vpm", crlf_lines({"MONEYBAGS", "1530"}));
+  write_file("pool.cnf", door::session::format_configuration(session.config));
+  write_file("WEEK1",
+             crlf_lines({"1", "27010313", "Sunday, Jan 3 at 1:00 PM", "Ace Team", "Two Team"}));
+  door::session::Session other_node = session;  // read before either ran
+
+  write_file("maint.vpm", crlf_lines({"261221", "1"}));
+  check();
+  const std::string points = read_file("hofpts.vpm");
+  const std::string money = read_file("hofcash.vpm");
+  ASSERT_THAT(points, ::testing::StartsWith("ACE\r\n42\r\n"));
+  write_file("users.vpm", crlf_lines({"NEW PLAYER"}));  // the new season goes on
+
+  // The other node read the counter run out before this one refilled it,
+  // and the season's leaders before this one's reset emptied them.
+  write_file("maint.vpm", crlf_lines({"261221", "1"}));
+  write_file("high.vpm", crlf_lines({"ACE", "42"}));
+  write_file("cash.vpm", crlf_lines({"MONEYBAGS", "1530"}));
+  std::swap(session, other_node);
+  check();
+  EXPECT_EQ(read_file("hofpts.vpm"), points) << "the champion merged once";
+  EXPECT_EQ(read_file("hofcash.vpm"), money);
+  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"NEW PLAYER"})) << "no second reset";
+  EXPECT_EQ(session.config.current_week, 1);
+}
+
 TEST_F(AutomaticCycleTest, MissingCounterIsCreatedFullAndNotCounted) {
   check();
   EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261222", "3"}));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "files/door_files.h"
 #include "files/letter_case.h"
 #include "maintenance/change_user.h"
 #include "maintenance/edit_points.h"
@@ -25,8 +26,6 @@
 namespace pool::maintenance {
 namespace {
 
-constexpr std::int32_t kLowDiskSpace = 50000;
-
 void show_menu(Visit& visit) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
@@ -45,7 +44,8 @@ void show_menu(Visit& visit) {
     door.newline();
   }
   door.newline();
-  door.local_console("    Free Disk Space = " + door::long_text(door.files().disk_free(0)) +
+  // The real figure: long_text keeps 8 digits, and disk_free stops at 2^31-1.
+  door.local_console("    Free Disk Space = " + std::to_string(door.files().free_bytes()) +
                      " Bytes");
 }
 
@@ -119,7 +119,7 @@ MenuNext results_command(Visit& visit, std::string_view end_season) {
   }
   // The floor, and room for what this week's run will write.
   if (const RunSpace space = run_space(door.files());
-      door.files().disk_free(0) < kLowDiskSpace || !space.enough()) {
+      door.files().disk_free(0) < door::files::kDiskFloorBytes || !space.enough()) {
     door.newline();
     door.display("@X0CWarning!!! Low Disk Space, Notify Sysop!@X0F");
     door.newline();

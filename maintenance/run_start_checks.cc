@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/door_files.h"
 #include "files/text_file.h"
 #include "players/player_file_check.h"
 #include "players/player_store.h"
@@ -45,7 +46,7 @@ void tell_sysop(Visit& visit, const std::string& report) {
 }  // namespace
 
 std::int64_t run_space_needed(std::int64_t pool_bytes, std::size_t players) {
-  return std::max(kRunFloorBytes,
+  return std::max(std::int64_t{door::files::kDiskFloorBytes},
                   pool_bytes + static_cast<std::int64_t>(players) * kRunBytesPerPlayer);
 }
 

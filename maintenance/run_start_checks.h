@@ -17,13 +17,10 @@ namespace pool::maintenance {
 // raw and ranked lines of both standings bulletins and the two pick
 // listings (about 600), with room to spare.
 inline constexpr std::int64_t kRunBytesPerPlayer = 1024;
-// Free bytes the door always keeps (start-up and R refuse below it); enough
-// for the run of a small pool.
-inline constexpr std::int64_t kRunFloorBytes = 50000;
-
 // About what the run writes for a pool.vpm of pool_bytes and a roster of
 // players names (pool.vpm written anew, the bulletins and listings), and
-// never less than the floor.
+// never less than the floor the door always keeps (kDiskFloorBytes, enough
+// for the run of a small pool).
 std::int64_t run_space_needed(std::int64_t pool_bytes, std::size_t players);
 
 // The space the run needs in this directory, and what is free (-1 unknown).

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "files/text_file.h"
+#include "picking/house_limit.h"
 #include "picking/kept_picks.h"
 #include "picking/work_file_names.h"
 #include "services/number_text.h"
@@ -18,8 +19,6 @@ namespace {
 
 using door::long_text;
 using week_files::Matchup;
-
-constexpr std::int32_t kHouseLimit = 500;
 
 // The line of an already made pick; nothing for no pick.
 std::string pick_sentence(const Matchup& game, std::string_view pick, std::int32_t wager) {
@@ -178,6 +177,7 @@ std::int32_t ask_next_week_wager(door::DoorServices& door, std::int32_t availabl
       ask_amount(door, left + "@X0F Left, Amount to wager on this game? (Enter=0) > ");
   if (value > kHouseLimit) {
     door.newline();
+    static_assert(kHouseLimit == 500, "the screens say $500");
     door.display_line("@X0CYou can not wager more than $500.");
     value = ask_amount(door, left + "@X0FAmount to wager on this game? (Enter=0) > ");
   }

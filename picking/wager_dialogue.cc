@@ -64,6 +64,7 @@ void refuse_over_house_limit(door::DoorServices& door, int row) {
   show_no_wager(door, row);
   door.cursor_to(1, 1);
   door.show_time_status();
+  static_assert(kHouseLimit == 500, "the screens say $500");
   door.display("@X0C Sorry,  The House limit is $500 per Game!");
   door.delay_ms(kHouseLimitPauseMs);
 }

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "picking/house_limit.h"
 #include "picking/kept_picks.h"
 #include "picking/sheet_layout.h"
 #include "visit_state/visit.h"
 
 namespace pool::picking {
 
-inline constexpr std::int32_t kHouseLimit = 500;
 inline constexpr std::int16_t kSmallestBet = 10;
 inline constexpr std::int32_t kHouseLimitPauseMs = 4000;
 inline constexpr std::int32_t kNoFundsPauseMs = 3000;

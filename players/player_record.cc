@@ -80,7 +80,7 @@ PlayerRecord blank_record() {
   record.last_picks.fill(" ");
   record.next_picks.fill(" ");
   record.played = "N";
-  record.cash = 1000;
+  record.cash = kStartingCash;
   return record;
 }
 

@@ -72,8 +72,11 @@ struct PlayerRecord {
   bool operator==(const PlayerRecord&) const = default;
 };
 
+// The cash a new player starts the season with.
+inline constexpr std::int32_t kStartingCash = 1000;
+
 // The new-record values: name "*", picks "H", no last or next picks,
-// played "N", $1000 cash, every number 0.
+// played "N", kStartingCash, every number 0.
 PlayerRecord blank_record();
 
 // Exactly kRecordSize bytes. Strings longer than their field are cut.

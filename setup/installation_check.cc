@@ -4,15 +4,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "files/text_file.h"
 #include "files/text_reader.h"
+#include "players/player_file_check.h"
 #include "players/player_record.h"
 #include "players/roster.h"
+#include "session/configuration_check.h"
 #include "setup/schedule_csv.h"
+#include "week_files/teams_file.h"
 #include "week_files/week_file.h"
 #include "week_files/week_file_names.h"
 
@@ -86,6 +90,11 @@ bool writable_by(const struct stat& info, long uid, long gid) {
   return info.st_mode & S_IWOTH;
 }
 
+void add_problems(std::vector<Problem>& problems, std::vector<Problem> more) {
+  problems.insert(problems.end(), std::make_move_iterator(more.begin()),
+                  std::make_move_iterator(more.end()));
+}
+
 }  // namespace
 
 std::string format_problem(const Problem& problem) {
@@ -108,13 +117,17 @@ bool parse_board(std::string_view name, Board* board) {
 }
 
 int line_named_in(std::string_view error) {
-  const std::size_t at = error.find("line ");
-  if (at == std::string_view::npos) return 0;
-  int line = 0;
-  for (std::size_t i = at + 5; i < error.size() && error[i] >= '0' && error[i] <= '9'; ++i) {
-    line = line * 10 + (error[i] - '0');
+  // The first "line " followed by a number.
+  for (std::size_t at = error.find("line "); at != std::string_view::npos;
+       at = error.find("line ", at + 1)) {
+    int line = 0;
+    std::size_t i = at + 5;
+    for (; i < error.size() && error[i] >= '0' && error[i] <= '9'; ++i) {
+      line = line * 10 + (error[i] - '0');
+    }
+    if (i > at + 5) return line;
   }
-  return line;
+  return 0;
 }
 
 std::vector<Problem> check_configuration_text(std::string_view name, std::string_view bytes,
@@ -138,42 +151,18 @@ std::vector<Problem> check_configuration_text(std::string_view name, std::string
                                 "the board's name has more than 21 characters; the door "
                                 "shows and keeps the first 21"));
   }
-  if (config->lock_state != "LOCKED" && config->lock_state != "UNLOCKED") {
-    problems.push_back(troubles(file, 12,
-                                "\"" + config->lock_state +
-                                    "\" is neither LOCKED nor UNLOCKED (compared "
-                                    "exactly): the pick sheets take picks anyway"));
-  }
   if (line_text(14).size() > 25) {
     problems.push_back(troubles(file, 14,
                                 "the sysop-by-name has more than 25 characters; the door "
-                                "compares only the first 25 with a caller's whole name"));
+                                "keeps 25, so no caller's whole name matches it"));
   }
-  if (config->current_week < 0) {
-    problems.push_back(stops(file, 17,
-                             "the current week is negative: 0 (a new season) or a week "
-                             "number belongs there"));
-  }
-  if (config->games_this_week < 0 || config->games_this_week > 14) {
-    problems.push_back(stops(file, 18,
-                             "the week has " + std::to_string(config->games_this_week) +
-                                 " games: 0 to 14 belong there"));
-  }
-  if (config->cycle_days < 0) {
-    problems.push_back(stops(file, 19,
-                             "the cycle is negative: 0 for manual mode or the days "
-                             "between weeks (1 or more)"));
-  }
-  if (config->current_week == 0 && config->cycle_days == 0) {
-    std::string start = config->season_start;
-    if (upper(start.substr(0, 4)) == "WEEK") start.erase(0, 4);
-    if (!all_digits(start)) {
-      problems.push_back(stops(
-          file, 20,
-          "the starting week \"" + config->season_start + "\" is not a week number (digits only)"));
-    }
+  // What the door checks at start-up and stops on, naming the line.
+  for (const door::session::ConfigurationProblem& problem :
+       door::session::configuration_problems(*config)) {
+    problems.push_back(stops(file, problem.line, problem.text));
   }
   if (config->current_week > 0 && config->lock_time != "00000000" &&
+      config->lock_time.size() == 8 && all_digits(config->lock_time) &&
       !valid_stamp(config->lock_time)) {
     problems.push_back(troubles(
         file, 22, "the lock \"" + config->lock_time + "\" is not a date and hour YYMMDDHH"));
@@ -290,25 +279,61 @@ std::vector<Problem> check_league_text(std::string_view bytes) {
 std::vector<Problem> check_player_file(std::string_view bytes) {
   std::vector<Problem> problems;
   const std::size_t size = players::kRecordSize;
-  const std::size_t whole = bytes.size() / size;
-  for (std::size_t i = 0; i < whole; ++i) {
-    const std::string_view record = bytes.substr(i * size, size);
-    const auto length = static_cast<unsigned char>(record[players::layout::name]);
-    if (length > players::kNameLength) {
-      problems.push_back({kPlayerFile, 0, static_cast<int>(i + 1), Severity::troubles,
-                          "the name's length byte is " + std::to_string(length) +
-                              ", more than 25: the record is damaged"});
-    } else if (length == 0) {
-      problems.push_back({kPlayerFile, 0, static_cast<int>(i + 1), Severity::troubles,
-                          "the record has no name ('*' marks a free record)"});
-    }
-  }
   if (const std::size_t tail = bytes.size() % size; tail != 0) {
-    problems.push_back({kPlayerFile, 0, static_cast<int>(whole + 1), Severity::troubles,
+    problems.push_back({kPlayerFile, 0, static_cast<int>(bytes.size() / size + 1),
+                        Severity::troubles,
                         "torn: " + std::to_string(bytes.size()) + " bytes end in " +
                             std::to_string(tail) + " bytes of a record of " + std::to_string(size) +
                             " (a write cut short); the door counts whole records only"});
   }
+  return problems;
+}
+
+std::vector<Problem> check_players(const std::optional<std::string>& pool_bytes,
+                                   const std::optional<std::string>& roster_bytes,
+                                   const std::vector<std::string>& team_names) {
+  std::vector<Problem> problems;
+  const std::string roster_file = players::kRosterFile;
+  // The door's own checks, which stop a visit and the weekly run.
+  if (roster_bytes) {
+    if (const std::optional<std::string> damage = players::roster_damage(*roster_bytes)) {
+      std::string text = *damage;
+      if (text.starts_with(roster_file + ": ")) text.erase(0, roster_file.size() + 2);
+      problems.push_back(stops(roster_file, line_named_in(text), text));
+      return problems;
+    }
+  }
+  std::vector<std::string> roster;
+  if (roster_bytes) {
+    door::files::TextReader reader(*roster_bytes);
+    while (!reader.at_end()) roster.push_back(reader.read_line(players::kNameLength));
+  }
+  const players::PlayerFileCheck check = players::check_player_file(pool_bytes, roster, team_names);
+  if (check.damage) {
+    std::string text = *check.damage;
+    if (text.starts_with(std::string(kPlayerFile) + ": "))
+      text.erase(0, std::strlen(kPlayerFile) + 2);
+    int record = 0;
+    if (const std::size_t at = text.find("record "); at != std::string::npos) {
+      for (std::size_t i = at + 7; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        record = record * 10 + (text[i] - '0');
+      }
+    }
+    problems.push_back({kPlayerFile, 0, record, Severity::stops, text});
+  }
+  if (!check.off_roster.empty()) {
+    problems.push_back(troubles(roster_file, 0,
+                                "players with a record in pool.vpm are not on it, so the weekly "
+                                "run does not score them: " +
+                                    players::listed_names(check.off_roster)));
+  }
+  if (!check.missing.empty()) {
+    problems.push_back(troubles(roster_file, 0,
+                                "names without a record in pool.vpm (enrolled anew with $1000 at "
+                                "their next visit): " +
+                                    players::listed_names(check.missing)));
+  }
+  if (pool_bytes) add_problems(problems, check_player_file(*pool_bytes));
   return problems;
 }
 
@@ -353,6 +378,7 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
     add(check_options_text(read(kOptionsFile), settings.board));
   }
 
+  std::vector<std::string> league_names;  // teams.all as written, for the team records
   if (parsed) {
     // Display files and bulletins the configuration names.
     const std::pair<int, const std::string*> shown[] = {
@@ -420,7 +446,11 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
     if (files.exists(week_files::kLeagueTeamsFile)) {
       const std::string bytes = read(week_files::kLeagueTeamsFile);
       add(check_league_text(bytes));
-      for (const std::string& team : lines_of(bytes)) league.push_back(upper(team));
+      for (const std::string& team : lines_of(bytes)) {
+        league.push_back(upper(team));
+        league_names.push_back(team);
+        league_names.push_back(upper(team));
+      }
     } else {
       problems.push_back(troubles(week_files::kLeagueTeamsFile, 0,
                                   "missing: every team of the league belongs here, one a line"));
@@ -459,9 +489,22 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
       }
     }
     // This week's games, which the pick sheets read.
-    if (config.current_week > 0 && !season_over && !files.exists(week_files::kTeamsFile)) {
-      problems.push_back(stops(week_files::kTeamsFile, 0,
-                               "missing: the pick sheets read this week's games from it"));
+    if (config.current_week > 0 && !season_over) {
+      if (!files.exists(week_files::kTeamsFile)) {
+        problems.push_back(stops(week_files::kTeamsFile, 0,
+                                 "missing: the pick sheets read this week's games from it"));
+      } else if (config.games_this_week >= 1 && config.games_this_week <= 14) {
+        if (const std::optional<std::string> damage = week_files::teams_file_damage(
+                read(week_files::kTeamsFile), config.games_this_week)) {
+          std::string text = *damage;
+          const std::string prefix = std::string(week_files::kTeamsFile) + ": ";
+          if (text.starts_with(prefix)) text.erase(0, prefix.size());
+          // "line 18 of the configuration" is no line of teams.vpm.
+          const int line =
+              text.find(" of the configuration") == std::string::npos ? line_named_in(text) : 0;
+          problems.push_back(stops(week_files::kTeamsFile, line, text));
+        }
+      }
     }
     // Picking locks at the next visit when the lock is past.
     if (config.current_week > 0 && !season_over && !auto_magic && config.lock_state == "UNLOCKED" &&
@@ -473,7 +516,13 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
     }
   }
 
-  if (files.exists(kPlayerFile)) add(check_player_file(read(kPlayerFile)));
+  {
+    std::optional<std::string> pool_bytes;
+    std::optional<std::string> roster_bytes;
+    if (files.exists(kPlayerFile)) pool_bytes = read(kPlayerFile);
+    if (files.exists(players::kRosterFile)) roster_bytes = read(players::kRosterFile);
+    if (pool_bytes || roster_bytes) add(check_players(pool_bytes, roster_bytes, league_names));
+  }
 
   // Files the door writes in place (the others it replaces by renaming,
   // which the directory's permission allows).

@@ -11,6 +11,7 @@
 // tested, and reused, on its own.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,14 @@ std::vector<Problem> check_options_text(std::string_view bytes, Board board);
 std::vector<Problem> check_week_text(std::string_view name, std::string_view bytes,
                                      std::vector<std::string>* teams, std::string* lock_time);
 std::vector<Problem> check_league_text(std::string_view bytes);
+// pool.vpm's torn tail (a warning: the door counts whole records only).
 std::vector<Problem> check_player_file(std::string_view bytes);
+// pool.vpm and users.vpm (each nothing when missing) by the door's own
+// damage checks, which stop a visit and the weekly run; players left off the
+// roster or without a record are warnings. team_names: teams.all's names.
+std::vector<Problem> check_players(const std::optional<std::string>& pool_bytes,
+                                   const std::optional<std::string>& roster_bytes,
+                                   const std::vector<std::string>& team_names);
 
 // Everything, in the current directory (the door's).
 std::vector<Problem> check_installation(door::files::DoorFiles& files,

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "players/player_record.h"
 #include "setup/testing/program_run_fixture.h"
 #include "testing/door_fixture.h"
 
@@ -96,12 +97,32 @@ void set_line(const std::string& path, int line, const std::string& text) {
   write_lines(path, lines);
 }
 
+// One player's record as the door writes it.
+std::string player(const std::string& name) {
+  players::PlayerRecord record = players::blank_record();
+  record.name = name;
+  return players::encode_record(record);
+}
+
+// Two players, ANN and BOB, on the roster and in pool.vpm.
+void two_players() {
+  write_file("door/pool.vpm", player("ANN") + player("BOB"));
+  write_file("door/users.vpm", "ANN\r\nBOB\r\n");
+}
+
 // A season under way: week 3 of manual mode, this week's games in teams.vpm.
 void week_three_running() {
   set_line("door/pool.cnf", 17, "3");
   set_line("door/pool.cnf", 18, "14");
   set_line("door/pool.cnf", 22, lines_of("door/WEEK3").at(1));
-  write_file("door/teams.vpm", "Team 0\r\n(0-0-0)\r\nTeam 17\r\n(0-0-0)\r\n");
+  // teams.vpm as the season reset writes it: each team of WEEK3 and its record.
+  const std::vector<std::string> week = lines_of("door/WEEK3");
+  std::vector<std::string> teams;
+  for (std::size_t line = 3; line < week.size(); ++line) {
+    teams.push_back(week[line]);
+    teams.push_back("(0-0-0)");
+  }
+  write_lines("door/teams.vpm", teams);
 }
 
 TEST(PoolsetupCheck, ASeasonLaidOutWithPoolsetupPasses) {
@@ -123,9 +144,28 @@ struct PlantedFault {
   std::vector<std::string> options = {};
 };
 
-TEST(PoolsetupCheck, NamesTheFileAndLineOfEachPlantedFault) {
-  const std::string week_text_cut = "";
-  const PlantedFault faults[] = {
+void expect_each_reported(const std::vector<PlantedFault>& faults) {
+  for (const PlantedFault& fault : faults) {
+    TempDir dir;
+    lay_out_season();
+    fault.plant();
+    std::vector<std::string> args = {"check"};
+    args.insert(args.end(), fault.options.begin(), fault.options.end());
+    args.push_back("door");
+    const testing::ProgramRun run = poolsetup(args);
+    EXPECT_TRUE(exited_with(run.end, fault.code)) << fault.what << "\n" << run.out << run.err;
+    EXPECT_THAT("\n" + run.out, HasSubstr(std::string("\n") + fault.report)) << fault.what;
+    // --quiet tells the same by its exit code alone.
+    args.insert(args.begin() + 1, "--quiet");
+    const testing::ProgramRun quiet = poolsetup(args);
+    EXPECT_TRUE(exited_with(quiet.end, fault.code)) << fault.what;
+    EXPECT_EQ(quiet.out, "") << fault.what;
+  }
+}
+
+// The configuration and options.def.
+std::vector<PlantedFault> faults_of_settings() {
+  return {
       {"a number line that is no number", [] { set_line("door/pool.cnf", 17, "three"); },
        "pool.cnf:17: error: line 17 of the configuration is not a number", 1},
       {"a configuration cut short",
@@ -142,7 +182,7 @@ TEST(PoolsetupCheck, NamesTheFileAndLineOfEachPlantedFault) {
       {"a bulletin in no directory", [] { set_line("door/pool.cnf", 7, "gone/scores.bul"); },
        "pool.cnf:7: error", 1},
       {"a lock state compared exactly", [] { set_line("door/pool.cnf", 12, "locked"); },
-       "pool.cnf:12: warning", 0},
+       "pool.cnf:12: error: line 12 holds \"locked\": LOCKED or UNLOCKED belongs there", 1},
       {"a welcome screen that is missing", [] { fs::remove("door/welcome.ans"); },
        "pool.cnf:4: warning", 0},
       {"a sysop level that is no number", [] { set_line("door/options.def", 1, "ninety"); },
@@ -156,6 +196,12 @@ TEST(PoolsetupCheck, NamesTheFileAndLineOfEachPlantedFault) {
        {"--board", "synchronet"}},
       {"a Good-Bye setting in lower case", [] { set_line("door/options.def", 2, "y"); },
        "options.def:2: warning", 0},
+  };
+}
+
+// The week files, teams.all, this week's games, the players.
+std::vector<PlantedFault> faults_of_files() {
+  return {
       {"no first week for the season", [] { fs::remove("door/WEEK1"); },
        "WEEK1: error: missing: the next visit starts the season from it", 1},
       {"a week of fifteen games", [] { set_line("door/WEEK3", 1, "15"); },
@@ -186,11 +232,49 @@ TEST(PoolsetupCheck, NamesTheFileAndLineOfEachPlantedFault) {
          write_lines("door/teams.all", lines);
        },
        "teams.all:29: warning", 0},
-      {"a torn pool.vpm", [] { write_file("door/pool.vpm", std::string(2 * 308 + 100, ' ')); },
+      {"a torn pool.vpm",
+       [] {
+         two_players();
+         write_file("door/pool.vpm", read_file("door/pool.vpm") + player("CAT").substr(0, 100));
+       },
        "pool.vpm: record 3: warning: torn: 716 bytes", 0},
+      {"a player record the door could not have written",
+       [] {
+         two_players();
+         std::string bytes = read_file("door/pool.vpm");
+         bytes[308] = 40;  // BOB's name length
+         write_file("door/pool.vpm", bytes);
+       },
+       "pool.vpm: record 2: error", 1},
+      {"a roster cut inside a line",
+       [] {
+         two_players();
+         write_file("door/users.vpm", "ANN\r\nBO");
+       },
+       "users.vpm:2: error: the last line (line 2) is cut short", 1},
+      {"a player off the roster",
+       [] {
+         two_players();
+         write_file("door/users.vpm", "ANN\r\n");
+       },
+       "users.vpm: warning: players with a record in pool.vpm are not on it", 0},
+      {"this week's games damaged",
+       [] {
+         week_three_running();
+         set_line("door/teams.vpm", 8, "no record");
+       },
+       "teams.vpm:8: error", 1},
+      {"this week's games cut short",
+       [] {
+         week_three_running();
+         std::vector<std::string> lines = lines_of("door/teams.vpm");
+         lines.resize(40);
+         write_lines("door/teams.vpm", lines);
+       },
+       "teams.vpm: error: 40 lines, but the 14 games", 1},
       {"a pool.vpm the board's user cannot write",
        [] {
-         write_file("door/pool.vpm", std::string(308, '\x01'));
+         two_players();
          fs::permissions("door/pool.vpm",
                          fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        },
@@ -224,28 +308,21 @@ TEST(PoolsetupCheck, NamesTheFileAndLineOfEachPlantedFault) {
        },
        "pool.cnf:22: warning: the lock 20010113 is already past", 0},
   };
-  for (const PlantedFault& fault : faults) {
-    TempDir dir;
-    lay_out_season();
-    fault.plant();
-    std::vector<std::string> args = {"check"};
-    args.insert(args.end(), fault.options.begin(), fault.options.end());
-    args.push_back("door");
-    const testing::ProgramRun run = poolsetup(args);
-    EXPECT_TRUE(exited_with(run.end, fault.code)) << fault.what << "\n" << run.out;
-    EXPECT_THAT("\n" + run.out, HasSubstr(std::string("\n") + fault.report)) << fault.what;
-    // --quiet tells the same by its exit code alone.
-    args.insert(args.begin() + 1, "--quiet");
-    const testing::ProgramRun quiet = poolsetup(args);
-    EXPECT_TRUE(exited_with(quiet.end, fault.code)) << fault.what;
-    EXPECT_EQ(quiet.out, "") << fault.what;
-  }
+}
+
+TEST(PoolsetupCheck, NamesTheLineOfEachPlantedFaultInTheSettings) {
+  expect_each_reported(faults_of_settings());
+}
+
+TEST(PoolsetupCheck, NamesTheFileAndLineOfEachPlantedFaultInTheWeeksAndPlayers) {
+  expect_each_reported(faults_of_files());
 }
 
 TEST(InstallationCheck, LineNamedInTheDoorsErrorTexts) {
   EXPECT_EQ(line_named_in("line 17 of the configuration is not a number"), 17);
   EXPECT_EQ(line_named_in("the configuration ends before line 9: all 24 lines belong there"), 9);
   EXPECT_EQ(line_named_in("options.def is empty"), 0);
+  EXPECT_EQ(line_named_in("the last line (line 2) is cut short"), 2);
 }
 
 }  // namespace
