@@ -57,6 +57,11 @@ void greet(Visit& visit) {
   session::Session& session = visit.session;
 
   if (door.files().disk_free(0) < files::kDiskFloorBytes) {
+    const std::int64_t free_bytes = door.files().free_bytes();
+    door.log_error("Insufficient free disk space: " +
+                   (free_bytes < 0 ? std::string("the free space cannot be had")
+                                   : std::to_string(free_bytes) + " bytes free") +
+                   ", the door needs " + std::to_string(files::kDiskFloorBytes));
     door.display_line("Insufficient Free Disk Space!  @X0CNotify SYSOP!!!");
     door.press_enter();
     door.stop(0);
