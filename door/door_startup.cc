@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -79,6 +80,24 @@ const char* const kHelp =
     "Exit codes: 0 after a visit, 99 after a fatal error (see $door.err).\n"
     "Settings from the environment and every file: pooldoor(8).\n";
 
+// No configuration file: most likely not the door's directory at all, so
+// nothing is written here (no error log, console log or lock file). The
+// directory and the file looked for go to the caller and to the console
+// (standard error, unless it is the caller's line); exit code 99.
+[[noreturn]] void stop_without_configuration(DoorServices& door, const std::string& name,
+                                             bool local) {
+  std::error_code ignored;
+  const std::filesystem::path path = std::filesystem::absolute(name, ignored);
+  const std::string message = "No configuration file " + path.filename().string() + " in " +
+                              path.parent_path().string() +
+                              ": the door runs in its own directory (nothing was written there)";
+  if (local || !files::standard_error_is_callers_line()) std::cerr << message << std::endl;
+  door.newline();
+  door.display_line("$RED$" + message);
+  if (!local) door.display_line("Fatal Error!  Returning to system...");
+  throw files::DoorExit{99};
+}
+
 // The command line: "--connect WHERE" (or "--connect=WHERE") may stand
 // anywhere; the rest are the positional arguments. --help and --version
 // answer on standard output; an option the door does not know is a usage
@@ -150,6 +169,9 @@ void take_caller(DoorSettings& settings, const std::optional<CallerInfo>& caller
 void check_before_visit(DoorServices& door, const CallerLine& line, bool have_caller,
                         std::string drop_file_error, const std::string& system_dir) {
   const DoorSettings& settings = door.settings();
+  if (!door.files().exists(settings.config_file_name)) {
+    stop_without_configuration(door, settings.config_file_name, settings.local);
+  }
   if (!line.error.empty()) door.fatal_error(line.error);
   if (!have_caller && !settings.local) {
     // The reason names the file, the line and what it should hold.

@@ -55,6 +55,11 @@ bool names_a_team(files::DoorFiles& files, const std::string& name) {
 // Below the disk floor the visit does not begin.
 void refuse_low_disk(DoorServices& door) {
   if (door.files().disk_free(0) < files::kDiskFloorBytes) {
+    const std::int64_t free_bytes = door.files().free_bytes();
+    door.log_error("Insufficient free disk space: " +
+                   (free_bytes < 0 ? std::string("the free space cannot be had")
+                                   : std::to_string(free_bytes) + " bytes free") +
+                   ", the door needs " + std::to_string(files::kDiskFloorBytes));
     door.display_line("Insufficient Free Disk Space!  @X0CNotify SYSOP!!!");
     door.press_enter();
     door.stop(0);
@@ -182,8 +187,12 @@ void settle_in(Visit& visit) {
   }
   // A damaged roster or player file stops the visit before the caller is
   // looked up (and perhaps enrolled afresh over the damage).
-  players::check_player_files(door.files());
-  players::find_or_enrol_player(visit, session.own_name);
+  // The check walks the whole file anyway: it notes where the caller's
+  // record is, so the look-up need not walk it again.
+  const players::PlayerFileCheck check =
+      players::check_player_files(door.files(), {}, session.own_name);
+  players::find_or_enrol_player(visit, session.own_name,
+                                {check.looked_for_at, check.looked && !check.looked_for_at});
   // A team that teams.all does not list is known by its record's mark.
   if (!session.new_player && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);
   if (!session.new_player) {
