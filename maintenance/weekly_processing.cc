@@ -97,6 +97,8 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
   door.delay_ms(1000);
 
   ScoringWalk walk;
+  walk.scored_guesses.reserve(roster.size());
+  walk.after_walk.reserve(roster.size());
   std::int16_t best_season_points = 0;
   std::int32_t best_cash = players::kStartingCash;
   // The leaders are the first players to reach the best figures, strictly
