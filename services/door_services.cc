@@ -395,7 +395,10 @@ class KeySequenceSkipper {
 };
 }  // namespace
 
-std::string DoorServices::input_line() {
+std::string DoorServices::input_line() { return input_line(kInputLimit); }
+
+std::string DoorServices::input_line(std::size_t max_length) {
+  max_length = std::min(max_length, kInputLimit);
   std::string input_buffer;
   unsigned char key = 0;
   KeySequenceSkipper sequences;
@@ -413,7 +416,7 @@ std::string DoorServices::input_line() {
         send("\b \b");
       }
     } else if (key >= 32) {
-      if (input_buffer.size() < kInputLimit) {
+      if (input_buffer.size() < max_length) {
         input_buffer.push_back(static_cast<char>(key));
         send(std::string(1, static_cast<char>(key)));
       } else {
