@@ -195,6 +195,7 @@ Figures measure(const std::vector<std::string>& argv, const std::string& dir) {
   if (child == 0) {
     if (::chdir(dir.c_str()) != 0) _exit(126);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     ::execv(args[0], args.data());
@@ -218,7 +219,7 @@ Figures measure(const std::vector<std::string>& argv, const std::string& dir) {
 // A fresh directory with the board laid out (by a process of its own, so
 // none of its memory is in the measured ones).
 std::string fresh_board(int players) {
-  const std::string dir =
+  std::string dir =
       (std::filesystem::temp_directory_path() /
        ("pooldoor-bench-" + std::to_string(::getpid()) + "-" + std::to_string(players)))
           .string();
@@ -296,8 +297,9 @@ int main(int argc, char** argv) {
               << dc << "s" << std::setw(11) << fc << "s" << std::setprecision(1) << std::setw(7)
               << dc / std::max(fc, 1e-6) << "x" << std::setprecision(3) << std::setw(11)
               << median(door_wall) << "s" << std::setw(11) << median(floor_wall) << "s"
-              << std::setprecision(1) << std::setw(9) << dp / 1024.0 << " MB" << std::setw(9)
-              << fp / 1024.0 << " MB" << std::setw(7) << static_cast<double>(dp) / fp << "x\n";
+              << std::setprecision(1) << std::setw(9) << static_cast<double>(dp) / 1024.0 << " MB"
+              << std::setw(9) << static_cast<double>(fp) / 1024.0 << " MB" << std::setw(7)
+              << static_cast<double>(dp) / static_cast<double>(fp) << "x\n";
   }
   for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
     if (sizes[i + 1] == 10 * sizes[i]) {

@@ -544,8 +544,12 @@ TEST_F(BoardModesTest, ConnectionThatCannotBeMadeIsAClearError) {
 // the door's colours and CR LF, and the console's copy goes to the console
 // log in the door's directory.
 TEST_F(BoardModesTest, ConsoleReportsOfARemoteSessionGoToTheConsoleLog) {
-  constexpr std::string_view kError = "Unable to open configuration file pool.cnf";
-  install_program_and_wrapper();  // but no pool.cnf
+  constexpr std::string_view kError =
+      "pool.cnf: line 22 holds \"2701O313\": the date and hour picking locks, YYMMDDHH (8 "
+      "digits) belongs there";
+  install_program_and_wrapper();
+  config.lock_time = "2701O313";  // a letter O among the digits
+  write_file("pool.cnf", session::format_configuration(config));
   std::filesystem::create_directory("temp1");
   write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
   DoorProcess door = start_door(DoorLine::terminal, board_command({"temp1"}), door_env());
@@ -555,11 +559,35 @@ TEST_F(BoardModesTest, ConsoleReportsOfARemoteSessionGoToTheConsoleLog) {
   EXPECT_EQ(count_of(door.output(), kError), 1u) << printable(door.output());
   EXPECT_THAT(door.output(), Not(HasSubstr(std::string(kError) + "\n")));
   const std::string log = read_file("$console.log");
-  EXPECT_THAT(log,
-              ::testing::MatchesRegex("[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}  Node 1  " +
-                                      std::string(kError) + "\r\n"))
+  EXPECT_THAT(log, ::testing::MatchesRegex("[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}  Node 1  "
+                                           "pool.cnf: line 22 holds \"2701O313\": [^\r\n]*\r\n"))
       << printable(log);
+  EXPECT_TRUE(log.ends_with(std::string(kError) + "\r\n")) << printable(log);
   EXPECT_THAT(read_file("$door.err"), HasSubstr(kError));
+}
+
+// Started in a directory without its configuration file (not the door's
+// directory, most likely): the door names the directory and the file it
+// looked for, and writes nothing there, neither logs nor the lock file.
+TEST_F(BoardModesTest, WithoutAConfigurationFileNothingIsWrittenInTheDirectory) {
+  install_program_and_wrapper();  // but no pool.cnf
+  std::filesystem::create_directory("temp1");
+  write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
+  const std::vector<std::string> entries = directory_entries();
+  const std::string expected = "No configuration file pool.cnf in " +
+                               std::filesystem::current_path().string() +
+                               ": the door runs in its own directory";
+  for (const bool local : {false, true}) {
+    SCOPED_TRACE(local ? "LOCAL" : "remote");
+    DoorProcess door =
+        start_door(DoorLine::terminal,
+                   board_command(local ? std::initializer_list<std::string>{"temp1", "LOCAL"}
+                                       : std::initializer_list<std::string>{"temp1"}),
+                   door_env());
+    ASSERT_TRUE(door.screen->read_until(expected, kProcessLimit)) << printable(door.output());
+    ASSERT_TRUE(exited_with(door.finish(), 99));
+    EXPECT_EQ(directory_entries(), entries);
+  }
 }
 
 // The guide's wrapper script and board command lines are the ones these

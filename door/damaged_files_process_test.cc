@@ -322,5 +322,43 @@ TEST_F(DamagedFilesTest, OnlyTheWholeNameOnLine14GetsSysopRights) {
   }
 }
 
+// On a full disk $door.err stayed empty and the fatal error was recorded
+// nowhere. $door.err on /dev/full: every write of it fails with ENOSPC.
+TEST_F(DamagedFilesTest, AnErrorLogThatCannotBeWrittenLeavesTheReportElsewhere) {
+  config.lock_time = "2701O313";
+  install();
+  std::filesystem::create_symlink("/dev/full", "$door.err");
+  const std::string report = "Unable to write $door.err: ";
+  const std::string error = "pool.cnf: line 22 holds \"2701O313\"";
+
+  // A remote caller whose line is standard error too: the console log.
+  Door remote = start_caller("Test Caller");
+  ASSERT_TRUE(remote.see(error));
+  EXPECT_TRUE(exited_with(remote.finish(), 99));
+  const std::string log = read_file("$console.log");
+  EXPECT_THAT(log, HasSubstr(report));
+  EXPECT_THAT(log.substr(log.find(report)), HasSubstr("Test Caller"));
+  EXPECT_THAT(log.substr(log.find(report)), HasSubstr(error));
+  EXPECT_THAT(remote.screen->bytes(), ::testing::Not(HasSubstr(report)));
+
+  // The sysop at the console: standard error and the console log.
+  std::filesystem::remove("$console.log");
+  Pty pty = open_pty();
+  Pipe errors = make_pipe();
+  ChildProcess sysop(
+      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
+                   {"POOLDOOR_DELAYS=off"},
+                   {{0, pty.slave.get()}, {1, pty.slave.get()}, {2, errors.write_end.get()}},
+                   true});
+  errors.write_end.reset();
+  pty.slave.reset();
+  OutputReader screen(pty.master.get());
+  OutputReader standard_error(errors.read_end.get());
+  EXPECT_TRUE(exited_with(sysop.wait(kLimit, &screen), 99));
+  ASSERT_TRUE(standard_error.read_until(report, kLimit)) << printable(standard_error.bytes());
+  EXPECT_TRUE(standard_error.read_until(error, kLimit));
+  EXPECT_THAT(read_file("$console.log"), HasSubstr(report));
+}
+
 }  // namespace
 }  // namespace pool::door::testing

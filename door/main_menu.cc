@@ -200,7 +200,9 @@ void show_file_and_pause(Visit& visit, const std::string& name) {
   visit.door.press_enter();
 }
 
-void good_bye(Visit& visit, bool* leave) {
+// G: log off (after the joke), or refused and back to the board; true when
+// the caller leaves the menu.
+bool good_bye(Visit& visit) {
   DoorServices& door = visit.door;
   const session::GoodbyeRule rule = visit.session.options.goodbye_rule();
   if (rule == session::GoodbyeRule::log_off) {
@@ -212,12 +214,152 @@ void good_bye(Visit& visit, bool* leave) {
     door.display_line("@X0AExit...stage left...");
     door.delay_ms(2500);
     door.request_logoff();
-  } else if (rule == session::GoodbyeRule::refused) {
+    return false;
+  }
+  if (rule == session::GoodbyeRule::refused) {
     door.display_line("@X0CSorry, option not supported by this system.");
     door.display_line("@X0CYou must log off normally from the board.");
     door.press_enter();
-    *leave = true;
+    return true;
   }
+  return false;
+}
+
+// The menu as the caller left it between commands.
+struct MenuState {
+  bool expert = false;  // the short expert menu instead of the full one
+};
+
+// --- the commands: each runs to its end; true when the caller leaves ----
+
+bool pick_this_week(Visit& visit, MenuState&) {
+  if (visit.session.ansi_mode) picking::run_pick_sheet(visit);
+  return false;
+}
+
+bool pick_line_mode(Visit& visit, MenuState&) {
+  picking::run_line_mode_picking(visit);
+  return false;
+}
+
+bool rankings(Visit& visit, MenuState&) {
+  const session::Configuration& config = visit.session.config;
+  show_file_and_pause(visit, config.scores_bulletin);
+  if (config.current_week >= 2) show_file_and_pause(visit, config.winners_bulletin);
+  return false;
+}
+
+bool cash_leaders(Visit& visit, MenuState&) {
+  session::clear_if_ansi(visit.door, visit.session);
+  visit.door.display_file(visit.session.config.cash_bulletin);
+  visit.door.newline();
+  visit.door.press_enter();
+  return false;
+}
+
+bool system_news(Visit& visit, MenuState&) {
+  session::Configuration& config = visit.session.config;
+  // "none" in any letter case turns the news off from now on; a path keeps
+  // the sysop's spelling, for the look-up and for the rewrite.
+  std::string setting = config.news_bulletin;
+  upcase(setting);
+  if (setting == "NONE") {
+    config.news_bulletin = setting;
+  } else {
+    show_file_and_pause(visit, config.news_bulletin);
+  }
+  return false;
+}
+
+bool next_week_picks(Visit& visit, MenuState&) {
+  picking::run_next_week_picks(visit);
+  return false;
+}
+
+bool last_week(Visit& visit, MenuState&) {
+  standings::show_last_week(visit);
+  return false;
+}
+
+bool view_all_picks(Visit& visit, MenuState&) {
+  standings::view_picks(visit);
+  return false;
+}
+
+bool help(Visit& visit, MenuState&) {
+  session::clear_if_ansi(visit.door, visit.session);
+  visit.door.display_file(visit.session.auto_magic() ? "help2" : "help");
+  visit.door.newline();
+  visit.door.press_enter();
+  return false;
+}
+
+bool full_menu(Visit&, MenuState& state) {
+  state.expert = false;
+  return false;
+}
+
+bool toggle_expert(Visit&, MenuState& state) {
+  state.expert = !state.expert;
+  return false;
+}
+
+bool quit(Visit&, MenuState&) { return true; }
+
+bool say_good_bye(Visit& visit, MenuState&) { return good_bye(visit); }
+
+bool door_maintenance(Visit& visit, MenuState&) {
+  maintenance::maintenance_menu(visit);
+  return false;
+}
+
+// The commands by their letter, as the screen texts above list them. A
+// letter that is not here does nothing.
+struct MenuCommand {
+  char letter;
+  bool (*run)(Visit& visit, MenuState& state);
+};
+
+constexpr MenuCommand kCommands[] = {
+    {'P', pick_this_week}, {'T', pick_line_mode},   {'R', rankings},      {'C', cash_leaders},
+    {'S', system_news},    {'N', next_week_picks},  {'L', last_week},     {'V', view_all_picks},
+    {'H', help},           {'M', full_menu},        {'X', toggle_expert}, {'Q', quit},
+    {'G', say_good_bye},   {'D', door_maintenance},
+};
+
+const MenuCommand* find_command(char letter) {
+  for (const MenuCommand& command : kCommands) {
+    if (command.letter == letter) return &command;
+  }
+  return nullptr;
+}
+
+// The menu's face: the full screen (ANSI), the line-mode menu or the expert
+// menu.
+void show_menu(Visit& visit, const MenuState& state) {
+  if (visit.session.ansi_mode) {
+    visit.door.clear_screen();
+    if (!state.expert) draw_full_screen_menu(visit);
+  } else if (!state.expert) {
+    show_line_mode_menu(visit);
+  }
+  if (state.expert) show_expert_menu(visit);
+}
+
+// The prompt and the caller's answer: the first letter of its first word,
+// or '\0'.
+char read_command(Visit& visit) {
+  DoorServices& door = visit.door;
+  door.show_time_status();
+  door.display(visit.session.config.allows_early_picking() ? "$YELLOW$ (H)elp, What's your play? "
+                                                           : "$YELLOW$ What's your play? ");
+  std::string line = door.input_line();
+  door.newline();
+  const std::string command_word = next_word(line).command_word;
+  // A run on another node may have turned the week over while the caller
+  // sat here: the command works on the new week and the scored record.
+  maintenance::catch_up_with_other_run(visit);
+  return command_word.empty() ? '\0' : command_word[0];
 }
 
 }  // namespace
@@ -294,92 +436,11 @@ void show_expert_menu(Visit& visit) {
 
 void run_main_menu(Visit& visit) {
   DoorServices& door = visit.door;
-  session::Session& session = visit.session;
-  session::Configuration& config = session.config;
-  bool expert = false;
+  MenuState state;
   for (;;) {
-    if (session.ansi_mode) {
-      door.clear_screen();
-      if (!expert) draw_full_screen_menu(visit);
-    } else if (!expert) {
-      show_line_mode_menu(visit);
-    }
-    if (expert) show_expert_menu(visit);
-
-    door.show_time_status();
-    door.display(config.allows_early_picking() ? "$YELLOW$ (H)elp, What's your play? "
-                                               : "$YELLOW$ What's your play? ");
-    std::string line = door.input_line();
-    door.newline();
-    const std::string command_word = next_word(line).command_word;
-    // A run on another node may have turned the week over while the caller
-    // sat here: the command works on the new week and the scored record.
-    maintenance::catch_up_with_other_run(visit);
-
-    const char command = command_word.empty() ? '\0' : command_word[0];
-    bool leave = false;
-    switch (command) {
-      case 'P':
-        if (session.ansi_mode) picking::run_pick_sheet(visit);
-        break;
-      case 'T':
-        picking::run_line_mode_picking(visit);
-        break;
-      case 'R':
-        show_file_and_pause(visit, config.scores_bulletin);
-        if (config.current_week >= 2) show_file_and_pause(visit, config.winners_bulletin);
-        break;
-      case 'C':
-        session::clear_if_ansi(door, session);
-        door.display_file(config.cash_bulletin);
-        door.newline();
-        door.press_enter();
-        break;
-      case 'S': {
-        // "none" in any letter case turns the news off from now on; a path
-        // keeps the sysop's spelling, for the look-up and for the rewrite.
-        std::string setting = config.news_bulletin;
-        upcase(setting);
-        if (setting == "NONE") {
-          config.news_bulletin = setting;
-        } else {
-          show_file_and_pause(visit, config.news_bulletin);
-        }
-        break;
-      }
-      case 'N':
-        picking::run_next_week_picks(visit);
-        break;
-      case 'L':
-        standings::show_last_week(visit);
-        break;
-      case 'V':
-        standings::view_picks(visit);
-        break;
-      case 'H':
-        session::clear_if_ansi(door, session);
-        door.display_file(session.auto_magic() ? "help2" : "help");
-        door.newline();
-        door.press_enter();
-        break;
-      case 'M':
-        expert = false;
-        break;
-      case 'X':
-        expert = !expert;
-        break;
-      case 'Q':
-        return;
-      case 'G':
-        good_bye(visit, &leave);
-        break;
-      case 'D':
-        maintenance::maintenance_menu(visit);
-        break;
-      default:
-        break;
-    }
-    if (leave) return;
+    show_menu(visit, state);
+    const MenuCommand* command = find_command(read_command(visit));
+    if (command && command->run(visit, state)) return;
     if (door.session_over() || door.minutes_left() < 1) {
       door.newline();
       return;

@@ -244,6 +244,31 @@ TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
   ASSERT_TRUE(door.ends_with(0));
 }
 
+// The built door on a terminal: an 11-digit answer at the sheet's "Press
+// Enter" leaves nothing on the prompt's row nor on the sheet's border.
+TEST_F(PickingProcessTest, ALongAnswerLeavesNothingOnTheSheet) {
+  install();
+  write_file("teams.vpm", crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)"}));
+  make_node("Test Caller", 1, 1);
+  DoorProcess door = start_on_pty(1);
+  ASSERT_TRUE(door.reach_menu("\r", 10));
+  ASSERT_TRUE(door.answer("", "P\r"));
+  ASSERT_TRUE(door.answer(kSheetPrompt, "Z\r"));
+  ASSERT_TRUE(door.answer("Press Enter", "99999999999\r"));
+  ASSERT_TRUE(door.answer(kSheetPrompt, "W\r"));
+  ASSERT_TRUE(door.screen->read_until(kLetterPrompt, kProcessLimit));
+  ScreenModel sheet;
+  sheet.feed(door.screen->bytes());
+  EXPECT_EQ(sheet.text_at(1, 64, 17), std::string(17, ' ')) << sheet.dump();
+  EXPECT_EQ(sheet.text_at(2, 1, 3), "\u250C\u2500\u2500") << sheet.dump();
+  door.type("\r");
+  ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
+  ASSERT_TRUE(door.answer("for the last game listed.", "45\r"));
+  ASSERT_TRUE(door.answer("score be?", "24\r"));
+  ASSERT_TRUE(door.answer(kMenuPrompt, "Q\r"));
+  ASSERT_TRUE(door.ends_with(0));
+}
+
 TEST_F(PickingProcessTest, TwoNodesInLineModeAtOnceKeepTheirOwnAnswers) {
   install();
   write_file("teams.vpm", crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)",

@@ -37,7 +37,14 @@ TEST_P(FreeSpaceTest, StopsBelowFiftyThousandBytes) {
   if (row.stops) {
     EXPECT_EQ(code, 0);
     EXPECT_THAT(caller.output(), HasSubstr("Insufficient Free Disk Space!"));
-    EXPECT_FALSE(std::filesystem::exists("$door.err"));
+    // The refusal is logged with the free space and the floor; nothing else
+    // of the door's files is touched.
+    EXPECT_THAT(read_file("$door.err"),
+                HasSubstr("Insufficient free disk space: " +
+                          (row.free_bytes < 0 ? std::string("the free space cannot be had")
+                                              : std::to_string(row.free_bytes) + " bytes free") +
+                          ", the door needs 50000"));
+    EXPECT_FALSE(std::filesystem::exists("pool.vpm"));
   } else {
     EXPECT_EQ(code, 99);
     EXPECT_THAT(caller.output(), Not(HasSubstr("Insufficient Free Disk Space!")));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "files/door_exit.h"
@@ -192,6 +193,11 @@ void DoorFiles::report_error(std::string_view reason, std::string_view name,
                              std::string_view operation) {
   reports_.console(" DOS error [" + std::string(reason) + "] on file [" + std::string(name) +
                    "] during [" + std::string(operation) + "]");
+}
+
+void DoorFiles::report_error(int error_number, std::string_view name, std::string_view operation) {
+  reports_.console(" DOS error [" + error_reason(error_number) + "] on file [" + std::string(name) +
+                   "] during [" + std::string(operation) + "]: " + std::strerror(error_number));
 }
 
 void DoorFiles::fatal(std::string_view error) {

@@ -128,9 +128,10 @@ class DoorFiles {
 
   // " DOS error [reason] on file [name] during [operation]" on the console.
   void report_error(std::string_view reason, std::string_view name, std::string_view operation);
-  void report_error(int error_number, std::string_view name, std::string_view operation) {
-    report_error(error_reason(error_number), name, operation);
-  }
+  // From an errno: the reason, and the system's own words for it after the
+  // line (" DOS error [28] on file [x] during [write]: No space left on
+  // device").
+  void report_error(int error_number, std::string_view name, std::string_view operation);
   [[noreturn]] void fatal(std::string_view error);
 
   // Takes the lock between nodes, waiting as long as it takes (without

@@ -213,10 +213,37 @@ TEST(DoorFilesAlone, ReportsGoToTheConsoleAndTheLog) {
   EXPECT_EQ(read_whole_file(files, "pool.cnf"), "line\r\n");
   std::filesystem::create_directory("cash.bul");
   EXPECT_EQ(exit_code_of([&] { files.create_empty("cash.bul"); }), 99);
-  EXPECT_TRUE(contains(out.str(), " DOS error [21] on file [cash.bul] during [create]\n"))
+  // The error number as the report has always given it, then the system's
+  // own words for it.
+  EXPECT_TRUE(
+      contains(out.str(), " DOS error [21] on file [cash.bul] during [create]: Is a directory\n"))
       << out.str();
   const std::string log = read_file("$door.err");
   EXPECT_TRUE(contains(log, "  Node 0    poolbull  Unable to create file cash.bul\r\n")) << log;
+}
+
+TEST(DoorFilesAlone, ErrorReportsAddTheSystemsWordsForTheError) {
+  testing::TempDir dir;
+  testing::FakeClock clock;
+  std::ostringstream out;
+  ConsoleFileReports reports(out, posix_file_system(), clock, "poolbull");
+  DoorFiles files(posix_file_system(), clock, reports, {1, false});
+  const struct {
+    int error;
+    const char* line;
+  } cases[] = {
+      {ENOSPC, " DOS error [28] on file [pool.vpm] during [write]: No space left on device\n"},
+      {EACCES, " DOS error [ACCESS DENIED] on file [pool.vpm] during [write]: Permission denied\n"},
+      {ENOENT,
+       " DOS error [FILE NOT FOUND] on file [pool.vpm] during [write]: No such file or "
+       "directory\n"},
+      {EIO, " DOS error [5] on file [pool.vpm] during [write]: Input/output error\n"},
+  };
+  for (const auto& row : cases) {
+    out.str("");
+    files.report_error(row.error, "pool.vpm", "write");
+    EXPECT_EQ(out.str(), row.line);
+  }
 }
 
 // The door's file operations on names in any letter case.

@@ -1,6 +1,7 @@
 #include "files/error_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace pool::door::files {
 
@@ -23,10 +24,22 @@ std::string error_log_line(std::time_t when, int node, std::string_view caller,
          std::string(title.substr(0, 20)) + "  " + std::string(error) + "\r\n";
 }
 
-void append_error_log(FileSystem& system, std::string_view line) {
+bool append_error_log(FileSystem& system, std::string_view line) {
   int error = 0;
   UniqueFd log = system.open(kErrorLogFile, O_WRONLY | O_CREAT | O_APPEND, &error);
-  if (log) system.write_all(log.get(), line);
+  return log && system.write_all(log.get(), line) == 0;
+}
+
+bool standard_error_is_callers_line() {
+  struct stat err {};
+  if (::fstat(2, &err) != 0) return false;
+  for (int fd : {0, 1}) {
+    struct stat other {};
+    if (::fstat(fd, &other) != 0) continue;
+    if (err.st_dev == other.st_dev && err.st_ino == other.st_ino) return true;
+    if (S_ISCHR(err.st_mode) && S_ISCHR(other.st_mode) && err.st_rdev == other.st_rdev) return true;
+  }
+  return S_ISSOCK(err.st_mode);
 }
 
 }  // namespace pool::door::files

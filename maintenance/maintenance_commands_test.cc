@@ -314,5 +314,19 @@ TEST_F(MaintenanceCommandsTest, FreeDiskSpaceOnlyOnTheLocalConsole) {
   EXPECT_EQ(session.config.lock_state, "LOCKED");
 }
 
+// 77 GB free showed as 21474836: capped at 2^31-1, then cut to 8 digits.
+TEST_F(MaintenanceCommandsTest, FreeDiskSpaceIsTheRealFigure) {
+  session.sysop_rights = true;
+  for (const std::int64_t free_bytes :
+       {std::int64_t{77} * 1000 * 1000 * 1000, std::int64_t{2147483648}, std::int64_t{123456789}}) {
+    console.str("");
+    file_system.set_free_space(free_bytes);
+    caller.line("Q");
+    maintenance_menu(visit());
+    EXPECT_THAT(console.str(),
+                HasSubstr("    Free Disk Space = " + std::to_string(free_bytes) + " Bytes"));
+  }
+}
+
 }  // namespace
 }  // namespace pool::maintenance

@@ -44,7 +44,8 @@ void show_menu(Visit& visit) {
     door.newline();
   }
   door.newline();
-  door.local_console("    Free Disk Space = " + door::long_text(door.files().disk_free(0)) +
+  // The real figure: long_text keeps 8 digits, and disk_free stops at 2^31-1.
+  door.local_console("    Free Disk Space = " + std::to_string(door.files().free_bytes()) +
                      " Bytes");
 }
 

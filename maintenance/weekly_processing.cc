@@ -17,6 +17,7 @@
 #include "maintenance/view_results.h"
 #include "maintenance/week_team_records.h"
 #include "maintenance/weekly_winner.h"
+#include "players/player_store.h"
 #include "players/roster.h"
 #include "services/number_text.h"
 #include "standings/pick_listing.h"
@@ -61,6 +62,19 @@ struct ScoringWalk {
   // The guesses each scored player made for this week, from before the
   // reset carried next week's early picks in.
   std::unordered_map<std::string, Guesses> scored_guesses;
+  // Every roster player's record as the walk left it, by stored name: the
+  // winner and the view of the results are found from these instead of
+  // reading every record again (nothing later in the run changes them).
+  struct Standing {
+    std::string name;  // the record's name
+    std::int16_t week_points = 0;
+    Guesses guesses;  // the record's guesses after the walk
+  };
+  std::unordered_map<std::string, Standing> after_walk;
+
+  const Standing& of(const std::string& roster_name) const {
+    return after_walk.at(std::string(players::stored_form(roster_name)));
+  }
 };
 
 ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
@@ -83,6 +97,8 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
   door.delay_ms(1000);
 
   ScoringWalk walk;
+  walk.scored_guesses.reserve(roster.size());
+  walk.after_walk.reserve(roster.size());
   std::int16_t best_season_points = 0;
   std::int32_t best_cash = players::kStartingCash;
   // The leaders are the first players to reach the best figures, strictly
@@ -103,6 +119,8 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
       last_scored = record;
     }
     ++record.weeks_scored;
+    walk.after_walk[std::string(players::stored_form(name))] = {
+        record.name, record.week_points, Guesses{record.total_guess, record.home_guess}};
     if (!session.auto_magic()) door.display_line("@X0EComputing @X0A" + name);
 
     standings.push_back(standings_of(record));
@@ -146,8 +164,7 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
 }
 
 // The weekly winner; nothing when no candidate is left.
-std::optional<std::string> find_weekly_winner(Visit& visit, players::RecordIndex& index,
-                                              const std::vector<std::string>& roster,
+std::optional<std::string> find_weekly_winner(Visit& visit, const std::vector<std::string>& roster,
                                               const ScoringWalk& walk,
                                               const WeekRunValues& values) {
   door::DoorServices& door = visit.door;
@@ -155,12 +172,10 @@ std::optional<std::string> find_weekly_winner(Visit& visit, players::RecordIndex
   std::vector<week_files::WinnerCandidate> candidates;
   for (const std::string& name : roster) {
     door.display(".");
-    const players::PlayerRecord& record = index.find_or_enrol(visit, name);
+    const ScoringWalk::Standing& record = walk.of(name);
     if (record.week_points != values.week_high) continue;
     const auto scored = walk.scored_guesses.find(record.name);
-    const Guesses guesses = scored != walk.scored_guesses.end()
-                                ? scored->second
-                                : Guesses{record.total_guess, record.home_guess};
+    const Guesses guesses = scored != walk.scored_guesses.end() ? scored->second : record.guesses;
     candidates.push_back({record.name, guesses.total, guesses.home});
   }
   show_dots(door, candidates.size());
@@ -218,15 +233,15 @@ void turn_the_week_over(Visit& visit, players::RecordIndex& index) {
   door.display_line(".");
 }
 
-void write_view_results(Visit& visit, players::RecordIndex& index,
-                        const std::vector<std::string>& roster, const WeekRunValues& values) {
+void write_view_results(Visit& visit, const std::vector<std::string>& roster,
+                        const ScoringWalk& walk, const WeekRunValues& values) {
   door::DoorServices& door = visit.door;
   door.display("@X0EWriting View Results");
   std::vector<std::int16_t> week_points;
   week_points.reserve(roster.size());
   for (const std::string& name : roster) {
     door.display(".");
-    week_points.push_back(index.find_or_enrol(visit, name).week_points);
+    week_points.push_back(walk.of(name).week_points);
   }
   week_files::write_whole_file(
       door.files(), standings::kViewOldFile,
@@ -296,7 +311,7 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   const ScoringWalk walk = score_every_player(visit, index, roster, values);
 
   const std::string winner_name = announce_weekly_winner(
-      visit, index, find_weekly_winner(visit, index, roster, walk, values), walk, values);
+      visit, index, find_weekly_winner(visit, roster, walk, values), walk, values);
   standings::rank_standings(visit, standings::StandingsKind::points);
   standings::rank_standings(visit, standings::StandingsKind::cash);
   put_leader_first(visit);
@@ -311,7 +326,7 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
 
   index.find_or_enrol(visit, name_before_run);
 
-  write_view_results(visit, index, roster, values);
+  write_view_results(visit, roster, walk, values);
 
   index.find_or_enrol(visit, session.own_name);
   door.files().remove(standings::kViewFile);

@@ -35,6 +35,10 @@ constexpr const char* kInvalidSelection =
     "$RED$Invalid Selection! $YELLOW$ Game @X0DLetter@X0E, (@X0CW@X0E)ager, (@X0CT@X0E)ie or "
     "(@X0CQ@X0E)uit @X0D    Press Enter ";
 
+// An answer to the "Press Enter" notices of row 1: what the next prompt
+// clears after them.
+constexpr std::size_t kPauseAnswerChars = 3;
+
 struct Sheet {
   Visit& visit;
   std::vector<SheetGame> games;
@@ -147,7 +151,8 @@ void invalid_selection(door::DoorServices& door) {
   door.cursor_to(1, 1);
   door.local_clear_eol();
   door.display(kInvalidSelection);
-  door.input_line();
+  // The answer starts in column 75; the next prompt blanks up to column 77.
+  door.input_line(kPauseAnswerChars);
 }
 
 // Row 1 with the prompt (or the lock notice); returns the command letter,

@@ -332,6 +332,56 @@ TEST_F(PickSheetTest, AnUnknownCommandShowsInvalidSelectionAndWaits) {
   EXPECT_EQ(record().picks[0], "V") << "the line after Enter was a new command";
 }
 
+// Long answers on row 1: whatever was typed, the next prompt's row reads
+// that prompt alone and the sheet's top border under it is whole (an
+// answer longer than what the code clears after it stayed on the row, and
+// one past the last column ran onto the border).
+TEST_F(PickSheetTest, LongAnswersOnTheTopRowLeaveNothingBehind) {
+  const std::string eleven(11, '9');
+  const std::string twenty(20, '9');
+  const std::string command_prompt = "Select (Game Letter) (T)ie (W)ager (Q)uit >";
+  const std::string letter_prompt =
+      "WAGERING Enabled...  Letter of Game to bet on?  (Enter=Quit)  >";
+  const struct {
+    const char* name;
+    std::string keys;         // the answers, up to the prompt looked at
+    std::string_view marker;  // that prompt: its n-th showing
+    int n;
+    std::string row1;   // what row 1 then reads
+    const char* leave;  // the keys that leave the sheet from there
+  } rows[] = {
+      {"an unknown command of 11 digits, then 11 at Press Enter", eleven + "\r" + eleven + "\r",
+       kPromptEnd, 2, "(0 used, 60 left)   " + command_prompt, "Q\r"},
+      {"20 characters at the command prompt", "B" + twenty + "\r", kPromptEnd, 2,
+       "(0 used, 60 left)   " + command_prompt, "Q\r"},
+      {"20 characters at the letter prompt", "W\r" + twenty + "\r", "(Enter=Quit)", 2,
+       letter_prompt, "\rQ\r"},
+      {"11 digits at the small bet's Press Enter", "W\rA\r5\r" + eleven + "\r", "(Enter=Quit)", 2,
+       letter_prompt, "\rQ\r"},
+  };
+  week_of(3);
+  record().total_guess = 8;  // Q leaves at once
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    caller.keys(row.keys).keys(row.leave);
+    run();
+    // The screen as the cursor goes to the prompt's answer column.
+    const std::string sent = caller.take_new_output();
+    std::size_t at = 0;
+    for (int i = 0; i < row.n && at != std::string::npos; ++i) {
+      at = sent.find(row.marker, i == 0 ? 0 : at + 1);
+    }
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t asked = sent.find("\x1b[1;64f", at);
+    ASSERT_NE(asked, std::string::npos);
+    door::testing::ScreenModel model;
+    model.feed(std::string_view(sent).substr(0, asked));
+    EXPECT_EQ(model.row_text(1), row.row1) << model.dump();
+    EXPECT_EQ(model.row_text(2), border("┌", "┬", "┐")) << model.dump();
+    EXPECT_EQ(caller.keys_left(), 0u);
+  }
+}
+
 TEST_F(PickSheetTest, ACallerWithoutPicksStartsOnTheHomeTeams) {
   week_of(3);
   session.config.reset_picks = "NULL";

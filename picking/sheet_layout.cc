@@ -128,10 +128,12 @@ void redraw_pick_cell(door::DoorServices& door, int row, const SheetGame& game,
 
 std::string read_top_command(door::DoorServices& door) {
   door.cursor_to(64, 1);
-  std::string line = door.input_line();
+  // No longer than the blanks below clear: a longer answer stayed on the
+  // row, and one past the last column ran onto the sheet's border.
+  std::string line = door.input_line(kTopAnswerChars);
   door.newline();
   door.cursor_to(64, 1);
-  door.display(std::string(12, ' '));
+  door.display(std::string(kTopAnswerChars, ' '));
   return line;
 }
 

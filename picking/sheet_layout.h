@@ -56,8 +56,9 @@ void draw_tie_breaker(door::DoorServices& door, int row, std::int16_t value);
 // column 65, then the chosen team's name or "Tie Game".
 void redraw_pick_cell(door::DoorServices& door, int row, const SheetGame& game,
                       std::string_view pick);
-// The answer to a prompt on row 1: the line typed at column 64, those 12
-// columns blanked again.
+// The answer to a prompt on row 1: the line typed at column 64, at most 12
+// characters, those 12 columns blanked again.
+inline constexpr std::size_t kTopAnswerChars = 12;
 std::string read_top_command(door::DoorServices& door);
 
 }  // namespace pool::picking

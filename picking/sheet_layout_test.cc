@@ -22,6 +22,7 @@ struct Game {
 
 std::vector<Game> plain(const std::vector<SheetGame>& games) {
   std::vector<Game> out;
+  out.reserve(games.size());
   for (const SheetGame& game : games) {
     out.push_back({game.letter, game.visitor, game.visitor_record, game.home, game.home_record});
   }

@@ -50,7 +50,8 @@ std::string ask_wager_amount(door::DoorServices& door, const SheetRows& rows, in
 void refuse_small_bet(door::DoorServices& door) {
   door.cursor_to(1, 1);
   door.display("@X0CThis is not horse racing, bet some real money! @X0D (Press Enter)       ");
-  door.input_line();
+  // The answer starts in column 69; the field's erasing blanks end at 71.
+  door.input_line(3);
 }
 
 // The wager cell shows $0 again.

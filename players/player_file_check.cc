@@ -1,5 +1,8 @@
 #include "players/player_file_check.h"
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <unordered_set>
 
 #include "files/text_file.h"
@@ -28,6 +31,17 @@ std::string upper(std::string_view text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return out;
+}
+
+// A one-letter field as the door writes it: a length of 0 or 1, a
+// printable letter. (The quick test of every field of every record; the
+// text of what is wrong is made only for a field that fails it.)
+bool letter_field_sound(std::string_view record, std::size_t offset) {
+  const auto length = static_cast<unsigned char>(record[offset]);
+  if (length > 1) return false;
+  if (length == 0) return true;
+  const auto letter = static_cast<unsigned char>(record[offset + 1]);
+  return !control_byte(letter) && letter < 0x80;
 }
 
 // The one-letter fields of a record: the three pick arrays, then played.
@@ -84,10 +98,41 @@ std::optional<std::string> roster_damage(std::string_view bytes) {
   return std::nullopt;
 }
 
+namespace {
+
+// Every field record_damage looks at is as the door writes it. One pass
+// without a branch per field, since it runs for every record of the file at
+// every visit; record_damage says what is wrong only when this fails.
+bool record_sound(std::string_view record) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(record.data());
+  const unsigned length = bytes[layout::name];
+  if (length > kNameLength) return false;
+  unsigned bad = 0;
+  for (unsigned i = 1; i <= length; ++i) {
+    bad |= static_cast<unsigned>(control_byte(bytes[layout::name + i]));
+  }
+  // A letter field: a length of 0, or of 1 and a letter from 0x20 to 0x7E.
+  auto letter_bad = [bytes](std::size_t offset) {
+    const unsigned field_length = bytes[offset];
+    const unsigned letter = bytes[offset + 1];
+    return static_cast<unsigned>(field_length > 1) |
+           static_cast<unsigned>(field_length == 1 && (letter < 0x20 || letter >= 0x7f));
+  };
+  for (std::size_t game = 0; game < static_cast<std::size_t>(kGames); ++game) {
+    bad |= letter_bad(layout::picks + 2 * game) | letter_bad(layout::last_picks + 2 * game) |
+           letter_bad(layout::next_picks + 2 * game);
+  }
+  bad |= letter_bad(layout::played);
+  return bad == 0;
+}
+
+}  // namespace
+
 std::optional<std::string> record_damage(std::string_view record) {
   if (record.size() != kRecordSize) {
     return "the record is not " + std::to_string(kRecordSize) + " bytes";
   }
+  if (record_sound(record)) return std::nullopt;
   const auto length = static_cast<unsigned char>(record[layout::name]);
   if (length > kNameLength) return "the name has a length of " + std::to_string(length);
   for (std::size_t i = 1; i <= length; ++i) {
@@ -102,11 +147,13 @@ std::optional<std::string> record_damage(std::string_view record) {
                 {layout::next_picks, "a next week's pick"}};
   for (const auto& array : arrays) {
     for (int game = 0; game < kGames; ++game) {
-      if (auto damage = letter_field_damage(record, array.offset + 2 * game, array.field)) {
-        return damage;
+      const std::size_t offset = array.offset + 2 * game;
+      if (!letter_field_sound(record, offset)) {
+        return letter_field_damage(record, offset, array.field);
       }
     }
   }
+  if (letter_field_sound(record, layout::played)) return std::nullopt;
   return letter_field_damage(record, layout::played, "the played mark");
 }
 
@@ -122,86 +169,194 @@ std::string listed_names(const std::vector<std::string>& names) {
   return out;
 }
 
+namespace {
+
+// The check of pool.vpm, fed its whole records in file order (in one piece
+// or in many) and then its torn tail. The records are compared on their raw
+// bytes (record_damage has made sure each name is at most 25 bytes) and
+// walked beside the roster: the door adds a player's record and then his
+// roster line, so records and roster lines mostly come in the same order
+// and a name matched there needs no look-up. The sets are built only for
+// what does not match so; nothing of a matched record is kept.
+class RecordWalk {
+ public:
+  RecordWalk(const std::vector<std::string>& roster, const std::vector<std::string>& team_names,
+             std::size_t whole, std::string_view look_for = {})
+      : whole_(whole), look_for_(look_for), key_matched_(roster.size(), false) {
+    keys_.reserve(roster.size());
+    for (const std::string& name : roster) keys_.push_back(stored_form(name));
+    for (const std::string& team : team_names) teams_.insert(upper(stored_form(team)));
+  }
+
+  // One whole record; false (check.damage set) when it is damaged.
+  bool add(std::string_view record, PlayerFileCheck& check) {
+    const std::size_t number = records_++;
+    if (auto damage = record_damage(record)) {
+      check.damage = where() + "record " + std::to_string(number + 1) + " of " +
+                     std::to_string(whole_) + " is no record the door writes: " + *damage;
+      return false;
+    }
+    const std::string_view name =
+        record.substr(layout::name + 1, static_cast<unsigned char>(record[layout::name]));
+    if (name == "*") return true;
+    if (!look_for_.empty() && !check.looked_for_at && name == look_for_) {
+      check.looked_for_at = static_cast<std::int32_t>(number);
+    }
+    if (next_key_ < keys_.size() && keys_[next_key_] == name) {
+      key_matched_[next_key_++] = true;
+      return true;
+    }
+    const bool team_mark = record[layout::picks] == 1 && record[layout::picks + 1] == *kTeamMark;
+    unmatched_.push_back(
+        {std::string(name), team_mark || (!teams_.empty() && teams_.contains(upper(name)))});
+    return true;
+  }
+
+  // After the last whole record: the torn tail (maybe empty) and the roster.
+  void finish(std::string_view tail, PlayerFileCheck& check) {
+    for (const Unmatched& record : unmatched_) {
+      if (record.team) continue;
+      if (!on_roster_) on_roster_.emplace(keys_.begin(), keys_.end());
+      if (!on_roster_->contains(record.name)) check.off_roster.push_back(record.name);
+    }
+    if (!tail.empty()) {
+      bool whole_name = false;
+      const std::string name = torn_name(tail, &whole_name);
+      for (const std::string_view key : keys_) {
+        const bool same = whole_name ? key == name : key.starts_with(name) && !name.empty();
+        if (same && !has_record(key)) {
+          check.damage = where() + "the file ends inside the record of " + std::string(key) +
+                         ", a player on " + kRosterFile + " (" + std::to_string(tail.size()) +
+                         " of its " + std::to_string(kRecordSize) + " bytes are there)";
+          return;
+        }
+      }
+    }
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      if (key_matched_[i] || has_record(keys_[i])) continue;
+      if (seen.insert(keys_[i]).second) check.missing.emplace_back(keys_[i]);
+    }
+    if (check.missing.size() > 1) {
+      if (!on_roster_) on_roster_.emplace(keys_.begin(), keys_.end());
+      check.damage = where() +
+                     (check.missing.size() == on_roster_->size()
+                          ? "none of the " + std::to_string(on_roster_->size()) + " players of " +
+                                kRosterFile + " has a record: "
+                          : std::to_string(check.missing.size()) + " players of " + kRosterFile +
+                                " have no record: ") +
+                     listed_names(check.missing);
+    }
+  }
+
+ private:
+  struct Unmatched {
+    std::string name;
+    bool team = false;
+  };
+  static std::string where() { return std::string(kPlayerFile) + ": "; }
+  bool has_record(std::string_view key) {
+    if (!with_record_) {
+      with_record_.emplace();
+      for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (key_matched_[i]) with_record_->insert(keys_[i]);
+      }
+      for (const Unmatched& record : unmatched_) with_record_->insert(record.name);
+    }
+    return with_record_->contains(key);
+  }
+
+  std::size_t whole_;
+  std::string_view look_for_;
+  std::size_t records_ = 0;
+  std::vector<std::string_view> keys_;  // the roster's names as stored
+  std::vector<bool> key_matched_;
+  std::size_t next_key_ = 0;
+  std::unordered_set<std::string> teams_;
+  std::vector<Unmatched> unmatched_;  // in file order
+  std::optional<std::unordered_set<std::string_view>> on_roster_;
+  std::optional<std::unordered_set<std::string_view>> with_record_;
+};
+
+// The damage of a pool.vpm without a whole record while the roster names
+// players; nothing otherwise.
+std::optional<std::string> empty_file_damage(bool missing, const std::vector<std::string>& roster,
+                                             std::size_t whole) {
+  if (roster.empty() || whole > 0) return std::nullopt;
+  return std::string(kPlayerFile) + ": " +
+         (missing ? "the file is missing" : "the file holds no record") + ", but " + kRosterFile +
+         " names " + std::to_string(roster.size()) + (roster.size() == 1 ? " player" : " players");
+}
+
+constexpr std::size_t kCheckRecords = 256;  // records per read of pool.vpm
+
+}  // namespace
+
 PlayerFileCheck check_player_file(const std::optional<std::string>& pool_bytes,
                                   const std::vector<std::string>& roster,
                                   const std::vector<std::string>& team_names) {
   PlayerFileCheck check;
-  const std::string where = std::string(kPlayerFile) + ": ";
-  std::unordered_set<std::string> on_roster;
-  for (const std::string& name : roster) on_roster.insert(std::string(stored_form(name)));
-  std::unordered_set<std::string> teams;
-  for (const std::string& team : team_names) teams.insert(upper(stored_form(team)));
-
   const std::string_view bytes = pool_bytes ? std::string_view(*pool_bytes) : std::string_view();
   const std::size_t whole = bytes.size() / kRecordSize;
-  if (!roster.empty() && whole == 0) {
-    check.damage = where + (pool_bytes ? "the file holds no record" : "the file is missing") +
-                   ", but " + std::string(kRosterFile) + " names " + std::to_string(roster.size()) +
-                   (roster.size() == 1 ? " player" : " players");
-    return check;
-  }
-
-  std::unordered_set<std::string> with_record;
+  if ((check.damage = empty_file_damage(!pool_bytes, roster, whole))) return check;
+  RecordWalk walk(roster, team_names, whole);
   for (std::size_t number = 0; number < whole; ++number) {
-    const std::string_view bytes_of = bytes.substr(number * kRecordSize, kRecordSize);
-    if (auto damage = record_damage(bytes_of)) {
-      check.damage = where + "record " + std::to_string(number + 1) + " of " +
-                     std::to_string(whole) + " is no record the door writes: " + *damage;
-      return check;
-    }
-    const std::optional<PlayerRecord> record = decode_record(bytes_of);
-    if (record->name == "*") continue;
-    with_record.insert(record->name);
-    const bool team = record->picks[0] == kTeamMark || teams.contains(upper(record->name));
-    if (!team && !on_roster.contains(record->name)) check.off_roster.push_back(record->name);
+    if (!walk.add(bytes.substr(number * kRecordSize, kRecordSize), check)) return check;
   }
-
-  if (const std::string_view tail = bytes.substr(whole * kRecordSize); !tail.empty()) {
-    bool whole_name = false;
-    const std::string name = torn_name(tail, &whole_name);
-    for (const std::string& line : roster) {
-      const std::string_view key = stored_form(line);
-      const bool same = whole_name ? key == name : key.starts_with(name) && !name.empty();
-      if (same && !with_record.contains(std::string(key))) {
-        check.damage = where + "the file ends inside the record of " + std::string(key) +
-                       ", a player on " + kRosterFile + " (" + std::to_string(tail.size()) +
-                       " of its " + std::to_string(kRecordSize) + " bytes are there)";
-        return check;
-      }
-    }
-  }
-
-  std::unordered_set<std::string> seen;
-  for (const std::string& line : roster) {
-    const std::string key(stored_form(line));
-    if (!with_record.contains(key) && seen.insert(key).second) check.missing.push_back(key);
-  }
-  if (check.missing.size() > 1) {
-    check.damage = where +
-                   (check.missing.size() == on_roster.size()
-                        ? "none of the " + std::to_string(on_roster.size()) + " players of " +
-                              kRosterFile + " has a record: "
-                        : std::to_string(check.missing.size()) + " players of " + kRosterFile +
-                              " have no record: ") +
-                   listed_names(check.missing);
-  }
+  walk.finish(bytes.substr(whole * kRecordSize), check);
   return check;
 }
 
 PlayerFileCheck check_player_files(door::files::DoorFiles& files,
-                                   const std::vector<std::string>& team_names) {
+                                   const std::vector<std::string>& team_names,
+                                   std::string_view look_for) {
+  door::files::FileLock consistent = files.lock_shared();
   std::string roster_bytes;
-  std::optional<std::string> pool_bytes;
-  {
-    door::files::FileLock consistent = files.lock_shared();
-    if (files.exists(kRosterFile)) roster_bytes = door::files::read_whole_file(files, kRosterFile);
-    if (files.exists(kPlayerFile)) pool_bytes = door::files::read_whole_file(files, kPlayerFile);
-  }
+  if (files.exists(kRosterFile)) roster_bytes = door::files::read_whole_file(files, kRosterFile);
   if (auto damage = roster_damage(roster_bytes)) files.fatal(*damage);
   std::vector<std::string> roster;
   door::files::TextReader reader(roster_bytes);
   while (!reader.at_end()) roster.push_back(reader.read_line(kNameLength));
-  PlayerFileCheck check = check_player_file(pool_bytes, roster, team_names);
+
+  // pool.vpm a few records at a time: a large board's file is never held
+  // whole.
+  PlayerFileCheck check;
+  look_for = stored_form(look_for);
+  check.looked = !look_for.empty();
+  const std::string path = files.resolve_name(kPlayerFile);
+  bool missing = false;
+  door::files::UniqueFd fd = files.open_shared(path, O_RDONLY, "open", &missing);
+  if (!fd && !missing) files.fatal("Unable to open file " + path);
+  door::files::FileSystem& system = files.system();
+  const std::int64_t size = fd ? system.size(fd.get()) : 0;
+  const std::size_t whole = size > 0 ? static_cast<std::size_t>(size) / kRecordSize : 0;
+  if ((check.damage = empty_file_damage(missing, roster, whole))) files.fatal(*check.damage);
+  RecordWalk walk(roster, team_names, whole, look_for);
+  std::string chunk;
+  auto read = [&](std::size_t offset, std::size_t bytes) {
+    chunk.clear();
+    if (const int error =
+            system.read_at(fd.get(), static_cast<std::int64_t>(offset), bytes, &chunk);
+        error != 0) {
+      files.report_error(error, path, "read");
+      files.fatal("Unable to read file " + path);
+    }
+  };
+  for (std::size_t first = 0; first < whole; first += kCheckRecords) {
+    const std::size_t count = std::min(kCheckRecords, whole - first);
+    read(first * kRecordSize, count * kRecordSize);
+    const std::size_t got = chunk.size() / kRecordSize;
+    for (std::size_t i = 0; i < got; ++i) {
+      if (!walk.add(std::string_view(chunk).substr(i * kRecordSize, kRecordSize), check)) {
+        files.fatal(*check.damage);
+      }
+    }
+  }
+  chunk.clear();
+  if (fd && static_cast<std::size_t>(size) > whole * kRecordSize) {
+    read(whole * kRecordSize, static_cast<std::size_t>(size) - whole * kRecordSize);
+  }
+  walk.finish(chunk, check);
   if (check.damage) files.fatal(*check.damage);
   return check;
 }

@@ -8,6 +8,7 @@
 // The pure checks work on bytes; check_player_files reads the files.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ struct PlayerFileCheck {
   // Player records whose name is not on the roster (teams excluded): maybe
   // players the sysop took off it, maybe a roster cut at a line end.
   std::vector<std::string> off_roster;
+  // When the check was asked to look for a name on the way: whether it was
+  // looked for, and the number of its first record (nothing: no record).
+  bool looked = false;
+  std::optional<std::int32_t> looked_for_at;
 };
 
 // pool.vpm's bytes against the roster's names (each cut to 25, as stored).
@@ -59,7 +64,10 @@ std::string listed_names(const std::vector<std::string>& names);
 
 // Reads users.vpm and pool.vpm under a shared lock and checks both. Fatal
 // (the fatal error path, nothing written) on damage to either.
+// look_for (not empty): a name (as stored) whose record the walk notes,
+// so that the visit need not scan the file for it again.
 PlayerFileCheck check_player_files(door::files::DoorFiles& files,
-                                   const std::vector<std::string>& team_names = {});
+                                   const std::vector<std::string>& team_names = {},
+                                   std::string_view look_for = {});
 
 }  // namespace pool::players

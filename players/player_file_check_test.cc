@@ -179,6 +179,56 @@ TEST(PlayerFileCheck, NamesTheRosterNameWithoutARecordAndTheRecordsOffTheRoster)
   EXPECT_TRUE(long_name.off_roster.empty());
 }
 
+// The roster and the records in other orders than the door makes them: a
+// reused free record, a roster line twice, a record of a player taken off
+// the roster, teams between players. What is missing and what is off the
+// roster does not depend on the order.
+TEST(PlayerFileCheck, RecordsAndRosterInAnyOrder) {
+  const struct {
+    const char* name;
+    std::string pool;
+    std::vector<std::string> roster;
+    std::vector<std::string> missing;
+    std::vector<std::string> off_roster;
+  } cases[] = {
+      {"same order", pool_bytes({"ANN", "BOB", "CAT"}), {"ANN", "BOB", "CAT"}, {}, {}},
+      {"a free record reused",
+       pool_bytes({"ANN", "DAN", "BOB", "CAT"}),
+       {"ANN", "BOB", "CAT", "DAN"},
+       {},
+       {}},
+      {"reversed", pool_bytes({"CAT", "BOB", "ANN"}), {"ANN", "BOB", "CAT"}, {}, {}},
+      {"a roster line twice", pool_bytes({"ANN", "BOB"}), {"ANN", "BOB", "ANN"}, {}, {}},
+      {"teams between players",
+       pool_bytes({"ANN"}) + encode_record(team_record("BEARS")) + pool_bytes({"BOB", "CAT"}),
+       {"ANN", "BOB", "CAT"},
+       {},
+       {}},
+      {"one roster name without a record",
+       pool_bytes({"ANN", "CAT"}),
+       {"ANN", "BOB", "CAT"},
+       {"BOB"},
+       {}},
+      {"records off the roster, in file order",
+       pool_bytes({"ZED", "ANN", "YAN", "BOB"}),
+       {"ANN", "BOB"},
+       {},
+       {"ZED", "YAN"}},
+      {"the newest player's roster line missing",
+       pool_bytes({"ANN", "BOB", "NEW"}),
+       {"ANN", "BOB"},
+       {},
+       {"NEW"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const PlayerFileCheck check = check_player_file(row.pool, row.roster);
+    EXPECT_FALSE(check.damage) << *check.damage;
+    EXPECT_EQ(check.missing, row.missing);
+    EXPECT_EQ(check.off_roster, row.off_roster);
+  }
+}
+
 TEST(PlayerFileCheck, ListsAFewNamesAndCountsTheRest) {
   EXPECT_EQ(listed_names({"ANN"}), "ANN");
   EXPECT_EQ(listed_names({"A", "B", "C", "D", "E"}), "A, B, C, D, E");

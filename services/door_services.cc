@@ -395,7 +395,10 @@ class KeySequenceSkipper {
 };
 }  // namespace
 
-std::string DoorServices::input_line() {
+std::string DoorServices::input_line() { return input_line(kInputLimit); }
+
+std::string DoorServices::input_line(std::size_t max_length) {
+  max_length = std::min(max_length, kInputLimit);
   std::string input_buffer;
   unsigned char key = 0;
   KeySequenceSkipper sequences;
@@ -413,7 +416,7 @@ std::string DoorServices::input_line() {
         send("\b \b");
       }
     } else if (key >= 32) {
-      if (input_buffer.size() < kInputLimit) {
+      if (input_buffer.size() < max_length) {
         input_buffer.push_back(static_cast<char>(key));
         send(std::string(1, static_cast<char>(key)));
       } else {
@@ -579,7 +582,18 @@ void DoorServices::fatal_error(std::string_view error) {
   in_fatal_ = true;
   // No other node waits on this one while the report is read.
   files_.release_locks();
-  files::append_error_log(files_.system(), error_log_line(error));
+  const std::string report = error_log_line(error);
+  if (!files::append_error_log(files_.system(), report)) {
+    // The error would be recorded nowhere (a full disk leaves $door.err
+    // empty): the console log and standard error get the report instead,
+    // standard error unless it is the caller's line.
+    const std::string unlogged = std::string("Unable to write ") + files::kErrorLogFile + ": " +
+                                 report.substr(0, report.size() - 2);
+    append_console_log(files_.system(), console_log_line(clock_.wall_now(), node(), unlogged));
+    if (settings_.local || !files::standard_error_is_callers_line()) {
+      std::cerr << unlogged << std::endl;
+    }
+  }
   local_console(std::string(error));
   newline();
   display_line("$RED$" + std::string(error));

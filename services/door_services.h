@@ -102,6 +102,10 @@ class DoorServices {
   // paging off. Empty when the visit ends meanwhile. An answer (here and in
   // edit_field) starts the "More:" count of lines again.
   std::string input_line();
+  // The same, taking at most max_length characters (a key beyond beeps): an
+  // answer on a full-screen layout stays within the cells its prompt clears
+  // afterwards.
+  std::string input_line(std::size_t max_length);
   // The field as edited, starting from buffer (cut to max_length; it is not
   // drawn): kept as typed, no upper-casing, no newline afterwards. With
   // echo false each character shows as "."; with auto_enter the field ends

@@ -142,6 +142,35 @@ TEST_F(DoorTest, InputLineEchoesWhatIsTypedAndEndsWithANewline) {
   EXPECT_EQ(screen().cursor_column(), 1);
 }
 
+// A line of at most n characters: a key beyond beeps and is neither kept
+// nor shown; erasing makes room again.
+TEST_F(DoorTest, InputLineOfAGivenLengthBeepsBeyondIt) {
+  const struct {
+    const char* name;
+    std::string keys;
+    std::size_t max_length;
+    std::string line;
+    std::string shown;  // the row after the prompt
+    std::size_t beeps;
+  } cases[] = {
+      {"fits", "abc\r", 3, "ABC", "abc", 0},
+      {"eleven digits in three", "99999999999\r", 3, "999", "999", 8},
+      {"erased, then typed again", "abcd\bd\r", 3, "ABD", "abd", 1},
+      {"twelve of twenty", std::string(20, 'z') + "\r", 12, std::string(12, 'Z'),
+       std::string(12, 'z'), 8},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Visit visit;
+    visit.caller.keys(row.keys);
+    EXPECT_EQ(visit.door.input_line(row.max_length), row.line);
+    EXPECT_EQ(count_of(visit.caller.output(), "\a"), row.beeps);
+    ScreenModel shown;
+    shown.feed(visit.caller.output());
+    EXPECT_EQ(shown.row_text(1), row.shown);
+  }
+}
+
 TEST_F(DoorTest, InputLineHangUpMidLineGivesAnEmptyLine) {
   caller.keys("abc").hang_up();
   const std::string typed = door().input_line();

@@ -20,16 +20,18 @@ PlayerRecord& make_current(Visit& visit, FoundPlayer found) {
   return visit.current;
 }
 
-PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name) {
+PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name, KnownPlace known) {
   door::files::DoorFiles& files = visit.door.files();
   // The record this visit last read or wrote is where the name is looked
   // for first (the caller's own record, reloaded after every walk).
-  std::optional<std::int32_t> hint;
-  if (visit.as_stored && visit.as_stored->name == stored_form(lookup_name)) {
+  std::optional<std::int32_t> hint = known.at;
+  if (!hint && visit.as_stored && visit.as_stored->name == stored_form(lookup_name)) {
     hint = visit.current_record_no;
   }
-  if (std::optional<FoundPlayer> found = find_player(files, lookup_name, hint)) {
-    return make_current(visit, std::move(*found));
+  if (!known.absent) {
+    if (std::optional<FoundPlayer> found = find_player(files, lookup_name, hint)) {
+      return make_current(visit, std::move(*found));
+    }
   }
 
   PlayerStore store(files);

@@ -37,7 +37,18 @@ PlayerRecord& make_current(Visit& visit, FoundPlayer found);
 // reused); the record becomes the visit's current record, current_record_no
 // its number, and is returned. A new record is written before its roster
 // line, both under one exclusive lock.
-PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name);
+//
+// known: what a walk over pool.vpm just made found of the name (the check
+// of the files at the start of a visit): the number of its record, tried
+// first, or that no record held it, so the look-up goes straight to the
+// enrolment (whose look-up under the exclusive lock finds a record another
+// node made meanwhile).
+struct KnownPlace {
+  std::optional<std::int32_t> at;
+  bool absent = false;
+};
+PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name,
+                                   KnownPlace known = {});
 
 // Writes the current record to record current_record_no of pool.vpm, under
 // the exclusive lock. No stale write-back: when a processing run on another
