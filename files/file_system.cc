@@ -12,7 +12,9 @@ namespace pool::door::files {
 
 UniqueFd PosixFileSystem::open(const std::string& path, int flags, int* error) {
   for (;;) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    // Mode 0666 less the umask, as programs create files: the board's umask
+    // decides who else may read and write the door's files.
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd >= 0) return UniqueFd(fd);
     if (errno == EINTR) continue;
     if (error) *error = errno;

@@ -19,7 +19,8 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // open(2) with O_CLOEXEC added and mode 0644 for a created file. An empty
+  // open(2) with O_CLOEXEC added and mode 0666 less the umask for a created
+  // file. An empty
   // UniqueFd and *error set when it fails.
   virtual UniqueFd open(const std::string& path, int flags, int* error) = 0;
   // Everything from the current offset to the end, appended to *out.

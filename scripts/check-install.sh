@@ -9,9 +9,9 @@
 # every setting the door reads from its environment, every configuration
 # line and every file of the door's directory; the sample installation
 # under share/pooldoor/sample/ byte for byte. Then the installed poolsetup
-# lays out a door directory from the installed sample (run-door.sh starting
+# lays out a door directory from the installed sample (run-pool.sh starting
 # the installed pooldoor), makes the sample season from its CSV schedule,
-# checks it, and a caller plays a visit through run-door.sh with a
+# checks it, and a caller plays a visit through run-pool.sh with a
 # DOOR32.SYS. Prints one line per failure and exits 1 when there was any.
 set -u
 export LC_ALL=C
@@ -89,8 +89,8 @@ if ! "$prefix/bin/poolsetup" new --bbs "Installed BBS" --sysop "Sam Sysop" --lev
   fail "the installed poolsetup new failed"
 else
   cmp -s "$sample/welcome.ans" "$door/welcome.ans" || fail "new did not take the installed sample's screens"
-  grep -qF "exec '$prefix/bin/pooldoor' '$door/pool.cnf' \"\$@\"" "$door/run-door.sh" ||
-    fail "run-door.sh does not start the installed pooldoor: $(grep exec "$door/run-door.sh")"
+  grep -qF "exec '$prefix/bin/pooldoor' '$door/pool.cnf' \"\$@\"" "$door/run-pool.sh" ||
+    fail "run-pool.sh does not start the installed pooldoor: $(grep exec "$door/run-pool.sh")"
   "$prefix/bin/poolsetup" schedule "$sample/schedule.csv" "$door" > /dev/null 2>&1 ||
     fail "the installed poolsetup could not make the sample season"
   for week in 1 9 17; do
@@ -99,7 +99,7 @@ else
   # The sample season's locks may be past: warnings, but nothing stops the door.
   "$prefix/bin/poolsetup" check --quiet "$door" || fail "poolsetup check found what stops the door"
 
-  # A caller on standard input and output through run-door.sh.
+  # A caller on standard input and output through run-pool.sh.
   node=$tmp/node1
   mkdir -p "$node"
   printf '0\r\n-1\r\n38400\r\nInstall check\r\n1\r\nPat Player\r\nPat\r\n10\r\n60\r\n1\r\n1\r\n' > "$node/DOOR32.SYS"
@@ -109,9 +109,9 @@ else
     keys="$keys\r"
     i=$((i + 1))
   done
-  printf "${keys}Q\r" | POOLDOOR_DELAYS=off timeout 60 "$door/run-door.sh" "$node" > "$tmp/visit.out" 2>&1
+  printf "${keys}Q\r" | POOLDOOR_DELAYS=off timeout 60 "$door/run-pool.sh" "$node" > "$tmp/visit.out" 2>&1
   code=$?
-  [ $code -eq 0 ] || fail "a visit through run-door.sh ended with $code"
+  [ $code -eq 0 ] || fail "a visit through run-pool.sh ended with $code"
   grep -q "Vexlowpickmaster - Version 3.0" "$tmp/visit.out" || fail "the visit showed no banner"
   [ "$(cat "$door/users.vpm" 2>/dev/null)" = "$(printf 'PAT PLAYER\r')" ] ||
     fail "users.vpm after the visit: $(cat "$door/users.vpm" 2>/dev/null)"

@@ -37,7 +37,7 @@ using door::session::Options;
 
 constexpr const char* kConfigFile = "pool.cnf";
 constexpr const char* kOptionsFile = "options.def";
-constexpr const char* kDoorScript = "run-door.sh";
+constexpr const char* kDoorScript = "run-pool.sh";
 // The display files and poolbull's settings a new directory takes from the
 // sample installation.
 constexpr const char* kSampleFiles[] = {"welcome.ans",  "welcome.ansG", "closing.ans",
@@ -57,7 +57,7 @@ void print_help(std::ostream& out) {
          "Sets up and checks a pooldoor directory.\n"
          "\n"
          "new DIR        lays out a door directory: pool.cnf with its comment block,\n"
-         "               options.def, the display files, run-door.sh (the command a\n"
+         "               options.def, the display files, run-pool.sh (the command a\n"
          "               board starts), an empty season. At a terminal it asks for\n"
          "               what its options leave out.\n"
          "  --bbs NAME         the board's name (pool.cnf line 3)\n"
@@ -68,7 +68,7 @@ void print_help(std::ostream& out) {
          "                     Synchronet 90, ENiGMA 100, WWIV 255, Mystic 255\n"
          "  --goodbye Y|N      Y: G logs the caller off; N: G is refused\n"
          "  --sample DIR       where the sample installation's display files are\n"
-         "  --pooldoor PATH    the door program run-door.sh starts\n"
+         "  --pooldoor PATH    the door program run-pool.sh starts\n"
          "\n"
          "schedule SCHEDULE.csv DIR\n"
          "               writes WEEK1 ... WEEKn and teams.all from a CSV schedule with\n"
@@ -185,7 +185,7 @@ std::string door_script(const std::string& dir, const std::string& pooldoor) {
          "# Starts the pool door for one caller. The board runs it as\n"
          "#   " +
          dir +
-         "/run-door.sh NODE_DIR [LOCAL]\n"
+         "/run-pool.sh NODE_DIR [LOCAL]\n"
          "# where NODE_DIR holds the drop file (DOOR32.SYS, DOOR.SYS, ...).\n"
          "# Settings, see pooldoor(8):\n"
          "#   POOLDOOR_NAME=alias        the caller's alias instead of the real name\n"

@@ -98,16 +98,41 @@ TEST(PoolsetupNew, LaysOutADoorDirectoryFromItsOptions) {
                            "help", "help2", "NOPCB.CNF"}) {
     EXPECT_EQ(read_file(fs::path("door") / name), read_file(fs::path(kSample) / name)) << name;
   }
-  const std::string script = read_file("door/run-door.sh");
+  const std::string script = read_file("door/run-pool.sh");
   EXPECT_THAT(script, HasSubstr(std::string("exec '") + POOLDOOR_BINARY + "' '" +
                                 fs::canonical("door").string() + "/pool.cnf' \"$@\""));
   struct stat info {};
-  ASSERT_EQ(::stat("door/run-door.sh", &info), 0);
+  ASSERT_EQ(::stat("door/run-pool.sh", &info), 0);
   EXPECT_TRUE(info.st_mode & S_IXUSR);
   // No week files yet, and nothing left over from the writing.
   for (const std::string& name : names_in("door")) {
     EXPECT_THAT(name, Not(HasSubstr(".tmp"))) << name;
     EXPECT_THAT(name, Not(HasSubstr("WEEK"))) << name;
+  }
+}
+
+// Files are created with the umask the program runs under, as a board's
+// umask sets it (Synchronet ships 077): 0666 less the umask.
+TEST(PoolsetupNew, FilesTakeTheUmaskTheyAreMadeUnder) {
+  const struct {
+    mode_t umask;
+    fs::perms mode;
+  } cases[] = {
+      {022, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read},
+      {002, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::group_write | fs::perms::others_read},
+      {077, fs::perms::owner_read | fs::perms::owner_write},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const mode_t before = ::umask(c.umask);
+    lay_out();
+    ::umask(before);
+    for (const char* name : {"pool.cnf", "options.def", "welcome.ans"}) {
+      EXPECT_EQ(fs::status(fs::path("door") / name).permissions(), c.mode)
+          << name << " under umask " << std::oct << c.umask;
+    }
   }
 }
 
