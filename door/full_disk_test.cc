@@ -219,6 +219,55 @@ TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
   EXPECT_TRUE(same(files_here(), after)) << "the run made again differs from the one with room";
 }
 
+// A tmpfs whose files run out (no inode left) while the run's commit writes
+// its new files: the free bytes pass R's check, the commit meets the full
+// file system itself.
+TEST_F(FullDiskTest, ATmpfsThatFillsDuringTheCommitChangesNoFile) {
+  const fs::path mount_point = dir.path() / "disk";
+  fs::create_directory(mount_point);
+  if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=4m") != 0) {
+    GTEST_SKIP() << "tmpfs cannot be mounted here (" << std::strerror(errno)
+                 << "); the failing file system stands in for it below";
+  }
+  struct Unmount {
+    fs::path point;
+    ~Unmount() {
+      fs::current_path(point.parent_path());
+      ::umount2(point.c_str(), MNT_DETACH);
+    }
+  } unmount{mount_point};
+  fs::current_path(mount_point);
+  lay_out_week();
+  const Files before = files_here();
+  const DoorRun room = sysop_visit(kRunKeys);
+  ASSERT_TRUE(exited_with(room.end, 0)) << printable(room.output);
+  const Files after = files_here();
+  ASSERT_NE(before, after);
+
+  lay_down(before);
+  // Room for the results the sysop enters and two of the run's new files.
+  struct statvfs disk {};
+  ASSERT_EQ(::statvfs(".", &disk), 0);
+  const unsigned long used = disk.f_files - disk.f_ffree;
+  const std::string few_files = "size=4m,nr_inodes=" + std::to_string(used + 3);
+  ASSERT_EQ(::mount("tmpfs", mount_point.c_str(), "tmpfs", MS_REMOUNT, few_files.c_str()), 0)
+      << std::strerror(errno);
+  const DoorRun full = sysop_visit(kRunKeys);
+  ASSERT_TRUE(exited_with(full.end, 99)) << printable(full.output);
+  EXPECT_TRUE(same(files_here(), before)) << "a file changed on the full file system";
+  EXPECT_THAT(full.output, HasSubstr(kFailure));
+  EXPECT_THAT(read_file("$door.err"), HasSubstr(kFailure));
+  for (const std::string& name : directory_entries()) {
+    EXPECT_EQ(name.find(".cmt"), std::string::npos) << name << " was left";
+  }
+
+  ASSERT_EQ(::mount("tmpfs", mount_point.c_str(), "tmpfs", MS_REMOUNT, "size=4m,nr_inodes=1000"),
+            0);
+  const DoorRun again = sysop_visit(kRunKeys);
+  ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
+  EXPECT_TRUE(same(files_here(), after)) << "the run made again differs from the one with room";
+}
+
 // The same on the failing file system: the first new file of the commit
 // meets a full disk (or any write error) at each of its steps.
 TEST_F(FullDiskTest, WhereTheDiskFillsDuringTheCommitNoFileChanges) {

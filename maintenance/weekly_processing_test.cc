@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -752,6 +753,21 @@ TEST_F(WeeklyRunTest, ARosterNameWithoutARecordIsEnrolledAndScoredSilently) {
   // No letter and no pause for a key while the run holds the files.
   EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr("Dear")));
   EXPECT_EQ(read_file("users.vpm"), crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
+}
+
+// A next week file that is there but cannot be read is reported as that,
+// before a result is typed, not as a missing week with the end-of-season
+// question (a directory in its place: the damaged files process test).
+TEST_F(WeeklyRunTest, AnUnreadableNextWeekFileIsNamedAsThat) {
+  const std::string pool = read_file("pool.vpm");
+  file_system.fail(door::testing::FileCall::open, "WEEK3", EACCES);
+  caller.line("h").line("v").line("T").line("45").line("21").line("y");
+  EXPECT_EQ(door::testing::exit_code_of([&] { results_command(visit(), ""); }), 99);
+  EXPECT_THAT(read_file("$door.err"), HasSubstr("Unable to open file WEEK3"));
+  EXPECT_THAT(console.str(), HasSubstr("DOS error [ACCESS DENIED] on file [WEEK3]"));
+  EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr("Does not exist")));
+  EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr("Bears at Lions")));
+  EXPECT_EQ(read_file("pool.vpm"), pool);
 }
 
 TEST_F(WeeklyRunTest, TheRosterNameEnrolledByTheRunIsNamedInTheErrorLog) {

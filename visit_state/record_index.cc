@@ -7,10 +7,9 @@
 
 namespace pool::players {
 
-RecordIndex::RecordIndex(Visit& visit) {
-  PlayerStore store(visit.door.files());
-  numbers_.reserve(static_cast<std::size_t>(store.count()));
-  store.names([this](std::int32_t record_no, std::string_view name) {
+RecordIndex::RecordIndex(Visit& visit) : store_(visit.door.files()) {
+  numbers_.reserve(static_cast<std::size_t>(store_.count()));
+  store_.names([this](std::int32_t record_no, std::string_view name) {
     numbers_.try_emplace(std::string(name), record_no);
   });
 }
@@ -19,7 +18,7 @@ PlayerRecord& RecordIndex::find_or_enrol(Visit& visit, std::string_view lookup_n
   const std::string key(stored_form(lookup_name));
   const auto found = numbers_.find(key);
   if (found != numbers_.end()) {
-    std::optional<PlayerRecord> record = PlayerStore(visit.door.files()).read(found->second);
+    std::optional<PlayerRecord> record = store_.read(found->second);
     if (record && record->name == key) {
       return make_current(visit, FoundPlayer{std::move(*record), found->second});
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "players/player_store.h"
 #include "visit_state/visit.h"
 
 namespace pool::players {
@@ -27,6 +28,9 @@ class RecordIndex {
   std::size_t size() const { return numbers_.size(); }
 
  private:
+  // One store for every read, so the reads of one hold of the lock (a
+  // whole run, or a listing) share one descriptor.
+  PlayerStore store_;
   std::unordered_map<std::string, std::int32_t> numbers_;
 };
 
