@@ -98,15 +98,17 @@ const char* const kHelp =
   throw files::DoorExit{99};
 }
 
-}  // namespace
-
-StartedDoor door_startup(int argc, char** argv) {
-  // "--connect WHERE" (or "--connect=WHERE") may stand anywhere; the rest
-  // are the positional arguments. --help and --version answer on standard
-  // output; an option the door does not know is a usage error (exit code
-  // 2) that no board's command line makes.
+// The command line: "--connect WHERE" (or "--connect=WHERE") may stand
+// anywhere; the rest are the positional arguments. --help and --version
+// answer on standard output; an option the door does not know is a usage
+// error (exit code 2) that no board's command line makes.
+struct CommandLine {
   std::vector<std::string> args;
   std::string connect_to;
+};
+
+CommandLine read_command_line(int argc, char** argv) {
+  CommandLine line;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help") {
@@ -117,22 +119,25 @@ StartedDoor door_startup(int argc, char** argv) {
       throw files::DoorExit{0};
     } else if (arg == "--connect") {
       if (i + 1 >= argc) early_stop("No address after --connect on the command line", true);
-      connect_to = argv[++i];
+      line.connect_to = argv[++i];
     } else if (arg.starts_with("--connect=")) {
-      connect_to = arg.substr(10);
+      line.connect_to = arg.substr(10);
     } else if (arg.starts_with("--")) {
       std::cerr << "pooldoor: no option " << arg << "\n" << kHelp;
       throw files::DoorExit{2};
     } else {
-      args.push_back(arg);
+      line.args.push_back(arg);
     }
   }
-  if (args.size() < 2) early_stop("Not enough arguments on the command line", true);
+  if (line.args.size() < 2) early_stop("Not enough arguments on the command line", true);
+  return line;
+}
 
+// The settings from the positional arguments and the environment.
+DoorSettings door_settings(const std::vector<std::string>& args) {
   DoorSettings settings;
   // Taken whole: a door directory's path is often longer than DOS allowed.
   settings.config_file_name = args[0];
-  const std::string system_dir = args[1];
   settings.local = args.size() >= 3 && args.back() == "LOCAL";
   settings.delays = files::delays_setting();
   settings.idle_minutes = number_setting("POOLDOOR_IDLE_MINUTES", 5, 1, 1440);
@@ -143,6 +148,58 @@ StartedDoor door_startup(int argc, char** argv) {
   settings.utf8 = charset == "utf8" || charset == "utf-8" ||
                   (charset.empty() && settings.local && locale_is_utf8());
   settings.eight_bit_controls = charset.empty() && settings.local && !settings.utf8;
+  return settings;
+}
+
+// The caller of the drop file; the sysop at the console (LOCAL without a
+// drop file) gets full rights and the configuration's sysop name later.
+void take_caller(DoorSettings& settings, const std::optional<CallerInfo>& caller) {
+  if (caller) {
+    settings.caller = *caller;
+  } else if (settings.local) {
+    settings.caller.security = 255;
+    settings.caller.graphics = true;
+    settings.caller.minutes_left = 60;
+  }
+}
+
+// What stops the door before the visit, once the door services can report
+// it: no line to the caller, no drop file for a remote caller, a
+// configuration file that cannot be opened.
+void check_before_visit(DoorServices& door, const CallerLine& line, bool have_caller,
+                        std::string drop_file_error, const std::string& system_dir) {
+  const DoorSettings& settings = door.settings();
+  if (!door.files().exists(settings.config_file_name)) {
+    stop_without_configuration(door, settings.config_file_name, settings.local);
+  }
+  if (!line.error.empty()) door.fatal_error(line.error);
+  if (!have_caller && !settings.local) {
+    // The reason names the file, the line and what it should hold.
+    if (drop_file_error.empty()) drop_file_error = "no drop file found in " + system_dir;
+    drop_file_error[0] =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(drop_file_error[0])));
+    door.fatal_error(drop_file_error);
+  }
+  if (!have_caller) {
+    door.set_caller_name(sysop_name(door));
+  } else if (!settings.local) {
+    // The door reads its configuration's first line at start-up as the old
+    // serial driver choice; there is no driver to choose here, but a file
+    // that cannot be opened stops the door now, naming it.
+    files::DoorFiles& files = door.files();
+    const std::string path = files.resolve_name(settings.config_file_name);
+    if (!files.open_shared(path, O_RDONLY, "open")) {
+      door.fatal_error("Unable to open configuration file " + settings.config_file_name);
+    }
+  }
+}
+
+}  // namespace
+
+StartedDoor door_startup(int argc, char** argv) {
+  const CommandLine command_line = read_command_line(argc, argv);
+  DoorSettings settings = door_settings(command_line.args);
+  const std::string system_dir = command_line.args[1];
   const NamePreference names = lower(environment_text("POOLDOOR_NAME")) == "alias"
                                    ? NamePreference::alias
                                    : NamePreference::real;
@@ -153,47 +210,18 @@ StartedDoor door_startup(int argc, char** argv) {
   started.clock = std::make_unique<SystemClock>();
 
   std::string error;
-  std::optional<CallerInfo> caller = read_drop_file(system_dir, names, &error);
-  CallerLine line =
-      open_caller_line(caller, settings.local, connect_to, environment_text("POOLDOOR_SOCKET"));
+  const std::optional<CallerInfo> caller = read_drop_file(system_dir, names, &error);
+  CallerLine line = open_caller_line(caller, settings.local, command_line.connect_to,
+                                     environment_text("POOLDOOR_SOCKET"));
   started.connection = std::move(line.connection);
   settings.socket = line.can_hang_up;
   if (!started.connection) started.connection = make_stdio_connection(!settings.local);
+  take_caller(settings, caller);
 
-  const bool sysop_at_console = !caller && settings.local;
-  if (caller) {
-    settings.caller = *caller;
-  } else if (sysop_at_console) {
-    // The sysop at the console: the configuration's sysop name, full rights.
-    settings.caller.security = 255;
-    settings.caller.graphics = true;
-    settings.caller.minutes_left = 60;
-  }
   started.door = std::make_unique<DoorServices>(*started.connection, *started.clock, settings);
   // A failure before the visit is logged under the title too.
   started.door->program_title = std::string(kProgramTitle);
-  if (!started.door->files().exists(settings.config_file_name)) {
-    stop_without_configuration(*started.door, settings.config_file_name, settings.local);
-  }
-  if (!line.error.empty()) started.door->fatal_error(line.error);
-  if (!caller && !settings.local) {
-    // The reason names the file, the line and what it should hold.
-    if (error.empty()) error = "no drop file found in " + system_dir;
-    error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
-    started.door->fatal_error(error);
-  }
-  if (sysop_at_console) {
-    started.door->set_caller_name(sysop_name(*started.door));
-  } else if (!settings.local) {
-    // The door reads its configuration's first line at start-up as the old
-    // serial driver choice; there is no driver to choose here, but a file
-    // that cannot be opened stops the door now, naming it.
-    files::DoorFiles& files = started.door->files();
-    const std::string path = files.resolve_name(settings.config_file_name);
-    if (!files.open_shared(path, O_RDONLY, "open")) {
-      started.door->fatal_error("Unable to open configuration file " + settings.config_file_name);
-    }
-  }
+  check_before_visit(*started.door, line, caller.has_value(), error, system_dir);
   return started;
 }
 

@@ -52,10 +52,8 @@ bool names_a_team(files::DoorFiles& files, const std::string& name) {
   door.stop(0);
 }
 
-void greet(Visit& visit) {
-  DoorServices& door = visit.door;
-  session::Session& session = visit.session;
-
+// Below the disk floor the visit does not begin.
+void refuse_low_disk(DoorServices& door) {
   if (door.files().disk_free(0) < files::kDiskFloorBytes) {
     const std::int64_t free_bytes = door.files().free_bytes();
     door.log_error("Insufficient free disk space: " +
@@ -66,7 +64,12 @@ void greet(Visit& visit) {
     door.press_enter();
     door.stop(0);
   }
+}
 
+// own_name from the board's name; a name no player can have ends the visit.
+void take_caller_name(Visit& visit) {
+  DoorServices& door = visit.door;
+  session::Session& session = visit.session;
   // The name as the characters it is: colour codes and macros out before it
   // is looked up, stored or shown to anyone.
   session.own_name = session::plain_player_name(door.caller_name());
@@ -78,9 +81,11 @@ void greet(Visit& visit) {
   session.season_ending = false;
   session.new_player = false;
   door.program_title = std::string(kProgramTitle);
+}
 
-  // What a node killed in the middle of a change left behind: first a run's
-  // files committed half-way, completed or undone, then the rest.
+// What a node killed in the middle of a change left behind: first a run's
+// files committed half-way, completed or undone, then the rest.
+void recover_interrupted_changes(DoorServices& door) {
   switch (door.files().finish_interrupted_commit()) {
     case files::CommitRecovery::completed:
       door.log_error(std::string("The files of a run cut short were completed from ") +
@@ -93,24 +98,36 @@ void greet(Visit& visit) {
       break;
   }
   door.files().clean_up_leftovers({players::kRosterBackup});
+}
+
+// The configuration and options.def into memory; a line the door would
+// misread stops it now, naming the line.
+void read_settings(Visit& visit) {
+  DoorServices& door = visit.door;
+  session::Session& session = visit.session;
   session::read_configuration(door.files(), door.config_file_name(), session.config);
-  // A line the door would misread stops it now, naming the line.
   if (auto error = session::configuration_error(session.config, door.config_file_name())) {
     door.fatal_error(*error);
   }
   upcase(session.config.remote_sysop);
   session::read_options(door.files(), session.options);
+}
 
-  // Sysop rights by security level or by the remote maintenance name.
-  // "NONAME" names nobody, so a caller who signs up as NONAME gets nothing.
-  // The caller's whole name must be line 14: compared in the 25 characters
-  // line 14 keeps, a longer name that begins with it would get in too.
-  session.sysop_rights = false;
-  if (door.caller_security() >= session.options.sysop_level) session.sysop_rights = true;
-  if (session.config.remote_sysop != "NONAME" && session.own_name == session.config.remote_sysop) {
-    session.sysop_rights = true;
-  }
+// Sysop rights by security level or by the remote maintenance name.
+// "NONAME" names nobody, so a caller who signs up as NONAME gets nothing.
+// The caller's whole name must be line 14: compared in the 25 characters
+// line 14 keeps, a longer name that begins with it would get in too.
+void settle_sysop_rights(Visit& visit) {
+  session::Session& session = visit.session;
+  session.sysop_rights =
+      visit.door.caller_security() >= session.options.sysop_level ||
+      (session.config.remote_sysop != "NONAME" && session.own_name == session.config.remote_sysop);
+}
 
+// The full-screen layout, unless a caller without graphics answers N.
+void ask_screen_mode(Visit& visit) {
+  DoorServices& door = visit.door;
+  session::Session& session = visit.session;
   door.clear_screen();
   session.ansi_mode = true;
   if (!door.caller_graphics()) {
@@ -119,9 +136,14 @@ void greet(Visit& visit) {
     if (door.input_line().starts_with('N')) session.ansi_mode = false;
     door.newline();
   }
-  const bool ansi = session.ansi_mode;
-  door.set_full_screen(ansi);
+  door.set_full_screen(session.ansi_mode);
+}
 
+// The welcome screen and the banner; an empty BBS name ends the visit.
+void show_welcome(Visit& visit) {
+  DoorServices& door = visit.door;
+  session::Session& session = visit.session;
+  const bool ansi = session.ansi_mode;
   session::clear_if_ansi(door, session);
   if (ansi) door.display_file(session.config.welcome_screen);
 
@@ -135,9 +157,20 @@ void greet(Visit& visit) {
   door.display_line("@X0FVexlowpickmaster - Version 3.0");
   if (ansi) door.cursor_to(32, 20);
   door.display_line("$BLUE$SYSOP:  " + session.config.sysop_name);
+}
+
+void greet(Visit& visit) {
+  DoorServices& door = visit.door;
+  session::Session& session = visit.session;
+  refuse_low_disk(door);
+  take_caller_name(visit);
+  recover_interrupted_changes(door);
+  read_settings(visit);
+  settle_sysop_rights(visit);
+  ask_screen_mode(visit);
+  show_welcome(visit);
 
   session.config.visit_stamp = (door.date_yymmdd() + door.time_hhmm()).substr(0, 8);
-
   door.newline();
   door.newline();
   session.team_loading = false;
