@@ -25,6 +25,7 @@
 
 #include "door/testing/visit_directory_fixture.h"
 #include "players/player_record.h"
+#include "services/telnet_codec.h"
 #include "testing/child_process.h"
 #include "testing/door_process.h"
 
@@ -282,6 +283,35 @@ TEST_F(PooldoorProcessTest, TelnetSocketNamedInDoor32Sys) {
 
   ASSERT_TRUE(door.log_reader->read_until_eof(kProcessLimit));
   EXPECT_EQ(door.log_reader->bytes(), "") << "screens went to standard output";
+}
+
+// A caller's terminal that breaks a subnegotiation off, or never ends one,
+// leaves the caller a keyboard: the Q and Enter after it leave the door.
+TEST_F(PooldoorProcessTest, TelnetKeysAfterABrokenSubnegotiation) {
+  const struct {
+    const char* label;
+    std::string bytes;  // sent at the menu, before "Q" CR LF
+  } cases[] = {
+      {"a stray command inside it", std::string("\xFF\xFA\x18\xFF\x0e", 5)},
+      {"a compression start broken off", std::string("\xFF\xFA\x56\xFF\x0e", 5)},
+      {"no IAC SE, keys up to the limit",
+       std::string("\xFF\xFA\x18", 3) + std::string(TelnetCodec::kSubnegotiationLimit, 'x')},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.label);
+    TempDir fresh;
+    install();
+    enrol("TEST CALLER");
+    std::filesystem::create_directory("node1");
+    write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
+
+    DoorProcess door = start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), false);
+    door.type(kDoEcho + kDoSga + kDoBinary);
+    ASSERT_TRUE(door.reach_menu(std::string("\r\0", 2)));
+    door.type(row.bytes + "Q\r\n");
+    ASSERT_TRUE(door.screen->read_until(kClosingText, kProcessLimit)) << printable(door.output());
+    ASSERT_TRUE(exited_with(door.finish(), 0));
+  }
 }
 
 TEST_F(PooldoorProcessTest, StdioWithDoorSys) {

@@ -23,6 +23,9 @@ int wager_position(char letter, std::int16_t games_this_week) {
   return position == 1 || position <= games_this_week ? position : 0;
 }
 
+// The amount's field on row 1, from column 64.
+constexpr std::size_t kAmountChars = 3;
+
 // Column of an accepted amount, so that it ends in column 61.
 int amount_column(std::int16_t value) { return value < 10 ? 60 : value <= 99 ? 59 : 58; }
 
@@ -43,7 +46,12 @@ std::string ask_wager_amount(door::DoorServices& door, const SheetRows& rows, in
   door.cursor_to(63, 1);
   door.display("@X0E>@X7E   @X0E    ");
   door.cursor_to(64, 1);
-  return door.edit_field(3, true, false, std::move(typed_ahead));
+  // The field shows what it starts with, as if just typed: hidden, Enter
+  // bet an amount the field did not show, and erasing it wiped the ">".
+  // Three characters cannot hold a colour code or macro.
+  if (typed_ahead.size() > kAmountChars) typed_ahead.resize(kAmountChars);
+  door.display(typed_ahead);
+  return door.edit_field(kAmountChars, true, false, std::move(typed_ahead));
 }
 
 // Below the smallest bet: the notice, until the caller presses Enter.

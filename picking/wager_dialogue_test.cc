@@ -114,6 +114,11 @@ TEST_F(WagerDialogueTest, AnAmountTypedAfterTheLetterStartsTheField) {
       {"erased", "B 40", "\b\b25\r", 25},
       {"nothing after the letter", "B", "30\r", 30},
   };
+  // The field shows what it holds: the amount after the letter stands in it
+  // from the start, so the field reads as it is before Enter (and erasing
+  // it leaves the prompt's ">" alone).
+  const char* const field_before_enter[] = {">40 ", ">45 ", ">25 ", ">30 "};
+  std::size_t n = 0;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     open_week();
@@ -125,6 +130,18 @@ TEST_F(WagerDialogueTest, AnAmountTypedAfterTheLetterStartsTheField) {
     EXPECT_EQ(record().wagers[1], row.wager);
     EXPECT_EQ(record().cash, 1000 - row.wager);
     EXPECT_EQ(caller.keys_left(), 0u);
+    // The screen just before the field is erased after Enter: the second
+    // move to column 63 of row 1 after the amount's question.
+    const std::string sent = caller.take_new_output();
+    const std::size_t asked = sent.find("Amount to wager?");
+    ASSERT_NE(asked, std::string::npos);
+    const std::size_t drawn = sent.find("\x1b[1;63f", asked);
+    ASSERT_NE(drawn, std::string::npos);
+    const std::size_t erased = sent.find("\x1b[1;63f", drawn + 1);
+    ASSERT_NE(erased, std::string::npos);
+    door::testing::ScreenModel field;
+    field.feed(std::string_view(sent).substr(0, erased));
+    EXPECT_EQ(field.text_at(1, 63, 4), field_before_enter[n++]) << field.dump();
   }
 }
 

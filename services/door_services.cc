@@ -143,6 +143,9 @@ void DoorServices::local_clear_eol() {
   // A remote session has no console of its own: standard error may be the
   // caller's line.
   if (!settings_.console && !settings_.local) return;
+  // In a LOCAL session the console is the caller's terminal: what the
+  // caller was shown goes first.
+  flush();
   std::ostream& out = settings_.console ? *settings_.console : std::cerr;
   out << "\x1b[K" << std::flush;
 }
@@ -575,6 +578,7 @@ void DoorServices::local_console(std::string_view text) {
                        console_log_line(clock_.wall_now(), node(), cp437_to_utf8(text)));
     return;
   }
+  flush();  // the same terminal in a LOCAL session: in the order shown
   std::ostream& out = settings_.console ? *settings_.console : std::cerr;
   out << console_text(text, settings_.utf8) << (settings_.local ? "\r\n" : "\n") << std::flush;
 }

@@ -987,6 +987,48 @@ TEST(DoorOutputTest, BufferedOutputIsNotHeldBackOrLost) {
   EXPECT_EQ(bytes, 1000 * std::string("a line of a long listing\r\n").size() + 4);
 }
 
+// A console that logs what it is given among the line's events.
+class EventConsole final : public std::streambuf {
+ public:
+  explicit EventConsole(std::vector<std::string>& events) : events_(events) {}
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    events_.push_back("console " + std::string(text, static_cast<std::size_t>(count)));
+    return count;
+  }
+  int overflow(int c) override {
+    if (c != EOF) xsputn(reinterpret_cast<const char*>(&c), 1);
+    return c;
+  }
+
+ private:
+  std::vector<std::string>& events_;
+};
+
+// In a LOCAL session the console and the caller's screen are one terminal:
+// what the caller was shown before a console line is sent before it.
+TEST(DoorOutputTest, AConsoleLineComesAfterWhatWasShownBeforeIt) {
+  FakeClock clock;
+  EventLine line("");
+  EventConsole console_buffer(line.events);
+  std::ostream console(&console_buffer);
+  DoorSettings settings = test_settings();
+  settings.caller.graphics = false;
+  settings.local = true;
+  settings.console = &console;
+  DoorServices door(line, clock, settings);
+  door.display_line("shown first");
+  door.local_console("then the report");
+  door.display("and after it");
+  door.local_clear_eol();
+  ASSERT_EQ(line.events.size(), 5u);
+  EXPECT_EQ(line.events[0], "write shown first\r\n");
+  EXPECT_EQ(line.events[1], "console then the report");
+  EXPECT_EQ(line.events[3], "write and after it");
+  EXPECT_EQ(line.events[4], "console \x1b[K");
+}
+
 TEST(DoorOutputTest, ALineThatDroppedIsSeenAtTheHangUpCheck) {
   FakeClock clock;
   EventLine line("");

@@ -136,6 +136,44 @@ TEST(PoolsetupNew, FilesTakeTheUmaskTheyAreMadeUnder) {
   }
 }
 
+// At a terminal, new asks for what its options leave out, with the default
+// in brackets (Enter takes it), and asks again after a value it refuses.
+TEST(PoolsetupNew, AsksAtATerminalForWhatItsOptionsLeaveOut) {
+  TempDir dir;
+  door::testing::Pty pty = door::testing::open_pty();
+  door::testing::ChildProcess child(door::testing::SpawnRequest{
+      {POOLSETUP_BINARY, "new", "--sysop", "Dana Sysop", "door"},
+      {"PATH=/usr/bin:/bin"},
+      {{0, pty.slave.get()}, {1, pty.slave.get()}, {2, pty.slave.get()}},
+      true});
+  pty.slave.close();
+  door::testing::OutputReader screen(pty.master.get());
+  auto answer = [&](const std::string& question, const std::string& typed) {
+    ASSERT_TRUE(screen.read_until(question, 10s)) << door::testing::printable(screen.bytes());
+    const std::string line = typed + "\r";
+    ASSERT_EQ(::write(pty.master.get(), line.data(), line.size()),
+              static_cast<ssize_t>(line.size()));
+  };
+  answer("The board's name (up to 21 characters) [My BBS]: ", "Night Owl");
+  answer("The kind of pool (up to 20 characters) [Pro Football]: ", "");
+  answer("to run each week by hand [0]: ", "weekly");
+  ASSERT_TRUE(screen.read_until("cycle takes", 10s));
+  answer("to run each week by hand [0]: ", "7");
+  answer(
+      "Lowest security level with sysop rights (Synchronet 90, ENiGMA 100, WWIV and Mystic 255) "
+      "[100]: ",
+      "90");
+  answer("May G (Good-Bye) log the caller off, Y or N [Y]: ", "n");
+  EXPECT_TRUE(exited_with(child.wait(20s, &screen), 0)) << door::testing::printable(screen.bytes());
+  const door::session::Configuration config = configuration_of("door/pool.cnf");
+  EXPECT_EQ(config.bbs_name, "Night Owl");
+  EXPECT_EQ(config.sysop_name, "Dana Sysop");  // from its option: not asked
+  EXPECT_EQ(config.pool_type, "Pro Football");
+  EXPECT_EQ(config.cycle_days, 7);
+  EXPECT_EQ(read_file("door/options.def"), crlf_lines({"90", "N"}));
+  EXPECT_EQ(screen.bytes().find("The sysop's name"), std::string::npos);
+}
+
 TEST(PoolsetupNew, RefusesADirectoryThatHoldsADoor) {
   TempDir dir;
   fs::create_directory("door");
