@@ -177,7 +177,8 @@ std::vector<Operation> read_trace(const std::string& path) {
 }
 
 // Every operation of the commits, and spread evenly over the group's
-// computation (and the reads of the visit before it when "all").
+// computation ("all": every operation of the visit up to the commit's end;
+// what the visit does after it is its own business).
 std::vector<long> kill_points(const std::vector<Operation>& operations) {
   const char* setting = std::getenv("POOLDOOR_KILL_POINTS");
   const bool all = setting && std::string(setting) == "all";
@@ -185,12 +186,18 @@ std::vector<long> kill_points(const std::vector<Operation>& operations) {
   std::vector<long> points;
   std::vector<long> staged;
   long first_staged = 0;
+  long last_commit = 0;
+  for (const Operation& operation : operations) {
+    if (operation.phase == "commit") last_commit = operation.number;
+  }
   for (const Operation& operation : operations) {
     if (operation.phase == "staged") {
       if (first_staged == 0) first_staged = operation.number;
       staged.push_back(operation.number);
     }
-    if (operation.phase == "commit" || all) points.push_back(operation.number);
+    if (operation.phase == "commit" || (all && operation.number <= last_commit)) {
+      points.push_back(operation.number);
+    }
   }
   if (!all && !staged.empty()) {
     for (long i = 0; i < spread; ++i) {
@@ -336,7 +343,16 @@ class RunKillTest : public VisitTest {
       const fs::path here = fs::current_path();
       fs::current_path(copy);
       lay_down(left);
-      files::finish_interrupted_commit(files::posix_file_system());
+      {
+        // And what the door's start removes next: the temporary files of a
+        // single file's rewrite whose process is gone.
+        std::ostringstream reports_seen;
+        files::ConsoleFileReports reports(reports_seen, files::posix_file_system(), clock,
+                                          "kill test");
+        files::DoorFiles next_start(files::posix_file_system(), clock, reports, {1, false});
+        next_start.finish_interrupted_commit();
+        next_start.clean_up_leftovers({});
+      }
       const Files recovered = files_here();
       fs::current_path(here);
       fs::remove_all(copy);
