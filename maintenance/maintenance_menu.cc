@@ -90,46 +90,49 @@ MenuNext refuse(door::DoorServices& door) {
   return MenuNext::leave;
 }
 
-}  // namespace
-
-MenuNext results_command(Visit& visit, std::string_view end_season) {
+// The refusals that come before any question: a run on another node, the
+// Auto-Magic mode, the season's end, too little disk space. true when R is
+// refused (told, and Enter waited for).
+bool refuse_results(Visit& visit) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   const auto& config = session.config;
-
   // A run under way on another node is waited for; once it is done there
   // is nothing left to enter for this week.
   if (catch_up_with_other_run(visit)) {
     door.newline();
     door.display_line(kProcessedElsewhere);
-    return refuse(door);
-  }
-  if (session.auto_magic()) {
+  } else if (session.auto_magic()) {
     door::session::clear_if_ansi(door, session);
     door.display_line("@X0CThe door is set in Auto-Magic Mode.");
     door.newline();
     door.display_line("@X0AYou can not manually run maintenance.");
     door.newline();
-    return refuse(door);
-  }
-  if (config.lock_time == kSeasonOverLockTime) {
+  } else if (config.lock_time == kSeasonOverLockTime) {
     door::session::clear_if_ansi(door, session);
     door.display_line("@X0EThe season is over. Go have a beer!");
-    return refuse(door);
-  }
-  // The floor, and room for what this week's run will write.
-  if (const RunSpace space = run_space(door.files());
-      door.files().disk_free(0) < door::files::kDiskFloorBytes || !space.enough()) {
+  } else if (const RunSpace space = run_space(door.files());
+             door.files().disk_free(0) < door::files::kDiskFloorBytes || !space.enough()) {
+    // The floor, and room for what this week's run will write.
     door.newline();
     door.display("@X0CWarning!!! Low Disk Space, Notify Sysop!@X0F");
     door.newline();
     door.display_line("@X0E" + capitalised(describe_run_space(space)) + ".");
     door.log_error("R refused: " + describe_run_space(space));
-    return refuse(door);
+  } else {
+    return false;
   }
-  // The week's games are checked before any result is typed for them.
-  check_teams_of_week(visit);
-  const week_files::NextWeek next = week_files::next_week_file_name(config);
+  refuse(door);
+  return true;
+}
+
+// Next week's file, or the season's end: without the file the sysop may end
+// the season, and "Y" (that answer, or what followed "R " on the command
+// line) is asked once more. false when the sysop declines.
+bool settle_next_week(Visit& visit, std::string_view end_season) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  const week_files::NextWeek next = week_files::next_week_file_name(session.config);
   if (door.files().system().is_directory(door.files().resolve_name(next.file_name))) {
     door.fatal_error(next.file_name + " is a directory, not the week file of week " +
                      std::to_string(next.number));
@@ -140,36 +143,50 @@ MenuNext results_command(Visit& visit, std::string_view end_season) {
                       door::int_text(next.number) + "'s data with the Zimro Utility.");
     door.newline();
     door.display("@X0CDo you want to end this season? (Y/N) > ");
-    if (door.input_line() != "Y") return MenuNext::leave;
+    if (door.input_line() != "Y") return false;
     end_season = "Y";
   }
-  // "Y" here is the answer above, or what followed "R " on the command line.
   if (end_season == "Y") {
     door.newline();
     door.display("@X8CARE YOU SURE??? > ");
-    if (door.input_line() != "Y") return MenuNext::leave;
+    if (door.input_line() != "Y") return false;
     session.season_ending = true;
   }
   // Read now, so a damaged next week stops the door before results are typed.
   if (!session.season_ending) {
     week_files::read_week_file(door.files(), next.file_name, week_files::kNextWeekLoad);
   }
-  if (!door.files().exists(week_files::kWeeklyWinnersFile)) {
-    door.display_line("@X0CError, the file Weekly.VPM does not exist!");
-    return refuse(door);
-  }
+  return true;
+}
 
-  if (!ready_for_results(visit)) return MenuNext::stay;
-
+// The results typed, checked once more and run.
+MenuNext enter_and_run(Visit& visit) {
+  door::DoorServices& door = visit.door;
   WeekRunValues values;
   values.week_high = 0;
   enter_results(visit, values);
   const std::string confirmed = confirm_results(visit);
   if (door.session_over()) return MenuNext::leave;
   if (confirmed != "Y") return MenuNext::stay;
-  door::session::clear_if_ansi(door, session);
+  door::session::clear_if_ansi(door, visit.session);
   run_weekly_processing(visit, values);
   return MenuNext::stay;
+}
+
+}  // namespace
+
+MenuNext results_command(Visit& visit, std::string_view end_season) {
+  door::DoorServices& door = visit.door;
+  if (refuse_results(visit)) return MenuNext::leave;
+  // The week's games are checked before any result is typed for them.
+  check_teams_of_week(visit);
+  if (!settle_next_week(visit, end_season)) return MenuNext::leave;
+  if (!door.files().exists(week_files::kWeeklyWinnersFile)) {
+    door.display_line("@X0CError, the file Weekly.VPM does not exist!");
+    return refuse(door);
+  }
+  if (!ready_for_results(visit)) return MenuNext::stay;
+  return enter_and_run(visit);
 }
 
 void maintenance_menu(Visit& visit) {

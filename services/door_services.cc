@@ -197,58 +197,88 @@ void DoorServices::display_text(std::string_view line) {
   }
 }
 
-void DoorServices::display_file(std::string_view name) {
+// What display_file has of the line being gathered, and whether the
+// caller stopped the file at a "More:" prompt.
+struct DoorServices::DisplayLines {
+  // A line keeps its first kLineLimit bytes (far more than a screen of
+  // colour codes) and drops the rest, as the door's text readers do, so one
+  // line of a huge file cannot grow the door either.
+  static constexpr std::size_t kLineLimit = 16384;
+  std::string line;
+  bool dropping = false;  // past kLineLimit: the rest of the line goes
+  bool stop = false;
+  bool nonstop = false;
+};
+
+std::string DoorServices::display_file_path(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  if (name.empty()) return;  // an empty setting names no file, not "G"
-  std::string path;
+  if (name.empty()) return "";  // an empty setting names no file, not "G"
   if (caller_graphics() && files_.exists(std::string(name) + "G")) {
-    path = files_.resolve_name(std::string(name) + "G");
-  } else if (files_.exists(name)) {
-    path = files_.resolve_name(name);
-  } else {
-    return;
+    return files_.resolve_name(std::string(name) + "G");
   }
+  if (files_.exists(name)) return files_.resolve_name(name);
+  return "";
+}
+
+files::UniqueFd DoorServices::open_display_file(const std::string& path) {
   bool missing = false;
   // Opened without waiting for a writer, so that a pipe cannot hold the
   // door up; a device or a pipe (/dev/zero, a FIFO) is no display file: it
   // could block or never end.
   files::UniqueFd fd = files_.open_shared(path, O_RDONLY | O_NONBLOCK, "display", &missing);
-  if (!fd) return;  // reported on the console; a display file is never fatal
+  if (!fd) return fd;  // reported on the console; a display file is never fatal
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     files_.report_error("NOT A FILE", path, "display");
-    return;
+    return files::UniqueFd();
   }
+  return fd;
+}
 
-  // Read as a stream: the file is never held whole. A line keeps its first
-  // kLineLimit bytes (far more than a screen of colour codes) and drops the
-  // rest, as the door's text readers do, so one line of a huge file cannot
-  // grow the door either.
-  constexpr std::size_t kLineLimit = 16384;
-  bool stop = false;
-  bool nonstop = false;
-  bool ended = false;     // Ctrl-Z or the end of the file
-  bool dropping = false;  // past kLineLimit: the rest of the line goes
-  std::string line;
+void DoorServices::show_display_line(DisplayLines& lines, bool with_end) {
+  std::string& line = lines.line;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  // A code cut short by the limit would swallow what follows it.
+  if (const std::size_t code = line.rfind('@');
+      lines.dropping && code != std::string::npos && code + 4 > line.size()) {
+    line.resize(code);
+  }
+  // A page of lines has been shown and another follows: ask first.
+  more_prompt_if_needed(&lines.stop, &lines.nonstop);
+  if (lines.stop) return;
+  display_text(line);
+  if (with_end) newline();
+  line.clear();
+  lines.dropping = false;
+}
+
+void DoorServices::show_display_bytes(DisplayLines& lines, std::string_view bytes) {
+  while (!bytes.empty() && !lines.stop && !line_gone_) {
+    const std::size_t end = bytes.find('\n');
+    const std::string_view part = bytes.substr(0, end);
+    if (!lines.dropping) {
+      lines.line.append(part.substr(0, DisplayLines::kLineLimit - lines.line.size()));
+      lines.dropping = lines.line.size() >= DisplayLines::kLineLimit;
+    }
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+    show_display_line(lines, true);
+  }
+}
+
+void DoorServices::display_file(std::string_view name) {
+  const std::string path = display_file_path(name);
+  if (path.empty()) return;
+  files::UniqueFd fd = open_display_file(path);
+  if (!fd) return;
+
+  // Read as a stream: the file is never held whole.
   constexpr std::size_t kChunk = 8192;
+  DisplayLines lines;
+  bool ended = false;  // Ctrl-Z or the end of the file
   std::int64_t offset = 0;
   std::string chunk;
-  auto show_line = [&](bool with_end) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // A code cut short by the limit would swallow what follows it.
-    if (const std::size_t code = line.rfind('@');
-        dropping && code != std::string::npos && code + 4 > line.size()) {
-      line.resize(code);
-    }
-    // A page of lines has been shown and another follows: ask first.
-    more_prompt_if_needed(&stop, &nonstop);
-    if (stop) return;
-    display_text(line);
-    if (with_end) newline();
-    line.clear();
-    dropping = false;
-  };
-  while (!ended && !stop && !line_gone_) {
+  while (!ended && !lines.stop && !line_gone_) {
     chunk.clear();
     // What could be read is shown; a display file is never fatal.
     if (files_.system().read_at(fd.get(), offset, kChunk, &chunk) != 0 || chunk.empty()) break;
@@ -258,21 +288,11 @@ void DoorServices::display_file(std::string_view name) {
       bytes = bytes.substr(0, eof);
       ended = true;
     }
-    while (!bytes.empty() && !stop && !line_gone_) {
-      const std::size_t end = bytes.find('\n');
-      const std::string_view part = bytes.substr(0, end);
-      if (!dropping) {
-        line.append(part.substr(0, kLineLimit - line.size()));
-        dropping = line.size() >= kLineLimit;
-      }
-      if (end == std::string_view::npos) break;
-      bytes.remove_prefix(end + 1);
-      show_line(true);
-    }
+    show_display_bytes(lines, bytes);
   }
   fd.reset();
   // The last line, without a line end.
-  if (!stop && !line_gone_ && !line.empty()) show_line(false);
+  if (!lines.stop && !line_gone_ && !lines.line.empty()) show_display_line(lines, false);
   cursor_row_ = 0;
 }
 

@@ -162,6 +162,14 @@ class DoorServices {
   void send(std::string_view bytes);  // charset translation, then the line
   void more_prompt_if_needed(bool* stop, bool* nonstop);
   void display_text(std::string_view line);  // a line of a display file
+  // The steps of display_file: the file shown (name + "G" for a graphics
+  // caller when there is one; empty for none), opened when it is a regular
+  // file, and its bytes shown line by line as they are read.
+  struct DisplayLines;
+  std::string display_file_path(std::string_view name);
+  files::UniqueFd open_display_file(const std::string& path);
+  void show_display_bytes(DisplayLines& lines, std::string_view bytes);
+  void show_display_line(DisplayLines& lines, bool with_end);
   void check_time_limit();
   // A warning while the caller is still at a prompt.
   void warn(std::string_view text);
