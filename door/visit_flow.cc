@@ -198,7 +198,8 @@ void settle_in(Visit& visit) {
   if (!session.new_player) {
     // A node killed between a new record and its roster line left the
     // caller off the roster, where the weekly run would never score him.
-    players::add_to_roster(visit);
+    // (The check read the roster a moment ago; lines are only ever added.)
+    if (!check.looked_for_on_roster) players::add_to_roster(visit);
     maintenance::automatic_cycle_check(visit);
   } else if (session.auto_magic()) {
     maintenance::read_maint_file(visit);

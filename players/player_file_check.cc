@@ -180,11 +180,13 @@ namespace {
 // what does not match so; nothing of a matched record is kept.
 class RecordWalk {
  public:
-  RecordWalk(const std::vector<std::string>& roster, const std::vector<std::string>& team_names,
+  // keys: the roster's names as stored (each cut to 25).
+  RecordWalk(std::vector<std::string_view> keys, const std::vector<std::string>& team_names,
              std::size_t whole, std::string_view look_for = {})
-      : whole_(whole), look_for_(look_for), key_matched_(roster.size(), false) {
-    keys_.reserve(roster.size());
-    for (const std::string& name : roster) keys_.push_back(stored_form(name));
+      : whole_(whole),
+        look_for_(look_for),
+        keys_(std::move(keys)),
+        key_matched_(keys_.size(), false) {
     for (const std::string& team : team_names) teams_.insert(upper(stored_form(team)));
   }
 
@@ -214,6 +216,9 @@ class RecordWalk {
 
   // After the last whole record: the torn tail (maybe empty) and the roster.
   void finish(std::string_view tail, PlayerFileCheck& check) {
+    if (!look_for_.empty()) {
+      check.looked_for_on_roster = std::find(keys_.begin(), keys_.end(), look_for_) != keys_.end();
+    }
     for (const Unmatched& record : unmatched_) {
       if (record.team) continue;
       if (!on_roster_) on_roster_.emplace(keys_.begin(), keys_.end());
@@ -280,12 +285,12 @@ class RecordWalk {
 
 // The damage of a pool.vpm without a whole record while the roster names
 // players; nothing otherwise.
-std::optional<std::string> empty_file_damage(bool missing, const std::vector<std::string>& roster,
+std::optional<std::string> empty_file_damage(bool missing, std::size_t roster_names,
                                              std::size_t whole) {
-  if (roster.empty() || whole > 0) return std::nullopt;
+  if (roster_names == 0 || whole > 0) return std::nullopt;
   return std::string(kPlayerFile) + ": " +
          (missing ? "the file is missing" : "the file holds no record") + ", but " + kRosterFile +
-         " names " + std::to_string(roster.size()) + (roster.size() == 1 ? " player" : " players");
+         " names " + std::to_string(roster_names) + (roster_names == 1 ? " player" : " players");
 }
 
 constexpr std::size_t kCheckRecords = 256;  // records per read of pool.vpm
@@ -298,8 +303,11 @@ PlayerFileCheck check_player_file(const std::optional<std::string>& pool_bytes,
   PlayerFileCheck check;
   const std::string_view bytes = pool_bytes ? std::string_view(*pool_bytes) : std::string_view();
   const std::size_t whole = bytes.size() / kRecordSize;
-  if ((check.damage = empty_file_damage(!pool_bytes, roster, whole))) return check;
-  RecordWalk walk(roster, team_names, whole);
+  if ((check.damage = empty_file_damage(!pool_bytes, roster.size(), whole))) return check;
+  std::vector<std::string_view> keys;
+  keys.reserve(roster.size());
+  for (const std::string& name : roster) keys.push_back(stored_form(name));
+  RecordWalk walk(std::move(keys), team_names, whole);
   for (std::size_t number = 0; number < whole; ++number) {
     if (!walk.add(bytes.substr(number * kRecordSize, kRecordSize), check)) return check;
   }
@@ -314,9 +322,9 @@ PlayerFileCheck check_player_files(door::files::DoorFiles& files,
   std::string roster_bytes;
   if (files.exists(kRosterFile)) roster_bytes = door::files::read_whole_file(files, kRosterFile);
   if (auto damage = roster_damage(roster_bytes)) files.fatal(*damage);
-  std::vector<std::string> roster;
+  std::vector<std::string_view> keys;  // views of roster_bytes
   door::files::TextReader reader(roster_bytes);
-  while (!reader.at_end()) roster.push_back(reader.read_line(kNameLength));
+  while (!reader.at_end()) keys.push_back(reader.read_line_view(kNameLength));
 
   // pool.vpm a few records at a time: a large board's file is never held
   // whole.
@@ -330,8 +338,8 @@ PlayerFileCheck check_player_files(door::files::DoorFiles& files,
   door::files::FileSystem& system = files.system();
   const std::int64_t size = fd ? system.size(fd.get()) : 0;
   const std::size_t whole = size > 0 ? static_cast<std::size_t>(size) / kRecordSize : 0;
-  if ((check.damage = empty_file_damage(missing, roster, whole))) files.fatal(*check.damage);
-  RecordWalk walk(roster, team_names, whole, look_for);
+  if ((check.damage = empty_file_damage(missing, keys.size(), whole))) files.fatal(*check.damage);
+  RecordWalk walk(std::move(keys), team_names, whole, look_for);
   std::string chunk;
   auto read = [&](std::size_t offset, std::size_t bytes) {
     chunk.clear();

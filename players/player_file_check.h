@@ -45,6 +45,7 @@ struct PlayerFileCheck {
   // looked for, and the number of its first record (nothing: no record).
   bool looked = false;
   std::optional<std::int32_t> looked_for_at;
+  bool looked_for_on_roster = false;  // a roster line holds it
 };
 
 // pool.vpm's bytes against the roster's names (each cut to 25, as stored).

@@ -45,9 +45,10 @@ std::vector<std::string> read_roster(door::files::DoorFiles& files) {
 
 bool add_roster_name(door::files::DoorFiles& files, std::string_view name) {
   const std::string_view key = stored_form(name);
-  {
-    // Most visits find the name there: a shared look first. No node is
-    // changing the roster now, so a users.bak seen here is left over.
+  // Most visits find the name there: a shared look first. No node is
+  // changing the roster now, so a users.bak seen here is left over. (A
+  // caller who holds the lock already, an enrolment, looks once below.)
+  if (!files.holds_lock()) {
     door::files::FileLock consistent = files.lock_shared();
     const std::optional<std::string> text = roster_text(files);
     if (text && holds(*text, key)) {
