@@ -51,8 +51,14 @@ done
 # door_startup.cc reads them), every configuration line and every file.
 page=$prefix/share/man/man8/pooldoor.8
 if [ -f "$page" ]; then
-  settings=$(grep -ohE '"(POOLDOOR_[A-Z_]+|RETRY_COUNT)"' "$src/door/door_startup.cc" | tr -d '"' | sort -u)
-  [ -n "$settings" ] || fail "no settings found in door/door_startup.cc"
+  # The programs' settings are read in these two files (the staged file
+  # system's POOLDOOR_KILL_AT_OPERATION and POOLDOOR_OPERATION_TRACE are
+  # hooks for the kill tests, not settings).
+  settings=$(cat "$src/door/door_startup.cc" "$src/files/environment_settings.cc" |
+    grep -oE '"(POOLDOOR_[A-Z_]+|RETRY_COUNT)"' | tr -d '"' | sort -u)
+  for expected in POOLDOOR_NAME RETRY_COUNT POOLDOOR_DELAYS; do
+    echo "$settings" | grep -qx "$expected" || fail "the settings' readers no longer name $expected"
+  done
   for name in $settings; do
     grep -q "$name" "$page" || fail "pooldoor.8 does not name the setting $name"
   done
