@@ -1,7 +1,8 @@
 #include "maintenance/weekly_processing.h"
 
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include "maintenance/view_results.h"
 #include "maintenance/week_team_records.h"
 #include "maintenance/weekly_winner.h"
-#include "players/player_store.h"
 #include "players/roster.h"
 #include "services/number_text.h"
 #include "standings/pick_listing.h"
@@ -57,23 +57,32 @@ void show_dots(door::DoorServices& door, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) door.display(".");
 }
 
-// Everything the scoring walk hands on to the rest of the run.
+// Everything the scoring walk hands on to the rest of the run: every
+// roster player's record as the walk left it, so the winner and the view of
+// the results are found without reading every record again (nothing later
+// in the run changes them). Kept by record number, so a name the roster
+// holds twice is one record, as on the file.
 struct ScoringWalk {
-  // The guesses each scored player made for this week, from before the
-  // reset carried next week's early picks in.
-  std::unordered_map<std::string, Guesses> scored_guesses;
-  // Every roster player's record as the walk left it, by stored name: the
-  // winner and the view of the results are found from these instead of
-  // reading every record again (nothing later in the run changes them).
   struct Standing {
     std::string name;  // the record's name
     std::int16_t week_points = 0;
     Guesses guesses;  // the record's guesses after the walk
+    // The guesses this week was scored on, from before the reset carried
+    // next week's early picks in; nothing when the record was not scored.
+    std::optional<Guesses> scored;
   };
-  std::unordered_map<std::string, Standing> after_walk;
+  std::vector<Standing> by_record;
+  std::vector<std::int32_t> record_of;  // for each roster place
 
-  const Standing& of(const std::string& roster_name) const {
-    return after_walk.at(std::string(players::stored_form(roster_name)));
+  const Standing& of(std::size_t roster_place) const {
+    return by_record[static_cast<std::size_t>(record_of[roster_place])];
+  }
+  // The scored guesses of the record of that name, if it was scored.
+  std::optional<Guesses> scored_guesses(std::string_view name) const {
+    for (const Standing& standing : by_record) {
+      if (standing.scored && standing.name == name) return standing.scored;
+    }
+    return std::nullopt;
   }
 };
 
@@ -97,8 +106,7 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
   door.delay_ms(1000);
 
   ScoringWalk walk;
-  walk.scored_guesses.reserve(roster.size());
-  walk.after_walk.reserve(roster.size());
+  walk.record_of.reserve(roster.size());
   std::int16_t best_season_points = 0;
   std::int32_t best_cash = players::kStartingCash;
   // The leaders are the first players to reach the best figures, strictly
@@ -111,16 +119,21 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
   for (const std::string& name : roster) {
     players::save_player(visit);
     players::PlayerRecord& record = index.find_or_enrol(visit, name);
+    const auto number = static_cast<std::size_t>(visit.current_record_no);
+    if (walk.by_record.size() <= number) walk.by_record.resize(number + 1);
+    ScoringWalk::Standing& standing = walk.by_record[number];
+    walk.record_of.push_back(visit.current_record_no);
     Guesses guesses{record.total_guess, record.home_guess};
     std::int16_t correct = 0;
     if (score_player_week(visit, results, *results.total, values.week_high, &correct,
                           &guesses.picks_right)) {
-      walk.scored_guesses.try_emplace(record.name, guesses);
+      if (!standing.scored) standing.scored = guesses;
       last_scored = record;
     }
     ++record.weeks_scored;
-    walk.after_walk[std::string(players::stored_form(name))] = {
-        record.name, record.week_points, Guesses{record.total_guess, record.home_guess}};
+    standing.name = record.name;
+    standing.week_points = record.week_points;
+    standing.guesses = Guesses{record.total_guess, record.home_guess};
     if (!session.auto_magic()) door.display_line("@X0EComputing @X0A" + name);
 
     standings.push_back(standings_of(record));
@@ -170,12 +183,11 @@ std::optional<std::string> find_weekly_winner(Visit& visit, const std::vector<st
   door::DoorServices& door = visit.door;
   door.display("@X0DSorting Highest scores.");
   std::vector<week_files::WinnerCandidate> candidates;
-  for (const std::string& name : roster) {
+  for (std::size_t place = 0; place < roster.size(); ++place) {
     door.display(".");
-    const ScoringWalk::Standing& record = walk.of(name);
+    const ScoringWalk::Standing& record = walk.of(place);
     if (record.week_points != values.week_high) continue;
-    const auto scored = walk.scored_guesses.find(record.name);
-    const Guesses guesses = scored != walk.scored_guesses.end() ? scored->second : record.guesses;
+    const Guesses guesses = record.scored ? *record.scored : record.guesses;
     candidates.push_back({record.name, guesses.total, guesses.home});
   }
   show_dots(door, candidates.size());
@@ -206,9 +218,8 @@ std::string announce_weekly_winner(Visit& visit, players::RecordIndex& index,
   // lastweek.vpm is shown as the winner's correct picks, so it holds them
   // without the bonus (10 right and the bonus of 3 are 13 points but 10
   // picks); a winner without picks this week had none right.
-  const auto scored = walk.scored_guesses.find(*winner);
-  const std::int16_t picks_right =
-      scored != walk.scored_guesses.end() ? scored->second.picks_right : std::int16_t{0};
+  const std::optional<Guesses> scored = walk.scored_guesses(*winner);
+  const std::int16_t picks_right = scored ? scored->picks_right : std::int16_t{0};
   week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile,
                                week_files::format_leader_file(*winner, picks_right));
   if (session.config.current_week == 1) {
@@ -239,9 +250,9 @@ void write_view_results(Visit& visit, const std::vector<std::string>& roster,
   door.display("@X0EWriting View Results");
   std::vector<std::int16_t> week_points;
   week_points.reserve(roster.size());
-  for (const std::string& name : roster) {
+  for (std::size_t place = 0; place < roster.size(); ++place) {
     door.display(".");
-    week_points.push_back(walk.of(name).week_points);
+    week_points.push_back(walk.of(place).week_points);
   }
   week_files::write_whole_file(
       door.files(), standings::kViewOldFile,

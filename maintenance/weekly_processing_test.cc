@@ -671,6 +671,39 @@ TEST_F(WeeklyRunTest, RefusalsOfR) {
   }
 }
 
+// From the menu's command line: "R Y" asks to end the season (and "ARE YOU
+// SURE" once more) though next week's file is there; a plain "R" goes to
+// the results (here not confirmed), whatever was answered before it.
+TEST_F(WeeklyRunTest, WhatFollowsRAtTheMenuIsTheSeasonEndAnswer) {
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    bool asks_sure;
+  } rows[] = {
+      {"R Y", {"R Y", "N"}, true},
+      {"R after a Y to another question",
+       {"E", "ANN", "Y", "", "N", "R", "h", "v", "T", "45", "21", "N", "Q"},
+       false},
+      {"R alone", {"R", "h", "v", "T", "45", "21", "N", "Q"}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    door::testing::TempDir fresh;
+    WeeklyRunTest::SetUpFiles();
+    session.config = testing::maintenance_test_configuration();
+    write_file("teams.all", crlf_lines({"Bears", "Lions", "JETS", "GIANTS", "Colts", "Rams"}));
+    for (const std::string& line : row.lines) caller.line(line);
+    caller.take_new_output();
+    EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), -1)
+        << plain_text(caller.output()) << console.str();
+    EXPECT_EQ(caller.keys_left(), 0u);
+    const std::string sent = plain_text(caller.take_new_output());
+    EXPECT_EQ(sent.find("ARE YOU SURE???") != std::string::npos, row.asks_sure) << sent;
+    EXPECT_EQ(sent.find("Bears at Lions") != std::string::npos, !row.asks_sure) << sent;
+    EXPECT_FALSE(session.season_ending);
+  }
+}
+
 TEST_F(WeeklyRunTest, LowDiskSpaceRefusesRBelow50000Bytes) {
   for (const std::int64_t free_bytes : {49999, 50000}) {
     file_system.set_free_space(free_bytes);
