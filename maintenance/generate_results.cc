@@ -32,11 +32,11 @@ std::int16_t draw_last_game_home_score(std::int16_t total, RandomDraws& draws) {
   return static_cast<std::int16_t>(home);
 }
 
-void generate_results(Visit& visit, players::RecordIndex& index, WeekRunValues& values,
-                      RandomDraws& draws) {
+void generate_results(Visit& visit, RunProgress& progress, players::RecordIndex& index,
+                      WeekRunValues& values, RandomDraws& draws) {
   door::DoorServices& door = visit.door;
   values.week_high = 0;
-  door.display_line("@X0DFinding last week's winning Teams");
+  progress.show_line("@X0DFinding last week's winning Teams");
 
   std::vector<std::int16_t> team_wins;
   for (const week_files::GameTeams& game : week_files::read_teams_of_week(door.files())) {

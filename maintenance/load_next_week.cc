@@ -9,7 +9,7 @@
 
 namespace pool::maintenance {
 
-void load_next_week(Visit& visit, players::RecordIndex& index) {
+void load_next_week(Visit& visit, RunProgress& progress, players::RecordIndex& index) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   auto& config = session.config;
@@ -27,7 +27,7 @@ void load_next_week(Visit& visit, players::RecordIndex& index) {
     std::string lookup_name = name;
     door::upcase(lookup_name);
     players::PlayerRecord& team = index.find_or_enrol(visit, lookup_name);
-    door.display("@X0B.");
+    progress.show("@X0B.");
     return week_files::format_team_record(team.team_wins(), team.team_losses(), team.team_ties());
   };
   for (const week_files::Matchup& game : week.games_teams) {

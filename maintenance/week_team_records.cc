@@ -27,6 +27,11 @@ void count_game(players::PlayerRecord& team, Side side, const std::string& lette
 }  // namespace
 
 void add_week_to_team_records(Visit& visit, players::RecordIndex& index) {
+  DoorRunProgress progress(visit.door);
+  add_week_to_team_records(visit, progress, index);
+}
+
+void add_week_to_team_records(Visit& visit, RunProgress& progress, players::RecordIndex& index) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   const bool week_zero = session.config.current_week == 0;
@@ -43,11 +48,11 @@ void add_week_to_team_records(Visit& visit, players::RecordIndex& index) {
     door::upcase(visitor);
     door::upcase(home);
 
-    if (!week_zero) door.display(".");
+    if (!week_zero) progress.show(".");
     count_game(index.find_or_enrol(visit, visitor), Side::visitor, letter);
     players::save_player(visit);
 
-    door.display(".");
+    progress.show(".");
     count_game(index.find_or_enrol(visit, home), Side::home, letter);
     sentences.push_back({letter, visitor, home});
     players::save_player(visit);

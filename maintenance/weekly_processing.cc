@@ -53,8 +53,8 @@ week_files::StandingsPlayer standings_of(const players::PlayerRecord& record) {
   return player;
 }
 
-void show_dots(door::DoorServices& door, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) door.display(".");
+void show_dots(RunProgress& progress, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) progress.show(".");
 }
 
 // Everything the scoring walk hands on to the rest of the run: every
@@ -86,57 +86,32 @@ struct ScoringWalk {
   }
 };
 
-ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
-                               const std::vector<std::string>& roster, WeekRunValues& values) {
+// The week's results from results.tmp; the door ends when the total points
+// of the last game are no number.
+week_files::WeekResults read_week_results(Visit& visit) {
   door::DoorServices& door = visit.door;
-  auto& session = visit.session;
-  const auto& config = session.config;
-
-  const week_files::WeekResults results =
+  const auto& config = visit.session.config;
+  week_files::WeekResults results =
       week_files::read_results(door.files(), week_files::kResultsFile, config.games_this_week);
   if (!results.total) {
     door.fatal_error(std::string(week_files::kResultsFile) + ": line " +
                      std::to_string(std::max<int>(config.games_this_week, 0) + 1) +
                      ": the total points are not a number");
   }
+  return results;
+}
 
-  std::vector<week_files::StandingsPlayer> standings;
-  standings.reserve(roster.size());
-  door.delay_ms(1000);
-  door.delay_ms(1000);
-
-  ScoringWalk walk;
-  walk.record_of.reserve(roster.size());
+// The leaders are the first players to reach the best figures, strictly
+// greater than those before them; high.vpm and cash.vpm are written once,
+// at the end of the walk, with what the best of the walk left them.
+struct WalkLeaders {
   std::int16_t best_season_points = 0;
   std::int32_t best_cash = players::kStartingCash;
-  // The leaders are the first players to reach the best figures, strictly
-  // greater than those before them; high.vpm and cash.vpm are written once,
-  // at the end of the walk, with what the best of the walk left them.
   std::optional<std::string> season_leader;
   std::optional<std::string> cash_leader;
   std::optional<players::PlayerRecord> last_scored;
 
-  for (const std::string& name : roster) {
-    players::save_player(visit);
-    players::PlayerRecord& record = index.find_or_enrol(visit, name);
-    const auto number = static_cast<std::size_t>(visit.current_record_no);
-    if (walk.by_record.size() <= number) walk.by_record.resize(number + 1);
-    ScoringWalk::Standing& standing = walk.by_record[number];
-    walk.record_of.push_back(visit.current_record_no);
-    Guesses guesses{record.total_guess, record.home_guess};
-    std::int16_t correct = 0;
-    if (score_player_week(visit, results, *results.total, values.week_high, &correct,
-                          &guesses.picks_right)) {
-      if (!standing.scored) standing.scored = guesses;
-      last_scored = record;
-    }
-    ++record.weeks_scored;
-    standing.name = record.name;
-    standing.week_points = record.week_points;
-    standing.guesses = Guesses{record.total_guess, record.home_guess};
-    if (!session.auto_magic()) door.display_line("@X0EComputing @X0A" + name);
-
-    standings.push_back(standings_of(record));
+  void note(const players::PlayerRecord& record) {
     if (record.season_points > best_season_points) {
       best_season_points = record.season_points;
       season_leader = record.name;
@@ -146,62 +121,117 @@ ScoringWalk score_every_player(Visit& visit, players::RecordIndex& index,
       cash_leader = record.name;
     }
   }
-  if (last_scored) {
-    week_files::write_winners_line(door.files(), last_scored->name, last_scored->week_points,
-                                   last_scored->season_points);
-  }
+
   // Every run writes both leaders of this run, or no leader (an empty file,
   // shown as "NO ONE") when nobody is above the start: a figure of an
   // earlier week never stays on the menu or goes into the hall of fame.
-  if (season_leader) {
-    week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *season_leader,
-                             best_season_points);
-  } else {
-    week_files::write_whole_file(door.files(), week_files::kSeasonLeaderFile, "");
+  void write(door::files::DoorFiles& files) const {
+    if (last_scored) {
+      week_files::write_winners_line(files, last_scored->name, last_scored->week_points,
+                                     last_scored->season_points);
+    }
+    if (season_leader) {
+      week_files::write_leader(files, week_files::kSeasonLeaderFile, *season_leader,
+                               best_season_points);
+    } else {
+      week_files::write_whole_file(files, week_files::kSeasonLeaderFile, "");
+    }
+    if (cash_leader) {
+      week_files::write_leader(files, week_files::kCashLeaderFile, *cash_leader,
+                               static_cast<std::int32_t>(best_cash - players::kStartingCash));
+    } else {
+      week_files::write_whole_file(files, week_files::kCashLeaderFile, "");
+    }
   }
-  if (cash_leader) {
-    week_files::write_leader(door.files(), week_files::kCashLeaderFile, *cash_leader,
-                             static_cast<std::int32_t>(best_cash - players::kStartingCash));
-  } else {
-    week_files::write_whole_file(door.files(), week_files::kCashLeaderFile, "");
+};
+
+// One roster player scored against the week's results: the record (found
+// or enrolled, left current) and its standing in the walk.
+const players::PlayerRecord& score_roster_player(Visit& visit, RunProgress& progress,
+                                                 players::RecordIndex& index,
+                                                 const std::string& name,
+                                                 const week_files::WeekResults& results,
+                                                 WeekRunValues& values, ScoringWalk& walk,
+                                                 WalkLeaders& leaders) {
+  players::save_player(visit);
+  players::PlayerRecord& record = index.find_or_enrol(visit, name);
+  const auto number = static_cast<std::size_t>(visit.current_record_no);
+  if (walk.by_record.size() <= number) walk.by_record.resize(number + 1);
+  ScoringWalk::Standing& standing = walk.by_record[number];
+  walk.record_of.push_back(visit.current_record_no);
+  Guesses guesses{record.total_guess, record.home_guess};
+  std::int16_t correct = 0;
+  if (score_player_week(visit, results, *results.total, values.week_high, &correct,
+                        &guesses.picks_right)) {
+    if (!standing.scored) standing.scored = guesses;
+    leaders.last_scored = record;
   }
+  ++record.weeks_scored;
+  standing.name = record.name;
+  standing.week_points = record.week_points;
+  standing.guesses = Guesses{record.total_guess, record.home_guess};
+  if (!visit.session.auto_magic()) progress.show_line("@X0EComputing @X0A" + name);
+  return record;
+}
+
+ScoringWalk score_every_player(Visit& visit, RunProgress& progress, players::RecordIndex& index,
+                               const std::vector<std::string>& roster, WeekRunValues& values) {
+  door::DoorServices& door = visit.door;
+  const auto& config = visit.session.config;
+  const week_files::WeekResults results = read_week_results(visit);
+
+  std::vector<week_files::StandingsPlayer> standings;
+  standings.reserve(roster.size());
+  progress.wait_ms(1000);
+  progress.wait_ms(1000);
+
+  ScoringWalk walk;
+  walk.record_of.reserve(roster.size());
+  WalkLeaders leaders;
+  for (const std::string& name : roster) {
+    const players::PlayerRecord& record =
+        score_roster_player(visit, progress, index, name, results, values, walk, leaders);
+    standings.push_back(standings_of(record));
+    leaders.note(record);
+  }
+  leaders.write(door.files());
 
   week_files::write_raw_scores_bulletin(door.files(), config.scores_bulletin, standings,
                                         config.min_games);
-  door.display_line("@X09Writing Rankings");
+  progress.show_line("@X09Writing Rankings");
   week_files::write_raw_cash_bulletin(door.files(), config.cash_bulletin, standings,
                                       config.min_games);
-  door.display_line("@X09Writing Cash Winners");
+  progress.show_line("@X09Writing Cash Winners");
   players::save_player(visit);
   return walk;
 }
 
 // The weekly winner; nothing when no candidate is left.
-std::optional<std::string> find_weekly_winner(Visit& visit, const std::vector<std::string>& roster,
+std::optional<std::string> find_weekly_winner(RunProgress& progress,
+                                              const std::vector<std::string>& roster,
                                               const ScoringWalk& walk,
                                               const WeekRunValues& values) {
-  door::DoorServices& door = visit.door;
-  door.display("@X0DSorting Highest scores.");
+  progress.show("@X0DSorting Highest scores.");
   std::vector<week_files::WinnerCandidate> candidates;
   for (std::size_t place = 0; place < roster.size(); ++place) {
-    door.display(".");
+    progress.show(".");
     const ScoringWalk::Standing& record = walk.of(place);
     if (record.week_points != values.week_high) continue;
     const Guesses guesses = record.scored ? *record.scored : record.guesses;
     candidates.push_back({record.name, guesses.total, guesses.home});
   }
-  show_dots(door, candidates.size());
+  show_dots(progress, candidates.size());
   const auto on_total = tie_break_filter(candidates, TieBreakGuess::total, values.last_game_total);
-  show_dots(door, on_total.size());
+  show_dots(progress, on_total.size());
   const auto on_home = tie_break_filter(on_total, TieBreakGuess::home, values.last_game_home_score);
-  door.display(".");
+  progress.show(".");
   if (on_home.empty()) return std::nullopt;
   return on_home.front().name;
 }
 
 // The winner on the screen, lastweek.vpm (empty without a winner) and, in
 // week 1, high.vpm; the name for the winners by week ("NO ONE" without one).
-std::string announce_weekly_winner(Visit& visit, players::RecordIndex& index,
+std::string announce_weekly_winner(Visit& visit, RunProgress& progress, players::RecordIndex& index,
                                    const std::optional<std::string>& winner,
                                    const ScoringWalk& walk, const WeekRunValues& values) {
   door::DoorServices& door = visit.door;
@@ -211,10 +241,10 @@ std::string announce_weekly_winner(Visit& visit, players::RecordIndex& index,
     return week_files::kNoWinner;
   }
   const players::PlayerRecord& record = index.find_or_enrol(visit, *winner);
-  door.newline();
-  door.display_line("@X0EWe have a  @X8FWINNER!!!  @X0A " + *winner + " @X0Ewith @X0C" +
-                    door::int_text(record.week_points) + " @X0EWins.");
-  door.newline();
+  progress.new_line();
+  progress.show_line("@X0EWe have a  @X8FWINNER!!!  @X0A " + *winner + " @X0Ewith @X0C" +
+                     door::int_text(record.week_points) + " @X0EWins.");
+  progress.new_line();
   // lastweek.vpm is shown as the winner's correct picks, so it holds them
   // without the bonus (10 right and the bonus of 3 are 13 points but 10
   // picks); a winner without picks this week had none right.
@@ -230,28 +260,27 @@ std::string announce_weekly_winner(Visit& visit, players::RecordIndex& index,
 }
 
 // The teams' records, then the next week loaded or the season marked over.
-void turn_the_week_over(Visit& visit, players::RecordIndex& index) {
-  door::DoorServices& door = visit.door;
-  door.display("@X0DUpdating The Team Records");
-  add_week_to_team_records(visit, index);
-  door.display_line(".");
-  door.display("@X0BLoading Next Week's Games");
+void turn_the_week_over(Visit& visit, RunProgress& progress, players::RecordIndex& index) {
+  progress.show("@X0DUpdating The Team Records");
+  add_week_to_team_records(visit, progress, index);
+  progress.show_line(".");
+  progress.show("@X0BLoading Next Week's Games");
   if (visit.session.season_ending) {
     mark_season_over(visit);
   } else {
-    load_next_week(visit, index);
+    load_next_week(visit, progress, index);
   }
-  door.display_line(".");
+  progress.show_line(".");
 }
 
-void write_view_results(Visit& visit, const std::vector<std::string>& roster,
+void write_view_results(Visit& visit, RunProgress& progress, const std::vector<std::string>& roster,
                         const ScoringWalk& walk, const WeekRunValues& values) {
   door::DoorServices& door = visit.door;
-  door.display("@X0EWriting View Results");
+  progress.show("@X0EWriting View Results");
   std::vector<std::int16_t> week_points;
   week_points.reserve(roster.size());
   for (std::size_t place = 0; place < roster.size(); ++place) {
-    door.display(".");
+    progress.show(".");
     week_points.push_back(walk.of(place).week_points);
   }
   week_files::write_whole_file(
@@ -261,23 +290,12 @@ void write_view_results(Visit& visit, const std::vector<std::string>& roster,
                           values.last_game_home_score, week_points));
 }
 
-}  // namespace
-
-bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws) {
+// Before anything is changed: the changes are kept in memory from here to
+// the commit, the next week file is read and the run's checks are made.
+// Returns the visit's enrolment screens, silenced for the run.
+players::EnrolmentPrompts* prepare_the_run(Visit& visit) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
-  auto& config = session.config;
-
-  // The whole run holds the exclusive lock: no other node enrols, saves a
-  // record or rewrites the configuration until the week is turned over.
-  // Nodes that need the files meanwhile wait (their callers are told).
-  door::files::FileLock held = door.files().lock_exclusive();
-  if (catch_up_with_other_run(visit)) {
-    held.release();
-    door.display_line(kProcessedElsewhere);
-    door.press_enter();
-    return false;
-  }
   // Everything the run writes is kept in memory and committed whole at the
   // end: a run cut short (a kill, a full disk, a fatal error) leaves every
   // file as it was, and the run made again scores the week once.
@@ -289,69 +307,112 @@ bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* dra
   if (!session.season_ending) {
     week_files::read_week_file(
         door.files(),
-        week_files::week_file_name(static_cast<std::int16_t>(config.current_week + 1)),
+        week_files::week_file_name(static_cast<std::int16_t>(session.config.current_week + 1)),
         week_files::kNextWeekLoad);
   }
   check_run_can_start(visit);
   // A lookup that has to enrol a name shows nothing during the run: the
   // new-player letter waits for a key, and no key is waited for under the
   // lock.
-  players::EnrolmentPrompts* const prompts = std::exchange(visit.prompts, nullptr);
+  return std::exchange(visit.prompts, nullptr);
+}
 
-  session.team_loading = false;
-  door.display_line("@X0DAnd away we go...");
-  door.display_line("@X8EProcessing");
-  door.display_line("@X0AGenerating Users Pick Screen");
-  standings::list_all_picks(visit);
-
-  const std::vector<std::string> roster = players::read_roster(door.files());
-  const std::string name_before_run = visit.current.name;
-  door.display_line("@X0FOpening Player Files");
-  players::RecordIndex index(visit);
-
-  if (session.auto_magic()) {
+// In Auto-Magic mode the week's results are drawn; then results.tmp is the
+// week's results either way.
+void settle_the_results(Visit& visit, RunProgress& progress, players::RecordIndex& index,
+                        WeekRunValues& values, RandomDraws* draws) {
+  if (visit.session.auto_magic()) {
     if (draws) {
-      generate_results(visit, index, values, *draws);
+      generate_results(visit, progress, index, values, *draws);
     } else {
-      SeededDraws clock_draws = clock_seeded_draws(door);
-      generate_results(visit, index, values, clock_draws);
+      SeededDraws clock_draws = clock_seeded_draws(visit.door);
+      generate_results(visit, progress, index, values, clock_draws);
     }
   }
-  week_files::promote_results_entry(door.files());
+  week_files::promote_results_entry(visit.door.files());
+}
 
-  const ScoringWalk walk = score_every_player(visit, index, roster, values);
-
+// The winner, both standings ranked, the leader first, the winners by week.
+void settle_the_standings(Visit& visit, RunProgress& progress, players::RecordIndex& index,
+                          const std::vector<std::string>& roster, const ScoringWalk& walk,
+                          const WeekRunValues& values) {
+  const auto& config = visit.session.config;
   const std::string winner_name = announce_weekly_winner(
-      visit, index, find_weekly_winner(visit, roster, walk, values), walk, values);
+      visit, progress, index, find_weekly_winner(progress, roster, walk, values), walk, values);
   standings::rank_standings(visit, standings::StandingsKind::points);
   standings::rank_standings(visit, standings::StandingsKind::cash);
   put_leader_first(visit);
 
   week_files::add_weekly_winner(
-      door.files(),
+      visit.door.files(),
       week_files::format_weekly_winner_line(winner_name, config.current_week, values.week_high),
       config.winners_bulletin);
-  door.display_line("@X0FClosing Player Files");
+}
 
-  turn_the_week_over(visit, index);
+// The run's work from the pick listing to the last file of the week, all of
+// it among the changes kept for the commit.
+void process_the_week(Visit& visit, RunProgress& progress, WeekRunValues& values,
+                      RandomDraws* draws) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  session.team_loading = false;
+  progress.show_line("@X0DAnd away we go...");
+  progress.show_line("@X8EProcessing");
+  progress.show_line("@X0AGenerating Users Pick Screen");
+  standings::list_all_picks(visit);
+
+  const std::vector<std::string> roster = players::read_roster(door.files());
+  const std::string name_before_run = visit.current.name;
+  progress.show_line("@X0FOpening Player Files");
+  players::RecordIndex index(visit);
+
+  settle_the_results(visit, progress, index, values, draws);
+  const ScoringWalk walk = score_every_player(visit, progress, index, roster, values);
+  settle_the_standings(visit, progress, index, roster, walk, values);
+  progress.show_line("@X0FClosing Player Files");
+
+  turn_the_week_over(visit, progress, index);
 
   index.find_or_enrol(visit, name_before_run);
-
-  write_view_results(visit, roster, walk, values);
+  write_view_results(visit, progress, roster, walk, values);
 
   index.find_or_enrol(visit, session.own_name);
   door.files().remove(standings::kViewFile);
   // The Auto-Magic counter, full again, goes with the week it ran: a kill
   // after the commit must not leave it run out for a week already turned.
   if (session.auto_magic()) write_maint_file(door, session.days_to_new_games);
+}
+
+}  // namespace
+
+bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws) {
+  DoorRunProgress progress(visit.door);
+  return run_weekly_processing(visit, progress, values, draws);
+}
+
+bool run_weekly_processing(Visit& visit, RunProgress& progress, WeekRunValues& values,
+                           RandomDraws* draws) {
+  door::DoorServices& door = visit.door;
+  // The whole run holds the exclusive lock: no other node enrols, saves a
+  // record or rewrites the configuration until the week is turned over.
+  // Nodes that need the files meanwhile wait (their callers are told).
+  door::files::FileLock held = door.files().lock_exclusive();
+  if (catch_up_with_other_run(visit)) {
+    held.release();
+    progress.show_line(kProcessedElsewhere);
+    progress.wait_for_enter();
+    return false;
+  }
+  players::EnrolmentPrompts* const prompts = prepare_the_run(visit);
+  process_the_week(visit, progress, values, draws);
   door.files().commit_changes();
-  door.display_line(".");
-  door.display_line("@X0ADoor Lock Disabled");
-  door.newline();
-  door.display_line("@X0CMaintenance Complete");
+  progress.show_line(".");
+  progress.show_line("@X0ADoor Lock Disabled");
+  progress.new_line();
+  progress.show_line("@X0CMaintenance Complete");
   visit.prompts = prompts;
   held.release();
-  door.press_enter();
+  progress.wait_for_enter();
   return true;
 }
 

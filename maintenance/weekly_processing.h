@@ -6,17 +6,25 @@
 // marks the season over) and writes last week's listing with the results.
 
 #include "maintenance/random_draws.h"
+#include "maintenance/run_progress.h"
 #include "maintenance/week_run_values.h"
 #include "visit_state/visit.h"
 
 namespace pool::maintenance {
 
 // The whole run, under the exclusive lock between nodes (released before
-// the closing press_enter); ends with the caller's own record current. In
+// the closing wait for Enter); ends with the caller's own record current. In
 // manual mode results.tmp and the last-game figures come from result entry
 // (values.week_high 0); in Auto-Magic mode the run draws them with draws
 // (the clock-seeded generator when none is given). false, with nothing
 // done but a message, when another node's run turned this week over first.
+// Everything the run shows goes to progress; the visit gives the files, the
+// session and the current record, and nothing is drawn on its screen
+// (its enrolment screens are silenced for the run).
+bool run_weekly_processing(Visit& visit, RunProgress& progress, WeekRunValues& values,
+                           RandomDraws* draws = nullptr);
+// The same, shown on the visit's screen: the sysop's R and the Auto-Magic
+// cycle.
 bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws = nullptr);
 
 }  // namespace pool::maintenance
