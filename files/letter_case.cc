@@ -8,6 +8,12 @@ void upcase(std::string& text) {
   }
 }
 
+std::string upper(std::string_view text) {
+  std::string out(text);
+  upcase(out);
+  return out;
+}
+
 std::string lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

@@ -10,6 +10,8 @@ namespace pool::door {
 
 // a to z become A to Z; nothing else changes.
 void upcase(std::string& text);
+// A copy with a to z made A to Z; nothing else changes.
+std::string upper(std::string_view text);
 // A to Z become a to z; nothing else changes.
 std::string lower(std::string_view text);
 

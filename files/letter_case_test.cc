@@ -13,5 +13,12 @@ TEST(LetterCase, UpcaseChangesOnlyAToZ) {
   EXPECT_EQ(text, "ABZ AZ 09 {}@` \x84\xe1\x81");
 }
 
+TEST(LetterCase, UpperAndLowerChangeOnlyAsciiLettersOfACopy) {
+  const std::string text = "abz AZ 09 {}@`[ \x84\xe1\x81\x8e";
+  EXPECT_EQ(upper(text), "ABZ AZ 09 {}@`[ \x84\xe1\x81\x8e");
+  EXPECT_EQ(lower(text), "abz az 09 {}@`[ \x84\xe1\x81\x8e");
+  EXPECT_EQ(text, "abz AZ 09 {}@`[ \x84\xe1\x81\x8e");
+}
+
 }  // namespace
 }  // namespace pool::door

@@ -15,11 +15,7 @@ namespace {
 
 using door::int_text;
 using door::long_text;
-
-std::string upper(std::string text) {
-  door::upcase(text);
-  return text;
-}
+using door::upper;
 
 // Saves the record in memory and loads name's.
 void load(Visit& visit, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "files/letter_case.h"
 #include "files/text_file.h"
 #include "files/text_reader.h"
 #include "players/player_record.h"
@@ -25,13 +26,7 @@ std::string hex_byte(unsigned char byte) {
 
 bool control_byte(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+using door::upper;
 
 // A one-letter field as the door writes it: a length of 0 or 1, a
 // printable letter. (The quick test of every field of every record; the

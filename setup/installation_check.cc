@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "files/letter_case.h"
 #include "files/text_file.h"
 #include "files/text_reader.h"
 #include "players/player_file_check.h"
@@ -30,13 +31,7 @@ constexpr const char* kOptionsFile = "options.def";
 constexpr const char* kPlayerFile = "pool.vpm";
 constexpr std::int16_t kLastAutoMagicWeek = 17;
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+using door::upper;
 
 bool all_digits(std::string_view text) {
   return !text.empty() &&

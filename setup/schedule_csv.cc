@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "files/letter_case.h"
 #include "services/charset.h"
 
 namespace pool::setup {
@@ -25,13 +26,7 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+using door::upper;
 
 bool all_digits(std::string_view text) {
   return !text.empty() &&

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "files/letter_case.h"
+
 namespace pool::setup {
 
 namespace {
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+using door::upper;
 
 std::optional<int> whole_number(std::string_view text, int low, int high) {
   if (text.empty() || text.size() > 6 ||
