@@ -2,8 +2,8 @@
 // (weekly_run_floor: the same run's unavoidable work done plainly). For each
 // size a roster of N players, every one with picks and wagers, a 14-game
 // week, is laid out in a fresh temporary directory; the door's run (the
-// engine the sysop's R and the Auto-Magic cycle call, on a caller who reads
-// nothing) and the floor each run in a process of their own, and the
+// engine the sysop's R and the Auto-Magic cycle call, with a progress that
+// shows nothing) and the floor each run in a process of their own, and the
 // kernel's accounting of that process gives its CPU time (user + system)
 // and peak resident memory. Prints the medians of the runs, the ratios, and
 // the growth from 10,000 to 100,000 players.
@@ -44,14 +44,16 @@ using namespace pool;
 
 constexpr int kGames = 14;
 
-// A caller who reads nothing and presses Enter whenever asked.
-class SilentCaller final : public door::Connection {
+// The line the door's services are built on. The run shows nothing here
+// (its progress is silent), so nothing is sent on it and no key is read
+// from it: a byte sent is a fault, and the run reports it.
+class NoLine final : public door::Connection {
  public:
   bool write(std::string_view bytes) override {
     sent_ += bytes.size();
     return true;
   }
-  door::ReadResult read_byte(int) override { return {door::ReadStatus::byte, '\r'}; }
+  door::ReadResult read_byte(int) override { return {door::ReadStatus::hangup, 0}; }
   void close() override {}
   std::size_t sent() const { return sent_; }
 
@@ -159,7 +161,7 @@ int run_the_door() {
     std::cerr << "pool.cnf: " << error << "\n";
     return 1;
   }
-  SilentCaller line;
+  NoLine line;
   door::SystemClock clock;
   door::DoorSettings settings;
   settings.caller.name = "PLAYER 0";
@@ -178,7 +180,13 @@ int run_the_door() {
   maintenance::WeekRunValues values;
   values.last_game_total = 41;
   values.last_game_home_score = 24;
-  maintenance::run_weekly_processing(visit, values);
+  maintenance::SilentRunProgress nothing_shown;
+  maintenance::run_weekly_processing(visit, nothing_shown, values);
+  door.flush();
+  if (line.sent() != 0) {
+    std::cerr << "the silent run sent " << line.sent() << " bytes to the line\n";
+    return 1;
+  }
   return session.config.current_week == 2 ? 0 : 1;
 }
 

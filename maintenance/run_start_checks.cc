@@ -36,10 +36,10 @@ std::vector<std::string> team_names(door::files::DoorFiles& files) {
 
 // For the sysop: on the console and in the log always, on the screen when
 // the caller is the sysop running the week by hand.
-void tell_sysop(Visit& visit, const std::string& report) {
+void tell_sysop(Visit& visit, RunProgress& progress, const std::string& report) {
   visit.door.log_error(report);
   if (visit.session.sysop_rights && !visit.session.auto_magic()) {
-    visit.door.display_line("@X0C" + report);
+    progress.show_line("@X0C" + report);
   }
 }
 
@@ -75,7 +75,7 @@ void check_teams_of_week(Visit& visit) {
   if (auto damage = week_files::teams_file_damage(bytes, games)) files.fatal(*damage);
 }
 
-void check_run_can_start(Visit& visit) {
+void check_run_can_start(Visit& visit, RunProgress& progress) {
   door::files::DoorFiles& files = visit.door.files();
   check_teams_of_week(visit);
   const players::PlayerFileCheck check = players::check_player_files(files, team_names(files));
@@ -86,15 +86,16 @@ void check_run_can_start(Visit& visit) {
     // The caller's own name: the season reset's team loading put it on the
     // roster, and the visit enrols it in any case.
     if (name == players::stored_form(visit.session.own_name)) continue;
-    tell_sysop(visit, std::string(players::kRosterFile) + " names " + name +
-                          ", who has no record in " + players::kPlayerFile +
-                          ": enrolled as a new player");
+    tell_sysop(visit, progress,
+               std::string(players::kRosterFile) + " names " + name + ", who has no record in " +
+                   players::kPlayerFile + ": enrolled as a new player");
   }
   if (!check.off_roster.empty()) {
-    tell_sysop(visit, std::to_string(check.off_roster.size()) + " player record" +
-                          (check.off_roster.size() == 1 ? " is" : "s are") + " not on " +
-                          players::kRosterFile +
-                          " and not scored: " + players::listed_names(check.off_roster));
+    tell_sysop(visit, progress,
+               std::to_string(check.off_roster.size()) + " player record" +
+                   (check.off_roster.size() == 1 ? " is" : "s are") + " not on " +
+                   players::kRosterFile +
+                   " and not scored: " + players::listed_names(check.off_roster));
   }
 }
 

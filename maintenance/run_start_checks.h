@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "maintenance/run_progress.h"
 #include "visit_state/visit.h"
 
 namespace pool::maintenance {
@@ -40,7 +41,8 @@ void check_teams_of_week(Visit& visit);
 // Every check above, at the start of the run (fatal on damage or too little
 // space, nothing written). Names the roster name that will be enrolled and
 // the player records off the roster in "$door.err" and on the console, and
-// to the caller too when the caller is the sysop running the week by hand.
-void check_run_can_start(Visit& visit);
+// to the caller too (through progress, the run's screen) when the caller is
+// the sysop running the week by hand.
+void check_run_can_start(Visit& visit, RunProgress& progress);
 
 }  // namespace pool::maintenance

@@ -293,7 +293,7 @@ void write_view_results(Visit& visit, RunProgress& progress, const std::vector<s
 // Before anything is changed: the changes are kept in memory from here to
 // the commit, the next week file is read and the run's checks are made.
 // Returns the visit's enrolment screens, silenced for the run.
-players::EnrolmentPrompts* prepare_the_run(Visit& visit) {
+players::EnrolmentPrompts* prepare_the_run(Visit& visit, RunProgress& progress) {
   door::DoorServices& door = visit.door;
   auto& session = visit.session;
   // Everything the run writes is kept in memory and committed whole at the
@@ -310,7 +310,7 @@ players::EnrolmentPrompts* prepare_the_run(Visit& visit) {
         week_files::week_file_name(static_cast<std::int16_t>(session.config.current_week + 1)),
         week_files::kNextWeekLoad);
   }
-  check_run_can_start(visit);
+  check_run_can_start(visit, progress);
   // A lookup that has to enrol a name shows nothing during the run: the
   // new-player letter waits for a key, and no key is waited for under the
   // lock.
@@ -403,7 +403,7 @@ bool run_weekly_processing(Visit& visit, RunProgress& progress, WeekRunValues& v
     progress.wait_for_enter();
     return false;
   }
-  players::EnrolmentPrompts* const prompts = prepare_the_run(visit);
+  players::EnrolmentPrompts* const prompts = prepare_the_run(visit, progress);
   process_the_week(visit, progress, values, draws);
   door.files().commit_changes();
   progress.show_line(".");

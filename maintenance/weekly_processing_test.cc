@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "testing/screen_checks.h"
 #include "visit_state/player_file.h"
 #include "week_files/results_file.h"
+#include "week_files/week_file_store.h"
 
 namespace pool::maintenance {
 namespace {
@@ -550,6 +552,115 @@ TEST_F(WeeklyRunTest, ScreensOfTheRun) {
                               "Closing Player Files\r\nUpdating The Team Records.......\r\n"
                               "Loading Next Week's Games.....\r\nWriting View Results......\r\n"
                               "Door Lock Disabled\r\n\r\nMaintenance Complete\r\n"));
+}
+
+// What a run shows, as the screen would get it: show_line and new_line end
+// the line with CR LF; the fixed waits and the presses of Enter apart.
+class RecordingProgress final : public RunProgress {
+ public:
+  void show(std::string_view text) override { shown += text; }
+  void show_line(std::string_view text) override {
+    shown += text;
+    shown += "\r\n";
+  }
+  void new_line() override { shown += "\r\n"; }
+  void wait_ms(std::int32_t ms) override { waits.push_back(ms); }
+  void wait_for_enter() override { ++enters; }
+
+  std::string shown;
+  std::vector<std::int32_t> waits;
+  int enters = 0;
+};
+
+// The colour codes of the run's texts left out: what plain_text leaves of
+// them once the door has drawn them.
+std::string without_colour_codes(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text.substr(at, 2) == "@X" && at + 4 <= text.size()) {
+      at += 3;
+      continue;
+    }
+    out += text[at];
+  }
+  return out;
+}
+
+// Every file of the current directory, by name.
+std::map<std::string, std::string> files_here() {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : directory_entries()) {
+    if (std::filesystem::is_regular_file(name)) files[name] = read_file(name);
+  }
+  return files;
+}
+
+// The files as they were; the lock file, which the door's files keep open
+// from the first lock on, stays.
+void put_back(const std::map<std::string, std::string>& files) {
+  for (const std::string& name : directory_entries()) {
+    if (!files.count(name) && name != "pool.lck" && std::filesystem::is_regular_file(name)) {
+      std::filesystem::remove(name);
+    }
+  }
+  for (const auto& [name, bytes] : files) write_file(name, bytes);
+}
+
+// The week run with nobody watching, as the benchmark runs it: nothing goes
+// to the caller, the progress gets the texts the sysop's R shows, and every
+// file is byte for byte what the same week run from the menu leaves.
+TEST_F(WeeklyRunTest, TheRunWithNobodyWatchingWritesWhatTheMenusRunWrites) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> roster;
+  };
+  const Case cases[] = {
+      {"the hand-worked week", {"ANN", "BOB", "CAT", "DAN", "EVE"}},
+      {"a roster name without a record, named to the sysop",
+       {"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUpFiles();
+    std::string roster;
+    for (const std::string& name : c.roster) roster += name + "\r\n";
+    write_file("users.vpm", roster);
+    const std::map<std::string, std::string> before = files_here();
+
+    visit_.reset();
+    week_files::write_results_entry(door().files(), {"H", "V", "T"}, 45);
+    WeekRunValues values;
+    values.last_game_total = 45;
+    values.last_game_home_score = 21;
+    RecordingProgress progress;
+    const std::size_t sent_before = caller.output().size();
+    ASSERT_TRUE(run_weekly_processing(visit(), progress, values));
+    door().flush();
+    EXPECT_EQ(caller.output().size(), sent_before) << "nothing is sent to the caller";
+    EXPECT_EQ(progress.waits, (std::vector<std::int32_t>{1000, 1000}));
+    EXPECT_EQ(progress.enters, 1);
+    EXPECT_EQ(session.config.current_week, 3);
+    const std::map<std::string, std::string> silent = files_here();
+
+    put_back(before);
+    SetUpFiles();
+    write_file("users.vpm", roster);
+    visit_.reset();
+    const std::size_t menu_from = caller.output().size();
+    run_week_from_the_menu();
+    const std::string screen = plain_text(caller.output().substr(menu_from));
+    EXPECT_THAT(progress.shown, HasSubstr("Maintenance Complete"));
+    EXPECT_THAT(screen, HasSubstr(without_colour_codes(progress.shown)));
+
+    const std::map<std::string, std::string> from_menu = files_here();
+    for (const auto& [name, bytes] : from_menu) {
+      ASSERT_TRUE(silent.count(name)) << name << " only after the menu's run";
+      EXPECT_EQ(silent.at(name), bytes) << name;
+    }
+    for (const auto& [name, bytes] : silent) {
+      EXPECT_TRUE(from_menu.count(name)) << name << " only after the silent run";
+    }
+  }
 }
 
 TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
