@@ -1084,5 +1084,27 @@ TEST_F(WeeklyRunTest, ASecondRunOfTheSameWeekIsRefused) {
   EXPECT_EQ(read_file("results.vpm"), "H\r\nV\r\nT\r\n45\r\n");
 }
 
+// The refusal with nobody watching: told through the progress, nothing sent
+// to the caller, nothing written.
+TEST_F(WeeklyRunTest, ARefusedRunWithNobodyWatchingSaysSoThroughItsProgress) {
+  OtherNode cat(clock);
+  run_week_from_the_menu();
+  const std::string pool = read_file("pool.vpm");
+  const std::string config = read_file("pool.cnf");
+  write_file("results.tmp", crlf_lines({"V", "V", "V", "10"}));
+  WeekRunValues values;
+  RecordingProgress progress;
+  const std::size_t sent_before = cat.line.output().size();
+  EXPECT_FALSE(run_weekly_processing(*cat.visit, progress, values));
+  cat.door->flush();
+  EXPECT_EQ(progress.shown, std::string(kProcessedElsewhere) + "\r\n");
+  EXPECT_EQ(progress.enters, 1);
+  EXPECT_TRUE(progress.waits.empty());
+  EXPECT_EQ(cat.line.output().size(), sent_before);
+  EXPECT_EQ(read_file("pool.vpm"), pool);
+  EXPECT_EQ(read_file("pool.cnf"), config);
+  EXPECT_EQ(read_file("results.vpm"), "H\r\nV\r\nT\r\n45\r\n");
+}
+
 }  // namespace
 }  // namespace pool::maintenance
