@@ -607,60 +607,94 @@ void put_back(const std::map<std::string, std::string>& files) {
 }
 
 // The week run with nobody watching, as the benchmark runs it: nothing goes
-// to the caller, the progress gets the texts the sysop's R shows, and every
-// file is byte for byte what the same week run from the menu leaves.
-TEST_F(WeeklyRunTest, TheRunWithNobodyWatchingWritesWhatTheMenusRunWrites) {
+// to the caller, the progress gets the texts the sysop's screen shows, and
+// every file is byte for byte what the same week run on the screen leaves:
+// from the menu's R for a week by hand, as the Auto-Magic cycle and R call
+// the run (with the same draws) for a drawn week and the season's last.
+TEST_F(WeeklyRunTest, TheRunWithNobodyWatchingWritesWhatTheScreensRunWrites) {
   struct Case {
     const char* what;
     std::vector<std::string> roster;
+    std::int16_t cycle_days;  // 0: by hand, results typed at R
+    bool season_ending;
+    bool from_the_menu;  // else the run the menu and the cycle call
+    const char* shown;   // a text of this run's progress
   };
+  const std::vector<std::string> five = {"ANN", "BOB", "CAT", "DAN", "EVE"};
+  const std::vector<std::string> six = {"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"};
   const Case cases[] = {
-      {"the hand-worked week", {"ANN", "BOB", "CAT", "DAN", "EVE"}},
-      {"a roster name without a record, named to the sysop",
-       {"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}},
+      {"the hand-worked week", five, 0, false, true, "@X0EComputing @X0ADAN\r\n"},
+      {"a roster name without a record, named to the sysop", six, 0, false, true,
+       "@X0Cusers.vpm names ZED, who has no record in pool.vpm: enrolled as a new player\r\n"},
+      {"an Auto-Magic week", five, 7, false, false, "@X0DFinding last week's winning Teams\r\n"},
+      {"the season's last week", five, 0, true, false, "@X0BLoading Next Week's Games.\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUpFiles();
     std::string roster;
     for (const std::string& name : c.roster) roster += name + "\r\n";
-    write_file("users.vpm", roster);
+    // The week as the run finds it, its results entered unless drawn.
+    auto set_up_the_week = [&] {
+      SetUpFiles();
+      session.config.cycle_days = c.cycle_days;
+      session.season_ending = c.season_ending;
+      write_file("pool.cnf", format_configuration(session.config));
+      write_file("users.vpm", roster);
+      std::filesystem::remove("results.tmp");
+      visit_.reset();
+    };
+    auto enter_the_results = [&](WeekRunValues& values) {
+      if (c.cycle_days != 0) return;
+      week_files::write_results_entry(door().files(), {"H", "V", "T"}, 45);
+      values.last_game_total = 45;
+      values.last_game_home_score = 21;
+    };
+    set_up_the_week();
     const std::map<std::string, std::string> before = files_here();
 
-    visit_.reset();
-    week_files::write_results_entry(door().files(), {"H", "V", "T"}, 45);
     WeekRunValues values;
-    values.last_game_total = 45;
-    values.last_game_home_score = 21;
+    enter_the_results(values);
+    SeededDraws silent_draws(20261224);
     RecordingProgress progress;
     const std::size_t sent_before = caller.output().size();
-    ASSERT_TRUE(run_weekly_processing(visit(), progress, values));
+    ASSERT_TRUE(run_weekly_processing(visit(), progress, values, &silent_draws));
     door().flush();
     EXPECT_EQ(caller.output().size(), sent_before) << "nothing is sent to the caller";
     EXPECT_EQ(progress.waits, (std::vector<std::int32_t>{1000, 1000}));
     EXPECT_EQ(progress.enters, 1);
     EXPECT_EQ(session.config.current_week, 3);
+    EXPECT_EQ(session.config.games_this_week, c.season_ending ? 0 : 2);
     const std::map<std::string, std::string> silent = files_here();
 
     put_back(before);
-    SetUpFiles();
-    write_file("users.vpm", roster);
-    visit_.reset();
-    const std::size_t menu_from = caller.output().size();
-    run_week_from_the_menu();
-    const std::string screen = plain_text(caller.output().substr(menu_from));
+    set_up_the_week();
+    const std::size_t screen_from = caller.output().size();
+    if (c.from_the_menu) {
+      run_week_from_the_menu();
+    } else {
+      WeekRunValues on_screen;
+      enter_the_results(on_screen);
+      SeededDraws draws(20261224);
+      caller.line("");
+      ASSERT_TRUE(run_weekly_processing(visit(), on_screen, &draws));
+      EXPECT_EQ(on_screen.last_game_total, values.last_game_total);
+      EXPECT_EQ(on_screen.last_game_home_score, values.last_game_home_score);
+    }
+    const std::string screen = plain_text(caller.output().substr(screen_from));
+    EXPECT_THAT(progress.shown, HasSubstr(c.shown));
     EXPECT_THAT(progress.shown, HasSubstr("Maintenance Complete"));
     EXPECT_THAT(screen, HasSubstr(without_colour_codes(progress.shown)));
 
-    const std::map<std::string, std::string> from_menu = files_here();
-    for (const auto& [name, bytes] : from_menu) {
-      ASSERT_TRUE(silent.count(name)) << name << " only after the menu's run";
+    const std::map<std::string, std::string> on_the_screen = files_here();
+    for (const auto& [name, bytes] : on_the_screen) {
+      ASSERT_TRUE(silent.count(name)) << name << " only after the run on the screen";
       EXPECT_EQ(silent.at(name), bytes) << name;
     }
     for (const auto& [name, bytes] : silent) {
-      EXPECT_TRUE(from_menu.count(name)) << name << " only after the silent run";
+      EXPECT_TRUE(on_the_screen.count(name)) << name << " only after the silent run";
     }
   }
+  session.season_ending = false;
 }
 
 TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
