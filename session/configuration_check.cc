@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "files/letter_case.h"
+
 namespace pool::door::session {
 
 namespace {
@@ -19,11 +21,7 @@ bool all_digits(const std::string& text) {
 bool is_season_start(const std::string& text) {
   if (all_digits(text)) return true;
   if (text.size() < 5) return false;
-  std::string prefix = text.substr(0, 4);
-  for (char& c : prefix) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return prefix == "WEEK" && all_digits(text.substr(4));
+  return upper(text.substr(0, 4)) == "WEEK" && all_digits(text.substr(4));
 }
 
 class Problems {
