@@ -76,13 +76,12 @@ bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read)
 
 bool save_player(Visit& visit) {
   door::files::DoorFiles& files = visit.door.files();
-  PlayerStore store(files);
   door::files::FileLock held = files.lock_exclusive();
   // Within the exclusive hold in which the record was read or last written
   // (a whole processing run is one), the file holds what as_stored does.
   const bool unchanged_on_file = visit.as_stored_hold && *visit.as_stored_hold == files.hold();
   if (visit.as_stored && !unchanged_on_file) {
-    std::optional<PlayerRecord> on_file = store.read(visit.current_record_no);
+    std::optional<PlayerRecord> on_file = PlayerStore(files).read(visit.current_record_no);
     if (on_file && scored_since_read(*on_file, *visit.as_stored)) {
       // A processing run on another node scored this record after the
       // visit read it. What the visit holds belongs to the week that run
@@ -95,6 +94,8 @@ bool save_player(Visit& visit) {
       return false;
     }
   }
+  PlayerStore own_store(files);
+  PlayerStore& store = visit.kept_store ? *visit.kept_store : own_store;
   store.write(visit.current_record_no, visit.current);
   visit.as_stored = visit.current;
   note_stored_hold(visit);
