@@ -143,6 +143,7 @@ class DoorFiles {
   FileLock lock_exclusive() { return lock(LockKind::exclusive); }
   FileLock lock_shared() { return lock(LockKind::shared); }
   bool holds_lock() const { return depth_ > 0; }
+  bool holds_exclusive_lock() const { return depth_ > 0 && held_ == LockKind::exclusive; }
   // Names the present hold of the lock: it changes whenever the lock is
   // taken afresh, changes kind or goes, and whenever this process renames or
   // removes a file, and when a group of changes begins or ends. A

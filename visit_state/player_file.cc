@@ -6,6 +6,18 @@ namespace pool::players {
 
 void blank_player(Visit& visit) { visit.current = blank_record(); }
 
+namespace {
+
+// Notes the hold in which as_stored now matches the file, when the lock is
+// held exclusively (no other node can write before that hold ends).
+void note_stored_hold(Visit& visit) {
+  const door::files::DoorFiles& files = visit.door.files();
+  visit.as_stored_hold =
+      files.holds_exclusive_lock() ? std::optional<std::uint64_t>(files.hold()) : std::nullopt;
+}
+
+}  // namespace
+
 std::optional<FoundPlayer> find_player(door::files::DoorFiles& files, std::string_view lookup_name,
                                        std::optional<std::int32_t> hint) {
   NameLookup lookup = PlayerStore(files).find(lookup_name, hint);
@@ -17,6 +29,7 @@ PlayerRecord& make_current(Visit& visit, FoundPlayer found) {
   visit.current = std::move(found.record);
   visit.current_record_no = found.record_no;
   visit.as_stored = visit.current;
+  note_stored_hold(visit);
   return visit.current;
 }
 
@@ -63,10 +76,12 @@ bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read)
 
 bool save_player(Visit& visit) {
   door::files::DoorFiles& files = visit.door.files();
-  PlayerStore store(files);
   door::files::FileLock held = files.lock_exclusive();
-  if (visit.as_stored) {
-    std::optional<PlayerRecord> on_file = store.read(visit.current_record_no);
+  // Within the exclusive hold in which the record was read or last written
+  // (a whole processing run is one), the file holds what as_stored does.
+  const bool unchanged_on_file = visit.as_stored_hold && *visit.as_stored_hold == files.hold();
+  if (visit.as_stored && !unchanged_on_file) {
+    std::optional<PlayerRecord> on_file = PlayerStore(files).read(visit.current_record_no);
     if (on_file && scored_since_read(*on_file, *visit.as_stored)) {
       // A processing run on another node scored this record after the
       // visit read it. What the visit holds belongs to the week that run
@@ -75,11 +90,15 @@ bool save_player(Visit& visit) {
       // is kept and becomes the current one.
       visit.current = std::move(*on_file);
       visit.as_stored = visit.current;
+      note_stored_hold(visit);
       return false;
     }
   }
+  PlayerStore own_store(files);
+  PlayerStore& store = visit.kept_store ? *visit.kept_store : own_store;
   store.write(visit.current_record_no, visit.current);
   visit.as_stored = visit.current;
+  note_stored_hold(visit);
   return true;
 }
 

@@ -7,11 +7,17 @@
 
 namespace pool::players {
 
-RecordIndex::RecordIndex(Visit& visit) : store_(visit.door.files()) {
+RecordIndex::RecordIndex(Visit& visit)
+    : store_(visit.door.files()), visit_(visit), store_before_(visit.kept_store) {
+  visit.kept_store = &store_;
   numbers_.reserve(static_cast<std::size_t>(store_.count()));
   store_.names([this](std::int32_t record_no, std::string_view name) {
     numbers_.try_emplace(std::string(name), record_no);
   });
+}
+
+RecordIndex::~RecordIndex() {
+  if (visit_.kept_store == &store_) visit_.kept_store = store_before_;
 }
 
 PlayerRecord& RecordIndex::find_or_enrol(Visit& visit, std::string_view lookup_name) {

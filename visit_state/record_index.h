@@ -17,7 +17,11 @@ class RecordIndex {
  public:
   // Reads pool.vpm once (a missing file is an empty index). Each name maps
   // to its first record in file order, the one a scan would find.
+  // While the index lives, the visit's saves write through its store.
   explicit RecordIndex(Visit& visit);
+  ~RecordIndex();
+  RecordIndex(const RecordIndex&) = delete;
+  RecordIndex& operator=(const RecordIndex&) = delete;
 
   // What find_or_enrol_player does for lookup_name: the record becomes
   // current with its number and is returned. A name on file is read at its
@@ -31,6 +35,8 @@ class RecordIndex {
   // One store for every read, so the reads of one hold of the lock (a
   // whole run, or a listing) share one descriptor.
   PlayerStore store_;
+  Visit& visit_;
+  PlayerStore* store_before_;  // the visit's kept store when the index was made
   std::unordered_map<std::string, std::int32_t> numbers_;
 };
 

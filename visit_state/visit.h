@@ -11,6 +11,10 @@
 #include "session/session.h"
 #include "visit_state/enrolment_prompts.h"
 
+namespace pool::players {
+class PlayerStore;
+}
+
 namespace pool {
 
 struct Visit {
@@ -22,6 +26,13 @@ struct Visit {
   // wrote it; save_player tells by it whether a processing run on another
   // node has scored the record since.
   std::optional<players::PlayerRecord> as_stored{};
+  // The exclusive hold of the lock (DoorFiles::hold) in which as_stored was
+  // read or written, if it was. While that hold lasts no other node can
+  // change the record, so save_player need not read it back to tell.
+  std::optional<std::uint64_t> as_stored_hold{};
+  // The store save_player writes through while a walk over pool.vpm keeps
+  // one open (see RecordIndex); nullptr: each save opens the file itself.
+  players::PlayerStore* kept_store = nullptr;
   // The screens of a lookup (door/ gives the visit's); nullptr: silent.
   players::EnrolmentPrompts* prompts = nullptr;
 };
