@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "door/testing/directory_files_fixture.h"
 #include "door/testing/visit_directory_fixture.h"
 #include "door/visit_flow.h"
 #include "players/player_record.h"
@@ -35,62 +36,12 @@ using ::testing::HasSubstr;
 constexpr int kPlayers = 250;  // pool.vpm of 77,000 bytes
 constexpr const char* kFailure = "no file was changed";
 
-using Files = std::map<std::string, std::string>;
-
 // Every file but the logs, the lock file, the results the sysop entered
 // (written before the run, and again by the next R) and the filler.
-// The configuration's line 23 (the visit's date and hour) and maint.vpm's
-// date depend on when the door ran, not on what it did: they are set
-// aside so runs minutes apart compare byte for byte.
-std::string without_the_clock(const std::string& name, std::string bytes) {
-  const auto line_start = [&bytes](int line) {
-    std::size_t at = 0;
-    for (int n = 1; n < line && at != std::string::npos; ++n) {
-      at = bytes.find('\n', at);
-      if (at != std::string::npos) ++at;
-    }
-    return at;
-  };
-  const int line = name == "pool.cnf" ? 23 : name == "maint.vpm" ? 1 : 0;
-  if (line == 0) return bytes;
-  const std::size_t from = line_start(line);
-  if (from == std::string::npos || from >= bytes.size()) return bytes;
-  const std::size_t to = bytes.find('\r', from);
-  if (to == std::string::npos) return bytes;
-  return bytes.replace(from, to - from, "(clock)");
-}
+Files files_here() { return directory_files({"results.tmp", "filler"}); }
 
-Files files_here() {
-  Files files;
-  for (const std::string& name : directory_entries()) {
-    if (name == files::kLockFile || name[0] == '$' || name == "results.tmp" || name == "filler" ||
-        !fs::is_regular_file(name)) {
-      continue;
-    }
-    files[name] = read_file(name);
-  }
-  return files;
-}
-
-// Equal but for the clock (see without_the_clock).
-bool same(const Files& a, const Files& b) {
-  if (a.size() != b.size()) return false;
-  for (const auto& [name, bytes] : a) {
-    const auto other = b.find(name);
-    if (other == b.end() ||
-        without_the_clock(name, bytes) != without_the_clock(name, other->second)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-void lay_down(const Files& files) {
-  for (const std::string& name : directory_entries()) {
-    if (name != files::kLockFile && name != "filler" && fs::is_regular_file(name)) fs::remove(name);
-  }
-  for (const auto& [name, bytes] : files) write_file(name, bytes);
-}
+// The filler stays.
+void lay_down(const Files& files) { lay_down_files(files, {"filler"}); }
 
 // Week 1 of three games and kPlayers players with picks and wagers.
 class FullDiskTest : public VisitTest {

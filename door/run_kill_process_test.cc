@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "door/testing/directory_files_fixture.h"
 #include "door/testing/visit_directory_fixture.h"
 #include "files/staged_file_system.h"
 #include "maintenance/testing/week_one_fixture.h"
@@ -41,58 +42,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-using Files = std::map<std::string, std::string>;
-
 // Every file of the directory but the logs and the lock file.
-// The configuration's line 23 (the visit's date and hour) and maint.vpm's
-// date depend on when the door ran, not on what it did: they are set
-// aside so runs minutes apart compare byte for byte.
-std::string without_the_clock(const std::string& name, std::string bytes) {
-  const auto line_start = [&bytes](int line) {
-    std::size_t at = 0;
-    for (int n = 1; n < line && at != std::string::npos; ++n) {
-      at = bytes.find('\n', at);
-      if (at != std::string::npos) ++at;
-    }
-    return at;
-  };
-  const int line = name == "pool.cnf" ? 23 : name == "maint.vpm" ? 1 : 0;
-  if (line == 0) return bytes;
-  const std::size_t from = line_start(line);
-  if (from == std::string::npos || from >= bytes.size()) return bytes;
-  const std::size_t to = bytes.find('\r', from);
-  if (to == std::string::npos) return bytes;
-  return bytes.replace(from, to - from, "(clock)");
-}
+Files files_here() { return directory_files({}); }
 
-Files files_here() {
-  Files files;
-  for (const std::string& name : directory_entries()) {
-    if (name == files::kLockFile || name[0] == '$' || !fs::is_regular_file(name)) continue;
-    files[name] = read_file(name);
-  }
-  return files;
-}
-
-// Equal but for the clock (see without_the_clock).
-bool same(const Files& a, const Files& b) {
-  if (a.size() != b.size()) return false;
-  for (const auto& [name, bytes] : a) {
-    const auto other = b.find(name);
-    if (other == b.end() ||
-        without_the_clock(name, bytes) != without_the_clock(name, other->second)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-void lay_down(const Files& files) {
-  for (const std::string& name : directory_entries()) {
-    if (name != files::kLockFile && fs::is_regular_file(name)) fs::remove(name);
-  }
-  for (const auto& [name, bytes] : files) write_file(name, bytes);
-}
+void lay_down(const Files& files) { lay_down_files(files, {}); }
 
 std::string differences(const Files& got, const Files& want) {
   std::string out;

@@ -1,0 +1,78 @@
+#pragma once
+// The files of the current directory as name and bytes, for tests that
+// compare what a run left behind with what it should have left: taken,
+// put back, and compared but for the clock.
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "files/door_files.h"
+#include "testing/door_fixture.h"
+
+namespace pool::door::testing {
+
+using Files = std::map<std::string, std::string>;
+
+// The configuration's line 23 (the visit's date and hour) and maint.vpm's
+// date depend on when the door ran, not on what it did: they are set
+// aside so runs minutes apart compare byte for byte.
+inline std::string without_the_clock(const std::string& name, std::string bytes) {
+  const auto line_start = [&bytes](int line) {
+    std::size_t at = 0;
+    for (int n = 1; n < line && at != std::string::npos; ++n) {
+      at = bytes.find('\n', at);
+      if (at != std::string::npos) ++at;
+    }
+    return at;
+  };
+  const int line = name == "pool.cnf" ? 23 : name == "maint.vpm" ? 1 : 0;
+  if (line == 0) return bytes;
+  const std::size_t from = line_start(line);
+  if (from == std::string::npos || from >= bytes.size()) return bytes;
+  const std::size_t to = bytes.find('\r', from);
+  if (to == std::string::npos) return bytes;
+  return bytes.replace(from, to - from, "(clock)");
+}
+
+// Every regular file of the directory but the lock file, the logs ("$"
+// names) and those of left_out.
+inline Files directory_files(const std::set<std::string>& left_out) {
+  Files files;
+  for (const std::string& name : directory_entries()) {
+    if (name == files::kLockFile || name[0] == '$' || left_out.contains(name) ||
+        !std::filesystem::is_regular_file(name)) {
+      continue;
+    }
+    files[name] = read_file(name);
+  }
+  return files;
+}
+
+// Equal but for the clock (see without_the_clock).
+inline bool same(const Files& a, const Files& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [name, bytes] : a) {
+    const auto other = b.find(name);
+    if (other == b.end() ||
+        without_the_clock(name, bytes) != without_the_clock(name, other->second)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Removes every regular file of the directory but the lock file and those
+// of kept, then writes files.
+inline void lay_down_files(const Files& files, const std::set<std::string>& kept) {
+  for (const std::string& name : directory_entries()) {
+    if (name != files::kLockFile && !kept.contains(name) &&
+        std::filesystem::is_regular_file(name)) {
+      std::filesystem::remove(name);
+    }
+  }
+  for (const auto& [name, bytes] : files) write_file(name, bytes);
+}
+
+}  // namespace pool::door::testing
