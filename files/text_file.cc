@@ -11,13 +11,19 @@ namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
-// Loads a file's bytes, going fatal when it cannot be read.
-std::string load(DoorFiles& files, const std::string& path) {
+// Opens a file for reading, going fatal when it cannot be opened.
+UniqueFd open_to_read(DoorFiles& files, const std::string& path) {
   bool missing = false;
   UniqueFd fd = files.open_shared(path, O_RDONLY, "open", &missing);
   if (!fd) {
     files.fatal(std::string(missing ? "File not found: " : "Unable to open file ") + path);
   }
+  return fd;
+}
+
+// Loads a file's bytes, going fatal when it cannot be read.
+std::string load(DoorFiles& files, const std::string& path) {
+  UniqueFd fd = open_to_read(files, path);
   std::string bytes;
   if (const int error = files.system().read_all(fd.get(), &bytes); error != 0) {
     files.report_error(error, path, "read");
@@ -30,6 +36,14 @@ std::string load(DoorFiles& files, const std::string& path) {
 
 std::string read_whole_file(DoorFiles& files, std::string_view name) {
   return load(files, files.resolve_name(name));
+}
+
+std::int64_t whole_file_size(DoorFiles& files, std::string_view name) {
+  const std::string path = files.resolve_name(name);
+  UniqueFd fd = open_to_read(files, path);
+  const std::int64_t size = files.system().size(fd.get());
+  if (size < 0) files.fatal("Unable to read file " + path);
+  return size;
 }
 
 TextFile::~TextFile() {

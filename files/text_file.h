@@ -52,4 +52,8 @@ class TextFile {
 // Reads the whole file, found in any letter case (fatal on failure).
 std::string read_whole_file(DoorFiles& files, std::string_view name);
 
+// The size in bytes of the file read_whole_file would read, without reading
+// it (fatal on the same failures).
+std::int64_t whole_file_size(DoorFiles& files, std::string_view name);
+
 }  // namespace pool::door::files

@@ -18,7 +18,7 @@ namespace {
 
 std::int64_t file_size(door::files::DoorFiles& files, const char* name) {
   if (!files.exists(name)) return 0;
-  return static_cast<std::int64_t>(door::files::read_whole_file(files, name).size());
+  return door::files::whole_file_size(files, name);
 }
 
 // Names that are teams' (their records are never on the roster).

@@ -38,6 +38,10 @@ void append_header(std::string& out, StandingsKind kind, std::int16_t week) {
 std::string format_ranked_standings(StandingsKind kind, std::int16_t week,
                                     const std::vector<StandingEntry>& sorted) {
   std::string out;
+  // Each line is the entry's text, its figure (at most 13 bytes) and CR LF.
+  std::size_t text_bytes = 0;
+  for (const StandingEntry& entry : sorted) text_bytes += entry.text.size() + 16;
+  out.reserve(text_bytes + 1024);
   append_header(out, kind, week);
   for (auto entry = sorted.rbegin(); entry != sorted.rend(); ++entry) {
     const std::string key = std::to_string(entry->key);
