@@ -205,16 +205,7 @@ class RunKillTest : public VisitTest {
     std::string users;
     for (const std::string& name : roster) users += name + "\r\n";
     write_file("users.vpm", users);
-    write_file("teams.vpm",
-               crlf_lines({"BEARS", "(0-0-0)", "LIONS", "(0-0-0)", "JETS", "(0-0-0)", "GIANTS",
-                           "(0-0-0)", "COLTS", "(0-0-0)", "RAMS", "(0-0-0)"}));
-    write_file("WEEK2", crlf_lines({"2", "27011013", "Sunday at 1:00 PM", "LIONS", "JETS", "RAMS",
-                                    "BEARS"}));
-    write_file("weekly.vpm",
-               crlf_lines({"", "  @X0E                           Winner's by the Week", "",
-                           "  @X09                        Name           Week      Wins",
-                           "@X0D                  -------------------------------------------"}));
-    for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"}) write_file(empty, "");
+    lay_out_week_two();
   }
 
   // The sample's season as its last run leaves it (week 18, closed) in

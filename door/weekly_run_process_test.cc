@@ -90,16 +90,7 @@ class WeeklyRunProcessTest : public VisitTest {
     }
     write_file("pool.vpm", pool);
     write_file("users.vpm", crlf_lines({"SAM SYSOP", "TEST CALLER", "SECOND SYSOP"}));
-    write_file("teams.vpm",
-               crlf_lines({"BEARS", "(0-0-0)", "LIONS", "(0-0-0)", "JETS", "(0-0-0)", "GIANTS",
-                           "(0-0-0)", "COLTS", "(0-0-0)", "RAMS", "(0-0-0)"}));
-    write_file("WEEK2", crlf_lines({"2", "27011013", "Sunday at 1:00 PM", "LIONS", "JETS", "RAMS",
-                                    "BEARS"}));
-    write_file("weekly.vpm",
-               crlf_lines({"", "  @X0E                           Winner's by the Week", "",
-                           "  @X09                        Name           Week      Wins",
-                           "@X0D                  -------------------------------------------"}));
-    for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"}) write_file(empty, "");
+    lay_out_week_two();
   }
 
   // D, R, the results H V T with 45 and 21, up to the last question.

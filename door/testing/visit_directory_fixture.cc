@@ -19,6 +19,18 @@ void VisitTest::enrol(const std::string& name) {
   write_file("users.vpm", crlf_lines({name}));
 }
 
+void VisitTest::lay_out_week_two() {
+  write_file("teams.vpm", crlf_lines({"BEARS", "(0-0-0)", "LIONS", "(0-0-0)", "JETS", "(0-0-0)",
+                                      "GIANTS", "(0-0-0)", "COLTS", "(0-0-0)", "RAMS", "(0-0-0)"}));
+  write_file("WEEK2",
+             crlf_lines({"2", "27011013", "Sunday at 1:00 PM", "LIONS", "JETS", "RAMS", "BEARS"}));
+  write_file("weekly.vpm",
+             crlf_lines({"", "  @X0E                           Winner's by the Week", "",
+                         "  @X09                        Name           Week      Wins",
+                         "@X0D                  -------------------------------------------"}));
+  for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"}) write_file(empty, "");
+}
+
 int VisitTest::run_visit(DoorSettings settings) {
   settings.config_file_name = "pool.cnf";
   make_door(std::move(settings));

@@ -19,6 +19,11 @@ class VisitTest : public DoorTest {
   void install();
   // Makes name a returning player: a record in pool.vpm and a roster line.
   void enrol(const std::string& name = "TEST CALLER");
+  // The files a weekly run of week 1's three games (BEARS at LIONS, JETS at
+  // GIANTS, COLTS at RAMS) reads besides the players: teams.vpm with no game
+  // played yet, WEEK2 of two games (LIONS at JETS, RAMS at BEARS),
+  // weekly.vpm's header and the empty leader files.
+  void lay_out_week_two();
   // Runs a whole visit on these settings (config file pool.cnf) and returns
   // the exit code.
   int run_visit(DoorSettings settings);
