@@ -161,8 +161,12 @@ const players::PlayerRecord& score_roster_player(Visit& visit, RunProgress& prog
   walk.record_of.push_back(visit.current_record_no);
   Guesses guesses{record.total_guess, record.home_guess};
   std::int16_t correct = 0;
-  if (score_player_week(visit, results, *results.total, values.week_high, &correct,
-                        &guesses.picks_right)) {
+  // Scored in memory: the record is written once, by the next save, with
+  // its weeks_scored moved on.
+  const auto& config = visit.session.config;
+  const ScoreRules rules{config.games_this_week, config.bonus_points, config.reset_picks == "HOME"};
+  if (score_week(record, results, *results.total, rules, values.week_high, &correct,
+                 &guesses.picks_right)) {
     if (!standing.scored) standing.scored = guesses;
     leaders.last_scored = record;
   }
