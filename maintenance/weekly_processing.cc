@@ -359,12 +359,16 @@ void process_the_week(Visit& visit, RunProgress& progress, WeekRunValues& values
   progress.show_line("@X0DAnd away we go...");
   progress.show_line("@X8EProcessing");
   progress.show_line("@X0AGenerating Users Pick Screen");
-  standings::list_all_picks(visit);
+  // One index serves the listing and the rest of the run: it is built after
+  // the caller's record is saved, as the listing's own would be, and the
+  // names the listing enrols join it.
+  players::save_player(visit);
+  players::RecordIndex index(visit);
+  standings::list_all_picks(visit, index);
 
   const std::vector<std::string> roster = players::read_roster(door.files());
   const std::string name_before_run = visit.current.name;
   progress.show_line("@X0FOpening Player Files");
-  players::RecordIndex index(visit);
 
   settle_the_results(visit, progress, index, values, draws);
   const ScoringWalk walk = score_every_player(visit, progress, index, roster, values);

@@ -30,13 +30,19 @@ std::string format_pick_line(const players::PlayerRecord& record, std::int16_t g
 
 void list_all_picks(Visit& visit) {
   door::DoorServices& door = visit.door;
-  auto& session = visit.session;
   players::save_player(visit);
   // One shared hold for the whole listing: every record is read through
   // one descriptor, and no node changes a record half-way through.
   door::files::FileLock consistent = door.files().lock_shared();
-  const std::vector<std::string> roster = players::read_roster(door.files());
   players::RecordIndex index(visit);
+  list_all_picks(visit, index);
+}
+
+void list_all_picks(Visit& visit, players::RecordIndex& index) {
+  door::DoorServices& door = visit.door;
+  auto& session = visit.session;
+  door::files::FileLock consistent = door.files().lock_shared();
+  const std::vector<std::string> roster = players::read_roster(door.files());
   door::files::TextFile view(door.files());
   view.assign(kViewFile);
   view.create();

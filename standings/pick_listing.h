@@ -7,6 +7,7 @@
 #include <string>
 
 #include "players/player_record.h"
+#include "visit_state/record_index.h"
 #include "visit_state/visit.h"
 
 namespace pool::standings {
@@ -28,6 +29,12 @@ std::string format_pick_line(const players::PlayerRecord& record, std::int16_t g
 // record is saved first). Changes no record; on return the current record
 // is the last roster player's, so the caller reloads its own.
 void list_all_picks(Visit& visit);
+
+// list_all_picks with the index of a walk the caller holds (a weekly run's,
+// built under its lock): the caller has saved its record before the index
+// was built, the records are found through it and the names enrolled join
+// it.
+void list_all_picks(Visit& visit, players::RecordIndex& index);
 
 // The viewing command; ends with the caller's own record loaded again.
 void view_picks(Visit& visit);
