@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "door/testing/directory_files_fixture.h"
+#include "door/testing/local_door_run_fixture.h"
 #include "door/testing/visit_directory_fixture.h"
 #include "door/visit_flow.h"
 #include "players/player_record.h"
@@ -84,33 +85,9 @@ class FullDiskTest : public VisitTest {
   static constexpr const char* kRunKeys = "\r\r\r\r\r\rD\rR\rH\rV\rT\r45\r21\rY\r\r\rQ\rQ\r\r";
 };
 
-struct DoorRun {
-  std::optional<ChildExit> end;
-  std::string output;
-};
-
 // The sysop's LOCAL visit of the built door typing keys.
 DoorRun sysop_visit(const std::string& keys) {
-  Pipe in = make_pipe();
-  Pipe out = make_pipe();
-  ChildProcess child(
-      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
-                   {
-                       "POOLDOOR_DELAYS=off",
-
-                   },
-                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
-                   false});
-  in.read_end.reset();
-  out.write_end.reset();
-  EXPECT_EQ(files::write_all(in.write_end.get(), keys), 0);
-  in.write_end.reset();
-  OutputReader reader(out.read_end.get());
-  DoorRun run;
-  run.end = child.wait(20s, &reader);
-  reader.read_until_eof(5s);
-  run.output = reader.bytes();
-  return run;
+  return run_local_door(keys, {"POOLDOOR_DELAYS=off"});
 }
 
 std::int64_t free_bytes() {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "door/testing/directory_files_fixture.h"
+#include "door/testing/local_door_run_fixture.h"
 #include "door/testing/visit_directory_fixture.h"
 #include "files/staged_file_system.h"
 #include "maintenance/testing/week_one_fixture.h"
@@ -66,37 +67,14 @@ std::string differences(const Files& got, const Files& want) {
   return out;
 }
 
-struct DoorRun {
-  std::optional<ChildExit> end;
-  std::string output;
-};
-
 // A LOCAL visit of the sysop typing keys; killed at the
 // n-th file operation when kill_at is not 0; the operations traced to
 // trace when it is given.
 DoorRun visit_door(const std::string& keys, long kill_at = 0, const std::string& trace = "") {
-  Pipe in = make_pipe();
-  Pipe out = make_pipe();
-  std::vector<std::string> env{
-      "POOLDOOR_DELAYS=off",
-
-  };
+  std::vector<std::string> env{"POOLDOOR_DELAYS=off"};
   if (kill_at > 0) env.push_back("POOLDOOR_KILL_AT_OPERATION=" + std::to_string(kill_at));
   if (!trace.empty()) env.push_back("POOLDOOR_OPERATION_TRACE=" + trace);
-  ChildProcess child(
-      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
-                   env,
-                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
-                   false});
-  in.read_end.reset();
-  out.write_end.reset();
-  EXPECT_EQ(files::write_all(in.write_end.get(), keys), 0);
-  in.write_end.reset();
-  OutputReader reader(out.read_end.get());
-  DoorRun visit;
-  visit.end = child.wait(20s, &reader);
-  reader.read_until_eof(5s);
-  visit.output = reader.bytes();
+  DoorRun visit = run_local_door(keys, env);
   if (const char* keep = std::getenv("POOLDOOR_KILL_TEST_OUTPUT")) {
     std::ofstream(keep, std::ios::app) << "\n=== visit killed at " << kill_at << "\n"
                                        << visit.output;
