@@ -12,8 +12,29 @@ RecordIndex::RecordIndex(Visit& visit)
   visit.kept_store = &store_;
   numbers_.reserve(static_cast<std::size_t>(store_.count()));
   store_.names([this](std::int32_t record_no, std::string_view name) {
-    numbers_.try_emplace(std::string(name), record_no);
+    note(numbers_.try_emplace(std::string(name), record_no));
   });
+}
+
+void RecordIndex::note(const std::pair<Numbers::iterator, bool>& placed) {
+  if (!placed.second) return;
+  const auto number = static_cast<std::size_t>(placed.first->second);
+  if (key_at_.size() <= number) key_at_.resize(number + 1, nullptr);
+  key_at_[number] = &placed.first->first;
+}
+
+std::optional<std::int32_t> RecordIndex::number_of(const std::string& key) const {
+  // A walk in roster order mostly goes from one record to the next: the
+  // record after the last one found is tried first, and it answers when
+  // its name is the key (the index maps the key to that very number).
+  const std::int32_t next = last_ + 1;
+  if (next >= 0 && static_cast<std::size_t>(next) < key_at_.size()) {
+    const std::string* at_next = key_at_[static_cast<std::size_t>(next)];
+    if (at_next && *at_next == key) return next;
+  }
+  const auto found = numbers_.find(key);
+  if (found == numbers_.end()) return std::nullopt;
+  return found->second;
 }
 
 RecordIndex::~RecordIndex() {
@@ -22,18 +43,20 @@ RecordIndex::~RecordIndex() {
 
 PlayerRecord& RecordIndex::find_or_enrol(Visit& visit, std::string_view lookup_name) {
   const std::string key(stored_form(lookup_name));
-  const auto found = numbers_.find(key);
-  if (found != numbers_.end()) {
-    std::optional<PlayerRecord> record = store_.read(found->second);
+  if (const std::optional<std::int32_t> number = number_of(key)) {
+    std::optional<PlayerRecord> record = store_.read(*number);
     if (record && record->name == key) {
-      return make_current(visit, FoundPlayer{std::move(*record), found->second});
+      last_ = *number;
+      return make_current(visit, FoundPlayer{std::move(*record), *number});
     }
     // The file changed under the index (another node, outside a run):
     // look the name up the long way.
-    numbers_.erase(found);
+    key_at_[static_cast<std::size_t>(*number)] = nullptr;
+    numbers_.erase(key);
   }
   PlayerRecord& current = find_or_enrol_player(visit, lookup_name);
-  if (current.name == key) numbers_.try_emplace(key, visit.current_record_no);
+  last_ = visit.current_record_no;
+  if (current.name == key) note(numbers_.try_emplace(key, visit.current_record_no));
   return current;
 }
 

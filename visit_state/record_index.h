@@ -4,9 +4,12 @@
 // instead of scanning the file from its start for every name.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "players/player_store.h"
 #include "visit_state/visit.h"
@@ -37,7 +40,17 @@ class RecordIndex {
   PlayerStore store_;
   Visit& visit_;
   PlayerStore* store_before_;  // the visit's kept store when the index was made
-  std::unordered_map<std::string, std::int32_t> numbers_;
+  using Numbers = std::unordered_map<std::string, std::int32_t>;
+  // Records key_at_ for a name that joined the index.
+  void note(const std::pair<Numbers::iterator, bool>& placed);
+  // The number the index maps key to.
+  std::optional<std::int32_t> number_of(const std::string& key) const;
+
+  Numbers numbers_;
+  // For each record number the name the index maps to it, if any (keys of
+  // numbers_, which stay where they are until erased).
+  std::vector<const std::string*> key_at_;
+  std::int32_t last_ = -1;  // the number of the record found last
 };
 
 }  // namespace pool::players
