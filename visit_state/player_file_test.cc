@@ -10,6 +10,7 @@
 #include "players/testing/pool_file_fixture.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
+#include "visit_state/record_index.h"
 #include "visit_state/visit.h"
 
 namespace pool::players {
@@ -238,6 +239,45 @@ TEST_F(PlayerStoreTest, FindPlayerFindsWithoutEnrolling) {
   ASSERT_NE(bob, std::nullopt);
   EXPECT_EQ(bob->record_no, 1);
   EXPECT_EQ(bob->record, named("BOB", 3));
+}
+
+// The index answers as a scan from the file's start would: a name's first
+// record, whatever order the names are asked in, duplicates included, and
+// after a record is renamed under it.
+TEST_F(PlayerFileTest, RecordIndexFindsEachNamesFirstRecordInAnyOrder) {
+  write_file(kPlayerFile, pool_bytes({"ALICE", "BOB", "ALICE", "CAROL", "BOB", "DAVE"}));
+  RecordIndex index(visit());
+  const struct {
+    const char* name;
+    std::int32_t record_no;
+  } walk[] = {
+      {"ALICE", 0}, {"BOB", 1},  {"ALICE", 0}, {"BOB", 1},   {"CAROL", 3},
+      {"BOB", 1},   {"DAVE", 5}, {"CAROL", 3}, {"ALICE", 0}, {"ALICE", 0},
+  };
+  for (const auto& step : walk) {
+    SCOPED_TRACE(step.name);
+    const PlayerRecord& found = index.find_or_enrol(visit(), step.name);
+    EXPECT_EQ(visit().current_record_no, step.record_no);
+    EXPECT_EQ(found.name, step.name);
+    EXPECT_EQ(found.cash, 100 + step.record_no);
+  }
+
+  // Record 1 renamed behind the index's back: BOB is found at record 4, the
+  // next one after record 0 (now EVE) is no longer taken as BOB's, and EVE
+  // is found where she is.
+  PlayerRecord renamed = blank_record();
+  renamed.name = "EVE";
+  renamed.cash = 101;
+  std::string bytes = read_file(kPlayerFile);
+  bytes.replace(kRecordSize, kRecordSize, encode_record(renamed));
+  write_file(kPlayerFile, bytes);
+  index.find_or_enrol(visit(), "ALICE");
+  index.find_or_enrol(visit(), "BOB");
+  EXPECT_EQ(visit().current_record_no, 4);
+  index.find_or_enrol(visit(), "ALICE");
+  index.find_or_enrol(visit(), "EVE");
+  EXPECT_EQ(visit().current_record_no, 1);
+  EXPECT_EQ(visit().current.cash, 101);
 }
 
 }  // namespace
