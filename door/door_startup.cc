@@ -67,6 +67,7 @@ std::string sysop_name(DoorServices& door) {
 
 const char* const kHelp =
     "Usage:   pooldoor [--connect WHERE] CONFIG_FILE SYSTEM_DIR [LOCAL]\n"
+    "         pooldoor --listen ADDRESS:PORT [OPTIONS] DIR\n"
     "         pooldoor --help | --version\n"
     "\n"
     "The pool door for one caller of a board, run in the door's directory.\n"
@@ -76,6 +77,9 @@ const char* const kHelp =
     "LOCAL         a session at this terminal\n"
     "--connect WHERE   the caller's line is a connection to HOST:PORT or\n"
     "                  unix:PATH, where the board listens\n"
+    "--listen ADDRESS:PORT   try the door out: each telnet connection gets the\n"
+    "                  door in DIR on a node of its own (pooldoor --listen for\n"
+    "                  its options)\n"
     "\n"
     "Exit codes: 0 after a visit, 99 after a fatal error (see $door.err).\n"
     "Settings from the environment and every file: pooldoor(8).\n";

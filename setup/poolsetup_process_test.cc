@@ -477,6 +477,7 @@ TEST(ProgramCommandLines, EveryProgramAnswersHelpAndVersion) {
   };
   const Case cases[] = {
       {POOLDOOR_BINARY, {"--help"}, 0, true, "pooldoor [--connect WHERE] CONFIG_FILE SYSTEM_DIR"},
+      {POOLDOOR_BINARY, {"--help"}, 0, true, "pooldoor --listen ADDRESS:PORT [OPTIONS] DIR"},
       {POOLDOOR_BINARY, {"--version"}, 0, true, "pooldoor 3.0"},
       {POOLDOOR_BINARY, {"pool.cnf", "--frob", "node1"}, 2, false, "pooldoor: no option --frob"},
       {POOLDOOR_BINARY, {"pool.cnf"}, 99, false, "Usage:   PROGRAM CONFIG_FILE SYSTEM_DIR [LOCAL]"},
