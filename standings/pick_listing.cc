@@ -13,18 +13,36 @@ std::string view_title_line(std::int16_t week) {
   return "@X0E                   Listing of all player picks for Week " + std::to_string(week);
 }
 
+namespace {
+
+// value after enough blanks to fill width (right_aligned, appended in place).
+void append_right_aligned(std::string& line, std::string_view value, std::size_t width) {
+  if (value.size() < width) line.append(width - value.size(), ' ');
+  line += value;
+}
+
+}  // namespace
+
 std::string format_pick_line(const players::PlayerRecord& record, std::int16_t games_this_week) {
   const bool no_picks = record.picks[0] == " ";
-  std::string line = "$RED$" + door::files::right_aligned(record.name, 25) + "$WHITE$" +
-                     door::files::right_aligned(std::to_string(record.season_points), 4) +
-                     "$BLUE$" + door::files::right_aligned(record.played, 5) + "$GREEN$";
+  std::string line;
+  line.reserve(128);
+  line += "$RED$";
+  append_right_aligned(line, record.name, 25);
+  line += "$WHITE$";
+  append_right_aligned(line, std::to_string(record.season_points), 4);
+  line += "$BLUE$";
+  append_right_aligned(line, record.played, 5);
+  line += "$GREEN$";
   for (int game = 0; game < players::kGames; ++game) {
-    const std::string pick =
-        (no_picks || game >= games_this_week) ? "." : record.picks[static_cast<std::size_t>(game)];
-    line += door::files::right_aligned(pick, game == 0 ? 5 : 2);
+    const std::string_view pick =
+        (no_picks || game >= games_this_week)
+            ? std::string_view(".")
+            : std::string_view(record.picks[static_cast<std::size_t>(game)]);
+    append_right_aligned(line, pick, game == 0 ? 5 : 2);
   }
-  line += door::files::right_aligned(std::to_string(record.total_guess), 4);
-  line += door::files::right_aligned(std::to_string(record.home_guess), 3);
+  append_right_aligned(line, std::to_string(record.total_guess), 4);
+  append_right_aligned(line, std::to_string(record.home_guess), 3);
   return line;
 }
 
