@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/bench_board.h"
 #include "players/player_record.h"
 #include "session/configuration.h"
 
@@ -34,50 +35,14 @@ extern char** environ;
 namespace {
 
 using namespace pool;
-
-constexpr int kGames = 14;
-
-void write_file(const std::string& name, const std::string& bytes) {
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    std::perror(name.c_str());
-    std::exit(1);
-  }
-  std::fclose(file);
-}
-
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
-}
+using namespace pool::benchmarks;
 
 // A door directory of a manual-mode week 1, picking open, with players
 // records and roster lines and the week's teams.
 void lay_out_board(int players) {
-  door::session::Configuration config;
-  config.door_driver = "BIOS";
-  config.bbs_name = "Bench Board";
+  door::session::Configuration config = benchmarks::bench_configuration(false);
   config.welcome_screen = "welcome.ans";
   config.closing_screen = "closing.ans";
-  config.early_picking = "Y";
-  config.scores_bulletin = "scores.bul";
-  config.cash_bulletin = "cash.bul";
-  config.winners_bulletin = "winners.bul";
-  config.news_bulletin = "NONE";
-  config.reset_picks = "HOME";
-  config.lock_state = "UNLOCKED";
-  config.sysop_name = "Sam Sysop";
-  config.remote_sysop = "NONAME";
-  config.bonus_points = 3;
-  config.min_games = 5;
-  config.current_week = 1;
-  config.games_this_week = kGames;
-  config.season_start = "1";
-  config.pool_type = "Pro Football";
-  config.lock_time = "99123113";
-  config.visit_stamp = "27010110";
-  config.lock_text = "Sunday at 1:00 PM";
   write_file("pool.cnf", door::session::format_configuration(config));
   write_file("options.def", crlf({"110", "Y"}));
 

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "benchmarks/bench_board.h"
 #include "maintenance/weekly_processing.h"
 #include "players/player_record.h"
 #include "services/connection.h"
@@ -41,8 +42,7 @@
 namespace {
 
 using namespace pool;
-
-constexpr int kGames = 14;
+using namespace pool::benchmarks;
 
 // The line the door's services are built on. The run shows nothing here
 // (its progress is silent), so nothing is sent on it and no key is read
@@ -61,44 +61,9 @@ class NoLine final : public door::Connection {
   std::size_t sent_ = 0;
 };
 
-void write_file(const std::string& name, const std::string& bytes) {
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    std::perror(name.c_str());
-    std::exit(1);
-  }
-  std::fclose(file);
-}
-
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
-}
-
 // Week 1 of a board of that many players in the current directory.
 void lay_out(int players) {
-  door::session::Configuration config;
-  config.door_driver = "BIOS";
-  config.bbs_name = "Bench Board";
-  config.early_picking = "Y";
-  config.scores_bulletin = "scores.bul";
-  config.cash_bulletin = "cash.bul";
-  config.winners_bulletin = "winners.bul";
-  config.news_bulletin = "NONE";
-  config.reset_picks = "HOME";
-  config.lock_state = "LOCKED";
-  config.sysop_name = "Sam Sysop";
-  config.remote_sysop = "NONAME";
-  config.bonus_points = 3;
-  config.min_games = 5;
-  config.current_week = 1;
-  config.games_this_week = kGames;
-  config.season_start = "1";
-  config.pool_type = "Pro Football";
-  config.lock_time = "27010113";
-  config.visit_stamp = "27010110";
-  config.lock_text = "Sunday at 1:00 PM";
+  door::session::Configuration config = benchmarks::bench_configuration(true);
   write_file("pool.cnf", door::session::format_configuration(config));
 
   std::mt19937 random(7);
