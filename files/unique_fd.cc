@@ -1,5 +1,6 @@
 #include "files/unique_fd.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,12 @@ int UniqueFd::close() {
 }
 
 int read_all(int fd, std::string* out, std::size_t limit) {
+  // A file's size known up front is room made once: a large file (pool.vpm
+  // of a big board) grown chunk by chunk was copied again at every doubling.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    out->reserve(out->size() + std::min(static_cast<std::size_t>(info.st_size), limit));
+  }
   char chunk[8192];
   for (std::size_t taken = 0; taken < limit;) {
     const std::size_t wanted = std::min(sizeof chunk, limit - taken);
