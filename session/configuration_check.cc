@@ -2,19 +2,12 @@
 
 #include <cstdint>
 
+#include "files/digits.h"
 #include "files/letter_case.h"
 
 namespace pool::door::session {
 
 namespace {
-
-bool all_digits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 // The starting week: a number, or the week file's name a season reset
 // leaves there ("WEEK3", any letter case).

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "files/digits.h"
 #include "files/letter_case.h"
 #include "files/text_file.h"
 #include "files/text_reader.h"
@@ -31,12 +32,8 @@ constexpr const char* kOptionsFile = "options.def";
 constexpr const char* kPlayerFile = "pool.vpm";
 constexpr std::int16_t kLastAutoMagicWeek = 17;
 
+using door::all_digits;
 using door::upper;
-
-bool all_digits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // The lines of a text as the door's reader sees them (CR LF or LF, up to a
 // Ctrl-Z), each whole.

@@ -7,12 +7,15 @@
 #include <optional>
 #include <utility>
 
+#include "files/digits.h"
 #include "files/letter_case.h"
 #include "services/charset.h"
 
 namespace pool::setup {
 
 namespace {
+
+using door::all_digits;
 
 constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
@@ -27,11 +30,6 @@ std::string trimmed(std::string_view text) {
 }
 
 using door::upper;
-
-bool all_digits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 int digits_value(std::string_view text) {
   int value = 0;
