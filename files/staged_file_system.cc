@@ -34,10 +34,6 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool ends_with(const std::string& text, std::string_view end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The settings of the kill tests, read once.
 struct OperationSettings {
   long kill_at = 0;
@@ -493,7 +489,7 @@ CommitRecovery finish_interrupted_commit(FileSystem& system) {
   }
   bool undone = false;
   for (const std::string& name : system.list("")) {
-    if (ends_with(name, kCommitSuffix) || name == journal_temporary()) {
+    if (name.ends_with(kCommitSuffix) || name == journal_temporary()) {
       system.remove(name);
       undone = true;
     }

@@ -28,10 +28,6 @@ constexpr int kReadSliceMs = 1000;
 // The last row of the 80x25 screen.
 constexpr int kBottomRow = 25;
 
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 std::tm local_time(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
@@ -451,7 +447,7 @@ std::string DoorServices::input_line(std::size_t max_length) {
   // The caller has read what came before the prompt: the page starts anew.
   lines_since_pause_ = 0;
   upcase(input_buffer);
-  if (ends_with(input_buffer, " NS") || ends_with(input_buffer, ";NS")) {
+  if (input_buffer.ends_with(" NS") || input_buffer.ends_with(";NS")) {
     input_buffer.resize(input_buffer.size() - 3);
     paging_ = false;
   }
