@@ -266,7 +266,7 @@ UniqueFd StagedFileSystem::open(const std::string& path, int flags, int* error) 
     if (error) *error = null_ ? errno : EMFILE;
     return UniqueFd();
   }
-  open_[fd] = OpenCopy{plain_path(path), 0, (flags & O_APPEND) != 0};
+  open_[fd] = OpenCopy{plain_path(path), copy, 0, (flags & O_APPEND) != 0};
   return UniqueFd(fd);
 }
 
@@ -274,7 +274,7 @@ int StagedFileSystem::read_all(int fd, std::string* out) {
   OpenCopy* open = open_copy(fd);
   count("read", open ? open->path : "");
   if (!open) return base_.read_all(fd, out);
-  const std::string& bytes = *copies_[open->path].bytes;
+  const std::string& bytes = *open->copy->bytes;
   const auto from = std::min<std::size_t>(static_cast<std::size_t>(open->offset), bytes.size());
   out->append(bytes, from, std::string::npos);
   open->offset = static_cast<std::int64_t>(bytes.size());
@@ -285,7 +285,7 @@ int StagedFileSystem::write_all(int fd, std::string_view bytes) {
   OpenCopy* open = open_copy(fd);
   count("write", open ? open->path : "");
   if (!open) return base_.write_all(fd, bytes);
-  Copy& copy = copies_[open->path];
+  Copy& copy = *open->copy;
   if (open->append) open->offset = static_cast<std::int64_t>(copy.bytes->size());
   const int error = write_at(fd, open->offset, bytes);
   if (error == 0) open->offset += static_cast<std::int64_t>(bytes.size());
@@ -296,7 +296,7 @@ int StagedFileSystem::read_at(int fd, std::int64_t offset, std::size_t size, std
   OpenCopy* open = open_copy(fd);
   count("read", open ? open->path : "");
   if (!open) return base_.read_at(fd, offset, size, out);
-  const std::string& bytes = *copies_[open->path].bytes;
+  const std::string& bytes = *open->copy->bytes;
   if (offset < 0) return EINVAL;
   if (static_cast<std::size_t>(offset) < bytes.size()) {
     out->append(bytes, static_cast<std::size_t>(offset), size);
@@ -311,11 +311,17 @@ int StagedFileSystem::write_at(int fd, std::int64_t offset, std::string_view byt
     return base_.write_at(fd, offset, bytes);
   }
   if (offset < 0) return EINVAL;
-  Copy& copy = copies_[open->path];
+  Copy& copy = *open->copy;
   std::string& content = *copy.bytes;
   const auto at = static_cast<std::size_t>(offset);
-  if (content.size() < at + bytes.size()) content.resize(at + bytes.size(), '\0');
-  content.replace(at, bytes.size(), bytes);
+  if (at == content.size()) {
+    // At the end (a whole file written afresh, a record appended): the bytes
+    // are copied once, with no blanking first.
+    content.append(bytes);
+  } else {
+    if (content.size() < at + bytes.size()) content.resize(at + bytes.size(), '\0');
+    content.replace(at, bytes.size(), bytes);
+  }
   copy.changed = true;
   return 0;
 }
@@ -324,7 +330,7 @@ std::int64_t StagedFileSystem::size(int fd) {
   OpenCopy* open = open_copy(fd);
   count("size", open ? open->path : "");
   if (!open) return base_.size(fd);
-  return static_cast<std::int64_t>(copies_[open->path].bytes->size());
+  return static_cast<std::int64_t>(open->copy->bytes->size());
 }
 
 int StagedFileSystem::sync(int fd) {

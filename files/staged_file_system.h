@@ -84,6 +84,7 @@ class StagedFileSystem final : public FileSystem {
   };
   struct OpenCopy {
     std::string path;
+    Copy* copy = nullptr;  // copies_[path] (a map's entries stay where they are)
     std::int64_t offset = 0;
     bool append = false;
   };

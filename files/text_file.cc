@@ -103,17 +103,20 @@ void TextFile::write_line(std::string_view text) {
   write("\r\n");
 }
 
-void TextFile::close() {
-  if (mode_ == Mode::writing || mode_ == Mode::appending) {
-    // The file is never seen half written (see whole_file.h).
-    const std::string path = files_.resolve_name(name_);
-    const RewriteResult result = rewrite_whole_file(files_, path, text_, "write");
-    if (!result.ok()) {
-      // A refused open was reported by the shared open itself.
-      if (result.failed != RewriteStep::open) files_.report_error(result.error, path, "write");
-      files_.fatal("Unable to write file " + path);
-    }
+void write_whole_text_file(DoorFiles& files, std::string_view name, std::string_view bytes) {
+  // The file is never seen half written (see whole_file.h).
+  const std::string path = files.resolve_name(name);
+  const RewriteResult result = rewrite_whole_file(files, path, bytes, "write");
+  if (!result.ok()) {
+    // A refused open was reported by the shared open itself.
+    if (result.failed != RewriteStep::open) files.report_error(result.error, path, "write");
+    files.fatal("Unable to write file " + path);
   }
+}
+
+void TextFile::close() {
+  if (mode_ == Mode::writing || mode_ == Mode::appending)
+    write_whole_text_file(files_, name_, text_);
   mode_ = Mode::closed;
   text_.clear();
   reader_ = TextReader("");

@@ -52,6 +52,11 @@ class TextFile {
 // Reads the whole file, found in any letter case (fatal on failure).
 std::string read_whole_file(DoorFiles& files, std::string_view name);
 
+// What a TextFile created, written with bytes and closed does, without the
+// copy of the bytes it keeps: the file put in place whole, fatal when that
+// fails.
+void write_whole_text_file(DoorFiles& files, std::string_view name, std::string_view bytes);
+
 // The size in bytes of the file read_whole_file would read, without reading
 // it (fatal on the same failures).
 std::int64_t whole_file_size(DoorFiles& files, std::string_view name);

@@ -1,5 +1,6 @@
 #include "maintenance/leader_first.h"
 
+#include <string_view>
 #include <vector>
 
 #include "files/text_file.h"
@@ -13,21 +14,20 @@ namespace {
 constexpr std::size_t kLineChars = 85;
 constexpr std::size_t kHeaderLines = 6;
 
-// A list line as it is read: 4 characters, 20 for the name, up to 85 more.
+// A list line as it is read: 4 characters, 20 for the name, up to 85 more
+// (the line itself, cut to that length), and its name. Both are views of
+// the ranked text.
 struct ListLine {
-  std::string text;
-  std::string name;
+  std::string_view text;
+  std::string_view name;
 };
 
 ListLine read_list_line(door::files::TextReader& reader) {
-  const std::string whole = reader.read_line(4 + 20 + kLineChars);
   ListLine line;
-  const std::string head = whole.substr(0, 4);
-  const std::string name_piece = whole.size() > 4 ? whole.substr(4, 20) : "";
-  const std::string rest = whole.size() > 24 ? whole.substr(24, kLineChars) : "";
-  line.text = head + name_piece + rest;
-  line.name = name_piece;
-  strip_leading(line.name);
+  line.text = reader.read_line_view(4 + 20 + kLineChars);
+  std::string_view name = line.text.size() > 4 ? line.text.substr(4, 20) : std::string_view();
+  while (!name.empty() && static_cast<unsigned char>(name.front()) <= ' ') name.remove_prefix(1);
+  line.name = name;
   return line;
 }
 
@@ -44,9 +44,12 @@ void strip_leading(std::string& text) {
 std::string move_leader_first(std::string_view ranked, std::string_view leader_name) {
   door::files::TextReader reader(ranked);
   std::string out;
+  // Room for the ranked text once: lines are only ever cut, and the
+  // bulletin's lines end in CR LF already.
+  out.reserve(ranked.size() + 2 * kHeaderLines);
   for (std::size_t i = 1; i <= kHeaderLines; ++i) {
-    const std::string line = reader.read_line(kLineChars);
-    door::files::append_line(out, (i == 1 || i == 3) ? std::string() : line);
+    const std::string_view line = reader.read_line_view(kLineChars);
+    door::files::append_line(out, (i == 1 || i == 3) ? std::string_view() : line);
   }
   std::vector<ListLine> lines;
   while (!reader.at_end()) lines.push_back(read_list_line(reader));

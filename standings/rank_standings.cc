@@ -1,5 +1,10 @@
 #include "standings/rank_standings.h"
 
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
 #include "files/text_file.h"
 #include "files/text_reader.h"
 #include "week_files/raw_standings.h"
@@ -33,36 +38,72 @@ void append_header(std::string& out, StandingsKind kind, std::int16_t week) {
   door::files::append_line(out, kRule);
 }
 
-}  // namespace
+// A key as std::to_string writes it, after blanks up to width.
+void append_key(std::string& out, std::int32_t key, std::size_t width) {
+  char digits[16];
+  const std::size_t size =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, key).ptr - digits);
+  if (size < width) out.append(width - size, ' ');
+  out.append(digits, size);
+}
 
-std::string format_ranked_standings(StandingsKind kind, std::int16_t week,
-                                    const std::vector<StandingEntry>& sorted) {
+// The ranked file of count entries sorted ascending; line_at(n) gives the
+// key and text of the n-th. text_bytes: their texts' length together.
+template <typename LineAt>
+std::string format_ranked(StandingsKind kind, std::int16_t week, std::size_t count,
+                          std::size_t text_bytes, LineAt line_at) {
   std::string out;
   // Each line is the entry's text, its figure (at most 13 bytes) and CR LF.
-  std::size_t text_bytes = 0;
-  for (const StandingEntry& entry : sorted) text_bytes += entry.text.size() + 16;
-  out.reserve(text_bytes + 1024);
+  out.reserve(text_bytes + 16 * count + 1024);
   append_header(out, kind, week);
-  for (auto entry = sorted.rbegin(); entry != sorted.rend(); ++entry) {
-    const std::string key = std::to_string(entry->key);
+  for (std::size_t n = count; n-- > 0;) {
+    const auto [key, text] = line_at(n);
+    out += text;
     if (kind == StandingsKind::points) {
-      door::files::append_line(out, entry->text + door::files::right_aligned(key, 8));
+      append_key(out, key, 8);
     } else {
-      door::files::append_line(out, entry->text + " @X0D  $" + door::files::right_aligned(key, 5));
+      out += " @X0D  $";
+      append_key(out, key, 5);
     }
+    out += "\r\n";
   }
   return out;
 }
 
+}  // namespace
+
+std::string format_ranked_standings(StandingsKind kind, std::int16_t week,
+                                    const std::vector<StandingEntry>& sorted) {
+  std::size_t text_bytes = 0;
+  for (const StandingEntry& entry : sorted) text_bytes += entry.text.size();
+  return format_ranked(kind, week, sorted.size(), text_bytes, [&](std::size_t n) {
+    return std::pair<std::int32_t, std::string_view>(sorted[n].key, sorted[n].text);
+  });
+}
+
 bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view raw,
                          std::string* ranked, std::string* error) {
-  std::vector<week_files::RawStandingsEntry> raw_entries;
-  if (!week_files::parse_raw_standings(raw, &raw_entries, error)) return false;
-  std::vector<StandingEntry> entries;
-  entries.reserve(raw_entries.size());
-  for (auto& entry : raw_entries) entries.push_back({entry.key, std::move(entry.text)});
-  sort_standings(entries, 0, static_cast<int>(entries.size()) - 1);
-  *ranked = format_ranked_standings(kind, week, entries);
+  std::vector<week_files::RawStandingsView> lines;
+  if (!week_files::parse_raw_standings(raw, &lines, error)) return false;
+  // The sort's order depends on the keys alone: it sorts each key with its
+  // line's number, and the lines are then written from the raw text in
+  // that order.
+  struct Place {
+    std::int32_t key = 0;
+    std::uint32_t line = 0;
+  };
+  std::vector<Place> places;
+  places.reserve(lines.size());
+  std::size_t text_bytes = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    places.push_back({lines[n].key, static_cast<std::uint32_t>(n)});
+    text_bytes += lines[n].text.size();
+  }
+  sort_by_key(places, 0, static_cast<int>(places.size()) - 1);
+  *ranked = format_ranked(kind, week, places.size(), text_bytes, [&](std::size_t n) {
+    const week_files::RawStandingsView& line = lines[places[n].line];
+    return std::pair<std::int32_t, std::string_view>(line.key, line.text);
+  });
   return true;
 }
 

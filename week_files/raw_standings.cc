@@ -87,17 +87,28 @@ std::string format_empty_cash_bulletin() {
   return empty_bulletin("         @X0C      Sorry, no money won yet!");
 }
 
-bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsEntry>* entries,
+bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* entries,
                          std::string* error) {
   door::files::TextReader reader(bytes);
-  for (int i = 0; i < 5; ++i) reader.read_line();
-  std::vector<RawStandingsEntry> read;
+  for (int i = 0; i < 5; ++i) reader.read_line_view();
+  std::vector<RawStandingsView> read;
   do {
-    RawStandingsEntry entry;
-    entry.text = reader.read_line(kStandingsTextChars);
+    RawStandingsView entry;
+    entry.text = reader.read_line_view(kStandingsTextChars);
     if (!door::files::read_number_or_error(reader, "key", &entry.key, error)) return false;
-    read.push_back(std::move(entry));
+    read.push_back(entry);
   } while (!reader.at_end());
+  *entries = std::move(read);
+  return true;
+}
+
+bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsEntry>* entries,
+                         std::string* error) {
+  std::vector<RawStandingsView> views;
+  if (!parse_raw_standings(bytes, &views, error)) return false;
+  std::vector<RawStandingsEntry> read;
+  read.reserve(views.size());
+  for (const RawStandingsView& view : views) read.push_back({view.key, std::string(view.text)});
   *entries = std::move(read);
   return true;
 }

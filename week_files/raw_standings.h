@@ -72,4 +72,13 @@ struct RawStandingsEntry {
 bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsEntry>* entries,
                          std::string* error);
 
+// The same entries, each text a view of bytes (valid while they are): a
+// large board's bulletin is ranked without a copy of every line.
+struct RawStandingsView {
+  std::int32_t key = 0;
+  std::string_view text;
+};
+bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* entries,
+                         std::string* error);
+
 }  // namespace pool::week_files

@@ -19,11 +19,7 @@ namespace {
 
 void write_whole_file(door::files::DoorFiles& files, std::string_view name,
                       std::string_view bytes) {
-  door::files::TextFile file(files);
-  file.assign(name);
-  file.create();
-  file.write(bytes);
-  file.close();
+  door::files::write_whole_text_file(files, name, bytes);
 }
 
 WeekFile read_week_file(door::files::DoorFiles& files, std::string_view name,
