@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "testing/door_fixture.h"
 
@@ -55,6 +57,27 @@ TEST(RankStandings, TextIsCutTo72AndEveryPlayerIsRanked) {
   EXPECT_EQ(door::testing::count_of(ranked, "\r\n"), 306u);
   EXPECT_NE(ranked.find(std::string(72, 'x') + "     299\r\n"), std::string::npos);
   EXPECT_EQ(ranked.find(std::string(73, 'x')), std::string::npos);
+}
+
+// The ranking sorts keys with their line numbers, not the lines: ties come
+// out exactly as sort_standings leaves whole entries, for both kinds.
+TEST(RankStandings, TiesComeOutAsTheEntrySortLeavesThem) {
+  std::string raw = crlf_lines({"1 ", "1 ", "1 ", "1 ", "1 "});
+  std::vector<StandingEntry> entries;
+  std::uint32_t draw = 12345;
+  for (int i = 0; i < 2000; ++i) {
+    draw = draw * 1103515245u + 12345u;
+    const std::int32_t key = static_cast<std::int32_t>((draw >> 16) % 7) - 2;  // many ties
+    const std::string text = "PLAYER " + std::to_string(i);
+    raw += crlf_lines({text, std::to_string(key)});
+    entries.push_back({key, text});
+  }
+  sort_standings(entries, 0, static_cast<int>(entries.size()) - 1);
+  for (const StandingsKind kind : {StandingsKind::points, StandingsKind::cash}) {
+    std::string ranked, error;
+    ASSERT_TRUE(rank_standings_text(kind, 3, raw, &ranked, &error)) << error;
+    EXPECT_EQ(ranked, format_ranked_standings(kind, 3, entries));
+  }
 }
 
 TEST(RankStandings, BadKeyLineIsNamed) {
