@@ -280,5 +280,35 @@ TEST_F(PlayerFileTest, RecordIndexFindsEachNamesFirstRecordInAnyOrder) {
   EXPECT_EQ(visit().current.cash, 101);
 }
 
+// Names that join the index (enrolled through it) outgrow the table it was
+// made with: each is found again at its record, in any order, as are the
+// names it started with, and a name never enrolled is not taken for one.
+TEST_F(PlayerFileTest, RecordIndexKeepsEveryEnrolledName) {
+  write_file(kPlayerFile, pool_bytes({"ALICE", "BOB"}));
+  RecordIndex index(visit());
+  const int added = 300;
+  for (int i = 0; i < added; ++i) index.find_or_enrol(visit(), "PLAYER " + std::to_string(i));
+  EXPECT_EQ(read_file(kPlayerFile).size(), (2 + added) * kRecordSize);
+  EXPECT_EQ(index.size(), static_cast<std::size_t>(2 + added));
+  for (int i = added - 1; i >= 0; i -= 7) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(index.find_or_enrol(visit(), "PLAYER " + std::to_string(i)).name,
+              "PLAYER " + std::to_string(i));
+    EXPECT_EQ(visit().current_record_no, 2 + i);
+  }
+  index.find_or_enrol(visit(), "BOB");
+  EXPECT_EQ(visit().current_record_no, 1);
+  // A name cut to 25 characters is the stored name's key.
+  index.find_or_enrol(visit(), "PLAYER 7");
+  EXPECT_EQ(visit().current_record_no, 9);
+  index.find_or_enrol(visit(), "A NAME OF MORE THAN TWENTY-FIVE");
+  const std::int32_t long_one = visit().current_record_no;
+  EXPECT_EQ(long_one, 2 + added);
+  index.find_or_enrol(visit(), "ALICE");
+  index.find_or_enrol(visit(), "A NAME OF MORE THAN TWENTY-FIVE CHARACTERS");
+  EXPECT_EQ(visit().current_record_no, long_one);
+  EXPECT_EQ(read_file(kPlayerFile).size(), (3 + added) * kRecordSize);
+}
+
 }  // namespace
 }  // namespace pool::players

@@ -1,5 +1,6 @@
 #include "visit_state/record_index.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "players/player_store.h"
@@ -10,31 +11,85 @@ namespace pool::players {
 RecordIndex::RecordIndex(Visit& visit)
     : store_(visit.door.files()), visit_(visit), store_before_(visit.kept_store) {
   visit.kept_store = &store_;
-  numbers_.reserve(static_cast<std::size_t>(store_.count()));
-  store_.names([this](std::int32_t record_no, std::string_view name) {
-    note(numbers_.try_emplace(std::string(name), record_no));
-  });
+  const auto records = static_cast<std::size_t>(store_.count());
+  names_.reserve(records);
+  std::size_t capacity = 64;
+  while (capacity < 2 * records + 2) capacity *= 2;
+  slots_.assign(capacity, Slot{kFree, 0});
+  store_.names([this](std::int32_t record_no, std::string_view name) { insert(name, record_no); });
 }
 
-void RecordIndex::note(const std::pair<Numbers::iterator, bool>& placed) {
-  if (!placed.second) return;
-  const auto number = static_cast<std::size_t>(placed.first->second);
-  if (key_at_.size() <= number) key_at_.resize(number + 1, nullptr);
-  key_at_[number] = &placed.first->first;
+std::uint32_t RecordIndex::hash_of(std::string_view key) {
+  // FNV-1a: a name is at most 25 bytes.
+  std::uint32_t hash = 2166136261u;
+  for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
 }
 
-std::optional<std::int32_t> RecordIndex::number_of(const std::string& key) const {
+std::optional<std::size_t> RecordIndex::slot_of(std::string_view key, std::uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.number == kFree) return std::nullopt;
+    if (slot.number >= 0 && slot.hash == hash &&
+        names_[static_cast<std::size_t>(slot.number)].view() == key) {
+      return at;
+    }
+  }
+}
+
+void RecordIndex::insert(std::string_view key, std::int32_t number) {
+  const auto place = static_cast<std::size_t>(number);
+  if (names_.size() <= place) names_.resize(place + 1);
+  const std::uint32_t hash = hash_of(key);
+  if (slot_of(key, hash)) return;
+  Name& name = names_[place];
+  name.size = static_cast<std::uint8_t>(std::min(key.size(), kNameLength));
+  std::copy_n(key.data(), name.size, name.bytes.data());
+  name.indexed = true;
+  if (2 * (used_ + 1) > slots_.size()) grow();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = hash & mask;
+  while (slots_[at].number >= 0) at = (at + 1) & mask;
+  if (slots_[at].number == kFree) ++used_;
+  slots_[at] = Slot{number, hash};
+  ++size_;
+}
+
+void RecordIndex::erase(std::string_view key) {
+  const std::optional<std::size_t> at = slot_of(key, hash_of(key));
+  if (!at) return;
+  names_[static_cast<std::size_t>(slots_[*at].number)].indexed = false;
+  slots_[*at].number = kGone;
+  --size_;
+}
+
+void RecordIndex::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.size() * 2, Slot{kFree, 0});
+  used_ = 0;
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.number < 0) continue;
+    std::size_t at = slot.hash & mask;
+    while (slots_[at].number != kFree) at = (at + 1) & mask;
+    slots_[at] = slot;
+    ++used_;
+  }
+}
+
+std::optional<std::int32_t> RecordIndex::number_of(std::string_view key) const {
   // A walk in roster order mostly goes from one record to the next: the
   // record after the last one found is tried first, and it answers when
   // its name is the key (the index maps the key to that very number).
   const std::int32_t next = last_ + 1;
-  if (next >= 0 && static_cast<std::size_t>(next) < key_at_.size()) {
-    const std::string* at_next = key_at_[static_cast<std::size_t>(next)];
-    if (at_next && *at_next == key) return next;
+  if (next >= 0 && static_cast<std::size_t>(next) < names_.size()) {
+    const Name& at_next = names_[static_cast<std::size_t>(next)];
+    if (at_next.indexed && at_next.view() == key) return next;
   }
-  const auto found = numbers_.find(key);
-  if (found == numbers_.end()) return std::nullopt;
-  return found->second;
+  const std::optional<std::size_t> at = slot_of(key, hash_of(key));
+  if (!at) return std::nullopt;
+  return slots_[*at].number;
 }
 
 RecordIndex::~RecordIndex() {
@@ -42,7 +97,7 @@ RecordIndex::~RecordIndex() {
 }
 
 PlayerRecord& RecordIndex::find_or_enrol(Visit& visit, std::string_view lookup_name) {
-  const std::string key(stored_form(lookup_name));
+  const std::string_view key = stored_form(lookup_name);
   if (const std::optional<std::int32_t> number = number_of(key)) {
     std::optional<PlayerRecord> record = store_.read(*number);
     if (record && record->name == key) {
@@ -51,12 +106,11 @@ PlayerRecord& RecordIndex::find_or_enrol(Visit& visit, std::string_view lookup_n
     }
     // The file changed under the index (another node, outside a run):
     // look the name up the long way.
-    key_at_[static_cast<std::size_t>(*number)] = nullptr;
-    numbers_.erase(key);
+    erase(key);
   }
   PlayerRecord& current = find_or_enrol_player(visit, lookup_name);
   last_ = visit.current_record_no;
-  if (current.name == key) note(numbers_.try_emplace(key, visit.current_record_no));
+  if (current.name == key && visit.current_record_no >= 0) insert(key, visit.current_record_no);
   return current;
 }
 

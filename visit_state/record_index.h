@@ -3,11 +3,11 @@
 // the file, so that a walk over every player reads each record at its offset
 // instead of scanning the file from its start for every name.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,7 +32,7 @@ class RecordIndex {
   // the usual way) and joins the index.
   PlayerRecord& find_or_enrol(Visit& visit, std::string_view lookup_name);
 
-  std::size_t size() const { return numbers_.size(); }
+  std::size_t size() const { return size_; }
 
  private:
   // One store for every read, so the reads of one hold of the lock (a
@@ -40,17 +40,39 @@ class RecordIndex {
   PlayerStore store_;
   Visit& visit_;
   PlayerStore* store_before_;  // the visit's kept store when the index was made
-  using Numbers = std::unordered_map<std::string, std::int32_t>;
-  // Records key_at_ for a name that joined the index.
-  void note(const std::pair<Numbers::iterator, bool>& placed);
-  // The number the index maps key to.
-  std::optional<std::int32_t> number_of(const std::string& key) const;
 
-  Numbers numbers_;
-  // For each record number the name the index maps to it, if any (keys of
-  // numbers_, which stay where they are until erased).
-  std::vector<const std::string*> key_at_;
-  std::int32_t last_ = -1;  // the number of the record found last
+  // A record's stored name (at most kNameLength bytes), kept in place.
+  struct Name {
+    std::uint8_t size = 0;
+    bool indexed = false;  // the index maps this name to this record
+    std::array<char, kNameLength> bytes{};
+    std::string_view view() const { return {bytes.data(), size}; }
+  };
+  // A place of the open-addressing table: a record number (or kFree,
+  // kGone) and its name's hash, so most names are told apart without
+  // comparing their bytes.
+  struct Slot {
+    std::int32_t number;
+    std::uint32_t hash;
+  };
+  static constexpr std::int32_t kFree = -1;
+  static constexpr std::int32_t kGone = -2;  // erased; a look-up goes on past it
+
+  static std::uint32_t hash_of(std::string_view key);
+  // The number the index maps key to.
+  std::optional<std::int32_t> number_of(std::string_view key) const;
+  std::optional<std::size_t> slot_of(std::string_view key, std::uint32_t hash) const;
+  // Maps key to number unless key is mapped already (the first record in
+  // file order keeps its name).
+  void insert(std::string_view key, std::int32_t number);
+  void erase(std::string_view key);
+  void grow();
+
+  std::vector<Name> names_;  // by record number
+  std::vector<Slot> slots_;  // a power of two of them, at most half used
+  std::size_t size_ = 0;     // names mapped
+  std::size_t used_ = 0;     // slots not free (mapped or gone)
+  std::int32_t last_ = -1;   // the number of the record found last
 };
 
 }  // namespace pool::players
