@@ -92,7 +92,7 @@ void season_reset(Visit& visit) {
     delete_if_there(files, players::kPlayerFile);
     delete_if_there(files, players::kRosterFile);
     delete_if_there(files, kOldPickListing);
-    write_maint_file(door, config.cycle_days);
+    write_maint_file(door.files(), config.cycle_days);
     for (const char* name : {week_files::kResultsFile, week_files::kSeasonLeaderFile,
                              week_files::kCashLeaderFile, week_files::kLastWeekWinnerFile}) {
       files.create_empty(name);
