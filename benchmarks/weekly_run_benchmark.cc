@@ -31,35 +31,20 @@
 #include <vector>
 
 #include "benchmarks/bench_board.h"
+#include "files/clock.h"
+#include "files/door_files.h"
+#include "files/file_system.h"
 #include "maintenance/weekly_processing.h"
 #include "players/player_record.h"
-#include "services/connection.h"
-#include "services/door_services.h"
 #include "session/configuration.h"
 #include "session/session.h"
 #include "visit_state/player_file.h"
+#include "visit_state/pool_state.h"
 
 namespace {
 
 using namespace pool;
 using namespace pool::benchmarks;
-
-// The line the door's services are built on. The run shows nothing here
-// (its progress is silent), so nothing is sent on it and no key is read
-// from it: a byte sent is a fault, and the run reports it.
-class NoLine final : public door::Connection {
- public:
-  bool write(std::string_view bytes) override {
-    sent_ += bytes.size();
-    return true;
-  }
-  door::ReadResult read_byte(int) override { return {door::ReadStatus::hangup, 0}; }
-  void close() override {}
-  std::size_t sent() const { return sent_; }
-
- private:
-  std::size_t sent_ = 0;
-};
 
 // Week 1 of a board of that many players in the current directory.
 void lay_out(int players) {
@@ -105,53 +90,35 @@ void lay_out(int players) {
 }
 
 // The door's run in the current directory, as the sysop's R starts it
-// after the results are entered.
+// after the results are entered: the engine on the pool's state alone (the
+// files, the session, the caller's record), with no door services and a
+// progress that shows nothing.
 int run_the_door() {
+  door::SystemClock clock;
+  std::ostringstream console;
+  door::files::ConsoleFileReports reports(console, door::files::posix_file_system(), clock,
+                                          "pooldoor");
+  door::files::DoorFiles files(door::files::posix_file_system(), clock, reports,
+                               door::files::FileSettings{5, false});
   door::session::Session session;
-  std::string error;
-  if (!door::session::parse_configuration(
-          [] {
-            std::FILE* file = std::fopen("pool.cnf", "rb");
-            std::string bytes;
-            char chunk[4096];
-            while (file) {
-              const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-              if (got == 0) break;
-              bytes.append(chunk, got);
-            }
-            if (file) std::fclose(file);
-            return bytes;
-          }(),
-          &session.config, &error)) {
-    std::cerr << "pool.cnf: " << error << "\n";
+  door::session::read_configuration(files, "pool.cnf", session.config);
+  session.own_name = "PLAYER 0";
+  session.sysop_rights = true;
+  PoolState state(files, session, "pool.cnf");
+  // The sysop's record is current, as the visit loaded it.
+  std::optional<players::FoundPlayer> sysop = players::find_player(files, session.own_name, 0);
+  if (!sysop) {
+    std::cerr << "pool.vpm: no record of " << session.own_name << "\n";
     return 1;
   }
-  NoLine line;
-  door::SystemClock clock;
-  door::DoorSettings settings;
-  settings.caller.name = "PLAYER 0";
-  settings.caller.security = 100;
-  settings.caller.minutes_left = 600;
-  settings.caller.page_length = 0;
-  settings.config_file_name = "pool.cnf";
-  settings.local = true;
-  settings.delays = false;
-  std::ostringstream console;
-  settings.console = &console;
-  door::DoorServices door(line, clock, settings);
-  session.own_name = "PLAYER 0";
-  Visit visit{door, session};
+  players::make_current(state, std::move(*sysop));
 
   maintenance::WeekRunValues values;
   values.last_game_total = 41;
   values.last_game_home_score = 24;
   maintenance::SilentRunProgress nothing_shown;
-  maintenance::run_weekly_processing(visit, nothing_shown, values);
-  door.flush();
-  if (line.sent() != 0) {
-    std::cerr << "the silent run sent " << line.sent() << " bytes to the line\n";
-    return 1;
-  }
+  maintenance::run_weekly_processing(state, nothing_shown, values);
+  if (!console.str().empty()) std::cerr << console.str();
   return session.config.current_week == 2 ? 0 : 1;
 }
 

@@ -8,14 +8,16 @@
 
 namespace pool::door {
 
-void EnrolmentScreens::name_missing(Visit& visit, std::string_view lookup_name) {
+void EnrolmentScreens::name_missing(std::string_view lookup_name) {
+  Visit& visit = visit_;
   DoorServices& door = visit.door;
   door.display_line("$RED$" + std::string(lookup_name) + "@X0E not found!");
   door.press_enter();
   session::clear_if_ansi(door, visit.session);
 }
 
-void EnrolmentScreens::before_enrolment(Visit& visit, std::string_view lookup_name) {
+void EnrolmentScreens::before_enrolment(std::string_view lookup_name) {
+  Visit& visit = visit_;
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
   const std::int16_t week = session.config.current_week;
@@ -33,8 +35,8 @@ void EnrolmentScreens::before_enrolment(Visit& visit, std::string_view lookup_na
   }
 }
 
-void EnrolmentScreens::after_enrolment(Visit& visit) {
-  if (visit.session.config.current_week >= 1) visit.door.press_enter();
+void EnrolmentScreens::after_enrolment() {
+  if (visit_.session.config.current_week >= 1) visit_.door.press_enter();
 }
 
 void show_new_player_letter(Visit& visit) {

@@ -10,9 +10,13 @@ namespace pool::door {
 
 class EnrolmentScreens final : public players::EnrolmentPrompts {
  public:
-  void name_missing(Visit& visit, std::string_view lookup_name) override;
-  void before_enrolment(Visit& visit, std::string_view lookup_name) override;
-  void after_enrolment(Visit& visit) override;
+  explicit EnrolmentScreens(Visit& visit) : visit_(visit) {}
+  void name_missing(std::string_view lookup_name) override;
+  void before_enrolment(std::string_view lookup_name) override;
+  void after_enrolment() override;
+
+ private:
+  Visit& visit_;
 };
 
 // The letter a new player is greeted with, up to its last empty line.

@@ -48,7 +48,8 @@ class EnrolmentScreensTest : public testing::DoorTest {
   Visit& visit() {
     if (!visit_) {
       visit_.emplace(Visit{door(), session});
-      visit_->prompts = &screens;
+      screens_.emplace(*visit_);
+      visit_->prompts = &*screens_;
     }
     return *visit_;
   }
@@ -58,11 +59,16 @@ class EnrolmentScreensTest : public testing::DoorTest {
   std::string sent() const { return caller.output(); }
   std::string seen() const { return plain_text(caller.output()); }
 
+  EnrolmentScreens& screens() {
+    visit();
+    return *screens_;
+  }
+
   session::Session session;
-  EnrolmentScreens screens;
 
  private:
   std::optional<Visit> visit_;
+  std::optional<EnrolmentScreens> screens_;
 };
 
 TEST_F(EnrolmentScreensTest, WeekZeroEnrolsWithoutBeepLetterOrPause) {
@@ -134,7 +140,7 @@ TEST_F(EnrolmentScreensTest, MissingNameIsReported) {
   write_file(kPlayerFile, pool);
   caller.line("");
   EXPECT_EQ(players::find_player(door().files(), "BOB"), std::nullopt);
-  screens.name_missing(visit(), "BOB");
+  screens().name_missing("BOB");
 
   EXPECT_TRUE(contains(seen(), "BOB not found!")) << seen();
   EXPECT_EQ(read_file(kPlayerFile), pool);

@@ -238,8 +238,8 @@ void save_caller(Visit& visit) {
 
 int run_door_visit(DoorServices& door) {
   session::Session session;
-  EnrolmentScreens screens;
   Visit visit{door, session};
+  EnrolmentScreens screens(visit);
   visit.prompts = &screens;
   // Other nodes see who is in the door here until the visit ends.
   std::optional<session::InTheDoor> inside;

@@ -75,9 +75,14 @@ std::string error_reason(int error_number) {
 void ConsoleFileReports::console(std::string_view line) { out_ << line << "\n" << std::flush; }
 
 void ConsoleFileReports::fatal(std::string_view error) {
-  append_error_log(system_, error_log_line(clock_.wall_now(), 0, "", title_, error));
+  append_error_log(system_, error_log_line(clock_.wall_now(), node_, caller_, title_, error));
   out_ << error << "\n" << std::flush;
   throw DoorExit{99};
+}
+
+void ConsoleFileReports::log_error(std::string_view error) {
+  append_error_log(system_, error_log_line(clock_.wall_now(), node_, caller_, title_, error));
+  out_ << error << "\n" << std::flush;
 }
 
 void FileLock::release() {

@@ -42,19 +42,29 @@ class FileReports {
   virtual void console(std::string_view line) = 0;
   // The fatal path: the error log, whoever is there is told, DoorExit{99}.
   [[noreturn]] virtual void fatal(std::string_view error) = 0;
+  // A line in the error log and on the sysop's console; the work goes on.
+  virtual void log_error(std::string_view error) = 0;
   // A lock could not be had within kLockPatienceMs: the caller is asked to
   // wait (once per wait).
   virtual void waiting_for_files() = 0;
 };
 
-// The reports of a program without a caller: lines on out, fatal errors
-// logged in "$door.err" under title.
+// The reports of a program without a caller: lines on out, errors logged
+// in "$door.err" under title (and the node and caller a run without door
+// services works for, when it has them).
 class ConsoleFileReports final : public FileReports {
  public:
-  ConsoleFileReports(std::ostream& out, FileSystem& system, Clock& clock, std::string title)
-      : out_(out), system_(system), clock_(clock), title_(std::move(title)) {}
+  ConsoleFileReports(std::ostream& out, FileSystem& system, Clock& clock, std::string title,
+                     int node = 0, std::string caller = {})
+      : out_(out),
+        system_(system),
+        clock_(clock),
+        title_(std::move(title)),
+        node_(node),
+        caller_(std::move(caller)) {}
   void console(std::string_view line) override;
   [[noreturn]] void fatal(std::string_view error) override;
+  void log_error(std::string_view error) override;
   void waiting_for_files() override {}
 
  private:
@@ -62,6 +72,8 @@ class ConsoleFileReports final : public FileReports {
   FileSystem& system_;
   Clock& clock_;
   std::string title_;
+  int node_;
+  std::string caller_;
 };
 
 struct FileSettings {
@@ -133,6 +145,8 @@ class DoorFiles {
   // device").
   void report_error(int error_number, std::string_view name, std::string_view operation);
   [[noreturn]] void fatal(std::string_view error);
+  // A line in "$door.err" and on the console; the work goes on.
+  void log_error(std::string_view error) { reports_.log_error(error); }
 
   // Takes the lock between nodes, waiting as long as it takes (without
   // spinning; the caller is told to wait after kLockPatienceMs). A lock

@@ -43,7 +43,7 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
     const std::int32_t today = door::digits_value(door.date_yymmdd());
     if (today > session.maint_date) {
       --session.days_to_new_games;
-      write_maint_file(door, session.days_to_new_games);
+      write_maint_file(door.files(), session.days_to_new_games);
       session.maint_date = today;
     }
     if (session.days_to_new_games <= 0) {
@@ -68,7 +68,7 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
         if (session.config.current_week >= kLastSeasonWeek) session.season_ending = true;
         run_week(visit);
       }
-      write_maint_file(door, session.config.cycle_days);
+      write_maint_file(door.files(), session.config.cycle_days);
       session.maint_date = door::digits_value(door.date_yymmdd());
     }
   }

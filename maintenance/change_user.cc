@@ -46,7 +46,7 @@ void change_user(Visit& visit) {
     if (found) {
       players::make_current(visit, std::move(*found));
     } else {
-      if (visit.prompts) visit.prompts->name_missing(visit, name);
+      if (visit.prompts) visit.prompts->name_missing(name);
       players::find_or_enrol_player(visit, session.own_name);
     }
   }

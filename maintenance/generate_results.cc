@@ -32,31 +32,31 @@ std::int16_t draw_last_game_home_score(std::int16_t total, RandomDraws& draws) {
   return static_cast<std::int16_t>(home);
 }
 
-void generate_results(Visit& visit, RunProgress& progress, players::RecordIndex& index,
+void generate_results(PoolState& state, RunProgress& progress, players::RecordIndex& index,
                       WeekRunValues& values, RandomDraws& draws) {
-  door::DoorServices& door = visit.door;
+  door::files::DoorFiles& files = state.files;
   values.week_high = 0;
   progress.show_line("@X0DFinding last week's winning Teams");
 
   std::vector<std::int16_t> team_wins;
-  for (const week_files::GameTeams& game : week_files::read_teams_of_week(door.files())) {
+  for (const week_files::GameTeams& game : week_files::read_teams_of_week(files)) {
     for (const std::string* team : {&game.visitor, &game.home}) {
       std::string lookup_name = *team;
       door::upcase(lookup_name);
-      team_wins.push_back(index.find_or_enrol(visit, lookup_name).team_wins());
+      team_wins.push_back(index.find_or_enrol(state, lookup_name).team_wins());
     }
   }
-  week_files::write_odds(door.files(), team_wins);
+  week_files::write_odds(files, team_wins);
 
   std::vector<std::string> results;
-  for (const week_files::GameOdds& odds : week_files::read_odds(door.files())) {
+  for (const week_files::GameOdds& odds : week_files::read_odds(files)) {
     results.push_back(draw_game_result(odds.visitor_wins, odds.home_wins, draws.random(1000) + 1));
   }
-  door.files().remove(week_files::kOddsFile);
+  files.remove(week_files::kOddsFile);
 
   values.last_game_total = draw_last_game_total(draws);
   values.last_game_home_score = draw_last_game_home_score(values.last_game_total, draws);
-  week_files::write_results_entry(door.files(), results, values.last_game_total);
+  week_files::write_results_entry(files, results, values.last_game_total);
 }
 
 }  // namespace pool::maintenance

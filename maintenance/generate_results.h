@@ -8,8 +8,8 @@
 #include "maintenance/random_draws.h"
 #include "maintenance/run_progress.h"
 #include "maintenance/week_run_values.h"
+#include "visit_state/pool_state.h"
 #include "visit_state/record_index.h"
-#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 
@@ -26,7 +26,7 @@ std::int16_t draw_last_game_home_score(std::int16_t total, RandomDraws& draws);
 
 // Writes results.tmp from the teams of teams.vpm (through odds.vpm) and
 // sets week_high to 0 and both last-game figures.
-void generate_results(Visit& visit, RunProgress& progress, players::RecordIndex& index,
+void generate_results(PoolState& state, RunProgress& progress, players::RecordIndex& index,
                       WeekRunValues& values, RandomDraws& draws);
 
 }  // namespace pool::maintenance

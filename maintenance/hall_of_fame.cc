@@ -110,8 +110,8 @@ std::string format_hall_of_fame_screen(const HallOfFameEntry& champion,
   return out;
 }
 
-void update_hall_of_fame(Visit& visit) {
-  door::files::DoorFiles& files = visit.door.files();
+void update_hall_of_fame(PoolState& state) {
+  door::files::DoorFiles& files = state.files;
   const HallOfFameEntry champion = read_season_leader(files, week_files::kSeasonLeaderFile);
   const HallOfFameEntry money_leader = read_season_leader(files, week_files::kCashLeaderFile);
   // Each list is merged in memory and rewritten whole (a temporary file

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "visit_state/visit.h"
+#include "visit_state/pool_state.h"
 
 namespace pool::maintenance {
 
@@ -52,6 +52,6 @@ std::string format_hall_of_fame_screen(const HallOfFameEntry& champion,
 // file counts as an empty name and 0) into both lists, creating a missing
 // list first, and writes hof.vpm. A number line that is not a number in any
 // of these files is fatal.
-void update_hall_of_fame(Visit& visit);
+void update_hall_of_fame(PoolState& state);
 
 }  // namespace pool::maintenance

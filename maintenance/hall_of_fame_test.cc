@@ -9,6 +9,7 @@
 
 #include "session/session.h"
 #include "testing/door_fixture.h"
+#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 namespace {

@@ -62,14 +62,13 @@ std::string move_leader_first(std::string_view ranked, std::string_view leader_n
   return out;
 }
 
-void put_leader_first(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  const std::string& path = visit.session.config.scores_bulletin;
+void put_leader_first(PoolState& state) {
+  door::files::DoorFiles& files = state.files;
+  const std::string& path = state.session.config.scores_bulletin;
   const week_files::LeaderEntry leader =
-      week_files::read_leader(door.files(), week_files::kSeasonLeaderFile);
+      week_files::read_leader(files, week_files::kSeasonLeaderFile);
   week_files::write_whole_file(
-      door.files(), path,
-      move_leader_first(door::files::read_whole_file(door.files(), path), leader.name));
+      files, path, move_leader_first(door::files::read_whole_file(files, path), leader.name));
 }
 
 }  // namespace pool::maintenance

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "visit_state/visit.h"
+#include "visit_state/pool_state.h"
 
 namespace pool::maintenance {
 
@@ -20,6 +20,6 @@ void strip_leading(std::string& text);
 
 // Rewrites the scores bulletin (configuration line 7) that way, with the
 // leader named in high.vpm.
-void put_leader_first(Visit& visit);
+void put_leader_first(PoolState& state);
 
 }  // namespace pool::maintenance

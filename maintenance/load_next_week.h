@@ -3,8 +3,8 @@
 // marked over instead.
 
 #include "maintenance/run_progress.h"
+#include "visit_state/pool_state.h"
 #include "visit_state/record_index.h"
-#include "visit_state/visit.h"
 
 namespace pool::maintenance {
 
@@ -15,11 +15,11 @@ inline constexpr const char* kSeasonOverText = "The Season is over, Thanks for p
 // text go to configuration lines 18, 22 and 24, picking is unlocked and the
 // configuration is written; teams.vpm gets the week's teams (names as the
 // week file spells them) with each team's record. Shows "@X0B." per team.
-void load_next_week(Visit& visit, RunProgress& progress, players::RecordIndex& index);
+void load_next_week(PoolState& state, RunProgress& progress, players::RecordIndex& index);
 
 // Current week + 1, no games, the lock date-time "00000000" that marks the
 // season over, its text, picking unlocked; the configuration is written.
 // teams.vpm keeps the last week's games.
-void mark_season_over(Visit& visit);
+void mark_season_over(PoolState& state);
 
 }  // namespace pool::maintenance

@@ -1,15 +1,16 @@
 #include "maintenance/maint_file.h"
 
+#include "files/clock_text.h"
 #include "files/text_file.h"
 #include "services/number_text.h"
 
 namespace pool::maintenance {
 
-void write_maint_file(door::DoorServices& door, std::int16_t days) {
-  door::files::TextFile file(door.files());
+void write_maint_file(door::files::DoorFiles& files, std::int16_t days) {
+  door::files::TextFile file(files);
   file.assign(kMaintFile);
   file.create();
-  file.write_line(door.date_yymmdd());
+  file.write_line(door::date_yymmdd(files.clock().wall_now()));
   file.write_line(door::int_text(days));
   file.close();
 }
@@ -17,7 +18,7 @@ void write_maint_file(door::DoorServices& door, std::int16_t days) {
 void read_maint_file(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::Session& session = visit.session;
-  if (!door.files().exists(kMaintFile)) write_maint_file(door, session.config.cycle_days);
+  if (!door.files().exists(kMaintFile)) write_maint_file(door.files(), session.config.cycle_days);
   door::files::TextFile file(door.files());
   file.assign(kMaintFile);
   file.open_read();

@@ -11,7 +11,7 @@ namespace pool::maintenance {
 inline constexpr const char* kMaintFile = "maint.vpm";
 
 // Rewrites maint.vpm: today's date_yymmdd, then days in decimal.
-void write_maint_file(door::DoorServices& door, std::int16_t days);
+void write_maint_file(door::files::DoorFiles& files, std::int16_t days);
 
 // For a caller enrolled in this visit in Auto-Magic mode: creates maint.vpm
 // (today, the cycle days) when it is missing, then reads it into maint_date

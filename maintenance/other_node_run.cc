@@ -2,26 +2,27 @@
 
 #include <string>
 
+#include "files/clock_text.h"
 #include "files/text_file.h"
 #include "visit_state/player_file.h"
 #include "week_picks/lock_deadline.h"
 
 namespace pool::maintenance {
 
-bool catch_up_with_other_run(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  auto& config = visit.session.config;
-  const std::string& name = door.config_file_name();
+bool catch_up_with_other_run(PoolState& state) {
+  door::files::DoorFiles& files = state.files;
+  auto& config = state.session.config;
+  const std::string& name = state.config_file_name;
   if (name.empty()) return false;
   std::string bytes;
   {
-    door::files::FileLock consistent = door.files().lock_shared();
-    if (!door.files().exists(name)) return false;
-    bytes = door::files::read_whole_file(door.files(), name);
+    door::files::FileLock consistent = files.lock_shared();
+    if (!files.exists(name)) return false;
+    bytes = door::files::read_whole_file(files, name);
   }
   auto on_file = config;
   std::string error;
-  if (!parse_configuration(bytes, &on_file, &error)) door.fatal_error(name + ": " + error);
+  if (!parse_configuration(bytes, &on_file, &error)) files.fatal(name + ": " + error);
   if (on_file.current_week == config.current_week) {
     // The sysop may have locked or unlocked picking on another node (the
     // maintenance menu's L): the visit follows. A lock on file once the
@@ -30,7 +31,8 @@ bool catch_up_with_other_run(Visit& visit) {
     // still finish picking.
     if (on_file.lock_state == "LOCKED" && config.lock_state != "LOCKED") {
       auto now = config;
-      now.visit_stamp = (door.date_yymmdd() + door.time_hhmm()).substr(0, 8);
+      const std::time_t when = files.clock().wall_now();
+      now.visit_stamp = (door::date_yymmdd(when) + door::time_hhmm(when)).substr(0, 8);
       if (lock_deadline_passed(now, nullptr).value_or(false)) return false;
     }
     config.lock_state = on_file.lock_state;
@@ -38,7 +40,7 @@ bool catch_up_with_other_run(Visit& visit) {
   }
   on_file.visit_stamp = config.visit_stamp;
   config = on_file;
-  players::save_player(visit);
+  players::save_player(state);
   return true;
 }
 

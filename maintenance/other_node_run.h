@@ -3,7 +3,7 @@
 // week over in the configuration file and scores every roster record, while
 // this visit still holds the configuration and the record it read before.
 
-#include "visit_state/visit.h"
+#include "visit_state/pool_state.h"
 
 namespace pool::maintenance {
 
@@ -16,6 +16,6 @@ inline constexpr const char* kProcessedElsewhere =
 // record is saved by the rule of save_player, which keeps a record the run
 // scored. Waits (the caller told so) while a run holds the files. In the
 // same week only the file's lock state (line 12) is taken.
-bool catch_up_with_other_run(Visit& visit);
+bool catch_up_with_other_run(PoolState& state);
 
 }  // namespace pool::maintenance

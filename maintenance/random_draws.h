@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <random>
 
-#include "services/door_services.h"
+#include "files/clock.h"
+#include "files/clock_text.h"
 
 namespace pool::maintenance {
 
@@ -28,8 +29,8 @@ class SeededDraws final : public RandomDraws {
 };
 
 // The generator of a run, seeded from the door's clock.
-inline SeededDraws clock_seeded_draws(door::DoorServices& door) {
-  return SeededDraws(door.clock_seed());
+inline SeededDraws clock_seeded_draws(door::Clock& clock) {
+  return SeededDraws(door::clock_seed(clock));
 }
 
 }  // namespace pool::maintenance

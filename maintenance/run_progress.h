@@ -1,14 +1,12 @@
 #pragma once
 // What the weekly processing run shows while it works: its texts, the dots,
 // its fixed waits and the closing press of Enter. The sysop's R and the
-// Auto-Magic cycle draw them on the caller's screen (DoorRunProgress); a
-// run with nobody watching (a benchmark, a test of the files) shows nothing
-// (SilentRunProgress), and a test may record them.
+// Auto-Magic cycle draw them on the caller's screen (DoorRunProgress, in
+// door_run_progress.h); a run with nobody watching (a benchmark, a test of
+// the files) shows nothing (SilentRunProgress), and a test may record them.
 
 #include <cstdint>
 #include <string_view>
-
-#include "services/door_services.h"
 
 namespace pool::maintenance {
 
@@ -20,20 +18,6 @@ class RunProgress {
   virtual void new_line() = 0;
   virtual void wait_ms(std::int32_t ms) = 0;  // a fixed wait
   virtual void wait_for_enter() = 0;          // the run's last screen is read
-};
-
-// The run on the caller's screen, through the door services.
-class DoorRunProgress final : public RunProgress {
- public:
-  explicit DoorRunProgress(door::DoorServices& door) : door_(door) {}
-  void show(std::string_view text) override { door_.display(text); }
-  void show_line(std::string_view text) override { door_.display_line(text); }
-  void new_line() override { door_.newline(); }
-  void wait_ms(std::int32_t ms) override { door_.delay_ms(ms); }
-  void wait_for_enter() override { door_.press_enter(); }
-
- private:
-  door::DoorServices& door_;
 };
 
 // A run that shows nothing and waits for nothing.

@@ -36,9 +36,9 @@ std::vector<std::string> team_names(door::files::DoorFiles& files) {
 
 // For the sysop: on the console and in the log always, on the screen when
 // the caller is the sysop running the week by hand.
-void tell_sysop(Visit& visit, RunProgress& progress, const std::string& report) {
-  visit.door.log_error(report);
-  if (visit.session.sysop_rights && !visit.session.auto_magic()) {
+void tell_sysop(PoolState& state, RunProgress& progress, const std::string& report) {
+  state.files.log_error(report);
+  if (state.session.sysop_rights && !state.session.auto_magic()) {
     progress.show_line("@X0C" + report);
   }
 }
@@ -64,20 +64,20 @@ std::string describe_run_space(const RunSpace& space) {
                          : std::to_string(space.free) + " are free");
 }
 
-void check_teams_of_week(Visit& visit) {
-  door::files::DoorFiles& files = visit.door.files();
-  const int games = visit.session.config.games_this_week;
+void check_teams_of_week(PoolState& state) {
+  door::files::DoorFiles& files = state.files;
+  const int games = state.session.config.games_this_week;
   if (games < 1 || games > players::kGames) {
-    files.fatal(visit.door.config_file_name() + ": line 18 holds " + std::to_string(games) +
+    files.fatal(state.config_file_name + ": line 18 holds " + std::to_string(games) +
                 " games; a week has 1 to " + std::to_string(players::kGames));
   }
   const std::string bytes = door::files::read_whole_file(files, week_files::kTeamsFile);
   if (auto damage = week_files::teams_file_damage(bytes, games)) files.fatal(*damage);
 }
 
-void check_run_can_start(Visit& visit, RunProgress& progress) {
-  door::files::DoorFiles& files = visit.door.files();
-  check_teams_of_week(visit);
+void check_run_can_start(PoolState& state, RunProgress& progress) {
+  door::files::DoorFiles& files = state.files;
+  check_teams_of_week(state);
   const players::PlayerFileCheck check = players::check_player_files(files, team_names(files));
   if (const RunSpace space = run_space(files); !space.enough()) {
     files.fatal("Not enough free disk space: " + describe_run_space(space));
@@ -85,13 +85,13 @@ void check_run_can_start(Visit& visit, RunProgress& progress) {
   for (const std::string& name : check.missing) {
     // The caller's own name: the season reset's team loading put it on the
     // roster, and the visit enrols it in any case.
-    if (name == players::stored_form(visit.session.own_name)) continue;
-    tell_sysop(visit, progress,
+    if (name == players::stored_form(state.session.own_name)) continue;
+    tell_sysop(state, progress,
                std::string(players::kRosterFile) + " names " + name + ", who has no record in " +
                    players::kPlayerFile + ": enrolled as a new player");
   }
   if (!check.off_roster.empty()) {
-    tell_sysop(visit, progress,
+    tell_sysop(state, progress,
                std::to_string(check.off_roster.size()) + " player record" +
                    (check.off_roster.size() == 1 ? " is" : "s are") + " not on " +
                    players::kRosterFile +

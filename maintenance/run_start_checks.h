@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "maintenance/run_progress.h"
-#include "visit_state/visit.h"
+#include "visit_state/pool_state.h"
 
 namespace pool::maintenance {
 
@@ -36,13 +36,13 @@ std::string describe_run_space(const RunSpace& space);
 
 // teams.vpm against the configuration's game count; fatal when it does not
 // hold exactly this week's games.
-void check_teams_of_week(Visit& visit);
+void check_teams_of_week(PoolState& state);
 
 // Every check above, at the start of the run (fatal on damage or too little
 // space, nothing written). Names the roster name that will be enrolled and
 // the player records off the roster in "$door.err" and on the console, and
 // to the caller too (through progress, the run's screen) when the caller is
 // the sysop running the week by hand.
-void check_run_can_start(Visit& visit, RunProgress& progress);
+void check_run_can_start(PoolState& state, RunProgress& progress);
 
 }  // namespace pool::maintenance

@@ -37,15 +37,15 @@ void archive_week_picks(players::PlayerRecord& record) {
   record.last_wagers = record.wagers;
 }
 
-bool score_player_week(Visit& visit, const week_files::WeekResults& results,
+bool score_player_week(PoolState& state, const week_files::WeekResults& results,
                        std::int32_t actual_total, std::int16_t& week_high, std::int16_t* correct,
                        std::int16_t* picks_right) {
-  const auto& config = visit.session.config;
+  const auto& config = state.session.config;
   const ScoreRules rules{config.games_this_week, config.bonus_points, config.reset_picks == "HOME"};
-  if (!score_week(visit.current, results, actual_total, rules, week_high, correct, picks_right)) {
+  if (!score_week(state.current, results, actual_total, rules, week_high, correct, picks_right)) {
     return false;
   }
-  players::save_player(visit);
+  players::save_player(state);
   return true;
 }
 

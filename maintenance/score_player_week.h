@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "players/player_record.h"
-#include "visit_state/visit.h"
+#include "visit_state/pool_state.h"
 #include "week_files/results_file.h"
 
 namespace pool::maintenance {
@@ -53,7 +53,7 @@ void archive_week_picks(players::PlayerRecord& record);
 
 // score_week on the current record with the configuration's rules (lines
 // 18, 15 and 11); a scored record is saved at once.
-bool score_player_week(Visit& visit, const week_files::WeekResults& results,
+bool score_player_week(PoolState& state, const week_files::WeekResults& results,
                        std::int32_t actual_total, std::int16_t& week_high, std::int16_t* correct,
                        std::int16_t* picks_right = nullptr);
 

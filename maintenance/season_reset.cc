@@ -59,10 +59,10 @@ void write_new_teams(door::files::DoorFiles& files, const week_files::WeekFile& 
 // Under the lock: when the file's current week is no longer the one this
 // visit read, another node has started the season (or moved it on) since;
 // this visit takes the configuration as it stands instead of a second reset.
-bool another_node_reset_first(Visit& visit) {
-  door::session::Session& session = visit.session;
+bool another_node_reset_first(PoolState& state) {
+  door::session::Session& session = state.session;
   door::session::Configuration on_disk;
-  door::session::read_configuration(visit.door.files(), visit.door.config_file_name(), on_disk);
+  door::session::read_configuration(state.files, state.config_file_name, on_disk);
   if (on_disk.current_week == session.config.current_week) return false;
   on_disk.visit_stamp = session.config.visit_stamp;
   door::upcase(on_disk.remote_sysop);
@@ -92,7 +92,7 @@ void season_reset(Visit& visit) {
     delete_if_there(files, players::kPlayerFile);
     delete_if_there(files, players::kRosterFile);
     delete_if_there(files, kOldPickListing);
-    write_maint_file(door, config.cycle_days);
+    write_maint_file(door.files(), config.cycle_days);
     for (const char* name : {week_files::kResultsFile, week_files::kSeasonLeaderFile,
                              week_files::kCashLeaderFile, week_files::kLastWeekWinnerFile}) {
       files.create_empty(name);

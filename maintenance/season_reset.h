@@ -30,6 +30,6 @@ void season_reset(Visit& visit);
 // Under the exclusive lock: true when the configuration file's current week
 // is no longer the one in memory (another node reset the season or moved it
 // on); the file's configuration is then taken, with this visit's stamp.
-bool another_node_reset_first(Visit& visit);
+bool another_node_reset_first(PoolState& state);
 
 }  // namespace pool::maintenance

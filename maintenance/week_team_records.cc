@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/letter_case.h"
+#include "maintenance/door_run_progress.h"
 #include "visit_state/player_file.h"
 #include "week_files/result_sentences.h"
 #include "week_files/week_file_names.h"
@@ -31,13 +32,14 @@ void add_week_to_team_records(Visit& visit, players::RecordIndex& index) {
   add_week_to_team_records(visit, progress, index);
 }
 
-void add_week_to_team_records(Visit& visit, RunProgress& progress, players::RecordIndex& index) {
-  door::DoorServices& door = visit.door;
-  auto& session = visit.session;
+void add_week_to_team_records(PoolState& state, RunProgress& progress,
+                              players::RecordIndex& index) {
+  door::files::DoorFiles& files = state.files;
+  auto& session = state.session;
   const bool week_zero = session.config.current_week == 0;
-  const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door.files());
-  const week_files::WeekResults results = week_files::read_results(
-      door.files(), week_files::kResultsFile, static_cast<int>(teams.size()));
+  const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(files);
+  const week_files::WeekResults results =
+      week_files::read_results(files, week_files::kResultsFile, static_cast<int>(teams.size()));
 
   std::vector<week_files::GameResult> sentences;
   for (std::size_t game = 0; game < teams.size(); ++game) {
@@ -49,16 +51,16 @@ void add_week_to_team_records(Visit& visit, RunProgress& progress, players::Reco
     door::upcase(home);
 
     if (!week_zero) progress.show(".");
-    count_game(index.find_or_enrol(visit, visitor), Side::visitor, letter);
-    players::save_player(visit);
+    count_game(index.find_or_enrol(state, visitor), Side::visitor, letter);
+    players::save_player(state);
 
     progress.show(".");
-    count_game(index.find_or_enrol(visit, home), Side::home, letter);
+    count_game(index.find_or_enrol(state, home), Side::home, letter);
     sentences.push_back({letter, visitor, home});
-    players::save_player(visit);
+    players::save_player(state);
   }
-  week_files::write_result_sentences(door.files(), sentences);
-  week_files::write_last_game_points(door.files(), session.config.current_week, results.total_text);
+  week_files::write_result_sentences(files, sentences);
+  week_files::write_last_game_points(files, session.config.current_week, results.total_text);
 }
 
 }  // namespace pool::maintenance

@@ -8,6 +8,7 @@
 
 #include "files/text_file.h"
 #include "files/text_reader.h"
+#include "maintenance/door_run_progress.h"
 #include "maintenance/generate_results.h"
 #include "maintenance/leader_first.h"
 #include "maintenance/load_next_week.h"
@@ -88,15 +89,15 @@ struct ScoringWalk {
 
 // The week's results from results.tmp; the door ends when the total points
 // of the last game are no number.
-week_files::WeekResults read_week_results(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  const auto& config = visit.session.config;
+week_files::WeekResults read_week_results(PoolState& state) {
+  door::files::DoorFiles& files = state.files;
+  const auto& config = state.session.config;
   week_files::WeekResults results =
-      week_files::read_results(door.files(), week_files::kResultsFile, config.games_this_week);
+      week_files::read_results(files, week_files::kResultsFile, config.games_this_week);
   if (!results.total) {
-    door.fatal_error(std::string(week_files::kResultsFile) + ": line " +
-                     std::to_string(std::max<int>(config.games_this_week, 0) + 1) +
-                     ": the total points are not a number");
+    files.fatal(std::string(week_files::kResultsFile) + ": line " +
+                std::to_string(std::max<int>(config.games_this_week, 0) + 1) +
+                ": the total points are not a number");
   }
   return results;
 }
@@ -147,23 +148,23 @@ struct WalkLeaders {
 
 // One roster player scored against the week's results: the record (found
 // or enrolled, left current) and its standing in the walk.
-const players::PlayerRecord& score_roster_player(Visit& visit, RunProgress& progress,
+const players::PlayerRecord& score_roster_player(PoolState& state, RunProgress& progress,
                                                  players::RecordIndex& index,
                                                  const std::string& name,
                                                  const week_files::WeekResults& results,
                                                  WeekRunValues& values, ScoringWalk& walk,
                                                  WalkLeaders& leaders) {
-  players::save_player(visit);
-  players::PlayerRecord& record = index.find_or_enrol(visit, name);
-  const auto number = static_cast<std::size_t>(visit.current_record_no);
+  players::save_player(state);
+  players::PlayerRecord& record = index.find_or_enrol(state, name);
+  const auto number = static_cast<std::size_t>(state.current_record_no);
   if (walk.by_record.size() <= number) walk.by_record.resize(number + 1);
   ScoringWalk::Standing& standing = walk.by_record[number];
-  walk.record_of.push_back(visit.current_record_no);
+  walk.record_of.push_back(state.current_record_no);
   Guesses guesses{record.total_guess, record.home_guess};
   std::int16_t correct = 0;
   // Scored in memory: the record is written once, by the next save, with
   // its weeks_scored moved on.
-  const auto& config = visit.session.config;
+  const auto& config = state.session.config;
   const ScoreRules rules{config.games_this_week, config.bonus_points, config.reset_picks == "HOME"};
   if (score_week(record, results, *results.total, rules, values.week_high, &correct,
                  &guesses.picks_right)) {
@@ -174,15 +175,15 @@ const players::PlayerRecord& score_roster_player(Visit& visit, RunProgress& prog
   standing.name = record.name;
   standing.week_points = record.week_points;
   standing.guesses = Guesses{record.total_guess, record.home_guess};
-  if (!visit.session.auto_magic()) progress.show_line("@X0EComputing @X0A" + name);
+  if (!state.session.auto_magic()) progress.show_line("@X0EComputing @X0A" + name);
   return record;
 }
 
-ScoringWalk score_every_player(Visit& visit, RunProgress& progress, players::RecordIndex& index,
+ScoringWalk score_every_player(PoolState& state, RunProgress& progress, players::RecordIndex& index,
                                const std::vector<std::string>& roster, WeekRunValues& values) {
-  door::DoorServices& door = visit.door;
-  const auto& config = visit.session.config;
-  const week_files::WeekResults results = read_week_results(visit);
+  door::files::DoorFiles& files = state.files;
+  const auto& config = state.session.config;
+  const week_files::WeekResults results = read_week_results(state);
 
   std::vector<week_files::StandingsPlayer> standings;
   standings.reserve(roster.size());
@@ -194,19 +195,17 @@ ScoringWalk score_every_player(Visit& visit, RunProgress& progress, players::Rec
   WalkLeaders leaders;
   for (const std::string& name : roster) {
     const players::PlayerRecord& record =
-        score_roster_player(visit, progress, index, name, results, values, walk, leaders);
+        score_roster_player(state, progress, index, name, results, values, walk, leaders);
     standings.push_back(standings_of(record));
     leaders.note(record);
   }
-  leaders.write(door.files());
+  leaders.write(files);
 
-  week_files::write_raw_scores_bulletin(door.files(), config.scores_bulletin, standings,
-                                        config.min_games);
+  week_files::write_raw_scores_bulletin(files, config.scores_bulletin, standings, config.min_games);
   progress.show_line("@X09Writing Rankings");
-  week_files::write_raw_cash_bulletin(door.files(), config.cash_bulletin, standings,
-                                      config.min_games);
+  week_files::write_raw_cash_bulletin(files, config.cash_bulletin, standings, config.min_games);
   progress.show_line("@X09Writing Cash Winners");
-  players::save_player(visit);
+  players::save_player(state);
   return walk;
 }
 
@@ -235,16 +234,17 @@ std::optional<std::string> find_weekly_winner(RunProgress& progress,
 
 // The winner on the screen, lastweek.vpm (empty without a winner) and, in
 // week 1, high.vpm; the name for the winners by week ("NO ONE" without one).
-std::string announce_weekly_winner(Visit& visit, RunProgress& progress, players::RecordIndex& index,
+std::string announce_weekly_winner(PoolState& state, RunProgress& progress,
+                                   players::RecordIndex& index,
                                    const std::optional<std::string>& winner,
                                    const ScoringWalk& walk, const WeekRunValues& values) {
-  door::DoorServices& door = visit.door;
-  auto& session = visit.session;
+  door::files::DoorFiles& files = state.files;
+  auto& session = state.session;
   if (!winner) {
-    week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile, "");
+    week_files::write_whole_file(files, week_files::kLastWeekWinnerFile, "");
     return week_files::kNoWinner;
   }
-  const players::PlayerRecord& record = index.find_or_enrol(visit, *winner);
+  const players::PlayerRecord& record = index.find_or_enrol(state, *winner);
   progress.new_line();
   progress.show_line("@X0EWe have a  @X8FWINNER!!!  @X0A " + *winner + " @X0Ewith @X0C" +
                      door::int_text(record.week_points) + " @X0EWins.");
@@ -254,32 +254,32 @@ std::string announce_weekly_winner(Visit& visit, RunProgress& progress, players:
   // picks); a winner without picks this week had none right.
   const std::optional<Guesses> scored = walk.scored_guesses(*winner);
   const std::int16_t picks_right = scored ? scored->picks_right : std::int16_t{0};
-  week_files::write_whole_file(door.files(), week_files::kLastWeekWinnerFile,
+  week_files::write_whole_file(files, week_files::kLastWeekWinnerFile,
                                week_files::format_leader_file(*winner, picks_right));
   if (session.config.current_week == 1) {
-    week_files::write_leader(door.files(), week_files::kSeasonLeaderFile, *winner,
-                             values.week_high);
+    week_files::write_leader(files, week_files::kSeasonLeaderFile, *winner, values.week_high);
   }
   return *winner;
 }
 
 // The teams' records, then the next week loaded or the season marked over.
-void turn_the_week_over(Visit& visit, RunProgress& progress, players::RecordIndex& index) {
+void turn_the_week_over(PoolState& state, RunProgress& progress, players::RecordIndex& index) {
   progress.show("@X0DUpdating The Team Records");
-  add_week_to_team_records(visit, progress, index);
+  add_week_to_team_records(state, progress, index);
   progress.show_line(".");
   progress.show("@X0BLoading Next Week's Games");
-  if (visit.session.season_ending) {
-    mark_season_over(visit);
+  if (state.session.season_ending) {
+    mark_season_over(state);
   } else {
-    load_next_week(visit, progress, index);
+    load_next_week(state, progress, index);
   }
   progress.show_line(".");
 }
 
-void write_view_results(Visit& visit, RunProgress& progress, const std::vector<std::string>& roster,
-                        const ScoringWalk& walk, const WeekRunValues& values) {
-  door::DoorServices& door = visit.door;
+void write_view_results(PoolState& state, RunProgress& progress,
+                        const std::vector<std::string>& roster, const ScoringWalk& walk,
+                        const WeekRunValues& values) {
+  door::files::DoorFiles& files = state.files;
   progress.show("@X0EWriting View Results");
   std::vector<std::int16_t> week_points;
   week_points.reserve(roster.size());
@@ -288,77 +288,77 @@ void write_view_results(Visit& visit, RunProgress& progress, const std::vector<s
     week_points.push_back(walk.of(place).week_points);
   }
   week_files::write_whole_file(
-      door.files(), standings::kViewOldFile,
-      format_view_results(door::files::read_whole_file(door.files(), standings::kViewFile),
-                          door::files::read_whole_file(door.files(), week_files::kResultsFile),
+      files, standings::kViewOldFile,
+      format_view_results(door::files::read_whole_file(files, standings::kViewFile),
+                          door::files::read_whole_file(files, week_files::kResultsFile),
                           values.last_game_home_score, week_points));
 }
 
 // Before anything is changed: the changes are kept in memory from here to
 // the commit, the next week file is read and the run's checks are made.
 // Returns the visit's enrolment screens, silenced for the run.
-players::EnrolmentPrompts* prepare_the_run(Visit& visit, RunProgress& progress) {
-  door::DoorServices& door = visit.door;
-  auto& session = visit.session;
+players::EnrolmentPrompts* prepare_the_run(PoolState& state, RunProgress& progress) {
+  door::files::DoorFiles& files = state.files;
+  auto& session = state.session;
   // Everything the run writes is kept in memory and committed whole at the
   // end: a run cut short (a kill, a full disk, a fatal error) leaves every
   // file as it was, and the run made again scores the week once.
-  door.files().begin_changes();
+  files.begin_changes();
   // The next week file is read before anything is written: one that ends
   // the door (a count that is no number, say) then leaves every record and
   // standing as it was, and the run made again once it is fixed scores the
   // week once, not twice.
   if (!session.season_ending) {
     week_files::read_week_file(
-        door.files(),
+        files,
         week_files::week_file_name(static_cast<std::int16_t>(session.config.current_week + 1)),
         week_files::kNextWeekLoad);
   }
-  check_run_can_start(visit, progress);
+  check_run_can_start(state, progress);
   // A lookup that has to enrol a name shows nothing during the run: the
   // new-player letter waits for a key, and no key is waited for under the
   // lock.
-  return std::exchange(visit.prompts, nullptr);
+  return std::exchange(state.prompts, nullptr);
 }
 
 // In Auto-Magic mode the week's results are drawn; then results.tmp is the
 // week's results either way.
-void settle_the_results(Visit& visit, RunProgress& progress, players::RecordIndex& index,
+void settle_the_results(PoolState& state, RunProgress& progress, players::RecordIndex& index,
                         WeekRunValues& values, RandomDraws* draws) {
-  if (visit.session.auto_magic()) {
+  if (state.session.auto_magic()) {
     if (draws) {
-      generate_results(visit, progress, index, values, *draws);
+      generate_results(state, progress, index, values, *draws);
     } else {
-      SeededDraws clock_draws = clock_seeded_draws(visit.door);
-      generate_results(visit, progress, index, values, clock_draws);
+      SeededDraws clock_draws = clock_seeded_draws(state.files.clock());
+      generate_results(state, progress, index, values, clock_draws);
     }
   }
-  week_files::promote_results_entry(visit.door.files());
+  week_files::promote_results_entry(state.files);
 }
 
 // The winner, both standings ranked, the leader first, the winners by week.
-void settle_the_standings(Visit& visit, RunProgress& progress, players::RecordIndex& index,
+void settle_the_standings(PoolState& state, RunProgress& progress, players::RecordIndex& index,
                           const std::vector<std::string>& roster, const ScoringWalk& walk,
                           const WeekRunValues& values) {
-  const auto& config = visit.session.config;
+  const auto& config = state.session.config;
   const std::string winner_name = announce_weekly_winner(
-      visit, progress, index, find_weekly_winner(progress, roster, walk, values), walk, values);
-  standings::rank_standings(visit, standings::StandingsKind::points);
-  standings::rank_standings(visit, standings::StandingsKind::cash);
-  put_leader_first(visit);
+      state, progress, index, find_weekly_winner(progress, roster, walk, values), walk, values);
+  standings::rank_standings(state, standings::StandingsKind::points);
+  standings::rank_standings(state, standings::StandingsKind::cash);
+  put_leader_first(state);
 
   week_files::add_weekly_winner(
-      visit.door.files(),
+      state.files,
       week_files::format_weekly_winner_line(winner_name, config.current_week, values.week_high),
       config.winners_bulletin);
 }
 
 // The run's work from the pick listing to the last file of the week, all of
 // it among the changes kept for the commit.
-void process_the_week(Visit& visit, RunProgress& progress, WeekRunValues& values,
+void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& values,
                       RandomDraws* draws) {
-  door::DoorServices& door = visit.door;
-  auto& session = visit.session;
+  door::files::DoorFiles& files = state.files;
+  auto& session = state.session;
   session.team_loading = false;
   progress.show_line("@X0DAnd away we go...");
   progress.show_line("@X8EProcessing");
@@ -366,59 +366,59 @@ void process_the_week(Visit& visit, RunProgress& progress, WeekRunValues& values
   // One index serves the listing and the rest of the run: it is built after
   // the caller's record is saved, as the listing's own would be, and the
   // names the listing enrols join it.
-  players::save_player(visit);
-  players::RecordIndex index(visit);
-  standings::list_all_picks(visit, index);
+  players::save_player(state);
+  players::RecordIndex index(state);
+  standings::list_all_picks(state, index);
 
-  const std::vector<std::string> roster = players::read_roster(door.files());
-  const std::string name_before_run = visit.current.name;
+  const std::vector<std::string> roster = players::read_roster(files);
+  const std::string name_before_run = state.current.name;
   progress.show_line("@X0FOpening Player Files");
 
-  settle_the_results(visit, progress, index, values, draws);
-  const ScoringWalk walk = score_every_player(visit, progress, index, roster, values);
-  settle_the_standings(visit, progress, index, roster, walk, values);
+  settle_the_results(state, progress, index, values, draws);
+  const ScoringWalk walk = score_every_player(state, progress, index, roster, values);
+  settle_the_standings(state, progress, index, roster, walk, values);
   progress.show_line("@X0FClosing Player Files");
 
-  turn_the_week_over(visit, progress, index);
+  turn_the_week_over(state, progress, index);
 
-  index.find_or_enrol(visit, name_before_run);
-  write_view_results(visit, progress, roster, walk, values);
+  index.find_or_enrol(state, name_before_run);
+  write_view_results(state, progress, roster, walk, values);
 
-  index.find_or_enrol(visit, session.own_name);
-  door.files().remove(standings::kViewFile);
+  index.find_or_enrol(state, session.own_name);
+  files.remove(standings::kViewFile);
   // The Auto-Magic counter, full again, goes with the week it ran: a kill
   // after the commit must not leave it run out for a week already turned.
-  if (session.auto_magic()) write_maint_file(door, session.days_to_new_games);
+  if (session.auto_magic()) write_maint_file(files, session.days_to_new_games);
 }
 
 }  // namespace
 
 bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws) {
   DoorRunProgress progress(visit.door);
-  return run_weekly_processing(visit, progress, values, draws);
+  return run_weekly_processing(static_cast<PoolState&>(visit), progress, values, draws);
 }
 
-bool run_weekly_processing(Visit& visit, RunProgress& progress, WeekRunValues& values,
+bool run_weekly_processing(PoolState& state, RunProgress& progress, WeekRunValues& values,
                            RandomDraws* draws) {
-  door::DoorServices& door = visit.door;
+  door::files::DoorFiles& files = state.files;
   // The whole run holds the exclusive lock: no other node enrols, saves a
   // record or rewrites the configuration until the week is turned over.
   // Nodes that need the files meanwhile wait (their callers are told).
-  door::files::FileLock held = door.files().lock_exclusive();
-  if (catch_up_with_other_run(visit)) {
+  door::files::FileLock held = files.lock_exclusive();
+  if (catch_up_with_other_run(state)) {
     held.release();
     progress.show_line(kProcessedElsewhere);
     progress.wait_for_enter();
     return false;
   }
-  players::EnrolmentPrompts* const prompts = prepare_the_run(visit, progress);
-  process_the_week(visit, progress, values, draws);
-  door.files().commit_changes();
+  players::EnrolmentPrompts* const prompts = prepare_the_run(state, progress);
+  process_the_week(state, progress, values, draws);
+  files.commit_changes();
   progress.show_line(".");
   progress.show_line("@X0ADoor Lock Disabled");
   progress.new_line();
   progress.show_line("@X0CMaintenance Complete");
-  visit.prompts = prompts;
+  state.prompts = prompts;
   held.release();
   progress.wait_for_enter();
   return true;

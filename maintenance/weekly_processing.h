@@ -8,6 +8,7 @@
 #include "maintenance/random_draws.h"
 #include "maintenance/run_progress.h"
 #include "maintenance/week_run_values.h"
+#include "visit_state/pool_state.h"
 #include "visit_state/visit.h"
 
 namespace pool::maintenance {
@@ -18,10 +19,11 @@ namespace pool::maintenance {
 // (values.week_high 0); in Auto-Magic mode the run draws them with draws
 // (the clock-seeded generator when none is given). false, with nothing
 // done but a message, when another node's run turned this week over first.
-// Everything the run shows goes to progress; the visit gives the files, the
-// session and the current record, and nothing is drawn on its screen
-// (its enrolment screens are silenced for the run).
-bool run_weekly_processing(Visit& visit, RunProgress& progress, WeekRunValues& values,
+// The run works on the pool's state alone (the files, the session, the
+// current record) and draws nothing itself: everything it shows goes to
+// progress, and a visit's enrolment screens are silenced for the run. A
+// benchmark or a test runs it on a PoolState without any door services.
+bool run_weekly_processing(PoolState& state, RunProgress& progress, WeekRunValues& values,
                            RandomDraws* draws = nullptr);
 // The same, shown on the visit's screen: the sysop's R and the Auto-Magic
 // cycle.

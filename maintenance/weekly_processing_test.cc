@@ -294,6 +294,25 @@ class WeeklyRunTest : public door::testing::DoorTest {
   std::optional<Visit> visit_;
 };
 
+// The pool's state with no door services at all, as a run without a caller
+// has it: the door's files on the test's file system and clock, reports to a
+// console of its own and to the error log in the door's words (the same
+// node and caller), and ANN's record current, as visit() has it.
+struct StateWithoutDoor {
+  StateWithoutDoor(door::files::FileSystem& system, door::Clock& clock,
+                   door::session::Session& session, int node)
+      : reports(console, system, clock, "", node, session.own_name),
+        files(system, clock, reports, door::files::FileSettings{5, false}),
+        state(files, session, "pool.cnf") {
+    state.current = week_two_players()[0];
+    state.current_record_no = 0;
+  }
+  std::ostringstream console;
+  door::files::ConsoleFileReports reports;
+  door::files::DoorFiles files;
+  PoolState state;
+};
+
 TEST_F(WeeklyRunTest, EveryRecordIsScoredFieldByField) {
   run_week_from_the_menu();
   const std::vector<PlayerRecord> expected = scored_players();
@@ -606,9 +625,10 @@ void put_back(const std::map<std::string, std::string>& files) {
   for (const auto& [name, bytes] : files) write_file(name, bytes);
 }
 
-// The week run with nobody watching, as the benchmark runs it: nothing goes
-// to the caller, the progress gets the texts the sysop's screen shows, and
-// every file is byte for byte what the same week run on the screen leaves:
+// The week run with nobody watching, as the benchmark runs it: on the pool's
+// state alone, with no door services built, the progress gets the texts the
+// sysop's screen shows, and every file is byte for byte what the same week
+// run on the screen leaves:
 // from the menu's R for a week by hand, as the Auto-Magic cycle and R call
 // the run (with the same draws) for a drawn week and the season's last.
 TEST_F(WeeklyRunTest, TheRunWithNobodyWatchingWritesWhatTheScreensRunWrites) {
@@ -657,9 +677,11 @@ TEST_F(WeeklyRunTest, TheRunWithNobodyWatchingWritesWhatTheScreensRunWrites) {
     SeededDraws silent_draws(20261224);
     RecordingProgress progress;
     const std::size_t sent_before = caller.output().size();
-    ASSERT_TRUE(run_weekly_processing(visit(), progress, values, &silent_draws));
+    StateWithoutDoor alone(file_system, clock, session, door().node());
+    ASSERT_TRUE(run_weekly_processing(alone.state, progress, values, &silent_draws));
     door().flush();
     EXPECT_EQ(caller.output().size(), sent_before) << "nothing is sent to the caller";
+    EXPECT_EQ(alone.state.current.name, "ANN") << "the run ends with the caller's record current";
     EXPECT_EQ(progress.waits, (std::vector<std::int32_t>{1000, 1000}));
     EXPECT_EQ(progress.enters, 1);
     EXPECT_EQ(session.config.current_week, 3);

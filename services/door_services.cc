@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "files/clock_text.h"
 #include "files/error_log.h"
 #include "files/letter_case.h"
 #include "services/colour_codes.h"
@@ -27,17 +28,6 @@ constexpr int kReadSliceMs = 1000;
 
 // The last row of the 80x25 screen.
 constexpr int kBottomRow = 25;
-
-std::tm local_time(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return tm;
-}
-
-std::string two_digits(int value) {
-  value = ((value % 100) + 100) % 100;
-  return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-}
 
 }  // namespace
 
@@ -537,20 +527,11 @@ std::int16_t DoorServices::minutes_left() {
   return static_cast<std::int16_t>(std::max<std::int64_t>(left, 0));
 }
 
-std::string DoorServices::date_yymmdd() {
-  std::tm tm = local_time(clock_.wall_now());
-  return two_digits(tm.tm_year) + two_digits(tm.tm_mon + 1) + two_digits(tm.tm_mday);
-}
+std::string DoorServices::date_yymmdd() { return door::date_yymmdd(clock_.wall_now()); }
 
-std::string DoorServices::time_hhmm() {
-  std::tm tm = local_time(clock_.wall_now());
-  return two_digits(tm.tm_hour) + ":" + two_digits(tm.tm_min);
-}
+std::string DoorServices::time_hhmm() { return door::time_hhmm(clock_.wall_now()); }
 
-std::uint64_t DoorServices::clock_seed() {
-  return static_cast<std::uint64_t>(clock_.wall_now()) * 1000003u ^
-         static_cast<std::uint64_t>(clock_.monotonic_ms());
-}
+std::uint64_t DoorServices::clock_seed() { return door::clock_seed(clock_); }
 
 void DoorServices::delay_ms(std::int32_t ms) {
   flush();

@@ -202,6 +202,7 @@ class DoorServices {
     explicit FileReportsToDoor(DoorServices& door) : door_(door) {}
     void console(std::string_view line) override { door_.local_console(line); }
     [[noreturn]] void fatal(std::string_view error) override { door_.fatal_error(error); }
+    void log_error(std::string_view error) override { door_.log_error(error); }
     void waiting_for_files() override;
 
    private:

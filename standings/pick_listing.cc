@@ -46,22 +46,20 @@ std::string format_pick_line(const players::PlayerRecord& record, std::int16_t g
   return line;
 }
 
-void list_all_picks(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  players::save_player(visit);
+void list_all_picks(PoolState& state) {
+  players::save_player(state);
   // One shared hold for the whole listing: every record is read through
   // one descriptor, and no node changes a record half-way through.
-  door::files::FileLock consistent = door.files().lock_shared();
-  players::RecordIndex index(visit);
-  list_all_picks(visit, index);
+  door::files::FileLock consistent = state.files.lock_shared();
+  players::RecordIndex index(state);
+  list_all_picks(state, index);
 }
 
-void list_all_picks(Visit& visit, players::RecordIndex& index) {
-  door::DoorServices& door = visit.door;
-  auto& session = visit.session;
-  door::files::FileLock consistent = door.files().lock_shared();
-  const std::vector<std::string> roster = players::read_roster(door.files());
-  door::files::TextFile view(door.files());
+void list_all_picks(PoolState& state, players::RecordIndex& index) {
+  auto& session = state.session;
+  door::files::FileLock consistent = state.files.lock_shared();
+  const std::vector<std::string> roster = players::read_roster(state.files);
+  door::files::TextFile view(state.files);
   view.assign(kViewFile);
   view.create();
   view.write_line(view_title_line(session.config.current_week));
@@ -69,7 +67,7 @@ void list_all_picks(Visit& visit, players::RecordIndex& index) {
   view.write_line(kViewColumnsLine);
   for (const std::string& name : roster) {
     view.write_line(
-        format_pick_line(index.find_or_enrol(visit, name), session.config.games_this_week));
+        format_pick_line(index.find_or_enrol(state, name), session.config.games_this_week));
   }
   view.close();
 }

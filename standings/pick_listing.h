@@ -28,13 +28,13 @@ std::string format_pick_line(const players::PlayerRecord& record, std::int16_t g
 // Writes view.vpm from the roster and the players' records (the caller's
 // record is saved first). Changes no record; on return the current record
 // is the last roster player's, so the caller reloads its own.
-void list_all_picks(Visit& visit);
+void list_all_picks(PoolState& state);
 
 // list_all_picks with the index of a walk the caller holds (a weekly run's,
 // built under its lock): the caller has saved its record before the index
 // was built, the records are found through it and the names enrolled join
 // it.
-void list_all_picks(Visit& visit, players::RecordIndex& index);
+void list_all_picks(PoolState& state, players::RecordIndex& index);
 
 // The viewing command; ends with the caller's own record loaded again.
 void view_picks(Visit& visit);

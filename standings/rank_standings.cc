@@ -107,18 +107,18 @@ bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view
   return true;
 }
 
-void rank_standings(Visit& visit, StandingsKind kind) {
-  door::DoorServices& door = visit.door;
-  const auto& config = visit.session.config;
+void rank_standings(PoolState& state, StandingsKind kind) {
+  door::files::DoorFiles& files = state.files;
+  const auto& config = state.session.config;
   const std::string& path =
       kind == StandingsKind::points ? config.scores_bulletin : config.cash_bulletin;
   std::string ranked;
   std::string error;
-  if (!rank_standings_text(kind, config.current_week,
-                           door::files::read_whole_file(door.files(), path), &ranked, &error)) {
-    door.fatal_error(path + ": " + error);
+  if (!rank_standings_text(kind, config.current_week, door::files::read_whole_file(files, path),
+                           &ranked, &error)) {
+    files.fatal(path + ": " + error);
   }
-  week_files::write_whole_file(door.files(), path, ranked);
+  week_files::write_whole_file(files, path, ranked);
 }
 
 }  // namespace pool::standings

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "standings/sort_standings.h"
-#include "visit_state/visit.h"
+#include "visit_state/pool_state.h"
 
 namespace pool::standings {
 
@@ -28,6 +28,6 @@ bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view
 
 // Reads the bulletin of the kind (configuration line 7 or 8) and rewrites it
 // ranked. A bad key line ends the door, naming the file and line.
-void rank_standings(Visit& visit, StandingsKind kind);
+void rank_standings(PoolState& state, StandingsKind kind);
 
 }  // namespace pool::standings

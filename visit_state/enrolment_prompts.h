@@ -1,13 +1,9 @@
 #pragma once
 // What a lookup by name shows the caller. visit_state/ draws nothing: the visit
-// (door/) hands find_or_enrol_player its screens through Visit::prompts.
+// (door/) hands find_or_enrol_player its screens through PoolState::prompts.
 // Without prompts a lookup is silent.
 
 #include <string_view>
-
-namespace pool {
-struct Visit;
-}
 
 namespace pool::players {
 
@@ -15,12 +11,12 @@ class EnrolmentPrompts {
  public:
   virtual ~EnrolmentPrompts() = default;
   // A name that had to be in pool.vpm (the sysop's change of user) is not.
-  virtual void name_missing(Visit& visit, std::string_view lookup_name) = 0;
+  virtual void name_missing(std::string_view lookup_name) = 0;
   // A new record is about to be made for lookup_name (the beep,
   // the new-player letter, "Adding Team"). No lock is held.
-  virtual void before_enrolment(Visit& visit, std::string_view lookup_name) = 0;
+  virtual void before_enrolment(std::string_view lookup_name) = 0;
   // The record and the roster line are written (the pause after them).
-  virtual void after_enrolment(Visit& visit) = 0;
+  virtual void after_enrolment() = 0;
 };
 
 }  // namespace pool::players

@@ -4,15 +4,15 @@
 
 namespace pool::players {
 
-void blank_player(Visit& visit) { visit.current = blank_record(); }
+void blank_player(PoolState& state) { state.current = blank_record(); }
 
 namespace {
 
 // Notes the hold in which as_stored now matches the file, when the lock is
 // held exclusively (no other node can write before that hold ends).
-void note_stored_hold(Visit& visit) {
-  const door::files::DoorFiles& files = visit.door.files();
-  visit.as_stored_hold =
+void note_stored_hold(PoolState& state) {
+  const door::files::DoorFiles& files = state.files;
+  state.as_stored_hold =
       files.holds_exclusive_lock() ? std::optional<std::uint64_t>(files.hold()) : std::nullopt;
 }
 
@@ -25,30 +25,31 @@ std::optional<FoundPlayer> find_player(door::files::DoorFiles& files, std::strin
   return FoundPlayer{std::move(lookup.record), *lookup.found};
 }
 
-PlayerRecord& make_current(Visit& visit, FoundPlayer found) {
-  visit.current = std::move(found.record);
-  visit.current_record_no = found.record_no;
-  visit.as_stored = visit.current;
-  note_stored_hold(visit);
-  return visit.current;
+PlayerRecord& make_current(PoolState& state, FoundPlayer found) {
+  state.current = std::move(found.record);
+  state.current_record_no = found.record_no;
+  state.as_stored = state.current;
+  note_stored_hold(state);
+  return state.current;
 }
 
-PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name, KnownPlace known) {
-  door::files::DoorFiles& files = visit.door.files();
+PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_name,
+                                   KnownPlace known) {
+  door::files::DoorFiles& files = state.files;
   // The record this visit last read or wrote is where the name is looked
   // for first (the caller's own record, reloaded after every walk).
   std::optional<std::int32_t> hint = known.at;
-  if (!hint && visit.as_stored && visit.as_stored->name == stored_form(lookup_name)) {
-    hint = visit.current_record_no;
+  if (!hint && state.as_stored && state.as_stored->name == stored_form(lookup_name)) {
+    hint = state.current_record_no;
   }
   if (!known.absent) {
     if (std::optional<FoundPlayer> found = find_player(files, lookup_name, hint)) {
-      return make_current(visit, std::move(*found));
+      return make_current(state, std::move(*found));
     }
   }
 
   PlayerStore store(files);
-  if (visit.prompts) visit.prompts->before_enrolment(visit, lookup_name);
+  if (state.prompts) state.prompts->before_enrolment(lookup_name);
   PlayerRecord record = blank_record();
   record.name = std::string(stored_form(lookup_name));
   bool created = false;
@@ -63,45 +64,45 @@ PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name, K
       // Another node enrolled the name meanwhile: that record is the one.
       if (std::optional<PlayerRecord> theirs = store.read(record_no)) record = std::move(*theirs);
     }
-    add_to_roster(visit);
+    add_to_roster(state);
   }
-  make_current(visit, FoundPlayer{std::move(record), record_no});
-  if (visit.prompts) visit.prompts->after_enrolment(visit);
-  return visit.current;
+  make_current(state, FoundPlayer{std::move(record), record_no});
+  if (state.prompts) state.prompts->after_enrolment();
+  return state.current;
 }
 
 bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read) {
   return on_file.name == as_read.name && on_file.weeks_scored != as_read.weeks_scored;
 }
 
-bool save_player(Visit& visit) {
-  door::files::DoorFiles& files = visit.door.files();
+bool save_player(PoolState& state) {
+  door::files::DoorFiles& files = state.files;
   door::files::FileLock held = files.lock_exclusive();
   // Within the exclusive hold in which the record was read or last written
   // (a whole processing run is one), the file holds what as_stored does.
-  const bool unchanged_on_file = visit.as_stored_hold && *visit.as_stored_hold == files.hold();
-  if (visit.as_stored && !unchanged_on_file) {
-    std::optional<PlayerRecord> on_file = PlayerStore(files).read(visit.current_record_no);
-    if (on_file && scored_since_read(*on_file, *visit.as_stored)) {
+  const bool unchanged_on_file = state.as_stored_hold && *state.as_stored_hold == files.hold();
+  if (state.as_stored && !unchanged_on_file) {
+    std::optional<PlayerRecord> on_file = PlayerStore(files).read(state.current_record_no);
+    if (on_file && scored_since_read(*on_file, *state.as_stored)) {
       // A processing run on another node scored this record after the
       // visit read it. What the visit holds belongs to the week that run
       // closed (its picks were scored as they stood on file, and a wager
       // placed since never left the cash on file), so the scored record
       // is kept and becomes the current one.
-      visit.current = std::move(*on_file);
-      visit.as_stored = visit.current;
-      note_stored_hold(visit);
+      state.current = std::move(*on_file);
+      state.as_stored = state.current;
+      note_stored_hold(state);
       return false;
     }
   }
   PlayerStore own_store(files);
-  PlayerStore& store = visit.kept_store ? *visit.kept_store : own_store;
-  store.write(visit.current_record_no, visit.current);
-  visit.as_stored = visit.current;
-  note_stored_hold(visit);
+  PlayerStore& store = state.kept_store ? *state.kept_store : own_store;
+  store.write(state.current_record_no, state.current);
+  state.as_stored = state.current;
+  note_stored_hold(state);
   return true;
 }
 
-void add_to_roster(Visit& visit) { add_roster_name(visit.door.files(), visit.session.own_name); }
+void add_to_roster(PoolState& state) { add_roster_name(state.files, state.session.own_name); }
 
 }  // namespace pool::players

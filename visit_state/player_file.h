@@ -2,7 +2,7 @@
 // The visit's operations on pool.vpm and the roster users.vpm: finding and
 // enrolling players, saving the current record, adding the caller to the
 // roster. They work on the PlayerStore and the roster under the locks
-// between nodes; what the caller sees comes from visit.prompts.
+// between nodes; what the caller sees comes from state.prompts.
 
 #include <cstdint>
 #include <optional>
@@ -10,12 +10,12 @@
 
 #include "players/player_store.h"
 #include "players/roster.h"
-#include "visit_state/visit.h"
+#include "visit_state/pool_state.h"
 
 namespace pool::players {
 
 // Sets the current record to the new-record values.
-void blank_player(Visit& visit);
+void blank_player(PoolState& state);
 
 // A record of pool.vpm and its number.
 struct FoundPlayer {
@@ -31,7 +31,7 @@ std::optional<FoundPlayer> find_player(door::files::DoorFiles& files, std::strin
                                        std::optional<std::int32_t> hint = std::nullopt);
 
 // Makes found the visit's current record, as read from pool.vpm.
-PlayerRecord& make_current(Visit& visit, FoundPlayer found);
+PlayerRecord& make_current(PoolState& state, FoundPlayer found);
 
 // Finds lookup_name and enrols it when it is missing (a free "*" record is
 // reused); the record becomes the visit's current record, current_record_no
@@ -47,7 +47,7 @@ struct KnownPlace {
   std::optional<std::int32_t> at;
   bool absent = false;
 };
-PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name,
+PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_name,
                                    KnownPlace known = {});
 
 // Writes the current record to record current_record_no of pool.vpm, under
@@ -56,13 +56,13 @@ PlayerRecord& find_or_enrol_player(Visit& visit, std::string_view lookup_name,
 // file moved on), nothing is written and the record on file becomes the
 // current record instead. true when the record was written; false when the
 // scored record was kept.
-bool save_player(Visit& visit);
+bool save_player(PoolState& state);
 
 // true when on_file is the record as_read was read from, scored by a run
 // since then.
 bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read);
 
 // Adds session.own_name to users.vpm unless it is already there.
-void add_to_roster(Visit& visit);
+void add_to_roster(PoolState& state);
 
 }  // namespace pool::players

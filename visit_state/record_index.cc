@@ -8,9 +8,9 @@
 
 namespace pool::players {
 
-RecordIndex::RecordIndex(Visit& visit)
-    : store_(visit.door.files()), visit_(visit), store_before_(visit.kept_store) {
-  visit.kept_store = &store_;
+RecordIndex::RecordIndex(PoolState& state)
+    : store_(state.files), state_(state), store_before_(state.kept_store) {
+  state.kept_store = &store_;
   const auto records = static_cast<std::size_t>(store_.count());
   names_.reserve(records);
   std::size_t capacity = 64;
@@ -93,24 +93,24 @@ std::optional<std::int32_t> RecordIndex::number_of(std::string_view key) const {
 }
 
 RecordIndex::~RecordIndex() {
-  if (visit_.kept_store == &store_) visit_.kept_store = store_before_;
+  if (state_.kept_store == &store_) state_.kept_store = store_before_;
 }
 
-PlayerRecord& RecordIndex::find_or_enrol(Visit& visit, std::string_view lookup_name) {
+PlayerRecord& RecordIndex::find_or_enrol(PoolState& state, std::string_view lookup_name) {
   const std::string_view key = stored_form(lookup_name);
   if (const std::optional<std::int32_t> number = number_of(key)) {
     std::optional<PlayerRecord> record = store_.read(*number);
     if (record && record->name == key) {
       last_ = *number;
-      return make_current(visit, FoundPlayer{std::move(*record), *number});
+      return make_current(state, FoundPlayer{std::move(*record), *number});
     }
     // The file changed under the index (another node, outside a run):
     // look the name up the long way.
     erase(key);
   }
-  PlayerRecord& current = find_or_enrol_player(visit, lookup_name);
-  last_ = visit.current_record_no;
-  if (current.name == key && visit.current_record_no >= 0) insert(key, visit.current_record_no);
+  PlayerRecord& current = find_or_enrol_player(state, lookup_name);
+  last_ = state.current_record_no;
+  if (current.name == key && state.current_record_no >= 0) insert(key, state.current_record_no);
   return current;
 }
 

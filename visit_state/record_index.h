@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "players/player_store.h"
-#include "visit_state/visit.h"
+#include "visit_state/pool_state.h"
 
 namespace pool::players {
 
@@ -21,7 +21,7 @@ class RecordIndex {
   // Reads pool.vpm once (a missing file is an empty index). Each name maps
   // to its first record in file order, the one a scan would find.
   // While the index lives, the visit's saves write through its store.
-  explicit RecordIndex(Visit& visit);
+  explicit RecordIndex(PoolState& state);
   ~RecordIndex();
   RecordIndex(const RecordIndex&) = delete;
   RecordIndex& operator=(const RecordIndex&) = delete;
@@ -30,7 +30,7 @@ class RecordIndex {
   // current with its number and is returned. A name on file is read at its
   // offset; a missing one goes through find_or_enrol_player (which enrols it
   // the usual way) and joins the index.
-  PlayerRecord& find_or_enrol(Visit& visit, std::string_view lookup_name);
+  PlayerRecord& find_or_enrol(PoolState& state, std::string_view lookup_name);
 
   std::size_t size() const { return size_; }
 
@@ -38,7 +38,7 @@ class RecordIndex {
   // One store for every read, so the reads of one hold of the lock (a
   // whole run, or a listing) share one descriptor.
   PlayerStore store_;
-  Visit& visit_;
+  PoolState& state_;
   PlayerStore* store_before_;  // the visit's kept store when the index was made
 
   // A record's stored name (at most kNameLength bytes), kept in place.

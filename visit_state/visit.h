@@ -1,40 +1,19 @@
 #pragma once
-// One visit as the game code sees it: the door services, the session values
-// and the one current PlayerRecord with its record number. The door's files
-// are visit.door.files().
+// One visit as the game code sees it: the pool's state (pool_state.h) and
+// the door services the caller is seen and heard through. The door's files
+// are visit.files, the same as visit.door.files().
 
-#include <cstdint>
-#include <optional>
-
-#include "players/player_record.h"
 #include "services/door_services.h"
 #include "session/session.h"
-#include "visit_state/enrolment_prompts.h"
-
-namespace pool::players {
-class PlayerStore;
-}
+#include "visit_state/pool_state.h"
 
 namespace pool {
 
-struct Visit {
+struct Visit : PoolState {
+  Visit(door::DoorServices& services, door::session::Session& the_session)
+      : PoolState(services.files(), the_session, services.config_file_name()), door(services) {}
+
   door::DoorServices& door;
-  door::session::Session& session;
-  players::PlayerRecord current = players::blank_record();
-  std::int32_t current_record_no = 0;
-  // The current record as pool.vpm held it when this visit last read or
-  // wrote it; save_player tells by it whether a processing run on another
-  // node has scored the record since.
-  std::optional<players::PlayerRecord> as_stored{};
-  // The exclusive hold of the lock (DoorFiles::hold) in which as_stored was
-  // read or written, if it was. While that hold lasts no other node can
-  // change the record, so save_player need not read it back to tell.
-  std::optional<std::uint64_t> as_stored_hold{};
-  // The store save_player writes through while a walk over pool.vpm keeps
-  // one open (see RecordIndex); nullptr: each save opens the file itself.
-  players::PlayerStore* kept_store = nullptr;
-  // The screens of a lookup (door/ gives the visit's); nullptr: silent.
-  players::EnrolmentPrompts* prompts = nullptr;
 };
 
 }  // namespace pool
