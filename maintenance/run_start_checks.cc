@@ -53,7 +53,7 @@ std::int64_t run_space_needed(std::int64_t pool_bytes, std::size_t players) {
 RunSpace run_space(door::files::DoorFiles& files) {
   RunSpace space;
   space.needed =
-      run_space_needed(file_size(files, players::kPlayerFile), players::read_roster(files).size());
+      run_space_needed(file_size(files, players::kPlayerFile), players::roster_size(files));
   space.free = files.free_bytes();
   return space;
 }

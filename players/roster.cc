@@ -1,5 +1,6 @@
 #include "players/roster.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "files/text_file.h"
@@ -38,7 +39,17 @@ std::vector<std::string> read_roster(door::files::DoorFiles& files) {
   door::files::FileLock consistent = files.lock_shared();
   std::vector<std::string> names;
   if (const std::optional<std::string> text = roster_text(files)) {
+    names.reserve(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1);
     for_each_name(*text, [&](std::string_view line) { names.emplace_back(line); });
+  }
+  return names;
+}
+
+std::size_t roster_size(door::files::DoorFiles& files) {
+  door::files::FileLock consistent = files.lock_shared();
+  std::size_t names = 0;
+  if (const std::optional<std::string> text = roster_text(files)) {
+    for_each_name(*text, [&](std::string_view) { ++names; });
   }
   return names;
 }

@@ -23,26 +23,36 @@ void append_right_aligned(std::string& line, std::string_view value, std::size_t
 
 }  // namespace
 
-std::string format_pick_line(const players::PlayerRecord& record, std::int16_t games_this_week) {
+namespace {
+
+// A player's line appended to out, without CR LF (see format_pick_line).
+void append_pick_line(std::string& out, const players::PlayerRecord& record,
+                      std::int16_t games_this_week) {
   const bool no_picks = record.picks[0] == " ";
-  std::string line;
-  line.reserve(128);
-  line += "$RED$";
-  append_right_aligned(line, record.name, 25);
-  line += "$WHITE$";
-  append_right_aligned(line, std::to_string(record.season_points), 4);
-  line += "$BLUE$";
-  append_right_aligned(line, record.played, 5);
-  line += "$GREEN$";
+  out += "$RED$";
+  append_right_aligned(out, record.name, 25);
+  out += "$WHITE$";
+  append_right_aligned(out, std::to_string(record.season_points), 4);
+  out += "$BLUE$";
+  append_right_aligned(out, record.played, 5);
+  out += "$GREEN$";
   for (int game = 0; game < players::kGames; ++game) {
     const std::string_view pick =
         (no_picks || game >= games_this_week)
             ? std::string_view(".")
             : std::string_view(record.picks[static_cast<std::size_t>(game)]);
-    append_right_aligned(line, pick, game == 0 ? 5 : 2);
+    append_right_aligned(out, pick, game == 0 ? 5 : 2);
   }
-  append_right_aligned(line, std::to_string(record.total_guess), 4);
-  append_right_aligned(line, std::to_string(record.home_guess), 3);
+  append_right_aligned(out, std::to_string(record.total_guess), 4);
+  append_right_aligned(out, std::to_string(record.home_guess), 3);
+}
+
+}  // namespace
+
+std::string format_pick_line(const players::PlayerRecord& record, std::int16_t games_this_week) {
+  std::string line;
+  line.reserve(128);
+  append_pick_line(line, record, games_this_week);
   return line;
 }
 
@@ -59,17 +69,18 @@ void list_all_picks(PoolState& state, players::RecordIndex& index) {
   auto& session = state.session;
   door::files::FileLock consistent = state.files.lock_shared();
   const std::vector<std::string> roster = players::read_roster(state.files);
-  door::files::TextFile view(state.files);
-  view.assign(kViewFile);
-  view.create();
-  view.write_line(view_title_line(session.config.current_week));
-  view.write_line("");
-  view.write_line(kViewColumnsLine);
+  // The listing is made in one buffer of about its size (a line is about
+  // 110 bytes) and written whole.
+  std::string view;
+  view.reserve(1024 + 128 * roster.size());
+  door::files::append_line(view, view_title_line(session.config.current_week));
+  door::files::append_line(view, "");
+  door::files::append_line(view, kViewColumnsLine);
   for (const std::string& name : roster) {
-    view.write_line(
-        format_pick_line(index.find_or_enrol(state, name), session.config.games_this_week));
+    append_pick_line(view, index.find_or_enrol(state, name), session.config.games_this_week);
+    view += "\r\n";
   }
-  view.close();
+  door::files::write_whole_text_file(state.files, kViewFile, view);
 }
 
 void view_picks(Visit& visit) {

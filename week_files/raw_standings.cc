@@ -1,5 +1,6 @@
 #include "week_files/raw_standings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "files/text_reader.h"
@@ -92,6 +93,8 @@ bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* 
   door::files::TextReader reader(bytes);
   for (int i = 0; i < 5; ++i) reader.read_line_view();
   std::vector<RawStandingsView> read;
+  // Two lines an entry.
+  read.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) / 2 + 1);
   do {
     RawStandingsView entry;
     entry.text = reader.read_line_view(kStandingsTextChars);
