@@ -24,12 +24,16 @@ std::string format_view_results(std::string_view view, std::string_view results,
                                 const std::vector<std::int16_t>& week_points) {
   door::files::TextReader reader(view);
   std::string out;
-  for (int i = 0; i < 3; ++i) door::files::append_line(out, reader.read_line(kViewLineChars));
+  // Each line of the listing, its points (at most 14 bytes more) and CR LF.
+  out.reserve(view.size() + 16 * week_points.size() + 256);
+  for (int i = 0; i < 3; ++i) door::files::append_line(out, reader.read_line_view(kViewLineChars));
   door::files::append_line(
       out, format_actual_results_line(week_files::parse_result_slots(results), home_score));
   for (const std::int16_t points : week_points) {
-    door::files::append_line(out,
-                             reader.read_line(kViewLineChars) + "@X0C  " + std::to_string(points));
+    out += reader.read_line_view(kViewLineChars);
+    out += "@X0C  ";
+    out += std::to_string(points);
+    out += "\r\n";
   }
   return out;
 }

@@ -192,6 +192,9 @@ ScoringWalk score_every_player(PoolState& state, RunProgress& progress, players:
 
   ScoringWalk walk;
   walk.record_of.reserve(roster.size());
+  // A standing for each record the index knows (the names enrolled during
+  // the walk are few).
+  walk.by_record.reserve(index.size() + 1);
   WalkLeaders leaders;
   for (const std::string& name : roster) {
     const players::PlayerRecord& record =
