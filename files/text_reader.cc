@@ -1,6 +1,7 @@
 #include "files/text_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace pool::door::files {
@@ -58,8 +59,16 @@ std::string TextReader::read_line(std::size_t max_chars) {
 
 std::string_view TextReader::read_line_view(std::size_t max_chars) {
   if (at_end()) return {};
-  std::size_t end = pos_;
-  while (end < bytes_.size() && !is_line_end(bytes_[end])) ++end;
+  // The line ends at its first CR or LF: the LF is looked for, then a CR
+  // before it (memchr goes many bytes at a time).
+  const char* const from = bytes_.data() + pos_;
+  const std::size_t left = bytes_.size() - pos_;
+  const void* const lf = std::memchr(from, '\n', left);
+  const std::size_t to_lf =
+      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : left;
+  const void* const cr = std::memchr(from, '\r', to_lf);
+  const std::size_t end =
+      pos_ + (cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : to_lf);
   const std::string_view line = bytes_.substr(pos_, std::min(end - pos_, max_chars));
   pos_ = end;
   skip_line_end();
@@ -87,6 +96,19 @@ std::optional<std::int32_t> TextReader::read_number() {
   while (!at_end() && !is_line_end(bytes_[pos_])) ++pos_;
   skip_line_end();
   return value;
+}
+
+std::size_t count_line_feeds(std::string_view bytes) {
+  std::size_t count = 0;
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    const void* const lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    if (!lf) break;
+    ++count;
+    at = static_cast<const char*>(lf) + 1;
+  }
+  return count;
 }
 
 void append_line(std::string& out, std::string_view text) {

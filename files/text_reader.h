@@ -44,6 +44,10 @@ class TextReader {
 bool read_number_or_error(TextReader& reader, std::string_view what, std::int32_t* value,
                           std::string* error, bool plural = false);
 
+// The LF bytes of bytes: about its lines, for making room before reading
+// them.
+std::size_t count_line_feeds(std::string_view bytes);
+
 // Appends text and CR LF.
 void append_line(std::string& out, std::string_view text);
 

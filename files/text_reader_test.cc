@@ -21,6 +21,8 @@ TEST(TextReader, ReadsLines) {
       {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
       {"LF only", "ab\ncd\n", {"ab", "cd"}},
       {"lone CR", "ab\rcd", {"ab", "cd"}},
+      {"lone CR before a later LF", "ab\rcd\nef\r\n", {"ab", "cd", "ef"}},
+      {"lone LF before a later CR", "ab\ncd\ref", {"ab", "cd", "ef"}},
       {"empty lines kept", "a\r\n\r\n\nb", {"a", "", "", "b"}},
       {"last line without a line end", "ab\r\ncd", {"ab", "cd"}},
       {"one empty line", "\r\n", {""}},

@@ -1,6 +1,5 @@
 #include "maintenance/leader_first.h"
 
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -53,7 +52,7 @@ std::string move_leader_first(std::string_view ranked, std::string_view leader_n
     door::files::append_line(out, (i == 1 || i == 3) ? std::string_view() : line);
   }
   std::vector<ListLine> lines;
-  lines.reserve(static_cast<std::size_t>(std::count(ranked.begin(), ranked.end(), '\n')));
+  lines.reserve(door::files::count_line_feeds(ranked));
   while (!reader.at_end()) lines.push_back(read_list_line(reader));
   for (const ListLine& line : lines) {
     if (line.name == leader_name) door::files::append_line(out, line.text);

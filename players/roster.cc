@@ -1,6 +1,5 @@
 #include "players/roster.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "files/text_file.h"
@@ -39,7 +38,7 @@ std::vector<std::string> read_roster(door::files::DoorFiles& files) {
   door::files::FileLock consistent = files.lock_shared();
   std::vector<std::string> names;
   if (const std::optional<std::string> text = roster_text(files)) {
-    names.reserve(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1);
+    names.reserve(door::files::count_line_feeds(*text) + 1);
     for_each_name(*text, [&](std::string_view line) { names.emplace_back(line); });
   }
   return names;

@@ -56,7 +56,16 @@ std::string format_ranked(StandingsKind kind, std::int16_t week, std::size_t cou
   // Each line is the entry's text, its figure (at most 13 bytes) and CR LF.
   out.reserve(text_bytes + 16 * count + 1024);
   append_header(out, kind, week);
+  // The lines are read in ranked order, all over the raw text: a large
+  // board's are fetched a few lines ahead, so the copy seldom waits on
+  // memory.
+  constexpr std::size_t kAhead = 16;
   for (std::size_t n = count; n-- > 0;) {
+    if (n >= kAhead) {
+      const std::string_view ahead = line_at(n - kAhead).second;
+      __builtin_prefetch(ahead.data());
+      __builtin_prefetch(ahead.data() + ahead.size());
+    }
     const auto [key, text] = line_at(n);
     out += text;
     if (kind == StandingsKind::points) {

@@ -1,6 +1,5 @@
 #include "week_files/raw_standings.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "files/text_reader.h"
@@ -94,7 +93,7 @@ bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* 
   for (int i = 0; i < 5; ++i) reader.read_line_view();
   std::vector<RawStandingsView> read;
   // Two lines an entry.
-  read.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) / 2 + 1);
+  read.reserve(door::files::count_line_feeds(bytes) / 2 + 1);
   do {
     RawStandingsView entry;
     entry.text = reader.read_line_view(kStandingsTextChars);
