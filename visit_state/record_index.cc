@@ -41,17 +41,31 @@ std::optional<std::size_t> RecordIndex::slot_of(std::string_view key, std::uint3
 void RecordIndex::insert(std::string_view key, std::int32_t number) {
   const auto place = static_cast<std::size_t>(number);
   if (names_.size() <= place) names_.resize(place + 1);
+  if (2 * (used_ + 1) > slots_.size()) grow();
+  // One probe: the key's slot if it is mapped (then nothing changes), or
+  // the first erased or free slot on its way.
   const std::uint32_t hash = hash_of(key);
-  if (slot_of(key, hash)) return;
+  const std::size_t mask = slots_.size() - 1;
+  std::optional<std::size_t> gone;
+  std::size_t at = hash & mask;
+  for (;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.number == kFree) break;
+    if (slot.number == kGone) {
+      if (!gone) gone = at;
+    } else if (slot.hash == hash && names_[static_cast<std::size_t>(slot.number)].view() == key) {
+      return;
+    }
+  }
+  if (gone) {
+    at = *gone;
+  } else {
+    ++used_;
+  }
   Name& name = names_[place];
   name.size = static_cast<std::uint8_t>(std::min(key.size(), kNameLength));
   std::copy_n(key.data(), name.size, name.bytes.data());
   name.indexed = true;
-  if (2 * (used_ + 1) > slots_.size()) grow();
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t at = hash & mask;
-  while (slots_[at].number >= 0) at = (at + 1) & mask;
-  if (slots_[at].number == kFree) ++used_;
   slots_[at] = Slot{number, hash};
   ++size_;
 }
