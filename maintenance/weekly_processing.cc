@@ -279,9 +279,11 @@ void turn_the_week_over(PoolState& state, RunProgress& progress, players::Record
   progress.show_line(".");
 }
 
+// viewold.vpm: the run's pick listing with the week's results and each
+// player's points.
 void write_view_results(PoolState& state, RunProgress& progress,
                         const std::vector<std::string>& roster, const ScoringWalk& walk,
-                        const WeekRunValues& values) {
+                        const WeekRunValues& values, std::string_view listing) {
   door::files::DoorFiles& files = state.files;
   progress.show("@X0EWriting View Results");
   std::vector<std::int16_t> week_points;
@@ -292,8 +294,7 @@ void write_view_results(PoolState& state, RunProgress& progress,
   }
   week_files::write_whole_file(
       files, standings::kViewOldFile,
-      format_view_results(door::files::read_whole_file(files, standings::kViewFile),
-                          door::files::read_whole_file(files, week_files::kResultsFile),
+      format_view_results(listing, door::files::read_whole_file(files, week_files::kResultsFile),
                           values.last_game_home_score, week_points));
 }
 
@@ -368,10 +369,11 @@ void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& va
   progress.show_line("@X0AGenerating Users Pick Screen");
   // One index serves the listing and the rest of the run: it is built after
   // the caller's record is saved, as the listing's own would be, and the
-  // names the listing enrols join it.
+  // names the listing enrols join it. The listing is kept for the view of
+  // the results; view.vpm, removed at the end of the run, is not written.
   players::save_player(state);
   players::RecordIndex index(state);
-  standings::list_all_picks(state, index);
+  const std::string listing = standings::format_pick_listing(state, index);
 
   const std::vector<std::string> roster = players::read_roster(files);
   const std::string name_before_run = state.current.name;
@@ -385,7 +387,7 @@ void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& va
   turn_the_week_over(state, progress, index);
 
   index.find_or_enrol(state, name_before_run);
-  write_view_results(state, progress, roster, walk, values);
+  write_view_results(state, progress, roster, walk, values, listing);
 
   index.find_or_enrol(state, session.own_name);
   files.remove(standings::kViewFile);

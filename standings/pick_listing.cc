@@ -66,6 +66,11 @@ void list_all_picks(PoolState& state) {
 }
 
 void list_all_picks(PoolState& state, players::RecordIndex& index) {
+  door::files::FileLock consistent = state.files.lock_shared();
+  door::files::write_whole_text_file(state.files, kViewFile, format_pick_listing(state, index));
+}
+
+std::string format_pick_listing(PoolState& state, players::RecordIndex& index) {
   auto& session = state.session;
   door::files::FileLock consistent = state.files.lock_shared();
   const std::vector<std::string> roster = players::read_roster(state.files);
@@ -80,7 +85,7 @@ void list_all_picks(PoolState& state, players::RecordIndex& index) {
     append_pick_line(view, index.find_or_enrol(state, name), session.config.games_this_week);
     view += "\r\n";
   }
-  door::files::write_whole_text_file(state.files, kViewFile, view);
+  return view;
 }
 
 void view_picks(Visit& visit) {

@@ -36,6 +36,11 @@ void list_all_picks(PoolState& state);
 // it.
 void list_all_picks(PoolState& state, players::RecordIndex& index);
 
+// The text list_all_picks writes to view.vpm, without writing it: the
+// weekly run keeps it for the view of the results (view.vpm is gone again
+// when the run ends).
+std::string format_pick_listing(PoolState& state, players::RecordIndex& index);
+
 // The viewing command; ends with the caller's own record loaded again.
 void view_picks(Visit& visit);
 
