@@ -74,6 +74,11 @@ struct ScoringWalk {
   };
   std::vector<Standing> by_record;
   std::vector<std::int32_t> record_of;  // for each roster place
+  // The raw scores and cash bulletins of the walk, kept for the ranking
+  // instead of written (nothing when the two bulletins are one file: then
+  // they are written raw, one over the other, and ranked from the file).
+  std::optional<std::string> raw_scores;
+  std::optional<std::string> raw_cash;
 
   const Standing& of(std::size_t roster_place) const {
     return by_record[static_cast<std::size_t>(record_of[roster_place])];
@@ -204,9 +209,22 @@ ScoringWalk score_every_player(PoolState& state, RunProgress& progress, players:
   }
   leaders.write(files);
 
-  week_files::write_raw_scores_bulletin(files, config.scores_bulletin, standings, config.min_games);
+  // The raw bulletins are ranked in memory and each bulletin is written
+  // once, ranked (settle_the_standings).
+  const bool bulletins_apart =
+      files.resolve_name(config.scores_bulletin) != files.resolve_name(config.cash_bulletin);
+  if (bulletins_apart) {
+    walk.raw_scores = week_files::format_raw_scores_bulletin(standings, config.min_games);
+  } else {
+    week_files::write_raw_scores_bulletin(files, config.scores_bulletin, standings,
+                                          config.min_games);
+  }
   progress.show_line("@X09Writing Rankings");
-  week_files::write_raw_cash_bulletin(files, config.cash_bulletin, standings, config.min_games);
+  if (bulletins_apart) {
+    walk.raw_cash = week_files::format_raw_cash_bulletin(standings, config.min_games);
+  } else {
+    week_files::write_raw_cash_bulletin(files, config.cash_bulletin, standings, config.min_games);
+  }
   progress.show_line("@X09Writing Cash Winners");
   players::save_player(state);
   return walk;
@@ -347,9 +365,32 @@ void settle_the_standings(PoolState& state, RunProgress& progress, players::Reco
   const auto& config = state.session.config;
   const std::string winner_name = announce_weekly_winner(
       state, progress, index, find_weekly_winner(progress, roster, walk, values), walk, values);
-  standings::rank_standings(state, standings::StandingsKind::points);
-  standings::rank_standings(state, standings::StandingsKind::cash);
-  put_leader_first(state);
+  if (walk.raw_scores && walk.raw_cash) {
+    // What rank_standings does for each bulletin and put_leader_first for
+    // the scores, on the walk's raw bulletins in memory.
+    auto ranked = [&](standings::StandingsKind kind, const std::string& raw,
+                      const std::string& path) {
+      std::string text;
+      std::string error;
+      if (!standings::rank_standings_text(kind, config.current_week, raw, &text, &error)) {
+        state.files.fatal(path + ": " + error);
+      }
+      return text;
+    };
+    const std::string ranked_points =
+        ranked(standings::StandingsKind::points, *walk.raw_scores, config.scores_bulletin);
+    week_files::write_whole_file(
+        state.files, config.cash_bulletin,
+        ranked(standings::StandingsKind::cash, *walk.raw_cash, config.cash_bulletin));
+    const week_files::LeaderEntry leader =
+        week_files::read_leader(state.files, week_files::kSeasonLeaderFile);
+    week_files::write_whole_file(state.files, config.scores_bulletin,
+                                 move_leader_first(ranked_points, leader.name));
+  } else {
+    standings::rank_standings(state, standings::StandingsKind::points);
+    standings::rank_standings(state, standings::StandingsKind::cash);
+    put_leader_first(state);
+  }
 
   week_files::add_weekly_winner(
       state.files,

@@ -914,6 +914,24 @@ TEST_F(WeeklyRunTest, ABadNextWeekFileStopsTheRunBeforeItScores) {
   EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
 }
 
+// A configuration that names one file for both bulletins is run as it
+// always was: the raw cash bulletin is written over the raw scores, the
+// scores ranked from it, and the cash ranking then finds no raw bulletin
+// there and ends the run; every file stays as it was.
+TEST_F(WeeklyRunTest, OneFileForBothBulletinsEndsTheRunAsBefore) {
+  session.config.cash_bulletin = session.config.scores_bulletin;
+  write_file("pool.cnf", format_configuration(session.config));
+  const std::string pool = read_file("pool.vpm");
+  const std::string config = read_file("pool.cnf");
+  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("y");
+  EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
+  EXPECT_THAT(read_file("$door.err"),
+              HasSubstr(session.config.scores_bulletin + ": line 7: the key is not a number"));
+  EXPECT_EQ(read_file("pool.vpm"), pool);
+  EXPECT_EQ(read_file("pool.cnf"), config);
+  EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
+}
+
 TEST_F(WeeklyRunTest, AnEmptyRosterHasNoWinner) {
   session.config.current_week = 1;
   write_file("pool.cnf", format_configuration(session.config));

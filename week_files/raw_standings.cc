@@ -69,6 +69,30 @@ std::string format_cash_entry(const StandingsPlayer& player, std::int16_t min_ga
 
 namespace {
 
+// Room for one player of a raw bulletin: its display line (about 80 bytes),
+// its key line and their CR LF.
+constexpr std::size_t kRawEntryBytes = 100;
+
+}  // namespace
+
+std::string format_raw_scores_bulletin(const std::vector<StandingsPlayer>& players,
+                                       std::int16_t min_games) {
+  std::string out = format_raw_standings_header();
+  out.reserve(out.size() + kRawEntryBytes * players.size());
+  for (const StandingsPlayer& player : players) out += format_scores_entry(player, min_games);
+  return out;
+}
+
+std::string format_raw_cash_bulletin(const std::vector<StandingsPlayer>& players,
+                                     std::int16_t min_games) {
+  std::string out = format_raw_standings_header();
+  out.reserve(out.size() + kRawEntryBytes * players.size());
+  for (const StandingsPlayer& player : players) out += format_cash_entry(player, min_games);
+  return out;
+}
+
+namespace {
+
 std::string empty_bulletin(std::string_view message) {
   std::string out;
   door::files::append_line(out, "");

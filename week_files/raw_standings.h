@@ -52,6 +52,12 @@ std::string format_cash_display_line(const StandingsPlayer& player, std::int16_t
 std::string format_scores_entry(const StandingsPlayer& player, std::int16_t min_games);
 std::string format_cash_entry(const StandingsPlayer& player, std::int16_t min_games);
 
+// The whole raw bulletins: the header, then every player's entry in order.
+std::string format_raw_scores_bulletin(const std::vector<StandingsPlayer>& players,
+                                       std::int16_t min_games);
+std::string format_raw_cash_bulletin(const std::vector<StandingsPlayer>& players,
+                                     std::int16_t min_games);
+
 // The "no scores yet" forms of the season reset, five lines each.
 std::string format_empty_scores_bulletin();
 std::string format_empty_cash_bulletin();

@@ -135,25 +135,15 @@ void write_leader(door::files::DoorFiles& files, std::string_view name,
   write_whole_file(files, name, format_leader_file(leader_name, value));
 }
 
-// Room for one player of a raw bulletin: its display line (about 80 bytes),
-// its key line and their CR LF.
-constexpr std::size_t kRawEntryBytes = 100;
-
 void write_raw_scores_bulletin(door::files::DoorFiles& files, std::string_view path,
                                const std::vector<StandingsPlayer>& players,
                                std::int16_t min_games) {
-  std::string out = format_raw_standings_header();
-  out.reserve(out.size() + kRawEntryBytes * players.size());
-  for (const StandingsPlayer& player : players) out += format_scores_entry(player, min_games);
-  write_whole_file(files, path, out);
+  write_whole_file(files, path, format_raw_scores_bulletin(players, min_games));
 }
 
 void write_raw_cash_bulletin(door::files::DoorFiles& files, std::string_view path,
                              const std::vector<StandingsPlayer>& players, std::int16_t min_games) {
-  std::string out = format_raw_standings_header();
-  out.reserve(out.size() + kRawEntryBytes * players.size());
-  for (const StandingsPlayer& player : players) out += format_cash_entry(player, min_games);
-  write_whole_file(files, path, out);
+  write_whole_file(files, path, format_raw_cash_bulletin(players, min_games));
 }
 
 std::vector<RawStandingsEntry> read_raw_standings(door::files::DoorFiles& files,
