@@ -360,16 +360,18 @@ void settle_the_results(PoolState& state, RunProgress& progress, players::Record
 
 // The winner, both standings ranked, the leader first, the winners by week.
 void settle_the_standings(PoolState& state, RunProgress& progress, players::RecordIndex& index,
-                          const std::vector<std::string>& roster, const ScoringWalk& walk,
+                          const std::vector<std::string>& roster, ScoringWalk& walk,
                           const WeekRunValues& values) {
   const auto& config = state.session.config;
   const std::string winner_name = announce_weekly_winner(
       state, progress, index, find_weekly_winner(progress, roster, walk, values), walk, values);
   if (walk.raw_scores && walk.raw_cash) {
     // What rank_standings does for each bulletin and put_leader_first for
-    // the scores, on the walk's raw bulletins in memory.
-    auto ranked = [&](standings::StandingsKind kind, const std::string& raw,
+    // the scores, on the walk's raw bulletins in memory; each is let go of
+    // once ranked.
+    auto ranked = [&](standings::StandingsKind kind, std::optional<std::string>& raw_kept,
                       const std::string& path) {
+      const std::string raw = *std::exchange(raw_kept, std::nullopt);
       std::string text;
       std::string error;
       if (!standings::rank_standings_text(kind, config.current_week, raw, &text, &error)) {
@@ -378,10 +380,10 @@ void settle_the_standings(PoolState& state, RunProgress& progress, players::Reco
       return text;
     };
     const std::string ranked_points =
-        ranked(standings::StandingsKind::points, *walk.raw_scores, config.scores_bulletin);
+        ranked(standings::StandingsKind::points, walk.raw_scores, config.scores_bulletin);
     week_files::write_whole_file(
         state.files, config.cash_bulletin,
-        ranked(standings::StandingsKind::cash, *walk.raw_cash, config.cash_bulletin));
+        ranked(standings::StandingsKind::cash, walk.raw_cash, config.cash_bulletin));
     const week_files::LeaderEntry leader =
         week_files::read_leader(state.files, week_files::kSeasonLeaderFile);
     week_files::write_whole_file(state.files, config.scores_bulletin,
@@ -421,7 +423,7 @@ void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& va
   progress.show_line("@X0FOpening Player Files");
 
   settle_the_results(state, progress, index, values, draws);
-  const ScoringWalk walk = score_every_player(state, progress, index, roster, values);
+  ScoringWalk walk = score_every_player(state, progress, index, roster, values);
   settle_the_standings(state, progress, index, roster, walk, values);
   progress.show_line("@X0FClosing Player Files");
 
