@@ -94,24 +94,25 @@ bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view
                          std::string* ranked, std::string* error) {
   std::vector<week_files::RawStandingsView> lines;
   if (!week_files::parse_raw_standings(raw, &lines, error)) return false;
-  // The sort's order depends on the keys alone: it sorts each key with its
-  // line's number, and the lines are then written from the raw text in
+  // The sort's order depends on the keys alone: it sorts each key with
+  // where its line is, and the lines are then written from the raw text in
   // that order.
   struct Place {
+    const char* text = nullptr;
+    std::uint32_t size = 0;
     std::int32_t key = 0;
-    std::uint32_t line = 0;
   };
   std::vector<Place> places;
   places.reserve(lines.size());
   std::size_t text_bytes = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    places.push_back({lines[n].key, static_cast<std::uint32_t>(n)});
-    text_bytes += lines[n].text.size();
+  for (const week_files::RawStandingsView& line : lines) {
+    places.push_back({line.text.data(), static_cast<std::uint32_t>(line.text.size()), line.key});
+    text_bytes += line.text.size();
   }
   sort_by_key(places, 0, static_cast<int>(places.size()) - 1);
   *ranked = format_ranked(kind, week, places.size(), text_bytes, [&](std::size_t n) {
-    const week_files::RawStandingsView& line = lines[places[n].line];
-    return std::pair<std::int32_t, std::string_view>(line.key, line.text);
+    return std::pair<std::int32_t, std::string_view>(
+        places[n].key, std::string_view(places[n].text, places[n].size));
   });
   return true;
 }
