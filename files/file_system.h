@@ -26,6 +26,9 @@ class FileSystem {
   // Everything from the current offset to the end, appended to *out.
   virtual int read_all(int fd, std::string* out) = 0;
   virtual int write_all(int fd, std::string_view bytes) = 0;
+  // write_all of bytes the caller gives up: a file system that keeps files
+  // in memory may take them as the file's content instead of a copy.
+  virtual int write_all_moved(int fd, std::string&& bytes) { return write_all(fd, bytes); }
   // Up to size bytes at offset into *out (fewer at the end of the file).
   virtual int read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) = 0;
   virtual int write_at(int fd, std::int64_t offset, std::string_view bytes) = 0;

@@ -292,6 +292,16 @@ int StagedFileSystem::write_all(int fd, std::string_view bytes) {
   return error;
 }
 
+int StagedFileSystem::write_all_moved(int fd, std::string&& bytes) {
+  OpenCopy* open = open_copy(fd);
+  if (!open || open->offset != 0 || !open->copy->bytes->empty()) return write_all(fd, bytes);
+  count("write", open->path);
+  open->offset = static_cast<std::int64_t>(bytes.size());
+  *open->copy->bytes = std::move(bytes);
+  open->copy->changed = true;
+  return 0;
+}
+
 int StagedFileSystem::read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) {
   OpenCopy* open = open_copy(fd);
   count("read", open ? open->path : "");

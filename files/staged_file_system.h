@@ -63,6 +63,8 @@ class StagedFileSystem final : public FileSystem {
   UniqueFd open(const std::string& path, int flags, int* error) override;
   int read_all(int fd, std::string* out) override;
   int write_all(int fd, std::string_view bytes) override;
+  // A file opened afresh (nothing in it yet) takes the bytes as they are.
+  int write_all_moved(int fd, std::string&& bytes) override;
   int read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) override;
   int write_at(int fd, std::int64_t offset, std::string_view bytes) override;
   std::int64_t size(int fd) override;

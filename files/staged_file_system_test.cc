@@ -4,6 +4,7 @@
 
 #include "files/staged_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -93,6 +94,32 @@ TEST_F(StagedFilesTest, NothingReachesTheDiskBeforeTheCommitAndEverythingAfter) 
   after["new.vpm"] = "";
   EXPECT_EQ(files_here(), after) << "and no .cmt file or journal is left";
   EXPECT_FALSE(files.changing());
+}
+
+// Bytes handed over (write_all_moved) make the same file as bytes copied,
+// inside a group and outside one: a file opened afresh takes them whole, a
+// file with bytes in it gets them appended, never replaced.
+TEST_F(StagedFilesTest, BytesHandedOverAreWrittenAsCopiedOnes) {
+  for (const bool staged : {true, false}) {
+    SCOPED_TRACE(staged ? "in a group" : "outside a group");
+    DoorFiles& files = door().files();
+    FileLock held = files.lock_exclusive();
+    if (staged) files.begin_changes();
+    write_whole_text_file_moved(files, "text.vpm", std::string("HANDED OVER\r\n"));
+    FileSystem& system = files.system();
+    int error = 0;
+    UniqueFd fd = system.open("log.vpm", O_WRONLY | O_APPEND, &error);
+    ASSERT_TRUE(fd) << error;
+    EXPECT_EQ(system.write_all_moved(fd.get(), std::string("MORE\r\n")), 0);
+    fd.reset();
+    EXPECT_EQ(read_whole_file(files, "text.vpm"), "HANDED OVER\r\n");
+    EXPECT_EQ(read_whole_file(files, "log.vpm"), "FIRST\r\nMORE\r\n");
+    if (staged) files.commit_changes();
+    EXPECT_EQ(read_file("text.vpm"), "HANDED OVER\r\n");
+    EXPECT_EQ(read_file("log.vpm"), "FIRST\r\nMORE\r\n");
+    write_file("text.vpm", "OLD TEXT\r\n");
+    write_file("log.vpm", "FIRST\r\n");
+  }
 }
 
 TEST_F(StagedFilesTest, ADiscardedGroupOrTheFatalPathLeavesEveryFile) {

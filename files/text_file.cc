@@ -103,15 +103,28 @@ void TextFile::write_line(std::string_view text) {
   write("\r\n");
 }
 
+namespace {
+
+// A rewrite's failure, reported and fatal.
+void fail_if_not_written(DoorFiles& files, const std::string& path, const RewriteResult& result) {
+  if (result.ok()) return;
+  // A refused open was reported by the shared open itself.
+  if (result.failed != RewriteStep::open) files.report_error(result.error, path, "write");
+  files.fatal("Unable to write file " + path);
+}
+
+}  // namespace
+
 void write_whole_text_file(DoorFiles& files, std::string_view name, std::string_view bytes) {
   // The file is never seen half written (see whole_file.h).
   const std::string path = files.resolve_name(name);
-  const RewriteResult result = rewrite_whole_file(files, path, bytes, "write");
-  if (!result.ok()) {
-    // A refused open was reported by the shared open itself.
-    if (result.failed != RewriteStep::open) files.report_error(result.error, path, "write");
-    files.fatal("Unable to write file " + path);
-  }
+  fail_if_not_written(files, path, rewrite_whole_file(files, path, bytes, "write"));
+}
+
+void write_whole_text_file_moved(DoorFiles& files, std::string_view name, std::string&& bytes) {
+  const std::string path = files.resolve_name(name);
+  fail_if_not_written(files, path,
+                      rewrite_whole_file_moved(files, path, std::move(bytes), "write"));
 }
 
 void TextFile::close() {

@@ -56,6 +56,8 @@ std::string read_whole_file(DoorFiles& files, std::string_view name);
 // copy of the bytes it keeps: the file put in place whole, fatal when that
 // fails.
 void write_whole_text_file(DoorFiles& files, std::string_view name, std::string_view bytes);
+// The same with bytes the caller gives up (see FileSystem::write_all_moved).
+void write_whole_text_file_moved(DoorFiles& files, std::string_view name, std::string&& bytes);
 
 // The size in bytes of the file read_whole_file would read, without reading
 // it (fatal on the same failures).

@@ -10,8 +10,13 @@ namespace pool::door::files {
 Rewrite::Rewrite(std::string resolved_path)
     : path(std::move(resolved_path)), temporary(path + ".tmp" + std::to_string(::getpid())) {}
 
-RewriteResult write_temporary(DoorFiles& files, const Rewrite& rewrite, std::string_view bytes,
-                              std::string_view open_operation) {
+namespace {
+
+// write_temporary with write putting the bytes into the temporary's
+// descriptor.
+template <typename Write>
+RewriteResult write_temporary_with(DoorFiles& files, const Rewrite& rewrite,
+                                   std::string_view open_operation, Write&& write) {
   RewriteResult result;
   UniqueFd fd = files.open_shared(rewrite.temporary, O_WRONLY | O_CREAT | O_TRUNC, open_operation,
                                   &result.missing, rewrite.path);
@@ -20,7 +25,7 @@ RewriteResult write_temporary(DoorFiles& files, const Rewrite& rewrite, std::str
     return result;
   }
   FileSystem& system = files.system();
-  int error = system.write_all(fd.get(), bytes);
+  int error = write(system, fd.get());
   if (error == 0) error = system.sync(fd.get());
   if (const int closed = fd.close(); error == 0) error = closed;
   if (error != 0) {
@@ -31,10 +36,8 @@ RewriteResult write_temporary(DoorFiles& files, const Rewrite& rewrite, std::str
   return result;
 }
 
-RewriteResult rewrite_whole_file(DoorFiles& files, const std::string& resolved_path,
-                                 std::string_view bytes, std::string_view open_operation) {
-  const Rewrite rewrite(resolved_path);
-  RewriteResult result = write_temporary(files, rewrite, bytes, open_operation);
+// The rename that ends a rewrite whose temporary is written.
+RewriteResult put_in_place(DoorFiles& files, const Rewrite& rewrite, RewriteResult result) {
   if (!result.ok()) return result;
   FileSystem& system = files.system();
   if (const int error = system.rename(rewrite.temporary, rewrite.path); error != 0) {
@@ -43,6 +46,31 @@ RewriteResult rewrite_whole_file(DoorFiles& files, const std::string& resolved_p
     result.error = error;
   }
   return result;
+}
+
+}  // namespace
+
+RewriteResult write_temporary(DoorFiles& files, const Rewrite& rewrite, std::string_view bytes,
+                              std::string_view open_operation) {
+  return write_temporary_with(files, rewrite, open_operation, [&](FileSystem& system, int fd) {
+    return system.write_all(fd, bytes);
+  });
+}
+
+RewriteResult rewrite_whole_file(DoorFiles& files, const std::string& resolved_path,
+                                 std::string_view bytes, std::string_view open_operation) {
+  const Rewrite rewrite(resolved_path);
+  return put_in_place(files, rewrite, write_temporary(files, rewrite, bytes, open_operation));
+}
+
+RewriteResult rewrite_whole_file_moved(DoorFiles& files, const std::string& resolved_path,
+                                       std::string&& bytes, std::string_view open_operation) {
+  const Rewrite rewrite(resolved_path);
+  return put_in_place(
+      files, rewrite,
+      write_temporary_with(files, rewrite, open_operation, [&](FileSystem& system, int fd) {
+        return system.write_all_moved(fd, std::move(bytes));
+      }));
 }
 
 }  // namespace pool::door::files

@@ -41,5 +41,8 @@ RewriteResult write_temporary(DoorFiles& files, const Rewrite& rewrite, std::str
 // failure the old file is as it was and no temporary is left.
 RewriteResult rewrite_whole_file(DoorFiles& files, const std::string& resolved_path,
                                  std::string_view bytes, std::string_view open_operation);
+// The same with bytes the caller gives up (see FileSystem::write_all_moved).
+RewriteResult rewrite_whole_file_moved(DoorFiles& files, const std::string& resolved_path,
+                                       std::string&& bytes, std::string_view open_operation);
 
 }  // namespace pool::door::files

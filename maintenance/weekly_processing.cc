@@ -310,7 +310,7 @@ void write_view_results(PoolState& state, RunProgress& progress,
     progress.show(".");
     week_points.push_back(walk.of(place).week_points);
   }
-  week_files::write_whole_file(
+  week_files::write_whole_file_moved(
       files, standings::kViewOldFile,
       format_view_results(listing, door::files::read_whole_file(files, week_files::kResultsFile),
                           values.last_game_home_score, week_points));
@@ -381,13 +381,13 @@ void settle_the_standings(PoolState& state, RunProgress& progress, players::Reco
     };
     const std::string ranked_points =
         ranked(standings::StandingsKind::points, walk.raw_scores, config.scores_bulletin);
-    week_files::write_whole_file(
+    week_files::write_whole_file_moved(
         state.files, config.cash_bulletin,
         ranked(standings::StandingsKind::cash, walk.raw_cash, config.cash_bulletin));
     const week_files::LeaderEntry leader =
         week_files::read_leader(state.files, week_files::kSeasonLeaderFile);
-    week_files::write_whole_file(state.files, config.scores_bulletin,
-                                 move_leader_first(ranked_points, leader.name));
+    week_files::write_whole_file_moved(state.files, config.scores_bulletin,
+                                       move_leader_first(ranked_points, leader.name));
   } else {
     standings::rank_standings(state, standings::StandingsKind::points);
     standings::rank_standings(state, standings::StandingsKind::cash);

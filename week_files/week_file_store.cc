@@ -22,6 +22,11 @@ void write_whole_file(door::files::DoorFiles& files, std::string_view name,
   door::files::write_whole_text_file(files, name, bytes);
 }
 
+void write_whole_file_moved(door::files::DoorFiles& files, std::string_view name,
+                            std::string&& bytes) {
+  door::files::write_whole_text_file_moved(files, name, std::move(bytes));
+}
+
 WeekFile read_week_file(door::files::DoorFiles& files, std::string_view name,
                         const WeekFileReading& reading) {
   const std::string bytes = door::files::read_whole_file(files, name);

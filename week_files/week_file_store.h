@@ -28,6 +28,10 @@ namespace pool::week_files {
 
 // Replaces the file with exactly these bytes.
 void write_whole_file(door::files::DoorFiles& files, std::string_view name, std::string_view bytes);
+// The same with bytes the caller gives up: during a run's staged changes
+// they become the file's content without a copy.
+void write_whole_file_moved(door::files::DoorFiles& files, std::string_view name,
+                            std::string&& bytes);
 
 // A week file ("WEEK" + number), read the way reading says.
 WeekFile read_week_file(door::files::DoorFiles& files, std::string_view name,
