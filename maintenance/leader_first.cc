@@ -1,7 +1,6 @@
 #include "maintenance/leader_first.h"
 
 #include <string_view>
-#include <vector>
 
 #include "files/text_file.h"
 #include "files/text_reader.h"
@@ -51,14 +50,13 @@ std::string move_leader_first(std::string_view ranked, std::string_view leader_n
     const std::string_view line = reader.read_line_view(kLineChars);
     door::files::append_line(out, (i == 1 || i == 3) ? std::string_view() : line);
   }
-  std::vector<ListLine> lines;
-  lines.reserve(door::files::count_line_feeds(ranked));
-  while (!reader.at_end()) lines.push_back(read_list_line(reader));
-  for (const ListLine& line : lines) {
-    if (line.name == leader_name) door::files::append_line(out, line.text);
-  }
-  for (const ListLine& line : lines) {
-    if (line.name != leader_name) door::files::append_line(out, line.text);
+  // Two walks over the list: the leader's lines, then the others.
+  for (const bool leader : {true, false}) {
+    door::files::TextReader list = reader;
+    while (!list.at_end()) {
+      const ListLine line = read_list_line(list);
+      if ((line.name == leader_name) == leader) door::files::append_line(out, line.text);
+    }
   }
   return out;
 }

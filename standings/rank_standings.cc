@@ -92,8 +92,6 @@ std::string format_ranked_standings(StandingsKind kind, std::int16_t week,
 
 bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view raw,
                          std::string* ranked, std::string* error) {
-  std::vector<week_files::RawStandingsView> lines;
-  if (!week_files::parse_raw_standings(raw, &lines, error)) return false;
   // The sort's order depends on the keys alone: it sorts each key with
   // where its line is, and the lines are then written from the raw text in
   // that order.
@@ -103,11 +101,17 @@ bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view
     std::int32_t key = 0;
   };
   std::vector<Place> places;
-  places.reserve(lines.size());
+  places.reserve(door::files::count_line_feeds(raw) / 2 + 1);  // two lines an entry
   std::size_t text_bytes = 0;
-  for (const week_files::RawStandingsView& line : lines) {
-    places.push_back({line.text.data(), static_cast<std::uint32_t>(line.text.size()), line.key});
-    text_bytes += line.text.size();
+  if (!week_files::parse_raw_standings(
+          raw,
+          [&](const week_files::RawStandingsView& line) {
+            places.push_back(
+                {line.text.data(), static_cast<std::uint32_t>(line.text.size()), line.key});
+            text_bytes += line.text.size();
+          },
+          error)) {
+    return false;
   }
   sort_by_key(places, 0, static_cast<int>(places.size()) - 1);
   *ranked = format_ranked(kind, week, places.size(), text_bytes, [&](std::size_t n) {

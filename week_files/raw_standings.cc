@@ -111,19 +111,29 @@ std::string format_empty_cash_bulletin() {
   return empty_bulletin("         @X0C      Sorry, no money won yet!");
 }
 
-bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* entries,
+bool parse_raw_standings(std::string_view bytes,
+                         const std::function<void(const RawStandingsView&)>& each,
                          std::string* error) {
   door::files::TextReader reader(bytes);
   for (int i = 0; i < 5; ++i) reader.read_line_view();
-  std::vector<RawStandingsView> read;
-  // Two lines an entry.
-  read.reserve(door::files::count_line_feeds(bytes) / 2 + 1);
   do {
     RawStandingsView entry;
     entry.text = reader.read_line_view(kStandingsTextChars);
     if (!door::files::read_number_or_error(reader, "key", &entry.key, error)) return false;
-    read.push_back(entry);
+    each(entry);
   } while (!reader.at_end());
+  return true;
+}
+
+bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* entries,
+                         std::string* error) {
+  std::vector<RawStandingsView> read;
+  // Two lines an entry.
+  read.reserve(door::files::count_line_feeds(bytes) / 2 + 1);
+  if (!parse_raw_standings(
+          bytes, [&](const RawStandingsView& entry) { read.push_back(entry); }, error)) {
+    return false;
+  }
   *entries = std::move(read);
   return true;
 }

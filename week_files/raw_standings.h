@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,10 @@ struct RawStandingsView {
   std::string_view text;
 };
 bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* entries,
+                         std::string* error);
+// The same read, each entry handed to each in order instead of kept.
+bool parse_raw_standings(std::string_view bytes,
+                         const std::function<void(const RawStandingsView&)>& each,
                          std::string* error);
 
 }  // namespace pool::week_files
