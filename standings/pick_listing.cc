@@ -67,7 +67,8 @@ void list_all_picks(PoolState& state) {
 
 void list_all_picks(PoolState& state, players::RecordIndex& index) {
   door::files::FileLock consistent = state.files.lock_shared();
-  door::files::write_whole_text_file(state.files, kViewFile, format_pick_listing(state, index));
+  door::files::write_whole_text_file_moved(state.files, kViewFile,
+                                           format_pick_listing(state, index));
 }
 
 std::string format_pick_listing(PoolState& state, players::RecordIndex& index) {
