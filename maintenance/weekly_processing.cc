@@ -79,6 +79,10 @@ struct ScoringWalk {
   // they are written raw, one over the other, and ranked from the file).
   std::optional<std::string> raw_scores;
   std::optional<std::string> raw_cash;
+  // The pick listing, when it is made in this walk: each record's line as
+  // it is before the record is scored (see process_the_week).
+  std::string* listing = nullptr;
+  std::int16_t listing_games = 0;  // the games of the listing's lines
 
   const Standing& of(std::size_t roster_place) const {
     return by_record[static_cast<std::size_t>(record_of[roster_place])];
@@ -161,6 +165,7 @@ const players::PlayerRecord& score_roster_player(PoolState& state, RunProgress& 
                                                  WalkLeaders& leaders) {
   players::save_player(state);
   players::PlayerRecord& record = index.find_or_enrol(state, name);
+  if (walk.listing) standings::append_pick_listing_line(*walk.listing, record, walk.listing_games);
   const auto number = static_cast<std::size_t>(state.current_record_no);
   if (walk.by_record.size() <= number) walk.by_record.resize(number + 1);
   ScoringWalk::Standing& standing = walk.by_record[number];
@@ -185,7 +190,8 @@ const players::PlayerRecord& score_roster_player(PoolState& state, RunProgress& 
 }
 
 ScoringWalk score_every_player(PoolState& state, RunProgress& progress, players::RecordIndex& index,
-                               const std::vector<std::string>& roster, WeekRunValues& values) {
+                               const std::vector<std::string>& roster, WeekRunValues& values,
+                               std::string* listing, std::int16_t listing_games) {
   door::files::DoorFiles& files = state.files;
   const auto& config = state.session.config;
   const week_files::WeekResults results = read_week_results(state);
@@ -196,6 +202,8 @@ ScoringWalk score_every_player(PoolState& state, RunProgress& progress, players:
   progress.wait_ms(1000);
 
   ScoringWalk walk;
+  walk.listing = listing;
+  walk.listing_games = listing_games;
   walk.record_of.reserve(roster.size());
   // A standing for each record the index knows (the names enrolled during
   // the walk are few).
@@ -227,6 +235,7 @@ ScoringWalk score_every_player(PoolState& state, RunProgress& progress, players:
   }
   progress.show_line("@X09Writing Cash Winners");
   players::save_player(state);
+  walk.listing = nullptr;
   return walk;
 }
 
@@ -416,14 +425,32 @@ void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& va
   // the results; view.vpm, removed at the end of the run, is not written.
   players::save_player(state);
   players::RecordIndex index(state);
-  const std::string listing = standings::format_pick_listing(state, index);
-
-  const std::vector<std::string> roster = players::read_roster(files);
-  const std::string name_before_run = state.current.name;
+  std::vector<std::string> roster = players::read_roster(files);
+  // When every roster name has a record of its own, the listing changes
+  // nothing (it enrols no one), so it is made in the scoring walk, each
+  // record listed just before it is scored, as it stood when the run
+  // began: pool.vpm is walked once instead of twice. Otherwise the listing
+  // is made first and the roster read again after it, as it may have grown.
+  const bool one_walk = index.indexes_each_once(roster);
+  std::string listing;
+  std::string name_before_run;
+  const std::int16_t listing_games = session.config.games_this_week;
+  if (one_walk) {
+    listing.reserve(1024 + 128 * roster.size());
+    standings::append_pick_listing_heading(listing, session.config.current_week);
+    // The record the listing would have left current.
+    name_before_run =
+        roster.empty() ? state.current.name : std::string(players::stored_form(roster.back()));
+  } else {
+    listing = standings::format_pick_listing(state, index);
+    roster = players::read_roster(files);
+    name_before_run = state.current.name;
+  }
   progress.show_line("@X0FOpening Player Files");
 
   settle_the_results(state, progress, index, values, draws);
-  ScoringWalk walk = score_every_player(state, progress, index, roster, values);
+  ScoringWalk walk = score_every_player(state, progress, index, roster, values,
+                                        one_walk ? &listing : nullptr, listing_games);
   settle_the_standings(state, progress, index, roster, walk, values);
   progress.show_line("@X0FClosing Player Files");
 

@@ -557,6 +557,51 @@ TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
   }
 }
 
+// The listing shows every record as it stood before the week was scored,
+// whether or not the roster lets it be made in the scoring walk: a name
+// the roster holds twice, or one without a record, gives the same lines as
+// the plain roster does for the others.
+TEST_F(WeeklyRunTest, TheListingShowsEveryRecordAsBeforeTheScoring) {
+  const std::string dots = repeat(" .", 11);
+  const std::string ann =
+      "$RED$" + sp(22) + "ANN$WHITE$   2$BLUE$    Y$GREEN$    H V T" + dots + "  44 20@X0C  ";
+  const std::string bob =
+      "$RED$" + sp(22) + "BOB$WHITE$   3$BLUE$    Y$GREEN$    V H H" + dots + "  45 10@X0C  ";
+  const struct {
+    const char* name;
+    std::vector<std::string> roster;
+    std::vector<std::string> listed;  // each line up to the week's points
+  } cases[] = {
+      {"each name once", {"ANN", "BOB"}, {ann, bob}},
+      {"a name twice", {"BOB", "ANN", "BOB"}, {bob, ann, bob}},
+      {"a name without a record",
+       {"ANN", "ZED", "BOB"},
+       {ann,
+        "$RED$" + sp(22) + "ZED$WHITE$   0$BLUE$    N$GREEN$    H H H" + dots + "   0  0@X0C  ",
+        bob}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    SetUpFiles();
+    std::string roster;
+    for (const std::string& name : row.roster) roster += name + "\r\n";
+    write_file("users.vpm", roster);
+    visit_.reset();
+    run_week_from_the_menu();
+    std::vector<std::string> lines;
+    const std::string view = read_file("viewold.vpm");
+    for (std::size_t at = 0; at < view.size();) {
+      const std::size_t end = view.find("\r\n", at);
+      lines.push_back(view.substr(at, end - at));
+      at = end == std::string::npos ? view.size() : end + 2;
+    }
+    ASSERT_GE(lines.size(), 4 + row.listed.size());
+    for (std::size_t i = 0; i < row.listed.size(); ++i) {
+      EXPECT_EQ(lines[4 + i].substr(0, row.listed[i].size()), row.listed[i]) << "line " << 5 + i;
+    }
+  }
+}
+
 TEST_F(WeeklyRunTest, ScreensOfTheRun) {
   run_week_from_the_menu();
   const std::string sent = plain_text(caller.output());

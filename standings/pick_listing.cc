@@ -71,6 +71,18 @@ void list_all_picks(PoolState& state, players::RecordIndex& index) {
                                            format_pick_listing(state, index));
 }
 
+void append_pick_listing_heading(std::string& out, std::int16_t week) {
+  door::files::append_line(out, view_title_line(week));
+  door::files::append_line(out, "");
+  door::files::append_line(out, kViewColumnsLine);
+}
+
+void append_pick_listing_line(std::string& out, const players::PlayerRecord& record,
+                              std::int16_t games_this_week) {
+  append_pick_line(out, record, games_this_week);
+  out += "\r\n";
+}
+
 std::string format_pick_listing(PoolState& state, players::RecordIndex& index) {
   auto& session = state.session;
   door::files::FileLock consistent = state.files.lock_shared();
@@ -79,12 +91,10 @@ std::string format_pick_listing(PoolState& state, players::RecordIndex& index) {
   // 110 bytes) and written whole.
   std::string view;
   view.reserve(1024 + 128 * roster.size());
-  door::files::append_line(view, view_title_line(session.config.current_week));
-  door::files::append_line(view, "");
-  door::files::append_line(view, kViewColumnsLine);
+  append_pick_listing_heading(view, session.config.current_week);
   for (const std::string& name : roster) {
-    append_pick_line(view, index.find_or_enrol(state, name), session.config.games_this_week);
-    view += "\r\n";
+    append_pick_listing_line(view, index.find_or_enrol(state, name),
+                             session.config.games_this_week);
   }
   return view;
 }

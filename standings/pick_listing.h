@@ -36,6 +36,13 @@ void list_all_picks(PoolState& state);
 // it.
 void list_all_picks(PoolState& state, players::RecordIndex& index);
 
+// The listing's pieces as format_pick_listing puts them together: its three
+// heading lines, and a player's line (format_pick_line), each with CR LF,
+// appended to out.
+void append_pick_listing_heading(std::string& out, std::int16_t week);
+void append_pick_listing_line(std::string& out, const players::PlayerRecord& record,
+                              std::int16_t games_this_week);
+
 // The text list_all_picks writes to view.vpm, without writing it: the
 // weekly run keeps it for the view of the results (view.vpm is gone again
 // when the run ends).

@@ -106,6 +106,28 @@ std::optional<std::int32_t> RecordIndex::number_of(std::string_view key) const {
   return slots_[*at].number;
 }
 
+bool RecordIndex::indexes_each_once(const std::vector<std::string>& names) const {
+  std::vector<bool> seen(names_.size(), false);
+  std::int32_t previous = -1;
+  for (const std::string& name : names) {
+    const std::string_view key = stored_form(name);
+    // Mostly the record after the one before, as in number_of.
+    std::optional<std::int32_t> number;
+    const auto next = static_cast<std::size_t>(previous + 1);
+    if (next < names_.size() && names_[next].indexed && names_[next].view() == key) {
+      number = previous + 1;
+    } else if (const std::optional<std::size_t> at = slot_of(key, hash_of(key))) {
+      number = slots_[*at].number;
+    }
+    if (!number) return false;
+    const auto place = static_cast<std::size_t>(*number);
+    if (seen[place]) return false;
+    seen[place] = true;
+    previous = *number;
+  }
+  return true;
+}
+
 RecordIndex::~RecordIndex() {
   if (state_.kept_store == &store_) state_.kept_store = store_before_;
 }
