@@ -113,9 +113,11 @@ bool RecordIndex::indexes_each_once(const std::vector<std::string>& names) const
     const std::string_view key = stored_form(name);
     // Mostly the record after the one before, as in number_of.
     std::optional<std::int32_t> number;
-    const auto next = static_cast<std::size_t>(previous + 1);
-    if (next < names_.size() && names_[next].indexed && names_[next].view() == key) {
-      number = previous + 1;
+    const std::int32_t next = previous + 1;
+    const auto next_place = static_cast<std::size_t>(next);
+    if (next_place < names_.size() && names_[next_place].indexed &&
+        names_[next_place].view() == key) {
+      number = next;
     } else if (const std::optional<std::size_t> at = slot_of(key, hash_of(key))) {
       number = slots_[*at].number;
     }
