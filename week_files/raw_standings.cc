@@ -73,22 +73,26 @@ namespace {
 // its key line and their CR LF.
 constexpr std::size_t kRawEntryBytes = 100;
 
+using EntryFormat = std::string (*)(const StandingsPlayer&, std::int16_t);
+
+std::string format_raw_bulletin(const std::vector<StandingsPlayer>& players, std::int16_t min_games,
+                                EntryFormat entry) {
+  std::string out = format_raw_standings_header();
+  out.reserve(out.size() + kRawEntryBytes * players.size());
+  for (const StandingsPlayer& player : players) out += entry(player, min_games);
+  return out;
+}
+
 }  // namespace
 
 std::string format_raw_scores_bulletin(const std::vector<StandingsPlayer>& players,
                                        std::int16_t min_games) {
-  std::string out = format_raw_standings_header();
-  out.reserve(out.size() + kRawEntryBytes * players.size());
-  for (const StandingsPlayer& player : players) out += format_scores_entry(player, min_games);
-  return out;
+  return format_raw_bulletin(players, min_games, format_scores_entry);
 }
 
 std::string format_raw_cash_bulletin(const std::vector<StandingsPlayer>& players,
                                      std::int16_t min_games) {
-  std::string out = format_raw_standings_header();
-  out.reserve(out.size() + kRawEntryBytes * players.size());
-  for (const StandingsPlayer& player : players) out += format_cash_entry(player, min_games);
-  return out;
+  return format_raw_bulletin(players, min_games, format_cash_entry);
 }
 
 namespace {
