@@ -378,21 +378,13 @@ void settle_the_standings(PoolState& state, RunProgress& progress, players::Reco
     // What rank_standings does for each bulletin and put_leader_first for
     // the scores, on the walk's raw bulletins in memory; each is let go of
     // once ranked.
-    auto ranked = [&](standings::StandingsKind kind, std::optional<std::string>& raw_kept,
-                      const std::string& path) {
+    auto ranked = [&](standings::StandingsKind kind, std::optional<std::string>& raw_kept) {
       const std::string raw = *std::exchange(raw_kept, std::nullopt);
-      std::string text;
-      std::string error;
-      if (!standings::rank_standings_text(kind, config.current_week, raw, &text, &error)) {
-        state.files.fatal(path + ": " + error);
-      }
-      return text;
+      return standings::ranked_standings(state, kind, raw);
     };
-    const std::string ranked_points =
-        ranked(standings::StandingsKind::points, walk.raw_scores, config.scores_bulletin);
-    week_files::write_whole_file_moved(
-        state.files, config.cash_bulletin,
-        ranked(standings::StandingsKind::cash, walk.raw_cash, config.cash_bulletin));
+    const std::string ranked_points = ranked(standings::StandingsKind::points, walk.raw_scores);
+    week_files::write_whole_file_moved(state.files, config.cash_bulletin,
+                                       ranked(standings::StandingsKind::cash, walk.raw_cash));
     const week_files::LeaderEntry leader =
         week_files::read_leader(state.files, week_files::kSeasonLeaderFile);
     week_files::write_whole_file_moved(state.files, config.scores_bulletin,

@@ -62,11 +62,6 @@ void list_all_picks(PoolState& state) {
   // one descriptor, and no node changes a record half-way through.
   door::files::FileLock consistent = state.files.lock_shared();
   players::RecordIndex index(state);
-  list_all_picks(state, index);
-}
-
-void list_all_picks(PoolState& state, players::RecordIndex& index) {
-  door::files::FileLock consistent = state.files.lock_shared();
   door::files::write_whole_text_file_moved(state.files, kViewFile,
                                            format_pick_listing(state, index));
 }

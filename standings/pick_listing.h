@@ -30,12 +30,6 @@ std::string format_pick_line(const players::PlayerRecord& record, std::int16_t g
 // is the last roster player's, so the caller reloads its own.
 void list_all_picks(PoolState& state);
 
-// list_all_picks with the index of a walk the caller holds (a weekly run's,
-// built under its lock): the caller has saved its record before the index
-// was built, the records are found through it and the names enrolled join
-// it.
-void list_all_picks(PoolState& state, players::RecordIndex& index);
-
 // The listing's pieces as format_pick_listing puts them together: its three
 // heading lines, and a player's line (format_pick_line), each with CR LF,
 // appended to out.
@@ -43,9 +37,10 @@ void append_pick_listing_heading(std::string& out, std::int16_t week);
 void append_pick_listing_line(std::string& out, const players::PlayerRecord& record,
                               std::int16_t games_this_week);
 
-// The text list_all_picks writes to view.vpm, without writing it: the
-// weekly run keeps it for the view of the results (view.vpm is gone again
-// when the run ends).
+// The text list_all_picks writes to view.vpm, without writing it, the
+// records found through index (a weekly run's, built under its lock, after
+// the caller saved its record; the names enrolled join it): the weekly run
+// keeps it for the view of the results.
 std::string format_pick_listing(PoolState& state, players::RecordIndex& index);
 
 // The viewing command; ends with the caller's own record loaded again.

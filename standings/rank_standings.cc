@@ -121,18 +121,21 @@ bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view
   return true;
 }
 
-void rank_standings(PoolState& state, StandingsKind kind) {
-  door::files::DoorFiles& files = state.files;
+std::string ranked_standings(PoolState& state, StandingsKind kind, std::string_view raw) {
   const auto& config = state.session.config;
-  const std::string& path =
-      kind == StandingsKind::points ? config.scores_bulletin : config.cash_bulletin;
   std::string ranked;
   std::string error;
-  if (!rank_standings_text(kind, config.current_week, door::files::read_whole_file(files, path),
-                           &ranked, &error)) {
-    files.fatal(path + ": " + error);
+  if (!rank_standings_text(kind, config.current_week, raw, &ranked, &error)) {
+    state.files.fatal(bulletin_path(config, kind) + ": " + error);
   }
-  week_files::write_whole_file(files, path, ranked);
+  return ranked;
+}
+
+void rank_standings(PoolState& state, StandingsKind kind) {
+  door::files::DoorFiles& files = state.files;
+  const std::string& path = bulletin_path(state.session.config, kind);
+  week_files::write_whole_file(
+      files, path, ranked_standings(state, kind, door::files::read_whole_file(files, path)));
 }
 
 }  // namespace pool::standings

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "session/configuration.h"
 #include "standings/sort_standings.h"
 #include "visit_state/pool_state.h"
 
@@ -26,8 +27,17 @@ std::string format_ranked_standings(StandingsKind kind, std::int16_t week,
 bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view raw,
                          std::string* ranked, std::string* error);
 
-// Reads the bulletin of the kind (configuration line 7 or 8) and rewrites it
-// ranked. A bad key line ends the door, naming the file and line.
+// The bulletin of the kind: configuration line 7 (points) or 8 (cash).
+inline const std::string& bulletin_path(const door::session::Configuration& config,
+                                        StandingsKind kind) {
+  return kind == StandingsKind::points ? config.scores_bulletin : config.cash_bulletin;
+}
+
+// The raw form of the kind's bulletin, ranked (rank_standings_text). A bad
+// key line ends the door, naming the bulletin's file and the line.
+std::string ranked_standings(PoolState& state, StandingsKind kind, std::string_view raw);
+
+// Reads the bulletin of the kind and rewrites it ranked.
 void rank_standings(PoolState& state, StandingsKind kind);
 
 }  // namespace pool::standings
