@@ -486,6 +486,54 @@ TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
   }
 }
 
+// Copies the door's connection the way WWIV's connect-back modes relay it:
+// up to 1 KB every 100 ms, and nothing more once the door has exited.
+std::string relay_until_exit(ChildProcess& child, int fd, std::optional<ChildExit>* end) {
+  std::string copied;
+  const auto give_up = std::chrono::steady_clock::now() + kProcessLimit;
+  while (std::chrono::steady_clock::now() < give_up) {
+    ::poll(nullptr, 0, 100);
+    if ((*end = child.ended())) return copied;
+    pollfd watch{fd, POLLIN, 0};
+    if (::poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN)) {
+      char chunk[1024];
+      const ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (got > 0) copied.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+  return copied;
+}
+
+// A board that relays the connection slowly and stops at the door's exit
+// still shows the whole closing screen, after Q and after G: the door stays
+// until the board could have copied it.
+TEST_F(BoardModesTest, LastScreenReachesASlowConnectBackRelay) {
+  for (const char* command : {"Q", "G"}) {
+    SCOPED_TRACE(command);
+    TempDir fresh;
+    install_door();
+    write_file("closing.ans", long_closing_screen());
+    enrol("PICKER7");
+    std::filesystem::create_directory("temp1");
+    write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
+    int port = 0;
+    files::UniqueFd listener = loopback_listener(&port);
+    const std::string where = "127.0.0.1:" + std::to_string(port);
+    DoorProcess door =
+        start_door(DoorLine::detached, board_command({"--connect", where, "temp1"}), door_env());
+    door.talk_on(accept_within(listener.get(), kProcessLimit));
+    ASSERT_GE(door.line.get(), 0) << "the door did not connect";
+    ASSERT_TRUE(door.reach_menu("\r"));
+    door.type(command + std::string("\r"));
+    std::optional<ChildExit> end;
+    const std::string copied = relay_until_exit(*door.child, door.line.get(), &end);
+    ASSERT_TRUE(exited_with(end, 0));
+    EXPECT_THAT(copied, HasSubstr(kClosingEnd)) << printable(copied);
+    EXPECT_THAT(copied, HasSubstr(command == std::string("G") ? kGoodBye : kReturning))
+        << printable(copied);
+  }
+}
+
 // The board ending the connection is the caller hanging up: the door saves
 // the caller's record and ends.
 TEST_F(BoardModesTest, ConnectBackEndsWhenTheBoardCloses) {

@@ -53,15 +53,29 @@ std::string sysop_name(DoorServices& door) {
   return sysop;
 }
 
+// The configuration file a start without enough arguments would have
+// named: the first argument, or the sample installation's pool.cnf.
+std::string configuration_named(const std::vector<std::string>& args) {
+  return args.empty() ? std::string("pool.cnf") : args[0];
+}
+
 // Before the door services exist: the usage text and the error log entry.
-[[noreturn]] void early_stop(const std::string& error, bool usage) {
+// The entry goes to $door.err only in a door directory (one that holds the
+// configuration file named, or pool.cnf when none is): typed in any other
+// directory, the door leaves nothing behind there.
+[[noreturn]] void early_stop(const std::string& error, bool usage,
+                             const std::vector<std::string>& args) {
   if (usage) {
-    std::cerr << "Usage:   PROGRAM CONFIG_FILE SYSTEM_DIR [LOCAL]\n"
-              << "Example: pooldoor /bbs/doors/pool/pool.cnf /bbs/node1 LOCAL\n";
+    std::cerr << "Usage:   pooldoor CONFIG_FILE SYSTEM_DIR [LOCAL]\n"
+              << "Example: pooldoor /bbs/doors/pool/pool.cnf /bbs/node1 LOCAL\n"
+              << "(pooldoor --help for every option)\n";
   }
   std::cerr << error << "\n";
-  files::append_error_log(files::posix_file_system(),
-                          files::error_log_line(std::time(nullptr), 0, "", kProgramTitle, error));
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(configuration_named(args), ignored)) {
+    files::append_error_log(files::posix_file_system(),
+                            files::error_log_line(std::time(nullptr), 0, "", kProgramTitle, error));
+  }
   throw files::DoorExit{99};
 }
 
@@ -122,7 +136,8 @@ CommandLine read_command_line(int argc, char** argv) {
       std::cout << "pooldoor " << POOL_VERSION << "\n";
       throw files::DoorExit{0};
     } else if (arg == "--connect") {
-      if (i + 1 >= argc) early_stop("No address after --connect on the command line", true);
+      if (i + 1 >= argc)
+        early_stop("No address after --connect on the command line", true, line.args);
       line.connect_to = argv[++i];
     } else if (arg.starts_with("--connect=")) {
       line.connect_to = arg.substr(10);
@@ -133,7 +148,7 @@ CommandLine read_command_line(int argc, char** argv) {
       line.args.push_back(arg);
     }
   }
-  if (line.args.size() < 2) early_stop("Not enough arguments on the command line", true);
+  if (line.args.size() < 2) early_stop("Not enough arguments on the command line", true, line.args);
   return line;
 }
 

@@ -368,7 +368,7 @@ TEST_F(PooldoorProcessTest, EachDropFileStartsTheDoor) {
 }
 
 TEST_F(PooldoorProcessTest, StartFailuresExitWith99) {
-  constexpr const char* kUsage = "Usage:   PROGRAM CONFIG_FILE SYSTEM_DIR [LOCAL]";
+  constexpr const char* kUsage = "Usage:   pooldoor CONFIG_FILE SYSTEM_DIR [LOCAL]";
   struct Case {
     const char* label;
     std::vector<std::string> args;
@@ -403,6 +403,21 @@ TEST_F(PooldoorProcessTest, StartFailuresExitWith99) {
       EXPECT_EQ(door.output(), "");
     }
     EXPECT_FALSE(std::filesystem::exists("pool.vpm")) << "a failed start touched the player file";
+  }
+}
+
+// Typed by hand in a directory that is no door directory, a start without
+// its arguments says how to run the door and leaves nothing behind there.
+TEST_F(PooldoorProcessTest, UsageInAnotherDirectoryWritesNothingThere) {
+  const std::vector<std::vector<std::string>> starts = {door_args({}), door_args({"pool.cnf"})};
+  for (const std::vector<std::string>& args : starts) {
+    TempDir fresh;
+    DoorProcess door = start_on_pipes(args, door_env());
+    ASSERT_TRUE(exited_with(door.finish(), 99));
+    ASSERT_TRUE(door.log_reader->read_until_eof(kProcessLimit));
+    EXPECT_THAT(door.log_reader->bytes(), HasSubstr("Usage:   pooldoor CONFIG_FILE"));
+    EXPECT_THAT(door.log_reader->bytes(), HasSubstr("Not enough arguments"));
+    EXPECT_TRUE(std::filesystem::is_empty(".")) << "the failed start wrote into the directory";
   }
 }
 

@@ -88,7 +88,7 @@ CallerLine connect_to_board(const std::string& where, SocketProtocol protocol) {
     line.error = failed + std::strerror(errno);
     return line;
   }
-  line.connection = make_socket_connection(fd.get(), protocol);
+  line.connection = make_socket_connection(fd.get(), protocol, true);
   if (!line.connection) {
     line.error = failed + "the connection closed at once";
     return line;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <string>
 
 #include "files/unique_fd.h"
@@ -30,6 +31,8 @@ constexpr int kStdin = 0;
 constexpr int kStdout = 1;
 // How long close() waits for the caller to take the last screen.
 constexpr auto kSocketDrainLimit = std::chrono::seconds(3);
+// The longest wait at close() for a relaying board to copy the last screen.
+constexpr auto kRelayLimit = std::chrono::seconds(5);
 // How long a remote session on a terminal stays after its last write. Boards
 // that copy a pseudo-terminal stop the moment the door exits, and nothing on
 // the door's side tells when they have read the last screen.
@@ -146,9 +149,11 @@ class StdioConnection : public Connection {
 // way in, 255 is doubled on the way out, and option answers go back as they
 // arise; on a raw socket every byte passes unchanged.
 class SocketConnection : public Connection {
+  using Clock = std::chrono::steady_clock;
+
  public:
-  SocketConnection(int fd, SocketProtocol protocol)
-      : fd_(fd), telnet_(protocol == SocketProtocol::telnet) {
+  SocketConnection(int fd, SocketProtocol protocol, bool relayed)
+      : fd_(fd), telnet_(protocol == SocketProtocol::telnet), relayed_(relayed) {
     if (telnet_) send(codec_.opening());
   }
   ~SocketConnection() override { close(); }
@@ -161,7 +166,6 @@ class SocketConnection : public Connection {
   ReadResult read_byte(int timeout_ms) override {
     if (closed_ || gone_ || hangup_signalled()) return hangup();
     if (!pending_.empty()) return pending_.take();
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
     for (;;) {
       const auto left =
@@ -203,20 +207,45 @@ class SocketConnection : public Connection {
     if (closed_) return;
     closed_ = true;
     if (!gone_) drain();
+    if (!gone_ && relayed_) wait_for_relay();
     if (hang_up) ::shutdown(fd_.get(), SHUT_RDWR);
     fd_.reset();
   }
 
   bool send(const std::string& wire) {
     if (!write_all(fd_.get(), true, wire)) gone_ = true;
+    if (relayed_) count_relayed(wire.size());
     return !gone_;
+  }
+
+  // The board's relay as a queue that empties at the lowest rate expected
+  // of it: relay_done_ is when it has copied everything written so far.
+  void count_relayed(std::size_t bytes) {
+    const auto now = Clock::now();
+    const auto copying = std::chrono::microseconds(static_cast<std::int64_t>(bytes) * 1'000'000 /
+                                                   kBoardRelayBytesPerSecond);
+    relay_done_ = std::max(relay_done_, now) + copying;
+  }
+
+  // Stays until the relay has copied the last screen (bounded), or the board
+  // ends the connection; input that arrives meanwhile is dropped.
+  void wait_for_relay() {
+    const auto until = std::min(relay_done_, Clock::now() + kRelayLimit);
+    while (!hangup_signalled()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      if (left.count() <= 0) return;
+      std::string ignored;
+      if (read_available(fd_.get(), true, static_cast<int>(left.count()), &ignored) ==
+          FdStatus::gone) {
+        return;
+      }
+    }
   }
 
   // Waits (bounded) until the peer has taken everything we sent: closing a
   // socket that still holds unread input resets the connection, and a reset
   // throws away whatever output is still queued.
   void drain() {
-    using Clock = std::chrono::steady_clock;
     const auto give_up_at = Clock::now() + kSocketDrainLimit;
     while (!hangup_signalled() && Clock::now() < give_up_at) {
       int queued = 0;
@@ -227,9 +256,11 @@ class SocketConnection : public Connection {
 
   files::UniqueFd fd_;
   const bool telnet_;
+  const bool relayed_;
   TelnetCodec codec_;
   bool closed_ = false;
   bool gone_ = false;
+  Clock::time_point relay_done_ = Clock::now();
   Pending pending_;
 };
 
@@ -270,9 +301,9 @@ bool is_connected_stream_socket(int fd) {
   return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_length) == 0;
 }
 
-std::unique_ptr<Connection> make_socket_connection(int fd, SocketProtocol protocol) {
+std::unique_ptr<Connection> make_socket_connection(int fd, SocketProtocol protocol, bool relayed) {
   if (!is_connected_stream_socket(fd)) return nullptr;
-  return std::make_unique<SocketConnection>(fd, protocol);
+  return std::make_unique<SocketConnection>(fd, protocol, relayed);
 }
 
 std::unique_ptr<Connection> make_telnet_connection(int fd) {

@@ -42,7 +42,16 @@ bool is_connected_stream_socket(int fd);
 // and disconnect() shuts the socket down first, so the caller is logged off.
 // raw: no telnet at all, every byte is data both ways, and disconnect() is
 // close(): shutting a board's relay down would break the board's side.
-std::unique_ptr<Connection> make_socket_connection(int fd, SocketProtocol protocol);
+// relayed: the door connected to a board that copies the connection on to
+// the caller at its own pace and stops copying when the door exits (WWIV's
+// connect-back modes relay about 10 KB a second). close() then stays until
+// the board could have copied what was written, at no less than
+// kBoardRelayBytesPerSecond, for at most a few seconds, or until the board
+// closes the connection.
+std::unique_ptr<Connection> make_socket_connection(int fd, SocketProtocol protocol,
+                                                   bool relayed = false);
+
+inline constexpr int kBoardRelayBytesPerSecond = 4096;
 
 // make_socket_connection(fd, SocketProtocol::telnet).
 std::unique_ptr<Connection> make_telnet_connection(int fd);

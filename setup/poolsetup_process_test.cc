@@ -480,7 +480,7 @@ TEST(ProgramCommandLines, EveryProgramAnswersHelpAndVersion) {
       {POOLDOOR_BINARY, {"--help"}, 0, true, "pooldoor --listen ADDRESS:PORT [OPTIONS] DIR"},
       {POOLDOOR_BINARY, {"--version"}, 0, true, "pooldoor 3.0"},
       {POOLDOOR_BINARY, {"pool.cnf", "--frob", "node1"}, 2, false, "pooldoor: no option --frob"},
-      {POOLDOOR_BINARY, {"pool.cnf"}, 99, false, "Usage:   PROGRAM CONFIG_FILE SYSTEM_DIR [LOCAL]"},
+      {POOLDOOR_BINARY, {"pool.cnf"}, 99, false, "Usage:   pooldoor CONFIG_FILE SYSTEM_DIR [LOCAL]"},
       {POOLBULL_BINARY, {"--help"}, 0, true, "Usage: poolbull"},
       {POOLBULL_BINARY, {"--version"}, 0, true, "poolbull 3.0"},
       {POOLBULL_BINARY, {"scores"}, 2, false, "poolbull: takes no arguments"},
