@@ -162,6 +162,13 @@ std::vector<Problem> check_configuration_text(std::string_view name, std::string
   return problems;
 }
 
+int board_sysop_level(Board board) {
+  for (const BoardLevels& known : kBoards) {
+    if (known.board == board) return known.sysop;
+  }
+  return 100;
+}
+
 std::vector<Problem> check_options_text(std::string_view bytes, Board board) {
   std::vector<Problem> problems;
   door::session::Options options;
@@ -181,12 +188,21 @@ std::vector<Problem> check_options_text(std::string_view bytes, Board board) {
                                     "maintenance menu and the week cannot be run"));
   }
   for (const BoardLevels& known : kBoards) {
-    if (known.board != board || options.sysop_level <= known.highest) continue;
-    problems.push_back(troubles(kOptionsFile, 1,
-                                "level " + std::to_string(options.sysop_level) + ": " + known.name +
-                                    "'s levels end at " + std::to_string(known.highest) +
-                                    ", so nobody gets the maintenance menu; its sysop has " +
-                                    std::to_string(known.sysop)));
+    if (known.board != board) continue;
+    const std::string level = "level " + std::to_string(options.sysop_level) + ": ";
+    if (options.sysop_level > known.highest) {
+      problems.push_back(troubles(kOptionsFile, 1,
+                                  level + known.name + "'s levels end at " +
+                                      std::to_string(known.highest) +
+                                      ", so nobody gets the maintenance menu; its sysop has " +
+                                      std::to_string(known.sysop)));
+    } else if (options.sysop_level > 0 && options.sysop_level < known.sysop) {
+      problems.push_back(troubles(kOptionsFile, 1,
+                                  level + "below " + known.name + "'s sysop level " +
+                                      std::to_string(known.sysop) + ", so callers of level " +
+                                      std::to_string(options.sysop_level) +
+                                      " and up get the maintenance menu"));
+    }
   }
   if (options.goodbye != "Y" && options.goodbye != "N") {
     problems.push_back(troubles(

@@ -37,6 +37,9 @@ std::string format_problem(const Problem& problem);
 // The board the door runs under, for the security levels it can give.
 enum class Board { any, synchronet, enigma, wwiv, mystic };
 bool parse_board(std::string_view name, Board* board);
+// The security level of the board's sysop (100 for Board::any, the sample's
+// level), the level a new door directory gives sysop rights from.
+int board_sysop_level(Board board);
 
 struct CheckSettings {
   std::string config_name = "pool.cnf";

@@ -194,6 +194,17 @@ std::vector<PlantedFault> faults_of_settings() {
        "options.def:1: warning: level 100: synchronet's levels end at 99",
        0,
        {"--board", "synchronet"}},
+      {"a level ENiGMA gives its users",
+       [] { set_line("door/options.def", 1, "30"); },
+       "options.def:1: warning: level 30: below enigma's sysop level 100, so callers of level "
+       "30 and up get the maintenance menu",
+       0,
+       {"--board", "enigma"}},
+      {"a level ENiGMA gives every caller",
+       [] { set_line("door/options.def", 1, "10"); },
+       "options.def:1: warning: level 10: below enigma's sysop level 100",
+       0,
+       {"--board", "enigma"}},
       {"a Good-Bye setting in lower case", [] { set_line("door/options.def", 2, "y"); },
        "options.def:2: warning", 0},
   };

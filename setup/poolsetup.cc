@@ -64,8 +64,10 @@ void print_help(std::ostream& out) {
          "  --sysop NAME       the sysop's name (line 13)\n"
          "  --pool-type TEXT   the kind of pool (line 21), e.g. \"Pro Football\"\n"
          "  --cycle DAYS       0 manual, 1 to 365 Auto-Magic every DAYS days (line 19)\n"
+         "  --board BOARD      synchronet, enigma, wwiv or mystic: the level's default\n"
          "  --level N          lowest security level with sysop rights (options.def)\n"
-         "                     Synchronet 90, ENiGMA 100, WWIV 255, Mystic 255\n"
+         "                     Synchronet 90, ENiGMA 100, WWIV 255, Mystic 255; 100\n"
+         "                     for another board\n"
          "  --goodbye Y|N      Y: G logs the caller off; N: G is refused\n"
          "  --sample DIR       where the sample installation's display files are\n"
          "  --pooldoor PATH    the door program run-pool.sh starts\n"
@@ -220,8 +222,8 @@ int command_new(const std::string& program, const std::vector<std::string>& args
                 SetupConsole& console) {
   NewAnswers answers;
   std::string dir;
-  const std::vector<std::string> known = {"bbs",   "sysop",   "pool-type", "cycle",
-                                          "level", "goodbye", "sample",    "pooldoor"};
+  const std::vector<std::string> known = {"bbs",     "sysop",  "pool-type", "cycle", "level",
+                                          "goodbye", "sample", "pooldoor",  "board"};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.starts_with("--")) {
@@ -286,11 +288,24 @@ int command_new(const std::string& program, const std::vector<std::string>& args
   Options options;
   options.goodbye = "Y";
 
+  Board board = Board::any;
+  while (true) {
+    const std::string value =
+        answer(console, answers, "board",
+               "Which board runs the door: synchronet, enigma, wwiv, mystic or other", "other");
+    if (value == "other" || parse_board(value, &board)) break;
+    if (!console.terminal || answers.given.contains("board")) {
+      console.err << "poolsetup: --board takes synchronet, enigma, wwiv or mystic\n";
+      return kExitRefused;
+    }
+    console.out << "synchronet, enigma, wwiv, mystic or other\n";
+  }
+
   struct Asked {
     const char* option;
     const char* key;
     const char* question;
-    const char* fallback;
+    std::string fallback;
   };
   const Asked asked[] = {
       {"bbs", "bbs-name", "The board's name (up to 21 characters)", "My BBS"},
@@ -301,7 +316,7 @@ int command_new(const std::string& program, const std::vector<std::string>& args
       {"level", "level",
        "Lowest security level with sysop rights (Synchronet 90, ENiGMA 100, WWIV and "
        "Mystic 255)",
-       "100"},
+       std::to_string(board_sysop_level(board))},
       {"goodbye", "goodbye", "May G (Good-Bye) log the caller off, Y or N", "Y"},
   };
   for (const Asked& item : asked) {

@@ -154,6 +154,9 @@ TEST(PoolsetupNew, AsksAtATerminalForWhatItsOptionsLeaveOut) {
     ASSERT_EQ(::write(pty.master.get(), line.data(), line.size()),
               static_cast<ssize_t>(line.size()));
   };
+  answer("Which board runs the door: synchronet, enigma, wwiv, mystic or other [other]: ", "sbbs");
+  ASSERT_TRUE(screen.read_until("synchronet, enigma, wwiv, mystic or other\r\n", 10s));
+  answer("Which board runs the door: synchronet, enigma, wwiv, mystic or other [other]: ", "wwiv");
   answer("The board's name (up to 21 characters) [My BBS]: ", "Night Owl");
   answer("The kind of pool (up to 20 characters) [Pro Football]: ", "");
   answer("to run each week by hand [0]: ", "weekly");
@@ -161,8 +164,8 @@ TEST(PoolsetupNew, AsksAtATerminalForWhatItsOptionsLeaveOut) {
   answer("to run each week by hand [0]: ", "7");
   answer(
       "Lowest security level with sysop rights (Synchronet 90, ENiGMA 100, WWIV and Mystic 255) "
-      "[100]: ",
-      "90");
+      "[255]: ",
+      "");
   answer("May G (Good-Bye) log the caller off, Y or N [Y]: ", "n");
   EXPECT_TRUE(exited_with(child.wait(20s, &screen), 0)) << door::testing::printable(screen.bytes());
   const door::session::Configuration config = configuration_of("door/pool.cnf");
@@ -170,7 +173,8 @@ TEST(PoolsetupNew, AsksAtATerminalForWhatItsOptionsLeaveOut) {
   EXPECT_EQ(config.sysop_name, "Dana Sysop");  // from its option: not asked
   EXPECT_EQ(config.pool_type, "Pro Football");
   EXPECT_EQ(config.cycle_days, 7);
-  EXPECT_EQ(read_file("door/options.def"), crlf_lines({"90", "N"}));
+  EXPECT_EQ(read_file("door/options.def"), crlf_lines({"255", "N"}))
+      << "the level's default is the board's sysop level";
   EXPECT_EQ(screen.bytes().find("The sysop's name"), std::string::npos);
 }
 
@@ -480,7 +484,11 @@ TEST(ProgramCommandLines, EveryProgramAnswersHelpAndVersion) {
       {POOLDOOR_BINARY, {"--help"}, 0, true, "pooldoor --listen ADDRESS:PORT [OPTIONS] DIR"},
       {POOLDOOR_BINARY, {"--version"}, 0, true, "pooldoor 3.0"},
       {POOLDOOR_BINARY, {"pool.cnf", "--frob", "node1"}, 2, false, "pooldoor: no option --frob"},
-      {POOLDOOR_BINARY, {"pool.cnf"}, 99, false, "Usage:   pooldoor CONFIG_FILE SYSTEM_DIR [LOCAL]"},
+      {POOLDOOR_BINARY,
+       {"pool.cnf"},
+       99,
+       false,
+       "Usage:   pooldoor CONFIG_FILE SYSTEM_DIR [LOCAL]"},
       {POOLBULL_BINARY, {"--help"}, 0, true, "Usage: poolbull"},
       {POOLBULL_BINARY, {"--version"}, 0, true, "poolbull 3.0"},
       {POOLBULL_BINARY, {"scores"}, 2, false, "poolbull: takes no arguments"},
