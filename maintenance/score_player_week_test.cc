@@ -146,6 +146,8 @@ TEST(ScoreWeek, NoPicksSkipsOnlyTheScoring) {
     expected.last_picks = record.picks;  // this week's, without picks
     expected.last_wagers = record.wagers;
     expected.picks.fill(row.reset_to_home ? "H" : " ");
+    expected.total_guess = 0;  // the guess of 45 was made for another week
+    expected.home_guess = 0;
     if (row.early_picks) {
       expected.picks = record.next_picks;
       expected.wagers = record.next_wagers;

@@ -67,7 +67,6 @@ struct ScoringWalk {
   struct Standing {
     std::string name;  // the record's name
     std::int16_t week_points = 0;
-    Guesses guesses;  // the record's guesses after the walk
     // The guesses this week was scored on, from before the reset carried
     // next week's early picks in; nothing when the record was not scored.
     std::optional<Guesses> scored;
@@ -184,7 +183,6 @@ const players::PlayerRecord& score_roster_player(PoolState& state, RunProgress& 
   ++record.weeks_scored;
   standing.name = record.name;
   standing.week_points = record.week_points;
-  standing.guesses = Guesses{record.total_guess, record.home_guess};
   if (!state.session.auto_magic()) progress.show_line("@X0EComputing @X0A" + name);
   return record;
 }
@@ -250,7 +248,10 @@ std::optional<std::string> find_weekly_winner(RunProgress& progress,
     progress.show(".");
     const ScoringWalk::Standing& record = walk.of(place);
     if (record.week_points != values.week_high) continue;
-    const Guesses guesses = record.scored ? *record.scored : record.guesses;
+    // A record without picks this week made no guesses for it either: it
+    // takes part with none (0, under every total), never with figures left
+    // from another week or carried in for the next.
+    const Guesses guesses = record.scored ? *record.scored : Guesses{};
     candidates.push_back({record.name, guesses.total, guesses.home});
   }
   show_dots(progress, candidates.size());

@@ -158,6 +158,8 @@ std::vector<PlayerRecord> scored_players() {
   ann.wagers.fill(0);
   ann.cash = 1501;
   ann.week_won = 501;
+  ann.total_guess = 0;  // the guesses go with the week's picks
+  ann.home_guess = 0;
   ann.week_lost = 0;
   ann.played = "N";
   ann.week_points = 3;
@@ -173,6 +175,8 @@ std::vector<PlayerRecord> scored_players() {
   bob.wagers.fill(0);
   bob.cash = 1115;
   bob.week_won = 0;
+  bob.total_guess = 0;
+  bob.home_guess = 0;
   bob.week_lost = 75;
   bob.played = "N";
   bob.week_points = 2;
@@ -184,6 +188,8 @@ std::vector<PlayerRecord> scored_players() {
   set_picks(cat.last_picks, "HVTHHHHHHHHHHH");
   cat.picks.fill("H");
   cat.played = "N";
+  cat.total_guess = 0;
+  cat.home_guess = 0;
   cat.week_points = 3;
   cat.season_points = 4;
   cat.weeks_scored = 2;
@@ -458,6 +464,64 @@ TEST_F(WeeklyRunTest, TheWinnersCorrectPicksLeaveTheBonusOut) {
   EXPECT_THAT(read_file("weekly.vpm"),
               HasSubstr("@X0A" + sp(31) + "DAN" + "@X0B" + sp(9) + "2" + "@X0C" + sp(9) + "5"));
   EXPECT_THAT(plain_text(caller.output()), HasSubstr("WINNER!!!   DAN with 5 Wins."));
+}
+
+// A week nobody picked: every player ties on 0 points and the first on the
+// roster wins, whatever guesses a record still holds from another week
+// (the last one scored, or next week's carried in by the reset).
+TEST_F(WeeklyRunTest, AWeekNobodyPickedIsNotWonOnAnotherWeeksGuesses) {
+  struct Row {
+    const char* held;
+    std::int16_t total, home, next_total, next_home;
+  };
+  const Row rows[] = {{"last week's guesses", 45, 21, 0, 0},
+                      {"next week's early guesses", 0, 0, 45, 21}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.held);
+    SetUpFiles();
+    std::vector<PlayerRecord> players = week_two_players();
+    for (std::size_t i = 0; i < 5; ++i) {
+      players[i].picks.fill(" ");
+      players[i].next_picks.fill(" ");
+    }
+    players[1].total_guess = row.total;
+    players[1].home_guess = row.home;
+    if (row.next_total != 0) {
+      set_picks(players[1].next_picks, "VH");
+      players[1].next_total_guess = row.next_total;
+      players[1].next_home_guess = row.next_home;
+    }
+    std::string pool;
+    for (const PlayerRecord& record : players) pool += players::encode_record(record);
+    write_file("pool.vpm", pool);
+    visit_.reset();
+    visit().current = players[0];
+    run_week_from_the_menu();
+    EXPECT_EQ(read_file("lastweek.vpm"), "ANN\r\n0\r\n");
+    EXPECT_EQ(records_on_file()[1].week_points, 0);
+  }
+}
+
+// Nobody picks in week 3 either: the reset left the home team in every
+// game (line 11 "HOME") but no guess, so the exact total of week 2 gives
+// no bonus in week 3, and the tie on 2 points goes to roster order.
+TEST_F(WeeklyRunTest, TheRunClearsTheGuessesWithThePicks) {
+  run_week_from_the_menu();
+  const std::vector<PlayerRecord> after_week_two = records_on_file();
+  EXPECT_EQ(after_week_two[1].total_guess, 0);  // BOB guessed 45 for week 2
+  EXPECT_EQ(after_week_two[1].home_guess, 0);
+  EXPECT_EQ(after_week_two[3].total_guess, 10);  // DAN's early guesses for week 3
+  EXPECT_EQ(after_week_two[3].home_guess, 5);
+
+  write_file("WEEK4",
+             crlf_lines({"2", "27011713", "Sunday at 1:00 PM", "Bears", "GIANTS", "JETS", "RAMS"}));
+  caller.line("R").line("y").line("h").line("h").line("45").line("30").line("y").line("").line("Q");
+  maintenance_menu(visit());
+  ASSERT_EQ(session.config.current_week, 4) << plain_text(caller.output());
+  const std::vector<PlayerRecord> after_week_three = records_on_file();
+  EXPECT_EQ(after_week_three[1].week_points, 2);  // both home teams, no bonus
+  EXPECT_EQ(after_week_three[1].season_points, 7);
+  EXPECT_EQ(read_file("lastweek.vpm"), "ANN\r\n2\r\n");
 }
 
 TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {

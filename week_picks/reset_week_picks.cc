@@ -7,6 +7,10 @@ namespace pool::maintenance {
 void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home) {
   record.picks.fill(reset_to_home ? "H" : " ");
   record.wagers.fill(0);
+  // The tie-breaker guesses belong to the week they were made for: kept,
+  // a week without picks would be ranked (or win the bonus) on them.
+  record.total_guess = 0;
+  record.home_guess = 0;
   if (record.next_picks[0] != " ") {
     record.picks = record.next_picks;
     record.wagers = record.next_wagers;

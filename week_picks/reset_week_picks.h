@@ -8,9 +8,10 @@
 
 namespace pool::maintenance {
 
-// The new week's picks: every pick "H" (reset to home) or " ", no wagers;
-// then next week's early picks, wagers and guesses are carried in when
-// there are any (played "Y", next_picks position 1 cleared, next wagers 0).
+// The new week's picks: every pick "H" (reset to home) or " ", no wagers,
+// both tie-breaker guesses 0; then next week's early picks, wagers and
+// guesses are carried in when there are any (played "Y", next_picks
+// position 1 cleared, next wagers 0).
 void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home);
 
 // reset_picks_for_new_week on the current record (every pick "H" when line

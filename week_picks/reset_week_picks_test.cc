@@ -39,10 +39,12 @@ TEST_F(ResetWeekPicksTest, TheDefaultOfLine11AndTheRecordSavedAtOnce) {
     bool early;  // next week's picks were entered
     const char* pick;
     std::int16_t total;
+    std::int16_t home;
   };
+  // Last week's guesses (41 and 20) never stay for the new week.
   const Row rows[] = {
-      {"HOME", false, "H", 41}, {"NULL", false, " ", 41}, {"home", false, " ", 41},
-      {"HOME", true, "T", 33},  {"NULL", true, "T", 33},
+      {"HOME", false, "H", 0, 0},  {"NULL", false, " ", 0, 0},  {"home", false, " ", 0, 0},
+      {"HOME", true, "T", 33, 12}, {"NULL", true, "T", 33, 12},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.line_11) + (row.early ? ", early picks" : ""));
@@ -50,11 +52,13 @@ TEST_F(ResetWeekPicksTest, TheDefaultOfLine11AndTheRecordSavedAtOnce) {
     if (row.early) {
       record().next_picks = all("T");
       record().next_total_guess = 33;
+      record().next_home_guess = 12;
     }
     session.config.reset_picks = row.line_11;
     reset_week_picks(visit());
     EXPECT_EQ(record().picks, all(row.pick));
     EXPECT_EQ(record().total_guess, row.total);
+    EXPECT_EQ(record().home_guess, row.home);
     for (std::int32_t wager : record().wagers) EXPECT_EQ(wager, 0);
     const auto stored = stored_record();
     ASSERT_TRUE(stored);
