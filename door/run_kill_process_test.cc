@@ -70,8 +70,10 @@ std::string differences(const Files& got, const Files& want) {
 // A LOCAL visit of the sysop typing keys; killed at the
 // n-th file operation when kill_at is not 0; the operations traced to
 // trace when it is given.
-DoorRun visit_door(const std::string& keys, long kill_at = 0, const std::string& trace = "") {
+DoorRun visit_door(const std::string& keys, long kill_at = 0, const std::string& trace = "",
+                   const std::vector<std::string>& extra_env = {}) {
   std::vector<std::string> env{"POOLDOOR_DELAYS=off"};
+  env.insert(env.end(), extra_env.begin(), extra_env.end());
   if (kill_at > 0) env.push_back("POOLDOOR_KILL_AT_OPERATION=" + std::to_string(kill_at));
   if (!trace.empty()) env.push_back("POOLDOOR_OPERATION_TRACE=" + trace);
   DoorRun visit = run_local_door(keys, env);
@@ -147,7 +149,20 @@ struct Scenario {
   const char* name;
   std::function<void(class RunKillTest&)> lay_out;
   std::string keys;  // the visit that runs it
+  // The environment of every visit besides the kill settings.
+  std::vector<std::string> env = {};
+  // The visit writes nothing of its own before the group: killed anywhere,
+  // the files are as before the visit or as after the commit.
+  bool nothing_before_the_group = false;
 };
+
+// faketime's library loaded into the door, the clock stopped at one moment:
+// an Auto-Magic run draws its results from a generator seeded by the clock,
+// so every visit of the test draws the same week.
+constexpr const char* kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+const std::vector<std::string> kStoppedClock{"ASAN_OPTIONS=verify_asan_link_order=0",
+                                             std::string("LD_PRELOAD=") + kFaketime,
+                                             "FAKETIME=2027-01-05 12:00:00"};
 
 class RunKillTest : public VisitTest {
  public:
@@ -207,6 +222,15 @@ class RunKillTest : public VisitTest {
     players::add_roster_name(door().files(), "SAM SYSOP");
   }
 
+  // The manual week in Auto-Magic mode, its counter at its last day: the
+  // next visit (on a later day) draws the week's results and runs it.
+  void lay_out_auto_magic_week() {
+    lay_out_manual_week();
+    config.cycle_days = 1;
+    install();
+    write_file("maint.vpm", crlf_lines({"270104", "1"}));
+  }
+
   // A manual season's week 0: the next visit resets the season.
   void lay_out_manual_reset() {
     lay_out_season_end();
@@ -220,7 +244,7 @@ class RunKillTest : public VisitTest {
     const Files before = files_here();
     const std::string trace =
         (dir.path().parent_path() / (dir.path().filename().string() + ".trace")).string();
-    DoorRun reference = visit_door(scenario.keys, 0, trace);
+    DoorRun reference = visit_door(scenario.keys, 0, trace, scenario.env);
     ASSERT_TRUE(exited_with(reference.end, 0)) << printable(reference.output);
     const Files final_files = files_here();
     const std::vector<Operation> operations = read_trace(trace);
@@ -237,13 +261,16 @@ class RunKillTest : public VisitTest {
     // All before, too: the files as the group finds them (the results the
     // sysop entered before the run, an Auto-Magic counter that ran out).
     lay_down(before);
-    const DoorRun at_start = visit_door(scenario.keys, first_staged);
+    const DoorRun at_start = visit_door(scenario.keys, first_staged, "", scenario.env);
     ASSERT_TRUE(was_killed(at_start)) << printable(at_start.output);
     const Files before_group = files_here();
+    if (scenario.nothing_before_the_group) {
+      ASSERT_TRUE(same(before_group, before)) << differences(before_group, before);
+    }
     // All after: the files as the commit left them, the door killed at the
     // operation that follows it.
     lay_down(before);
-    const DoorRun cut = visit_door(scenario.keys, last_commit + 1);
+    const DoorRun cut = visit_door(scenario.keys, last_commit + 1, "", scenario.env);
     ASSERT_TRUE(was_killed(cut)) << printable(cut.output);
     const Files after = files_here();
     ASSERT_NE(before, after) << "the commit changed nothing";
@@ -254,7 +281,7 @@ class RunKillTest : public VisitTest {
                    operations[static_cast<std::size_t>(point - 1)].phase + ")");
       lay_down(before);
       fs::remove("$door.err");
-      const DoorRun killed = visit_door(scenario.keys, point);
+      const DoorRun killed = visit_door(scenario.keys, point, "", scenario.env);
       ASSERT_TRUE(was_killed(killed)) << printable(killed.output);
       const Files left = files_here();
 
@@ -278,7 +305,8 @@ class RunKillTest : public VisitTest {
       const Files recovered = files_here();
       fs::current_path(here);
       fs::remove_all(copy);
-      const bool was_before = same(recovered, before) || same(recovered, before_group);
+      const bool was_before = same(recovered, before) ||
+                              (!scenario.nothing_before_the_group && same(recovered, before_group));
       const bool was_after = same(recovered, after);
       EXPECT_TRUE(was_before || was_after)
           << "against before:" << differences(recovered, before_group)
@@ -291,13 +319,13 @@ class RunKillTest : public VisitTest {
       const bool left_a_commit = left.count(files::kJournalFile) > 0 ||
                                  differences(left, recovered).find("cmt") != std::string::npos;
       if (was_before) {
-        const DoorRun again = visit_door(scenario.keys);
+        const DoorRun again = visit_door(scenario.keys, 0, "", scenario.env);
         ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
         EXPECT_TRUE(same(files_here(), final_files))
             << differences(files_here(), final_files) << printable(again.output);
       } else {
         // Run already: the next visit only finishes what it left.
-        const DoorRun again = visit_door(std::string(30, '\r') + "Q\r\r");
+        const DoorRun again = visit_door(std::string(30, '\r') + "Q\r\r", 0, "", scenario.env);
         ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
         EXPECT_TRUE(same(files_here(), final_files))
             << differences(files_here(), final_files) << printable(again.output);
@@ -315,6 +343,14 @@ class RunKillTest : public VisitTest {
 TEST_F(RunKillTest, AWeeklyRunKilledAnywhereIsAllBeforeOrAllAfter) {
   kill_everywhere({"weekly run", [](RunKillTest& test) { test.lay_out_manual_week(); },
                    "\r\r\r\r\r\rD\rR\rH\rV\rT\r45\r21\rY\r\r\rQ\rQ\r\r"});
+}
+
+// maint.vpm goes with the week: a kill before the commit leaves the counter
+// at its last day (not run out on file), after it the counter full.
+TEST_F(RunKillTest, AnAutoMagicWeekKilledAnywhereLeavesTheCounterWithTheWeek) {
+  if (::access(kFaketime, R_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+  kill_everywhere({"Auto-Magic week", [](RunKillTest& test) { test.lay_out_auto_magic_week(); },
+                   std::string(30, '\r') + "Q\r\r", kStoppedClock, true});
 }
 
 TEST_F(RunKillTest, AnAutoMagicSeasonEndKilledAnywhereIsAllBeforeOrAllAfter) {

@@ -41,12 +41,20 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
     }
     read_maint_file(visit);  // created full when it is missing
     const std::int32_t today = door::digits_value(door.date_yymmdd());
-    if (today > session.maint_date) {
+    const bool counted = today > session.maint_date;
+    if (counted) {
       --session.days_to_new_games;
-      write_maint_file(door.files(), session.days_to_new_games);
       session.maint_date = today;
     }
-    if (session.days_to_new_games <= 0) {
+    if (session.days_to_new_games > 0) {
+      if (counted) write_maint_file(door.files(), session.days_to_new_games);
+    } else {
+      // The counter that ran out is not written down by itself: the run of
+      // the week (or the season's end) writes maint.vpm, full again, in the
+      // commit of its own changes, so a kill leaves either the counter as
+      // it was, to run out again at the next visit, with the week not run,
+      // or the week run and the counter full. When another node turned the
+      // week first, its commit wrote it.
       session.days_to_new_games = session.config.cycle_days;
       session.season_ending = false;
       door.display_line("@X0EPlease wait, maintenance in progress");
@@ -68,7 +76,6 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
         if (session.config.current_week >= kLastSeasonWeek) session.season_ending = true;
         run_week(visit);
       }
-      write_maint_file(door.files(), session.config.cycle_days);
       session.maint_date = door::digits_value(door.date_yymmdd());
     }
   }

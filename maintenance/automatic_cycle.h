@@ -17,11 +17,12 @@ using WeekRun = std::function<void(Visit&)>;
 // In manual mode only turns team_loading off. In Auto-Magic mode: creates
 // a missing maint.vpm (today, configuration line 19), reads it into
 // maint_date and days_to_new_games, counts one day down when today is later
-// than maint_date (and writes that back), and when the count is then 0 or
-// less: "Please wait, maintenance in progress", a full counter again, and
-// either the hall of fame and a season reset (week 18 or more: the season
-// was closed) or run_week (season_ending on from week 17 on); maint.vpm
-// is then rewritten with today and the full counter.
+// than maint_date (and writes that back while the count stays above 0),
+// and when the count is then 0 or less: "Please wait, maintenance in
+// progress", a full counter again, and either the hall of fame and a season
+// reset (week 18 or more: the season was closed) or run_week (season_ending
+// on from week 17 on). maint.vpm, today and the full counter, is then
+// written by the run or the reset, among the changes of its commit.
 void automatic_cycle_check(Visit& visit, const WeekRun& run_week);
 
 // The same with the weekly processing run, its results drawn at random.

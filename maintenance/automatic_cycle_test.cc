@@ -34,12 +34,18 @@ class AutomaticCycleTest : public door::testing::DoorTest {
   void check() {
     Visit visit{door(), session};
     session.team_loading = true;
-    automatic_cycle_check(visit, [this](Visit&) { runs.push_back(session.season_ending); });
+    automatic_cycle_check(visit, [this](Visit&) {
+      runs.push_back(session.season_ending);
+      maint_at_run = read_file("maint.vpm");
+      days_at_run = session.days_to_new_games;
+    });
     EXPECT_FALSE(session.team_loading);
   }
 
   door::session::Session session;
-  std::vector<bool> runs;  // season_ending at each run
+  std::vector<bool> runs;    // season_ending at each run
+  std::string maint_at_run;  // maint.vpm as the last run found it
+  std::int16_t days_at_run = 0;
 };
 
 TEST_F(AutomaticCycleTest, CounterFallsOncePerCallingDay) {
@@ -68,7 +74,10 @@ TEST_F(AutomaticCycleTest, CounterFallsOncePerCallingDay) {
   EXPECT_THAT(caller.output(), Not(HasSubstr("maintenance in progress")));
 }
 
-TEST_F(AutomaticCycleTest, RunningOutRunsTheWeekAndFillsTheCounter) {
+// The counter that runs out is left on file as it was for the run, which
+// writes it full with its own changes (here the run only records what it
+// found): a run cut short leaves it to run out again.
+TEST_F(AutomaticCycleTest, RunningOutRunsTheWeekWithTheCounterFullForItsCommit) {
   struct Row {
     std::int16_t week;
     std::vector<bool> runs;
@@ -82,8 +91,10 @@ TEST_F(AutomaticCycleTest, RunningOutRunsTheWeekAndFillsTheCounter) {
     write_file("maint.vpm", crlf_lines({"261221", "1"}));
     check();
     EXPECT_EQ(runs, row.runs) << "week " << row.week;
+    EXPECT_EQ(days_at_run, 3) << "week " << row.week;
     EXPECT_EQ(session.days_to_new_games, 3) << "week " << row.week;
-    EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261222", "3"})) << "week " << row.week;
+    EXPECT_EQ(maint_at_run, crlf_lines({"261221", "1"})) << "week " << row.week;
+    EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261221", "1"})) << "week " << row.week;
   }
   EXPECT_THAT(caller.output(), HasSubstr("Please wait, maintenance in progress"));
 }
