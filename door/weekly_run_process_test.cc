@@ -461,5 +461,30 @@ TEST_F(WeeklyRunProcessTest, RTellsThatPickingIsStillOpenAndMayGoBack) {
   EXPECT_EQ(after.current_week, 1);
 }
 
+// The remote sysop's line drops in the middle of R: the door ends, and
+// neither the answers at hand nor an older entry is left in results.tmp
+// for a run to take.
+TEST_F(WeeklyRunProcessTest, AHangUpDuringRLeavesNoResultsBehind) {
+  write_file("results.tmp", crlf_lines({"V", "V", "V", "10"}));  // an entry refused earlier
+  const std::string pool = read_file("pool.vpm");
+  DoorProcess second = start_caller("Second Sysop", "node2");
+  ASSERT_TRUE(second.reach_menu());
+  second.type("D\r");
+  ASSERT_TRUE(second.see(kMaintenancePrompt));
+  second.type("R\r");
+  ASSERT_TRUE(second.see(" at "));
+  second.type("H\r");
+  ASSERT_TRUE(second.see(" at "));
+  second.hang_up();
+  ASSERT_TRUE(exited_with(second.finish(), 0)) << printable(second.output());
+  EXPECT_FALSE(std::filesystem::exists("results.tmp")) << read_file("results.tmp");
+  EXPECT_FALSE(std::filesystem::exists("results.vpm"));
+  EXPECT_EQ(read_file("pool.vpm").substr(0, pool.size()), pool);
+  session::Configuration after;
+  std::string error;
+  ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &after, &error)) << error;
+  EXPECT_EQ(after.current_week, 1);
+}
+
 }  // namespace
 }  // namespace pool::door::testing

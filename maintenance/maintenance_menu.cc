@@ -166,7 +166,12 @@ MenuNext enter_and_run(Visit& visit) {
   values.week_high = 0;
   enter_results(visit, values);
   const std::string confirmed = confirm_results(visit);
-  if (door.session_over()) return MenuNext::leave;
+  if (door.session_over()) {
+    // Gone before the results were confirmed: what results.tmp holds (the
+    // answers at hand, "N" for the games not reached) is no week's results.
+    door.files().remove(week_files::kResultsEntryFile);
+    return MenuNext::leave;
+  }
   if (confirmed != "Y") return MenuNext::stay;
   door::session::clear_if_ansi(door, visit.session);
   run_weekly_processing(visit, values);

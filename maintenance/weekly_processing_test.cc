@@ -1007,6 +1007,31 @@ TEST_F(WeeklyRunTest, RefusedAtTheLastQuestionTheWeekStaysUnprocessed) {
   EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
 }
 
+// A sysop gone during R (in the middle of the games, at the figures or at
+// the last question) leaves no results.tmp behind: its answers at hand are
+// no week's results, and no run follows.
+class HangUpDuringR : public WeeklyRunTest,
+                      public ::testing::WithParamInterface<std::vector<const char*>> {};
+
+TEST_P(HangUpDuringR, LeavesNoResultsBehind) {
+  write_file("results.tmp", crlf_lines({"H", "H", "H", "30"}));  // of a refused entry
+  const std::string pool = read_file("pool.vpm");
+  caller.line("R");
+  for (const char* answer : GetParam()) caller.line(answer);
+  caller.hang_up();
+  maintenance_menu(visit());
+  EXPECT_TRUE(door().session_over());
+  EXPECT_THAT(directory_entries(), Not(Contains("results.tmp")));
+  EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
+  EXPECT_EQ(read_file("pool.vpm"), pool);
+  EXPECT_EQ(session.config.current_week, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachQuestion, HangUpDuringR,
+                         ::testing::Values(std::vector<const char*>{"h"},
+                                           std::vector<const char*>{"h", "v", "V", "45"},
+                                           std::vector<const char*>{"h", "v", "V", "45", "21"}));
+
 // A next week file the run cannot load stops the run before anything is
 // scored: fixed and run again, the week is not scored twice.
 TEST_F(WeeklyRunTest, ABadNextWeekFileStopsTheRunBeforeItScores) {
