@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "visit_state/record_merge.h"
+
 namespace pool::players {
 
 void blank_player(PoolState& state) { state.current = blank_record(); }
@@ -93,6 +95,12 @@ bool save_player(PoolState& state) {
       state.as_stored = state.current;
       note_stored_hold(state);
       return false;
+    }
+    if (on_file && on_file->name == state.as_stored->name && *on_file != *state.as_stored) {
+      // Another visit of this player (the same caller on another node)
+      // wrote the record since this visit read it: only what this visit
+      // changed goes over the record as it now stands.
+      state.current = merge_record(*state.as_stored, state.current, *on_file);
     }
   }
   PlayerStore own_store(files);

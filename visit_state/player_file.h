@@ -54,8 +54,10 @@ PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_nam
 // the exclusive lock. No stale write-back: when a processing run on another
 // node has scored the record since this visit read it (its weeks_scored on
 // file moved on), nothing is written and the record on file becomes the
-// current record instead. true when the record was written; false when the
-// scored record was kept.
+// current record instead. When another visit of the player wrote the record
+// since, what this visit changed is merged over the record on file
+// (record_merge.h) and the merged record is written and becomes current.
+// true when the record was written; false when the scored record was kept.
 bool save_player(PoolState& state);
 
 // true when on_file is the record as_read was read from, scored by a run

@@ -34,7 +34,9 @@ struct PoolState {
   std::int32_t current_record_no = 0;
   // The current record as pool.vpm held it when this visit last read or
   // wrote it; save_player tells by it whether a processing run on another
-  // node has scored the record since.
+  // node has scored the record since, and merges over what another visit of
+  // the player wrote since (only what this visit changed from it goes over
+  // the record on file).
   std::optional<players::PlayerRecord> as_stored{};
   // The exclusive hold of the lock (DoorFiles::hold) in which as_stored was
   // read or written, if it was. While that hold lasts no other node can

@@ -1,0 +1,129 @@
+// save_player with two visits of one player over one pool.vpm (the same
+// caller on two nodes) and with a processing run between a visit's read
+// and its save.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "players/player_record.h"
+#include "players/player_store.h"
+#include "session/session.h"
+#include "testing/door_fixture.h"
+#include "visit_state/player_file.h"
+#include "visit_state/visit.h"
+
+namespace pool::players {
+namespace {
+
+using door::testing::read_file;
+using door::testing::write_file;
+
+class SavePlayerTest : public door::testing::DoorTest {
+ protected:
+  SavePlayerTest() { session.own_name = "TEST CALLER"; }
+
+  void SetUp() override {
+    std::string pool;
+    for (const char* name : {"ANN OTHER", "TEST CALLER"}) {
+      PlayerRecord record = blank_record();
+      record.name = name;
+      record.cash = 900;
+      record.wagers[0] = 100;
+      pool += encode_record(record);
+    }
+    write_file(kPlayerFile, pool);
+  }
+
+  // A visit that has read the caller's record.
+  Visit& start_visit(std::optional<Visit>& slot) {
+    slot.emplace(Visit{door(), session});
+    find_or_enrol_player(*slot, "TEST CALLER");
+    return *slot;
+  }
+
+  PlayerRecord on_file(std::int32_t record_no = 1) {
+    const std::string bytes = read_file(kPlayerFile);
+    return *decode_record(std::string_view(bytes).substr(record_no * kRecordSize, kRecordSize));
+  }
+
+  door::session::Session session;
+  std::optional<Visit> old_slot;
+  std::optional<Visit> new_slot;
+};
+
+// The door of a hung-up call lives on; the caller calls back on another
+// node, changes a pick and a wager and leaves; then the old door ends.
+TEST_F(SavePlayerTest, AnOldVisitEndingLastKeepsTheNewerVisitsChanges) {
+  Visit& old_visit = start_visit(old_slot);
+  Visit& new_visit = start_visit(new_slot);
+  new_visit.current.picks[1] = "V";
+  new_visit.current.wagers[2] = 50;
+  new_visit.current.cash -= 50;
+  ASSERT_TRUE(save_player(new_visit));
+  const PlayerRecord newer = on_file();
+
+  EXPECT_TRUE(save_player(old_visit));
+  EXPECT_EQ(on_file(), newer);
+  EXPECT_EQ(old_visit.current, newer) << "the old visit goes on with the record as stored";
+  EXPECT_EQ(on_file(0).name, "ANN OTHER");
+}
+
+TEST_F(SavePlayerTest, TwoVisitsChangingTheRecordKeepBothAndTheLaterChangeWins) {
+  Visit& old_visit = start_visit(old_slot);
+  Visit& new_visit = start_visit(new_slot);
+  new_visit.current.picks[1] = "V";
+  new_visit.current.picks[3] = "V";
+  new_visit.current.total_guess = 40;
+  ASSERT_TRUE(save_player(new_visit));
+
+  old_visit.current.picks[2] = "T";
+  old_visit.current.picks[3] = "T";
+  old_visit.current.wagers[4] = 200;
+  old_visit.current.cash -= 200;
+  ASSERT_TRUE(save_player(old_visit));
+
+  // And the newer visit saves once more (its tie-breaker changed again).
+  new_visit.current.total_guess = 41;
+  ASSERT_TRUE(save_player(new_visit));
+
+  const PlayerRecord got = on_file();
+  EXPECT_EQ(got.picks[1], "V");
+  EXPECT_EQ(got.picks[2], "T");
+  EXPECT_EQ(got.picks[3], "T") << "the old visit changed it last";
+  EXPECT_EQ(got.wagers[0], 100);
+  EXPECT_EQ(got.wagers[4], 200);
+  EXPECT_EQ(got.cash, 700);
+  EXPECT_EQ(got.total_guess, 41);
+  EXPECT_EQ(new_visit.current, got);
+}
+
+// A processing run on another node scores the record between the visit's
+// read and its save: the scored record is kept whole and becomes current.
+TEST_F(SavePlayerTest, ARecordScoredSinceTheVisitReadItIsKept) {
+  Visit& visit = start_visit(old_slot);
+  PlayerRecord scored = on_file();
+  scored.last_picks[0] = "H";
+  scored.last_wagers[0] = 90;
+  scored.wagers[0] = 0;
+  scored.cash = 1090;
+  scored.week_points = 1;
+  scored.season_points = 1;
+  scored.weeks_scored = 1;
+  scored.played = "N";
+  {
+    std::string pool = read_file(kPlayerFile);
+    pool.replace(kRecordSize, kRecordSize, encode_record(scored));
+    write_file(kPlayerFile, pool);
+  }
+  visit.current.picks[1] = "V";
+  visit.current.wagers[1] = 300;
+  visit.current.cash -= 300;
+  EXPECT_FALSE(save_player(visit));
+  EXPECT_EQ(on_file(), scored);
+  EXPECT_EQ(visit.current, scored);
+}
+
+}  // namespace
+}  // namespace pool::players
