@@ -461,6 +461,37 @@ TEST_F(WeeklyRunProcessTest, RTellsThatPickingIsStillOpenAndMayGoBack) {
   EXPECT_EQ(after.current_week, 1);
 }
 
+// A home score above the total at R: refused on the sysop's screen and
+// both figures asked again; the figures then typed are the ones kept.
+TEST_F(WeeklyRunProcessTest, RRefusesAHomeScoreAboveTheTotal) {
+  DoorProcess sysop = start_sysop();
+  ASSERT_TRUE(sysop.reach_menu());
+  sysop.type("D\r");
+  ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+  sysop.type("R\r");
+  for (const char* result : {"H", "V", "T"}) {
+    ASSERT_TRUE(sysop.see(" at "));
+    sysop.type(std::string(result) + "\r");
+  }
+  ASSERT_TRUE(sysop.see("Total number of points"));
+  sysop.type("30\r");
+  ASSERT_TRUE(sysop.see("How many points"));
+  sysop.type("45\r");
+  ASSERT_TRUE(sysop.see("Not acceptable, the home team can not score more than the total."));
+  ASSERT_TRUE(sysop.see("Total number of points"));
+  sysop.type("44\r");
+  ASSERT_TRUE(sysop.see("How many points"));
+  sysop.type("22\r");
+  ASSERT_TRUE(sysop.see("Total points for the last game was"));
+  ASSERT_TRUE(sysop.see("these are correct?"));
+  sysop.type("N\r");
+  ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+  sysop.type("Q\r");
+  ASSERT_TRUE(sysop.see(kMenuPrompt));
+  ASSERT_TRUE(sysop.quit(kClosingText));
+  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "44"}));
+}
+
 // The remote sysop's line drops in the middle of R: the door ends, and
 // neither the answers at hand nor an older entry is left in results.tmp
 // for a run to take.

@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::size_t kTeamChars = 14;
 constexpr std::size_t kFigureChars = 2;
+constexpr const char* kHomeAboveTotal =
+    "@X0ENot acceptable, the home team can not score more than the total.";
 
 std::string cut(const std::string& name) { return name.substr(0, kTeamChars); }
 
@@ -50,11 +52,22 @@ void enter_results(Visit& visit, WeekRunValues& values) {
     } while (answer == "N" && !door.session_over());
     answers.push_back(answer);
   }
-  door.newline();
-  values.last_game_total =
-      read_figure(door, "$BLUE$Total number of points for the last game listed? ");
-  door.newline();
-  values.last_game_home_score = read_figure(door, "@X0DHow many points did the Home Team Score? ");
+  // Both figures again while the home score is above the total (the total
+  // may be what was mistyped).
+  bool refused = false;
+  do {
+    if (refused) {
+      door.newline();
+      door.display_line(kHomeAboveTotal);
+    }
+    door.newline();
+    values.last_game_total =
+        read_figure(door, "$BLUE$Total number of points for the last game listed? ");
+    door.newline();
+    values.last_game_home_score =
+        read_figure(door, "@X0DHow many points did the Home Team Score? ");
+    refused = values.last_game_home_score > values.last_game_total;
+  } while (refused && !door.session_over());
   week_files::write_results_entry(door.files(), answers, values.last_game_total);
 
   // The echo reads back what was written.

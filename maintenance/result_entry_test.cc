@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "maintenance/testing/configuration_fixture.h"
 #include "session/session.h"
@@ -39,11 +40,11 @@ class ResultEntryTest : public door::testing::DoorTest {
 
 TEST_F(ResultEntryTest, AnswersAreCheckedAndTheTotalTakesItsDigits) {
   caller.line("hv").line("").line("h ").line("h").line("n").line("V").line("t").keys("4x\r").line(
-      "21");
+      "2");
   enter_results(visit(), values);
   EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "4"}));
   EXPECT_EQ(values.last_game_total, 4);
-  EXPECT_EQ(values.last_game_home_score, 21);
+  EXPECT_EQ(values.last_game_home_score, 2);
   const std::string& sent = caller.output();
   EXPECT_EQ(count_of(sent, "Not acceptable, enter H V or T."), 4u);
   EXPECT_EQ(count_of(sent, "Bears at Lions "), 4u);  // asked again after HV, Enter, "H "
@@ -52,7 +53,49 @@ TEST_F(ResultEntryTest, AnswersAreCheckedAndTheTotalTakesItsDigits) {
   EXPECT_THAT(screen().dump(), HasSubstr("JETS  Defeated  GIANTS"));
   EXPECT_THAT(screen().dump(), HasSubstr("Colts  and  Rams  Tied!"));
   EXPECT_THAT(screen().dump(),
-              HasSubstr("Total points for the last game was 4 and the home team scored 21."));
+              HasSubstr("Total points for the last game was 4 and the home team scored 2."));
+}
+
+// A home score above the total is refused and both figures are asked again
+// (nothing typed is 0); a home score up to the total is taken at once.
+TEST_F(ResultEntryTest, AHomeScoreAboveTheTotalAsksBothFiguresAgain) {
+  struct Row {
+    std::vector<const char*> figures;  // total, home, and again while refused
+    std::size_t refusals;
+    std::int16_t total, home;  // what is taken in the end
+  };
+  const Row rows[] = {
+      {{"30", "45", "45", "30"}, 1, 45, 30},
+      {{"", "21", "3", "4", "50", "21"}, 2, 50, 21},
+      {{"30", "30"}, 0, 30, 30},
+      {{"30", "9x"}, 0, 30, 9},
+      {{"", ""}, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.figures[0]) + "/" + row.figures[1]);
+    const std::size_t before = caller.output().size();
+    caller.line("h").line("v").line("T");
+    for (const char* figure : row.figures) caller.line(figure);
+    enter_results(visit(), values);
+    const std::string sent = caller.output().substr(before);
+    EXPECT_EQ(values.last_game_total, row.total);
+    EXPECT_EQ(values.last_game_home_score, row.home);
+    EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", std::to_string(row.total)}));
+    EXPECT_EQ(count_of(sent, "Not acceptable, the home team can not score more than the total."),
+              row.refusals);
+    EXPECT_EQ(count_of(sent, "Total number of points for the last game listed? "),
+              row.refusals + 1);
+  }
+}
+
+// A hang-up once the home score is asked takes what is at hand: nothing is
+// asked again.
+TEST_F(ResultEntryTest, AHangUpAtTheHomeScoreAsksNothingAgain) {
+  caller.line("h").line("v").line("T").line("45").hang_up();
+  enter_results(visit(), values);
+  EXPECT_TRUE(door().session_over());
+  EXPECT_EQ(count_of(caller.output(), "Total number of points for the last game listed? "), 1u);
+  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "45"}));
 }
 
 TEST_F(ResultEntryTest, NamesAreCutTo14AndEmptyFiguresAreZero) {
