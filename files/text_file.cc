@@ -84,10 +84,11 @@ std::string TextFile::read_line(std::size_t max_chars) {
 
 std::int32_t TextFile::read_number() {
   if (mode_ != Mode::reading) return 0;
-  const int line = reader_.line_number();
   std::optional<std::int32_t> value = reader_.read_number();
   if (!value) {
-    files_.fatal("Invalid number in line " + std::to_string(line) + " of file " + name_);
+    // The line of the word itself, past any empty lines before it.
+    files_.fatal("Invalid number in line " + std::to_string(reader_.line_number()) + " of file " +
+                 name_);
   }
   return *value;
 }

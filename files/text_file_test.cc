@@ -136,6 +136,18 @@ TEST_F(TextFileTest, ReadNumberThatIsNoNumberIsFatalNamingFileAndLine) {
   EXPECT_NE(log.find("line 2"), std::string::npos) << log;
 }
 
+// Empty lines before the word are passed over: the line named is the word's.
+TEST_F(TextFileTest, ReadNumberNamesTheLineOfTheWordPastEmptyLines) {
+  write_file("maint.vpm", "261222\r\n\r\n\r\nsoon\r\n");
+  TextFile file(door().files());
+  file.assign("maint.vpm");
+  file.open_read();
+  EXPECT_EQ(file.read_number(), 261222);
+  EXPECT_EQ(exit_code_of([&] { file.read_number(); }), 99);
+  const std::string log = read_file("$door.err");
+  EXPECT_NE(log.find("Invalid number in line 4 of file maint.vpm"), std::string::npos) << log;
+}
+
 TEST_F(TextFileTest, ReadWholeFile) {
   write_file("Help", "text\r\n");
   EXPECT_EQ(read_whole_file(door().files(), "HELP"), "text\r\n");

@@ -125,11 +125,12 @@ std::string right_aligned(std::string_view value, std::size_t width) {
 
 bool read_number_or_error(TextReader& reader, std::string_view what, std::int32_t* value,
                           std::string* error, bool plural) {
-  const int line = reader.line_number();
   const std::optional<std::int32_t> number = reader.read_number();
   if (!number) {
+    // The reader stays at the word that is no number: on its own line, past
+    // any empty lines the number line was looked for over.
     if (error) {
-      *error = "line " + std::to_string(line) + ": the " + std::string(what) +
+      *error = "line " + std::to_string(reader.line_number()) + ": the " + std::string(what) +
                (plural ? " are" : " is") + " not a number";
     }
     return false;

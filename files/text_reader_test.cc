@@ -104,6 +104,29 @@ TEST(TextReader, ReadsNumberLines) {
   }
 }
 
+// The error names the line that holds the word, also when the number line
+// was looked for over empty lines first.
+TEST(TextReader, NumberErrorNamesTheLineOfTheWord) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {"word on the next line", "NAME\r\nabc\r\n", "line 2: the guess is not a number"},
+      {"after empty lines", "NAME\r\n\r\n\r\nabc\r\n", "line 4: the guess is not a number"},
+      {"after a line of blanks", "NAME\r\n \t \r\n12x\r\n", "line 3: the guess is not a number"},
+      {"lone LFs", "NAME\n\nzz", "line 3: the guess is not a number"},
+  };
+  for (const auto& row : cases) {
+    TextReader reader(row.bytes);
+    reader.read_line();
+    std::int32_t value = 0;
+    std::string error;
+    EXPECT_FALSE(read_number_or_error(reader, "guess", &value, &error)) << row.name;
+    EXPECT_EQ(error, row.error) << row.name;
+  }
+}
+
 TEST(TextReader, CountsLinesAcrossMixedReads) {
   TextReader reader("NAME\r\n\r\n  14\r\nlock\n7 games\rend");
   EXPECT_EQ(reader.read_line(), "NAME");

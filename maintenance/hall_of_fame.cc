@@ -51,10 +51,10 @@ bool parse_hall_of_fame_list(std::string_view bytes, bool points, HallOfFameList
   while (!reader.at_end()) {
     HallOfFameEntry entry;
     entry.name = reader.read_line(players::kNameLength);
-    const int line = reader.line_number();
     const std::optional<std::int32_t> value = reader.read_number();
     if (!value) {
-      *error = "line " + std::to_string(line);
+      // The reader stays at the word: its line, past any empty ones.
+      *error = "line " + std::to_string(reader.line_number());
       return false;
     }
     entry.value = points ? static_cast<std::int16_t>(*value) : *value;

@@ -87,6 +87,10 @@ TEST(HallOfFame, ListFileRoundTripAndBadNumber) {
   EXPECT_EQ(list[0].value, 70000);
   EXPECT_FALSE(parse_hall_of_fame_list(crlf_lines({"A", "1", "B", "lots"}), false, &list, &error));
   EXPECT_EQ(error, "line 4");
+  // A number looked for over empty lines: the line of the word is named.
+  EXPECT_FALSE(
+      parse_hall_of_fame_list(crlf_lines({"A", "1", "B", "", "", "lots"}), false, &list, &error));
+  EXPECT_EQ(error, "line 6");
 }
 
 class UpdateHallOfFameTest : public door::testing::DoorTest {
