@@ -68,6 +68,13 @@ std::optional<std::string> as_cp437(std::string_view text) {
   return out;
 }
 
+// A CR or a Ctrl-Z inside a value: the door's text reader ends the line
+// (or the whole file) there, so the week file or teams.all would read back
+// as other teams and locks.
+bool cuts_its_line(std::string_view text) {
+  return text.find_first_of("\r\x1a") != std::string_view::npos;
+}
+
 struct GameLine {
   int line = 0;
   int week = 0;
@@ -230,6 +237,11 @@ bool parse_schedule(std::string_view csv, Season* season, ScheduleError* error) 
                     "the " + role + " \"" + shown + "\" holds characters that code page 437 lacks");
       }
       if (team->empty()) return fail(line_number, "the " + role + " is missing");
+      if (cuts_its_line(*team)) {
+        return fail(line_number, "the " + role +
+                                     " holds a carriage return or Ctrl-Z, which would cut its "
+                                     "line in the week file");
+      }
       if (team->size() > kMostTeamNameChars) {
         return fail(line_number, "the " + role + " \"" + shown + "\" has " +
                                      std::to_string(team->size()) + " characters; at most " +
@@ -251,6 +263,11 @@ bool parse_schedule(std::string_view csv, Season* season, ScheduleError* error) 
       const std::optional<std::string> text = as_cp437(own_text);
       if (!text) {
         return fail(line_number, "the lock text holds characters that code page 437 lacks");
+      }
+      if (cuts_its_line(*text)) {
+        return fail(line_number,
+                    "the lock text holds a carriage return or Ctrl-Z, which would cut its line "
+                    "in the week file");
       }
       game.text = *text;
     }

@@ -159,6 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"header without a lock time",
                 std::string("week,visitor,home,lock_date\n1,Iron Bison,Bayou Gators,2026-09-20\n"),
                 1, "no column LOCK_TIME"},
+        Refusal{"carriage return inside a quoted team",
+                kHeader + std::string("1,\"Iron\rBison\",Bayou Gators,2026-09-20,13:00\n"), 2,
+                "the visitor holds a carriage return or Ctrl-Z"},
+        Refusal{"Ctrl-Z in a home team",
+                kHeader + std::string("1,Iron Bison,Bayou\x1aGators,2026-09-20,13:00\n"), 2,
+                "the home team holds a carriage return or Ctrl-Z"},
+        Refusal{"carriage return inside the lock text",
+                std::string("week,visitor,home,lock_date,lock_time,lock_text\n") +
+                    "1,Iron Bison,Bayou Gators,2026-09-20,13:00,\"Sunday\rnoon\"\n",
+                2, "the lock text holds a carriage return or Ctrl-Z"},
         Refusal{"missing visitor", kHeader + std::string("1,,Bayou Gators,2026-09-20,13:00\n"), 2,
                 "visitor is missing"}));
 
