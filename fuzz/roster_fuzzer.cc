@@ -1,0 +1,135 @@
+// users.vpm, the roster, in a directory of the harness's own through the
+// door's files. Whatever the file holds, the names read are at most 25
+// characters and no more than its lines, and roster_size counts them; a
+// name added is read back after the old names (cut as they are stored), and
+// a name already there leaves the roster as it was.
+
+#include <fcntl.h>
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/door_files.h"
+#include "files/file_system.h"
+#include "files/text_reader.h"
+#include "fuzz/fuzz_check.h"
+#include "players/player_store.h"
+#include "players/roster.h"
+
+namespace {
+
+using pool::fuzz::require;
+namespace files = pool::door::files;
+
+class StillClock final : public pool::door::Clock {
+ public:
+  std::time_t wall_now() override { return 1798200000; }
+  std::int64_t monotonic_ms() override { return 0; }
+  void sleep_ms(std::int64_t) override {}
+};
+
+// No report is expected: the roster's files are always there to be had.
+class AbortingReports final : public files::FileReports {
+ public:
+  void console(std::string_view) override {}
+  [[noreturn]] void fatal(std::string_view error) override {
+    std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(error.size()), error.data());
+    std::abort();
+  }
+  void log_error(std::string_view) override {}
+  void waiting_for_files() override {}
+};
+
+// A directory of this process's own, the current one while an input runs:
+// the door's files are named relative to it. libFuzzer's own paths (the
+// corpus, the artifacts) are relative to where the harness started, which is
+// the current directory again once the input is done.
+class InDoorDirectory {
+ public:
+  InDoorDirectory() {
+    // In memory where there is a tmpfs: every change of the roster is
+    // synced, which on a disk would take most of the time.
+    static const std::string dir = [] {
+      char in_memory[] = "/dev/shm/roster_fuzzer.XXXXXX";
+      if (mkdtemp(in_memory) != nullptr) return std::string(in_memory);
+      char on_disk[] = "/tmp/roster_fuzzer.XXXXXX";
+      if (mkdtemp(on_disk) == nullptr) std::abort();
+      return std::string(on_disk);
+    }();
+    static const struct Remover {
+      ~Remover() { std::filesystem::remove_all(dir); }
+    } remover;
+    start_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (start_ < 0 || chdir(dir.c_str()) != 0) std::abort();
+  }
+  ~InDoorDirectory() {
+    if (fchdir(start_) != 0) std::abort();
+    close(start_);
+  }
+  InDoorDirectory(const InDoorDirectory&) = delete;
+  InDoorDirectory& operator=(const InDoorDirectory&) = delete;
+
+ private:
+  int start_;
+};
+
+files::DoorFiles& door_files() {
+  static StillClock clock;
+  static AbortingReports reports;
+  static files::DoorFiles files(files::posix_file_system(), clock, reports);
+  return files;
+}
+
+void write_roster(std::string_view bytes) {
+  std::FILE* file = std::fopen(pool::players::kRosterFile, "wb");
+  if (file == nullptr) std::abort();
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    std::abort();
+  }
+  std::fclose(file);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pool::players;
+  FuzzedDataProvider provider(data, size);
+  // A name as the door adds one: cleaned, so no control bytes.
+  std::string name = provider.ConsumeRandomLengthString(40);
+  name.erase(std::remove_if(name.begin(), name.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+             name.end());
+  if (name.empty()) name = "X";
+  const std::string bytes = provider.ConsumeRemainingBytesAsString();
+
+  const InDoorDirectory in_door_directory;
+  files::DoorFiles& files = door_files();
+  write_roster(bytes);
+  const std::vector<std::string> before = read_roster(files);
+  require(before.size() <=
+              files::count_line_feeds(bytes) +
+                  static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r')) + 1,
+          "no more names than the file has lines");
+  for (const std::string& line : before)
+    require(line.size() <= kNameLength, "a name is 25 characters at most");
+  require(roster_size(files) == before.size(), "roster_size counts the names read");
+
+  const std::string key(stored_form(name));
+  const bool there = std::find(before.begin(), before.end(), key) != before.end();
+  require(add_roster_name(files, name) == !there, "a name is added when it is not there");
+  std::vector<std::string> expected = before;
+  if (!there) expected.push_back(key);
+  require(read_roster(files) == expected, "the roster reads as the old names and the new one");
+  require(!files.exists(kRosterBackup), "no work file is left");
+  require(!add_roster_name(files, name), "a name added is there");
+  return 0;
+}
