@@ -1,30 +1,50 @@
 #include "maintenance/maint_file.h"
 
+#include <optional>
+
 #include "files/clock_text.h"
 #include "files/text_file.h"
+#include "files/text_reader.h"
 #include "services/number_text.h"
 
 namespace pool::maintenance {
 
+std::string format_maint_file(std::string_view date_yymmdd, std::int16_t days) {
+  std::string out;
+  door::files::append_line(out, date_yymmdd);
+  door::files::append_line(out, door::int_text(days));
+  return out;
+}
+
+bool parse_maint_file(std::string_view bytes, MaintCounter* counter, std::string* error) {
+  door::files::TextReader reader(bytes);
+  const std::optional<std::int32_t> date = reader.read_number();
+  const std::optional<std::int32_t> days = date ? reader.read_number() : std::nullopt;
+  if (!days) {
+    // The reader stays at the word that is not a number.
+    *error = "line " + std::to_string(reader.line_number());
+    return false;
+  }
+  *counter = {*date, static_cast<std::int16_t>(*days)};
+  return true;
+}
+
 void write_maint_file(door::files::DoorFiles& files, std::int16_t days) {
-  door::files::TextFile file(files);
-  file.assign(kMaintFile);
-  file.create();
-  file.write_line(door::date_yymmdd(files.clock().wall_now()));
-  file.write_line(door::int_text(days));
-  file.close();
+  door::files::write_whole_text_file(
+      files, kMaintFile, format_maint_file(door::date_yymmdd(files.clock().wall_now()), days));
 }
 
 void read_maint_file(Visit& visit) {
   door::DoorServices& door = visit.door;
   door::session::Session& session = visit.session;
   if (!door.files().exists(kMaintFile)) write_maint_file(door.files(), session.config.cycle_days);
-  door::files::TextFile file(door.files());
-  file.assign(kMaintFile);
-  file.open_read();
-  session.maint_date = file.read_number();
-  session.days_to_new_games = file.read_number16();
-  file.close();
+  MaintCounter counter;
+  std::string error;
+  if (!parse_maint_file(door::files::read_whole_file(door.files(), kMaintFile), &counter, &error)) {
+    door.files().fatal("Invalid number in " + error + " of file " + kMaintFile);
+  }
+  session.maint_date = counter.date;
+  session.days_to_new_games = counter.days;
 }
 
 }  // namespace pool::maintenance
