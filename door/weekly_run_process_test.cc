@@ -461,6 +461,29 @@ TEST_F(WeeklyRunProcessTest, RTellsThatPickingIsStillOpenAndMayGoBack) {
   EXPECT_EQ(after.current_week, 1);
 }
 
+// pool.vpm with a record the door could not have written (a negative cash,
+// left by a hand edit): the sysop's run names it on the screen and in
+// $door.err, and runs the week on it as it stands.
+TEST_F(WeeklyRunProcessTest, TheRunNamesARecordWithFiguresTheDoorNeverWrites) {
+  std::string pool = read_file("pool.vpm");
+  players::PlayerRecord hand_edited = record_of("TEST CALLER");
+  hand_edited.cash = -50;
+  pool.replace(players::kRecordSize, players::kRecordSize, players::encode_record(hand_edited));
+  write_file("pool.vpm", pool);
+  DoorProcess sysop = start_sysop();
+  ASSERT_TRUE(sysop.reach_menu());
+  run_the_week(sysop);
+  ASSERT_TRUE(
+      sysop.see("figures the door never writes, scored as it stands: TEST CALLER (cash -50)"));
+  finish_the_run(sysop);
+  ASSERT_TRUE(sysop.quit(kClosingText));
+  EXPECT_THAT(read_file("$door.err"),
+              HasSubstr("pool.vpm: 1 player record holds figures the door never writes, scored as "
+                        "it stands: TEST CALLER (cash -50)"));
+  EXPECT_EQ(record_of("TEST CALLER").weeks_scored, 1);
+  EXPECT_EQ(record_of("TEST CALLER").cash, -50 + 190);
+}
+
 // A home score above the total at R: refused on the sysop's screen and
 // both figures asked again; the figures then typed are the ones kept.
 TEST_F(WeeklyRunProcessTest, RRefusesAHomeScoreAboveTheTotal) {

@@ -78,7 +78,8 @@ void check_teams_of_week(PoolState& state) {
 void check_run_can_start(PoolState& state, RunProgress& progress) {
   door::files::DoorFiles& files = state.files;
   check_teams_of_week(state);
-  const players::PlayerFileCheck check = players::check_player_files(files, team_names(files));
+  const players::PlayerFileCheck check =
+      players::check_player_files(files, team_names(files), {}, /*figures=*/true);
   if (const RunSpace space = run_space(files); !space.enough()) {
     files.fatal("Not enough free disk space: " + describe_run_space(space));
   }
@@ -96,6 +97,15 @@ void check_run_can_start(PoolState& state, RunProgress& progress) {
                    (check.off_roster.size() == 1 ? " is" : "s are") + " not on " +
                    players::kRosterFile +
                    " and not scored: " + players::listed_names(check.off_roster));
+  }
+  if (!check.unwritten.empty()) {
+    const bool one = check.unwritten.size() == 1;
+    tell_sysop(state, progress,
+               std::string(players::kPlayerFile) + ": " + std::to_string(check.unwritten.size()) +
+                   " player record" + (one ? " holds" : "s hold") +
+                   " figures the door never writes, scored as " +
+                   (one ? "it stands" : "they stand") + ": " +
+                   players::listed_names(check.unwritten));
   }
 }
 

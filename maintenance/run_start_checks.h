@@ -3,7 +3,8 @@
 // and pool.vpm are not damaged (no player would be re-enrolled fresh or left
 // out of the scoring), teams.vpm holds this week's games, and the disk has
 // room for what the run writes. Reports what the sysop should know: the
-// roster name enrolled as new, the player records not on the roster.
+// roster name enrolled as new, the player records not on the roster, the
+// player records holding figures the door never writes.
 
 #include <cstdint>
 #include <string>
@@ -39,8 +40,10 @@ std::string describe_run_space(const RunSpace& space);
 void check_teams_of_week(PoolState& state);
 
 // Every check above, at the start of the run (fatal on damage or too little
-// space, nothing written). Names the roster name that will be enrolled and
-// the player records off the roster in "$door.err" and on the console, and
+// space, nothing written). Names the roster name that will be enrolled, the
+// player records off the roster and the player records holding figures the
+// door never writes (players/unwritten_figures.h) in "$door.err" and on the
+// console, and
 // to the caller too (through progress, the run's screen) when the caller is
 // the sysop running the week by hand.
 void check_run_can_start(PoolState& state, RunProgress& progress);

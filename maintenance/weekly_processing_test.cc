@@ -1131,6 +1131,29 @@ TEST_F(WeeklyRunTest, TheRosterNameEnrolledByTheRunIsNamedInTheErrorLog) {
   EXPECT_THAT(console.str(), HasSubstr("users.vpm names ZED"));
 }
 
+// Records holding figures the door never writes (cash below 0, a pick that
+// is no pick) are named in the error log and on the sysop's screen, and
+// the week is run on them as they stand; a team's record is never named.
+TEST_F(WeeklyRunTest, FiguresTheDoorNeverWritesAreNamedAndScoredAsTheyStand) {
+  std::vector<PlayerRecord> players = week_two_players();
+  players[1].cash = -50;      // BOB
+  players[2].picks[1] = "X";  // CAT, game B
+  std::string pool;
+  for (const PlayerRecord& record : players) pool += players::encode_record(record);
+  write_file("pool.vpm", pool);
+  run_week_from_the_menu();
+  const std::string report =
+      "pool.vpm: 2 player records hold figures the door never writes, scored as they stand: "
+      "BOB (cash -50), CAT (pick X on game B)";
+  EXPECT_THAT(read_file("$door.err"), HasSubstr(report));
+  EXPECT_THAT(plain_text(caller.output()), HasSubstr(report));
+  EXPECT_EQ(session.config.current_week, 3);
+  const std::vector<PlayerRecord> records = records_on_file();
+  EXPECT_EQ(records[1].cash, -50);       // BOB lost both wagers
+  EXPECT_EQ(records[2].week_points, 2);  // CAT: the X on game B is no correct pick
+  EXPECT_EQ(records[2].last_picks[1], "X");
+}
+
 TEST_F(WeeklyRunTest, TooLittleRoomForWhatTheRunWritesRefusesR) {
   // Five players and eleven records: the run needs the floor, 50000 bytes.
   // With 300 players it needs their records and bulletin lines on top.

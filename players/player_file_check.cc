@@ -11,6 +11,7 @@
 #include "players/player_record.h"
 #include "players/player_store.h"
 #include "players/roster.h"
+#include "players/unwritten_figures.h"
 
 namespace pool::players {
 
@@ -177,9 +178,10 @@ class RecordWalk {
  public:
   // keys: the roster's names as stored (each cut to 25).
   RecordWalk(std::vector<std::string_view> keys, const std::vector<std::string>& team_names,
-             std::size_t whole, std::string_view look_for = {})
+             std::size_t whole, std::string_view look_for = {}, bool figures = false)
       : whole_(whole),
         look_for_(look_for),
+        figures_(figures),
         keys_(std::move(keys)),
         key_matched_(keys_.size(), false) {
     for (const std::string& team : team_names) teams_.insert(upper(stored_form(team)));
@@ -196,6 +198,11 @@ class RecordWalk {
     const std::string_view name =
         record.substr(layout::name + 1, static_cast<unsigned char>(record[layout::name]));
     if (name == "*") return true;
+    if (figures_) {
+      if (auto figure = unwritten_figure(record); figure && !teams_.contains(upper(name))) {
+        check.unwritten.push_back(std::string(name) + " (" + *figure + ")");
+      }
+    }
     if (!look_for_.empty() && !check.looked_for_at && name == look_for_) {
       check.looked_for_at = static_cast<std::int32_t>(number);
     }
@@ -268,6 +275,7 @@ class RecordWalk {
 
   std::size_t whole_;
   std::string_view look_for_;
+  bool figures_ = false;
   std::size_t records_ = 0;
   std::vector<std::string_view> keys_;  // the roster's names as stored
   std::vector<bool> key_matched_;
@@ -312,7 +320,7 @@ PlayerFileCheck check_player_file(const std::optional<std::string>& pool_bytes,
 
 PlayerFileCheck check_player_files(door::files::DoorFiles& files,
                                    const std::vector<std::string>& team_names,
-                                   std::string_view look_for) {
+                                   std::string_view look_for, bool figures) {
   door::files::FileLock consistent = files.lock_shared();
   std::string roster_bytes;
   if (files.exists(kRosterFile)) roster_bytes = door::files::read_whole_file(files, kRosterFile);
@@ -334,7 +342,7 @@ PlayerFileCheck check_player_files(door::files::DoorFiles& files,
   const std::int64_t size = fd ? system.size(fd.get()) : 0;
   const std::size_t whole = size > 0 ? static_cast<std::size_t>(size) / kRecordSize : 0;
   if ((check.damage = empty_file_damage(missing, keys.size(), whole))) files.fatal(*check.damage);
-  RecordWalk walk(std::move(keys), team_names, whole, look_for);
+  RecordWalk walk(std::move(keys), team_names, whole, look_for, figures);
   std::string chunk;
   auto read = [&](std::size_t offset, std::size_t bytes) {
     chunk.clear();

@@ -46,6 +46,10 @@ struct PlayerFileCheck {
   bool looked = false;
   std::optional<std::int32_t> looked_for_at;
   bool looked_for_on_roster = false;  // a roster line holds it
+  // When asked for: the player records holding a figure the door never
+  // writes (unwritten_figure), each as "NAME (what)", in file order; kept
+  // and scored as they stand.
+  std::vector<std::string> unwritten;
 };
 
 // pool.vpm's bytes against the roster's names (each cut to 25, as stored).
@@ -67,8 +71,9 @@ std::string listed_names(const std::vector<std::string>& names);
 // (the fatal error path, nothing written) on damage to either.
 // look_for (not empty): a name (as stored) whose record the walk notes,
 // so that the visit need not scan the file for it again.
+// figures: unwritten is filled in too.
 PlayerFileCheck check_player_files(door::files::DoorFiles& files,
                                    const std::vector<std::string>& team_names = {},
-                                   std::string_view look_for = {});
+                                   std::string_view look_for = {}, bool figures = false);
 
 }  // namespace pool::players
