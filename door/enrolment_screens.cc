@@ -16,7 +16,7 @@ void EnrolmentScreens::name_missing(std::string_view lookup_name) {
   session::clear_if_ansi(door, visit.session);
 }
 
-void EnrolmentScreens::before_enrolment(std::string_view lookup_name) {
+void EnrolmentScreens::enrolled(std::string_view lookup_name) {
   Visit& visit = visit_;
   DoorServices& door = visit.door;
   session::Session& session = visit.session;

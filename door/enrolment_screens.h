@@ -12,7 +12,7 @@ class EnrolmentScreens final : public players::EnrolmentPrompts {
  public:
   explicit EnrolmentScreens(Visit& visit) : visit_(visit) {}
   void name_missing(std::string_view lookup_name) override;
-  void before_enrolment(std::string_view lookup_name) override;
+  void enrolled(std::string_view lookup_name) override;
   void after_enrolment() override;
 
  private:

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "door/testing/local_door_run_fixture.h"
 #include "door/testing/visit_directory_fixture.h"
 #include "door/visit_flow.h"
+#include "files/door_files.h"
 #include "players/player_record.h"
 #include "testing/child_process.h"
 
@@ -33,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr int kPlayers = 250;  // pool.vpm of 77,000 bytes
 constexpr const char* kFailure = "no file was changed";
@@ -245,6 +248,79 @@ TEST_F(FullDiskTest, WhereTheDiskFillsDuringTheCommitNoFileChanges) {
     file_system.clear();
     ASSERT_EQ(run(keys).first, 0);
     EXPECT_TRUE(same(files_here(), after));
+  }
+}
+
+// A new caller's enrolment on a disk that fills at any write of it: the
+// record in pool.vpm and the name in users.vpm are one change, so both
+// files are as before (and the caller is not handed the $1000) or both
+// hold the new player, once the next start has finished what a commit cut
+// short left. The visit made again with room enrols the caller whole.
+TEST_F(FullDiskTest, AnEnrolmentOnAFullDiskWritesBothFilesOrNeither) {
+  make_door(test_settings());
+  lay_out_week();
+  const Files before = files_here();
+  const auto run = [&] {
+    DoorSettings settings = test_settings("NEW PLAYER");
+    settings.config_file_name = "pool.cnf";
+    settings.console = &console;
+    ScriptedConnection line(&clock);
+    line.keys("\r\r\r\r\r\r\rQ\r\r");
+    int code = 0;
+    {
+      DoorServices services(line, clock, settings, file_system);
+      code = run_door_visit(services);
+    }
+    return std::pair<int, std::string>(code, line.output());
+  };
+  const auto players_files = [] {
+    return std::pair<std::string, std::string>(read_file("pool.vpm"), read_file("users.vpm"));
+  };
+  const auto [enrolled_code, enrolled_screen] = run();
+  ASSERT_EQ(enrolled_code, 0) << enrolled_screen;
+  ASSERT_THAT(enrolled_screen, HasSubstr("Taped to the back of the letter"));
+  const auto enrolled = players_files();
+  const Files after = files_here();
+  lay_down(before);
+  const auto unchanged = players_files();
+  ASSERT_NE(unchanged, enrolled);
+
+  // Each kind of write on each file an enrolment writes (the work files of
+  // the roster and of the commit included, by the part of their names).
+  const FileCall calls[] = {FileCall::open, FileCall::write, FileCall::sync, FileCall::rename,
+                            FileCall::remove};
+  const char* names[] = {"pool.vpm", "users", "pool.jnl"};
+  for (const FileCall call : calls) {
+    for (const char* name : names) {
+      SCOPED_TRACE(::testing::Message() << name << ", call " << static_cast<int>(call));
+      lay_down(before);
+      fs::remove("$door.err");
+      file_system.clear();
+      file_system.fail(call, name, ENOSPC);
+      const auto [code, seen] = run();
+      file_system.clear();
+      {
+        // What the next start finds, finished or undone.
+        std::ostringstream reports_seen;
+        files::ConsoleFileReports reports(reports_seen, file_system, clock, "full disk test");
+        files::DoorFiles next_start(file_system, clock, reports, {1, false});
+        next_start.finish_interrupted_commit();
+      }
+      const auto left = players_files();
+      EXPECT_TRUE(left == unchanged || left == enrolled)
+          << "pool.vpm holds " << left.first.size() / players::kRecordSize << " records, users.vpm "
+          << left.second.size() << " bytes";
+      if (left == unchanged) {
+        EXPECT_EQ(code, 99);
+        EXPECT_THAT(seen, Not(HasSubstr("Taped to the back of the letter")));
+        EXPECT_THAT(read_file("$door.err"), HasSubstr("Unable to"));
+      }
+      // Made again with room: the caller is enrolled whole.
+      const auto [again_code, again_screen] = run();
+      EXPECT_EQ(again_code, 0) << again_screen;
+      EXPECT_EQ(players_files(), enrolled);
+      EXPECT_TRUE(same(files_here(), after));
+    }
   }
 }
 

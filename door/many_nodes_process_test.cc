@@ -239,7 +239,16 @@ TEST_F(ManyNodesTest, DoorKilledAnywhereLosesNoPlayerAndLeavesNoWorkFile) {
     // end of the roster, after callers who came since.
     ASSERT_TRUE(pool_holds_exactly(everyone, false)) << "kill point " << point;
   }
-  EXPECT_FALSE(std::filesystem::exists("$door.err")) << read_file("$door.err");
+  // An enrolment is committed whole: a kill in its commit leaves its files
+  // to the next start, which finishes or undoes them and says so. Nothing
+  // else is logged.
+  const std::string log = read_file("$door.err");
+  for (std::size_t at = 0; at < log.size();) {
+    const std::size_t end = std::min(log.find('\n', at), log.size());
+    EXPECT_NE(log.substr(at, end - at).find("The files of a run cut short were"), std::string::npos)
+        << log.substr(at, end - at);
+    at = end + 1;
+  }
   std::cout << "[ figures  ] " << points << " kill points over a visit of " << visit_us
             << " us; states at the kill:";
   for (const auto& [state, count] : outcomes) std::cout << " [" << state << "] " << count;

@@ -1,5 +1,6 @@
 // The built pooldoor killed (SIGKILL) in the middle of a weekly run, of a
-// season reset and of an Auto-Magic season end with the hall of fame: at
+// season reset, of an Auto-Magic season end with the hall of fame and of a
+// new player's enrolment: at
 // every file operation of the commit and at operations spread over the
 // computation before it, chosen by the file layer's kill point
 // (POOLDOOR_KILL_AT_OPERATION). After each kill the directory, once the
@@ -109,7 +110,22 @@ std::vector<Operation> read_trace(const std::string& path) {
   return operations;
 }
 
-// Every operation of the commits, and spread evenly over the group's
+// The last operation of the visit's first commit (0: none). A visit may
+// commit more groups after it (a new season's reset, then the sysop's
+// enrolment); the first is the one under test.
+long first_commit_end(const std::vector<Operation>& operations) {
+  long end = 0;
+  for (const Operation& operation : operations) {
+    if (operation.phase == "commit") {
+      end = operation.number;
+    } else if (end > 0) {
+      break;
+    }
+  }
+  return end;
+}
+
+// Every operation of the first commit, and spread evenly over its group's
 // computation ("all": every operation of the visit up to the commit's end;
 // what the visit does after it is its own business).
 std::vector<long> kill_points(const std::vector<Operation>& operations) {
@@ -119,11 +135,9 @@ std::vector<long> kill_points(const std::vector<Operation>& operations) {
   std::vector<long> points;
   std::vector<long> staged;
   long first_staged = 0;
-  long last_commit = 0;
+  const long last_commit = first_commit_end(operations);
   for (const Operation& operation : operations) {
-    if (operation.phase == "commit") last_commit = operation.number;
-  }
-  for (const Operation& operation : operations) {
+    if (operation.number > last_commit) break;
     if (operation.phase == "staged") {
       if (first_staged == 0) first_staged = operation.number;
       staged.push_back(operation.number);
@@ -201,6 +215,15 @@ class RunKillTest : public VisitTest {
     lay_out_week_two();
   }
 
+  // The manual week with the sysop not yet enrolled: his visit adds his
+  // record and his roster line.
+  void lay_out_new_player() {
+    lay_out_manual_week();
+    write_file("pool.vpm", read_file("pool.vpm").substr(players::kRecordSize));
+    const std::string users = read_file("users.vpm");
+    write_file("users.vpm", users.substr(users.find("\r\n") + 2));
+  }
+
   // The sample's season as its last run leaves it (week 18, closed) in
   // Auto-Magic mode with the counter run out: the next visit merges the
   // hall of fame and resets the season.
@@ -251,9 +274,9 @@ class RunKillTest : public VisitTest {
     fs::remove(trace);
     ASSERT_FALSE(operations.empty());
     const std::vector<long> points = kill_points(operations);
-    long last_commit = 0, first_staged = 0;
+    const long last_commit = first_commit_end(operations);
+    long first_staged = 0;
     for (const Operation& operation : operations) {
-      if (operation.phase == "commit") last_commit = operation.number;
       if (operation.phase == "staged" && first_staged == 0) first_staged = operation.number;
     }
     ASSERT_GT(last_commit, 0) << "the visit committed nothing";
@@ -351,6 +374,12 @@ TEST_F(RunKillTest, AnAutoMagicWeekKilledAnywhereLeavesTheCounterWithTheWeek) {
   if (::access(kFaketime, R_OK) != 0) GTEST_SKIP() << "faketime is not installed";
   kill_everywhere({"Auto-Magic week", [](RunKillTest& test) { test.lay_out_auto_magic_week(); },
                    std::string(30, '\r') + "Q\r\r", kStoppedClock, true});
+}
+
+TEST_F(RunKillTest, AnEnrolmentKilledAnywhereIsAllBeforeOrAllAfter) {
+  kill_everywhere({"enrolment of a new player",
+                   [](RunKillTest& test) { test.lay_out_new_player(); },
+                   std::string(30, '\r') + "Q\r\r"});
 }
 
 TEST_F(RunKillTest, AnAutoMagicSeasonEndKilledAnywhereIsAllBeforeOrAllAfter) {

@@ -12,10 +12,10 @@ class EnrolmentPrompts {
   virtual ~EnrolmentPrompts() = default;
   // A name that had to be in pool.vpm (the sysop's change of user) is not.
   virtual void name_missing(std::string_view lookup_name) = 0;
-  // A new record is about to be made for lookup_name (the beep,
-  // the new-player letter, "Adding Team"). No lock is held.
-  virtual void before_enrolment(std::string_view lookup_name) = 0;
-  // The record and the roster line are written (the pause after them).
+  // A new record for lookup_name and its roster line are written (the
+  // beep, the new-player letter, "Adding Team").
+  virtual void enrolled(std::string_view lookup_name) = 0;
+  // Then the pause after them.
   virtual void after_enrolment() = 0;
 };
 

@@ -51,25 +51,31 @@ PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_nam
   }
 
   PlayerStore store(files);
-  if (state.prompts) state.prompts->before_enrolment(lookup_name);
   PlayerRecord record = blank_record();
   record.name = std::string(stored_form(lookup_name));
   bool created = false;
   std::int32_t record_no = 0;
   {
-    // The slot is chosen, the record written and then its roster line
-    // added in one hold of the lock, so no node takes the same slot and no
-    // roster name is ever without its record.
+    // The slot is chosen, the record written and its roster line added in
+    // one hold of the lock, so no node takes the same slot, and as one
+    // group of changes: a full disk or a kill leaves both files as they
+    // were or both written, never a record without its roster line.
     door::files::FileLock held = files.lock_exclusive();
+    files.begin_changes();
     record_no = store.enrol(record, &created);
     if (!created) {
       // Another node enrolled the name meanwhile: that record is the one.
       if (std::optional<PlayerRecord> theirs = store.read(record_no)) record = std::move(*theirs);
     }
     add_to_roster(state);
+    files.commit_changes();
   }
   make_current(state, FoundPlayer{std::move(record), record_no});
-  if (state.prompts) state.prompts->after_enrolment();
+  // The letter and its $1000 only once the files hold them.
+  if (state.prompts) {
+    state.prompts->enrolled(lookup_name);
+    state.prompts->after_enrolment();
+  }
   return state.current;
 }
 

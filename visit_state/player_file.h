@@ -35,8 +35,9 @@ PlayerRecord& make_current(PoolState& state, FoundPlayer found);
 
 // Finds lookup_name and enrols it when it is missing (a free "*" record is
 // reused); the record becomes the visit's current record, current_record_no
-// its number, and is returned. A new record is written before its roster
-// line, both under one exclusive lock.
+// its number, and is returned. A new record and its roster line are one
+// change under one exclusive lock, written whole or not at all (a group of
+// changes, DoorFiles::begin_changes); the prompts come once they are.
 //
 // known: what a walk over pool.vpm just made found of the name (the check
 // of the files at the start of a visit): the number of its record, tried
