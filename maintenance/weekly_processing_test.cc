@@ -1066,27 +1066,22 @@ TEST_F(WeeklyRunTest, OneFileForBothBulletinsEndsTheRunAsBefore) {
   EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
 }
 
-TEST_F(WeeklyRunTest, AnEmptyRosterHasNoWinner) {
-  session.config.current_week = 1;
-  write_file("pool.cnf", format_configuration(session.config));
+// A roster emptied while pool.vpm holds its players would leave everyone
+// unscored: the run stops before it writes anything, naming users.vpm.
+TEST_F(WeeklyRunTest, AnEmptyRosterBesidePlayersRecordsStopsTheRun) {
   write_file("users.vpm", "");
-  write_file("WEEK2", read_file("WEEK3"));
-  write_file("weekly.vpm", kWeeklyHeader);
-  write_file("high.vpm", "");
-  write_file("lastweek.vpm", crlf_lines({"BOB", "3"}));
   const std::string pool = read_file("pool.vpm");
-  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("y").line("").line("Q");
-  maintenance_menu(visit());
-  EXPECT_EQ(read_file("lastweek.vpm"), "");
-  EXPECT_EQ(read_file("high.vpm"), "");  // week 1 writes no winner into it
-  EXPECT_EQ(read_file("weekly.vpm"),
-            kWeeklyHeader + crlf_lines({"@X0A" + sp(28) + "NO ONE" + "@X0B" + sp(9) + "1" + "@X0C" +
-                                        sp(9) + "0"}));
-  EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr("WINNER")));
-  EXPECT_EQ(session.config.current_week, 2);
-  // No player record changed; only the teams' records.
-  EXPECT_EQ(read_file("pool.vpm").substr(0, 5 * players::kRecordSize),
-            pool.substr(0, 5 * players::kRecordSize));
+  const std::string config = read_file("pool.cnf");
+  const std::string winners = read_file("weekly.vpm");
+  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("y");
+  EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
+  EXPECT_THAT(read_file("$door.err"),
+              HasSubstr("users.vpm: the file holds no name, but pool.vpm holds 5 player records"));
+  EXPECT_EQ(read_file("pool.vpm"), pool);
+  EXPECT_EQ(read_file("users.vpm"), "");
+  EXPECT_EQ(read_file("pool.cnf"), config);
+  EXPECT_EQ(read_file("weekly.vpm"), winners);
+  EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
 }
 
 TEST_F(WeeklyRunTest, ARosterNameWithoutARecordIsEnrolledAndScoredSilently) {

@@ -178,8 +178,10 @@ class RecordWalk {
  public:
   // keys: the roster's names as stored (each cut to 25).
   RecordWalk(std::vector<std::string_view> keys, const std::vector<std::string>& team_names,
-             std::size_t whole, std::string_view look_for = {}, bool figures = false)
+             std::size_t whole, bool roster_missing, std::string_view look_for = {},
+             bool figures = false)
       : whole_(whole),
+        roster_missing_(roster_missing),
         look_for_(look_for),
         figures_(figures),
         keys_(std::move(keys)),
@@ -218,6 +220,14 @@ class RecordWalk {
 
   // After the last whole record: the torn tail (maybe empty) and the roster.
   void finish(std::string_view tail, PlayerFileCheck& check) {
+    if (keys_.empty()) {
+      // No roster while pool.vpm holds players: a visit would write the
+      // roster afresh with its one name, and the run would score nobody else.
+      const auto players = static_cast<std::size_t>(
+          std::count_if(unmatched_.begin(), unmatched_.end(),
+                        [](const Unmatched& record) { return !record.team; }));
+      if ((check.damage = empty_roster_damage(roster_missing_, players))) return;
+    }
     if (!look_for_.empty()) {
       check.looked_for_on_roster = std::find(keys_.begin(), keys_.end(), look_for_) != keys_.end();
     }
@@ -274,6 +284,7 @@ class RecordWalk {
   }
 
   std::size_t whole_;
+  bool roster_missing_;
   std::string_view look_for_;
   bool figures_ = false;
   std::size_t records_ = 0;
@@ -300,9 +311,18 @@ constexpr std::size_t kCheckRecords = 256;  // records per read of pool.vpm
 
 }  // namespace
 
+std::optional<std::string> empty_roster_damage(bool missing, std::size_t player_records) {
+  if (player_records == 0) return std::nullopt;
+  return std::string(kRosterFile) + ": " +
+         (missing ? "the file is missing" : "the file holds no name") + ", but " + kPlayerFile +
+         " holds " + std::to_string(player_records) +
+         (player_records == 1 ? " player record" : " player records") +
+         " (poolsetup roster rebuilds the roster from them)";
+}
+
 PlayerFileCheck check_player_file(const std::optional<std::string>& pool_bytes,
                                   const std::vector<std::string>& roster,
-                                  const std::vector<std::string>& team_names) {
+                                  const std::vector<std::string>& team_names, bool roster_missing) {
   PlayerFileCheck check;
   const std::string_view bytes = pool_bytes ? std::string_view(*pool_bytes) : std::string_view();
   const std::size_t whole = bytes.size() / kRecordSize;
@@ -310,7 +330,7 @@ PlayerFileCheck check_player_file(const std::optional<std::string>& pool_bytes,
   std::vector<std::string_view> keys;
   keys.reserve(roster.size());
   for (const std::string& name : roster) keys.push_back(stored_form(name));
-  RecordWalk walk(std::move(keys), team_names, whole);
+  RecordWalk walk(std::move(keys), team_names, whole, roster_missing);
   for (std::size_t number = 0; number < whole; ++number) {
     if (!walk.add(bytes.substr(number * kRecordSize, kRecordSize), check)) return check;
   }
@@ -323,7 +343,8 @@ PlayerFileCheck check_player_files(door::files::DoorFiles& files,
                                    std::string_view look_for, bool figures) {
   door::files::FileLock consistent = files.lock_shared();
   std::string roster_bytes;
-  if (files.exists(kRosterFile)) roster_bytes = door::files::read_whole_file(files, kRosterFile);
+  const bool roster_missing = !files.exists(kRosterFile);
+  if (!roster_missing) roster_bytes = door::files::read_whole_file(files, kRosterFile);
   if (auto damage = roster_damage(roster_bytes)) files.fatal(*damage);
   std::vector<std::string_view> keys;  // views of roster_bytes
   door::files::TextReader reader(roster_bytes);
@@ -342,7 +363,7 @@ PlayerFileCheck check_player_files(door::files::DoorFiles& files,
   const std::int64_t size = fd ? system.size(fd.get()) : 0;
   const std::size_t whole = size > 0 ? static_cast<std::size_t>(size) / kRecordSize : 0;
   if ((check.damage = empty_file_damage(missing, keys.size(), whole))) files.fatal(*check.damage);
-  RecordWalk walk(std::move(keys), team_names, whole, look_for, figures);
+  RecordWalk walk(std::move(keys), team_names, whole, roster_missing, look_for, figures);
   std::string chunk;
   auto read = [&](std::size_t offset, std::size_t bytes) {
     chunk.clear();

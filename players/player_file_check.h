@@ -58,11 +58,18 @@ struct PlayerFileCheck {
 // record whose name is on the roster (a kill during the append of a new
 // player's record leaves a torn record of a name not yet on the roster,
 // which the next append writes over); no roster name with a record, or
-// more than one without. Team records (picks position 1 "A", or a name in
-// team_names) are never off the roster.
+// more than one without; a roster without a name (roster_missing: no
+// users.vpm at all) while pool.vpm holds player records. Team records
+// (picks position 1 "A", or a name in team_names) are never off the roster.
 PlayerFileCheck check_player_file(const std::optional<std::string>& pool_bytes,
                                   const std::vector<std::string>& roster,
-                                  const std::vector<std::string>& team_names = {});
+                                  const std::vector<std::string>& team_names = {},
+                                  bool roster_missing = false);
+
+// The damage of a roster without a name (missing: no users.vpm) while
+// pool.vpm holds player_records players; nothing when it holds none (a
+// new season's team records only).
+std::optional<std::string> empty_roster_damage(bool missing, std::size_t player_records);
 
 // "ANN, BOB, CAT", or the first kNamesListed and "and 2 more".
 std::string listed_names(const std::vector<std::string>& names);

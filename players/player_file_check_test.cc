@@ -163,6 +163,41 @@ TEST(PlayerFileCheck, DamageThatWouldReEnrolPlayersStopsTheDoor) {
   }
 }
 
+// The other way round: a roster emptied or deleted while pool.vpm holds
+// players would be written afresh with the next caller's name alone. Team
+// records (marked, or named by teams.all) and free records are no players.
+TEST(PlayerFileCheck, NoRosterWhilePoolVpmHoldsPlayersStopsTheDoor) {
+  PlayerRecord unmarked_team = blank_record();
+  unmarked_team.name = "LIONS";
+  const std::string teams = encode_record(team_record("BEARS")) + encode_record(unmarked_team) +
+                            encode_record(blank_record());  // a free "*" record
+  const struct {
+    const char* name;
+    std::string pool;
+    bool missing;
+    const char* damage;  // "" when sound
+  } cases[] = {
+      {"deleted under three players", pool_bytes({"ANN", "BOB", "CAT"}) + teams, true,
+       "users.vpm: the file is missing, but pool.vpm holds 3 player records"},
+      {"emptied under three players", teams + pool_bytes({"ANN", "BOB", "CAT"}), false,
+       "users.vpm: the file holds no name, but pool.vpm holds 3 player records"},
+      {"deleted under one player", pool_bytes({"ANN"}), true,
+       "users.vpm: the file is missing, but pool.vpm holds 1 player record "},
+      {"a new season's team records only", teams, true, ""},
+      {"team records only, empty roster", teams, false, ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const PlayerFileCheck check = check_player_file(row.pool, {}, {"Lions"}, row.missing);
+    if (row.damage[0] == '\0') {
+      EXPECT_FALSE(check.damage) << *check.damage;
+    } else {
+      ASSERT_TRUE(check.damage);
+      EXPECT_THAT(*check.damage, HasSubstr(row.damage));
+    }
+  }
+}
+
 TEST(PlayerFileCheck, NamesTheRosterNameWithoutARecordAndTheRecordsOffTheRoster) {
   const std::string pool = pool_bytes({"ANN", "GONE", "BOB", "LEFT"}) +
                            encode_record(team_record("BEARS")) + pool_bytes({"*", "Lions"});

@@ -284,6 +284,20 @@ std::vector<Problem> check_league_text(std::string_view bytes) {
   return problems;
 }
 
+namespace {
+
+// The roster's names as the door reads them (each cut to 25).
+std::vector<std::string> roster_names(const std::optional<std::string>& roster_bytes) {
+  std::vector<std::string> roster;
+  if (roster_bytes) {
+    door::files::TextReader reader(*roster_bytes);
+    while (!reader.at_end()) roster.push_back(reader.read_line(players::kNameLength));
+  }
+  return roster;
+}
+
+}  // namespace
+
 std::vector<Problem> check_player_file(std::string_view bytes) {
   std::vector<Problem> problems;
   const std::size_t size = players::kRecordSize;
@@ -297,25 +311,34 @@ std::vector<Problem> check_player_file(std::string_view bytes) {
   return problems;
 }
 
+std::vector<Problem> check_roster(const std::optional<std::string>& roster_bytes,
+                                  const std::optional<std::string>& pool_bytes,
+                                  const std::vector<std::string>& team_names) {
+  const std::string roster_file = players::kRosterFile;
+  const std::string prefix = roster_file + ": ";
+  std::optional<std::string> damage;
+  if (roster_bytes) damage = players::roster_damage(*roster_bytes);
+  if (!damage && pool_bytes && roster_names(roster_bytes).empty()) {
+    // No name at all: the door's check of the records says whether
+    // pool.vpm holds players the roster has lost.
+    const players::PlayerFileCheck check =
+        players::check_player_file(pool_bytes, {}, team_names, !roster_bytes);
+    if (check.damage && check.damage->starts_with(prefix)) damage = check.damage;
+  }
+  if (!damage) return {};
+  std::string text = *damage;
+  if (text.starts_with(prefix)) text.erase(0, prefix.size());
+  return {stops(roster_file, line_named_in(text), text)};
+}
+
 std::vector<Problem> check_players(const std::optional<std::string>& pool_bytes,
                                    const std::optional<std::string>& roster_bytes,
                                    const std::vector<std::string>& team_names) {
-  std::vector<Problem> problems;
   const std::string roster_file = players::kRosterFile;
   // The door's own checks, which stop a visit and the weekly run.
-  if (roster_bytes) {
-    if (const std::optional<std::string> damage = players::roster_damage(*roster_bytes)) {
-      std::string text = *damage;
-      if (text.starts_with(roster_file + ": ")) text.erase(0, roster_file.size() + 2);
-      problems.push_back(stops(roster_file, line_named_in(text), text));
-      return problems;
-    }
-  }
-  std::vector<std::string> roster;
-  if (roster_bytes) {
-    door::files::TextReader reader(*roster_bytes);
-    while (!reader.at_end()) roster.push_back(reader.read_line(players::kNameLength));
-  }
+  std::vector<Problem> problems = check_roster(roster_bytes, pool_bytes, team_names);
+  if (!problems.empty()) return problems;
+  const std::vector<std::string> roster = roster_names(roster_bytes);
   const players::PlayerFileCheck check = players::check_player_file(pool_bytes, roster, team_names);
   if (check.damage) {
     std::string text = *check.damage;

@@ -64,6 +64,12 @@ std::vector<Problem> check_week_text(std::string_view name, std::string_view byt
 std::vector<Problem> check_league_text(std::string_view bytes);
 // pool.vpm's torn tail (a warning: the door counts whole records only).
 std::vector<Problem> check_player_file(std::string_view bytes);
+// users.vpm (nothing when missing) by the door's own checks: damaged bytes,
+// or no name at all while pool.vpm (nothing when missing) holds player
+// records. Each stops the door.
+std::vector<Problem> check_roster(const std::optional<std::string>& roster_bytes,
+                                  const std::optional<std::string>& pool_bytes,
+                                  const std::vector<std::string>& team_names);
 // pool.vpm and users.vpm (each nothing when missing) by the door's own
 // damage checks, which stop a visit and the weekly run; players left off the
 // roster or without a record are warnings. team_names: teams.all's names.

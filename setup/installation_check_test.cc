@@ -263,6 +263,18 @@ std::vector<PlantedFault> faults_of_files() {
          write_file("door/users.vpm", "ANN\r\nBO");
        },
        "users.vpm:2: error: the last line (line 2) is cut short", 1},
+      {"a roster deleted under its players",
+       [] {
+         two_players();
+         fs::remove("door/users.vpm");
+       },
+       "users.vpm: error: the file is missing, but pool.vpm holds 2 player records", 1},
+      {"a roster emptied under its players",
+       [] {
+         two_players();
+         write_file("door/users.vpm", "");
+       },
+       "users.vpm: error: the file holds no name, but pool.vpm holds 2 player records", 1},
       {"a player off the roster",
        [] {
          two_players();

@@ -22,6 +22,7 @@
 #include "session/configuration.h"
 #include "setup/file_set.h"
 #include "setup/installation_check.h"
+#include "setup/roster_commands.h"
 #include "setup/schedule_csv.h"
 #include "setup/setting_keys.h"
 #include "week_files/week_file.h"
@@ -49,6 +50,8 @@ const char* const kUsage =
     "       poolsetup schedule SCHEDULE.csv DIR\n"
     "       poolsetup check [--quiet] [--board BOARD] [--user USER] DIR\n"
     "       poolsetup set DIR KEY VALUE\n"
+    "       poolsetup roster DIR\n"
+    "       poolsetup remove DIR NAME\n"
     "       poolsetup --help | --version\n";
 
 void print_help(std::ostream& out) {
@@ -85,6 +88,15 @@ void print_help(std::ostream& out) {
          "  --config NAME      the configuration's name, if not pool.cnf\n"
          "  --user USER        the board's user, whose writing counts (default: the\n"
          "                     directory's owner when run as root, else you)\n"
+         "\n"
+         "roster DIR     writes users.vpm afresh from pool.vpm's player records, in\n"
+         "               record order, team and free records left out, and says what\n"
+         "               it wrote (for a roster lost or emptied under its players).\n"
+         "\n"
+         "remove DIR NAME    takes a player off: his record in pool.vpm becomes a free\n"
+         "               record (the next new player takes it) and his line leaves\n"
+         "               users.vpm; no other record moves. Refuses a team, and a\n"
+         "               player in the door now.\n"
          "\n"
          "set DIR KEY VALUE   changes one setting, under the lock between nodes:\n";
   for (const SettingKey& key : setting_keys()) {
@@ -590,6 +602,8 @@ int run_poolsetup(const std::string& program, const std::vector<std::string>& ar
     if (command == "schedule") return command_schedule(rest, console);
     if (command == "check") return command_check(rest, console);
     if (command == "set") return command_set(rest, console);
+    if (command == "roster") return command_roster(rest, console);
+    if (command == "remove") return command_remove(rest, console);
   } catch (const door::files::DoorExit&) {
     return kExitRefused;
   }
