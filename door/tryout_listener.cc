@@ -62,7 +62,8 @@ std::optional<int> small_number(const std::string& text, int low, int high) {
   return value;
 }
 
-// "a.b.c.d:PORT" or "[v6]:PORT"; port 0 asks for any free port.
+}  // namespace
+
 bool parse_listen_address(const std::string& where, sockaddr_storage* address, socklen_t* length,
                           bool* loopback) {
   *address = {};
@@ -101,6 +102,8 @@ std::string shown_address(const sockaddr_storage& address) {
   ::inet_ntop(AF_INET, &in4.sin_addr, text, sizeof text);
   return std::string(text) + ":" + std::to_string(ntohs(in4.sin_port));
 }
+
+namespace {
 
 void send_all(int fd, const std::string& text) {
   std::size_t sent = 0;

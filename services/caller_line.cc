@@ -38,8 +38,9 @@ bool parse_port(std::string_view text, in_port_t* port) {
   return true;
 }
 
-// The socket address of "unix:PATH", "a.b.c.d:PORT" or "[v6]:PORT".
-bool parse_address(const std::string& where, sockaddr_storage* address, socklen_t* length) {
+}  // namespace
+
+bool parse_connect_address(const std::string& where, sockaddr_storage* address, socklen_t* length) {
   *address = {};
   if (where.starts_with("unix:")) {
     const std::string path = where.substr(5);
@@ -68,12 +69,14 @@ bool parse_address(const std::string& where, sockaddr_storage* address, socklen_
          parse_port(port, &in4->sin_port);
 }
 
+namespace {
+
 CallerLine connect_to_board(const std::string& where, SocketProtocol protocol) {
   CallerLine line;
   const std::string failed = "Unable to connect to " + where + ": ";
   sockaddr_storage address;
   socklen_t length = 0;
-  if (!parse_address(where, &address, &length)) {
+  if (!parse_connect_address(where, &address, &length)) {
     line.error = failed + "not an address (HOST:PORT or unix:PATH)";
     return line;
   }

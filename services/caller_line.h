@@ -3,6 +3,8 @@
 // a connection the door opens to the board (--connect), a socket named in
 // DOOR32.SYS, or standard input and output.
 
+#include <sys/socket.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,10 @@ namespace pool::door {
 // a relay of plain bytes, and telnet otherwise; a connection the door opened
 // (connected) is raw.
 SocketProtocol socket_protocol(std::string_view setting, std::string_view board, bool connected);
+
+// The socket address of "unix:PATH", "a.b.c.d:PORT" or "[v6]:PORT" (port 1
+// to 65535); false when where is none of these.
+bool parse_connect_address(const std::string& where, sockaddr_storage* address, socklen_t* length);
 
 struct CallerLine {
   std::unique_ptr<Connection> connection;  // nothing: standard input and output
