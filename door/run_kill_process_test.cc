@@ -382,10 +382,14 @@ TEST_F(RunKillTest, AnEnrolmentKilledAnywhereIsAllBeforeOrAllAfter) {
                    std::string(30, '\r') + "Q\r\r"});
 }
 
+// The counter that ran out at the season's end goes with the hall of fame
+// and the new season too.
 TEST_F(RunKillTest, AnAutoMagicSeasonEndKilledAnywhereIsAllBeforeOrAllAfter) {
   kill_everywhere({"season end with the hall of fame",
                    [](RunKillTest& test) { test.lay_out_season_end(); },
-                   std::string(30, '\r') + "Q\r\r"});
+                   std::string(30, '\r') + "Q\r\r",
+                   {},
+                   true});
 }
 
 TEST_F(RunKillTest, ASeasonResetKilledAnywhereIsAllBeforeOrAllAfter) {
