@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PLAY ?= play
 
-.PHONY: all deps build test test-sanitizers fuzz demo bulletins benchmark clean
+.PHONY: all deps build programs test test-sanitizers fuzz demo bulletins benchmark clean
 
 all: build
 
@@ -14,6 +14,12 @@ deps:
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
+
+# The three programs alone, without the tests and benchmarks.
+PROGRAMS = pooldoor poolbull poolsetup
+programs: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target $(PROGRAMS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -35,16 +41,17 @@ FUZZ_SECONDS ?= 5
 fuzz:
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUILD=$(BUILD)-fuzz sh scripts/run-fuzzers.sh
 
-# Lays out a play directory from the sample installation (lock dates set
-# relative to today), says so and, after Enter, starts a local session in
-# this terminal.
-demo: build
+# Builds the three programs, lays out a play directory from the sample
+# installation (week 1 locking next week, as poolsetup new --sample-season
+# lays it out), says so and, after Enter, starts a local session in this
+# terminal.
+demo: programs
 	@sh scripts/start-demo.sh $(abspath $(BUILD))/door/pooldoor $(PLAY)
 
 # The bulletins of the play directory's standings (NOPCB.CNF of the sample
 # names them scores.asc, scores.ans, cash.asc and cash.ans). The program's
 # path is absolute, so PLAY may be any directory.
-bulletins: build
+bulletins: programs
 	@cd $(PLAY) && $(abspath $(BUILD))/bulletins/poolbull
 
 # The weekly run beside its floor on boards of 1,000, 10,000 and 100,000

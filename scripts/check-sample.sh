@@ -243,12 +243,23 @@ printf 'poolbull ran in %s\n' "$(basename "$(pwd)")"
 STUB
 chmod +x "$tmp/stubbuild/bulletins/poolbull"
 build_rel=$(realpath --relative-to="$top" "$tmp/stubbuild")
-if shown=$(env -u MAKEFLAGS -u MAKELEVEL make -s -C "$top" -o build bulletins \
+if shown=$(env -u MAKEFLAGS -u MAKELEVEL make -s -C "$top" -o programs bulletins \
   BUILD="$build_rel" PLAY="$outside" 2>&1); then
   [ "$shown" = "poolbull ran in $(basename "$outside")" ] || fail "make bulletins printed: $shown"
 else
   fail "make bulletins with PLAY outside the checkout failed: $shown"
 fi
+
+# --- make demo builds the three programs, make test everything ----------
+build_step() {
+  env -u MAKEFLAGS -u MAKELEVEL make -n -C "$top" -o deps "$1" 2>&1 | grep 'cmake --build' |
+    sed -e 's/ -j[0-9]*//' -e 's/--build [^ ]*/--build BUILD/'
+}
+demo_build=$(build_step demo)
+[ "$demo_build" = "cmake --build BUILD --target pooldoor poolbull poolsetup" ] ||
+  fail "make demo builds: $demo_build"
+test_build=$(build_step test)
+[ "$test_build" = "cmake --build BUILD" ] || fail "make test builds: $test_build"
 
 # --- the README: the two commands first, then how a command is given -------
 readme=$top/README.md
