@@ -11,8 +11,9 @@
 # under share/pooldoor/sample/ byte for byte. Then the installed poolsetup
 # lays out a door directory from the installed sample (run-pool.sh starting
 # the installed pooldoor), makes the sample season from its CSV schedule,
-# checks it, and a caller plays a visit through run-pool.sh with a
-# DOOR32.SYS. Prints one line per failure and exits 1 when there was any.
+# checks it, lays the sample season out from next week on (new
+# --sample-season: no lock already past), and a caller plays a visit
+# through run-pool.sh with a DOOR32.SYS. Prints one line per failure and exits 1 when there was any.
 set -u
 export LC_ALL=C
 
@@ -104,6 +105,21 @@ else
   done
   # The sample season's locks may be past: warnings, but nothing stops the door.
   "$prefix/bin/poolsetup" check --quiet "$door" || fail "poolsetup check found what stops the door"
+
+  # The installed sample's season laid out from next week on: no lock past.
+  season=$tmp/season
+  if "$prefix/bin/poolsetup" new --sample-season --bbs "Installed BBS" --sysop "Sam Sysop" \
+    "$season" < /dev/null > "$tmp/season.log" 2>&1; then
+    grep -q "the sample season: WEEK1 to WEEK17" "$tmp/season.log" ||
+      fail "new --sample-season said: $(cat "$tmp/season.log")"
+    cmp -s "$sample/WEEK1" "$season/WEEK1" && fail "new --sample-season kept the sample's past dates"
+    "$prefix/bin/poolsetup" check "$season" > "$tmp/season.check" 2>&1 ||
+      fail "poolsetup check on the sample season failed: $(cat "$tmp/season.check")"
+    grep -q "already past" "$tmp/season.check" &&
+      fail "the installed sample season has locks already past: $(grep -m1 'already past' "$tmp/season.check")"
+  else
+    fail "the installed poolsetup new --sample-season failed: $(cat "$tmp/season.log")"
+  fi
 
   # A caller on standard input and output through run-pool.sh.
   node=$tmp/node1

@@ -10,7 +10,8 @@
 # the week files still to come are copied again.
 #
 # Week n locks on a Sunday at 1:00 PM: week 1 on the first Sunday at least
-# three days from today, every later week seven days after the one before.
+# three days from today, every later week seven days after the one before
+# (the dates `poolsetup new --sample-season` gives the sample's season).
 # In a kept pool the next week to load locks on the first Sunday that is at
 # least three days from today and after the current week's lock, and the
 # weeks after it follow at seven days.

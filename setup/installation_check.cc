@@ -17,7 +17,9 @@
 #include "players/player_record.h"
 #include "players/roster.h"
 #include "session/configuration_check.h"
+#include "setup/schedule_check.h"
 #include "setup/schedule_csv.h"
+#include "setup/season_dates.h"
 #include "week_files/teams_file.h"
 #include "week_files/week_file.h"
 #include "week_files/week_file_names.h"
@@ -498,14 +500,15 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
       if (!lock.empty() && valid_stamp(lock)) {
         if (!settings.now_stamp.empty() && lock < settings.now_stamp) {
           problems.push_back(troubles(name, 2,
-                                      "the lock " + lock +
-                                          " is already past: picking locks as soon as "
+                                      "the lock, " + lock_in_words(lock, true) +
+                                          ", is already past: picking locks as soon as "
                                           "the week is loaded"));
         }
         if (!previous_lock.empty() && lock <= previous_lock) {
           problems.push_back(troubles(name, 2,
-                                      "the lock " + lock + " is not after " + previous_name +
-                                          "'s (" + previous_lock + ")"));
+                                      "the lock, " + lock_in_words(lock, true) + ", is not after " +
+                                          previous_name + "'s (" +
+                                          lock_in_words(previous_lock, true) + ")"));
         }
         previous_lock = lock;
         previous_name = name;
@@ -519,6 +522,7 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
         }
       }
     }
+    add(check_schedule_warnings(files, std::max(first_to_come, 1)));
     // This week's games, which the pick sheets read.
     if (config.current_week > 0 && !season_over) {
       if (!files.exists(week_files::kTeamsFile)) {
@@ -541,9 +545,9 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
     if (config.current_week > 0 && !season_over && !auto_magic && config.lock_state == "UNLOCKED" &&
         valid_stamp(config.lock_time) && !settings.now_stamp.empty() &&
         config.lock_time <= settings.now_stamp) {
-      problems.push_back(troubles(
-          settings.config_name, 22,
-          "the lock " + config.lock_time + " is already past: the next visit locks picking"));
+      problems.push_back(troubles(settings.config_name, 22,
+                                  "the lock, " + lock_in_words(config.lock_time, true) +
+                                      ", is already past: the next visit locks picking"));
     }
   }
 

@@ -228,7 +228,7 @@ std::vector<PlantedFault> faults_of_files() {
        [] { set_line("door/WEEK5", 6, "Team 1 Of The Valley"); },
        "WEEK5:6: warning: \"Team 1 Of The Valley\" has more than 13 characters", 0},
       {"a lock already past", [] { set_line("door/WEEK6", 2, "20010113"); },
-       "WEEK6:2: warning: the lock 20010113 is already past", 0},
+       "WEEK6:2: warning: the lock, Wednesday, Jan 1, 2020 at 1:00 PM, is already past", 0},
       {"a lock before the week before",
        [] { set_line("door/WEEK8", 2, lines_of("door/WEEK6").at(1)); },
        "WEEK8:2: warning: the lock", 0},
@@ -329,7 +329,7 @@ std::vector<PlantedFault> faults_of_files() {
          week_three_running();
          set_line("door/pool.cnf", 22, "20010113");
        },
-       "pool.cnf:22: warning: the lock 20010113 is already past", 0},
+       "pool.cnf:22: warning: the lock, Wednesday, Jan 1, 2020 at 1:00 PM, is already past", 0},
   };
 }
 

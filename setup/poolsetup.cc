@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "files/door_exit.h"
 #include "files/door_files.h"
 #include "files/environment_settings.h"
+#include "files/letter_case.h"
 #include "files/text_file.h"
 #include "files/text_reader.h"
 #include "session/configuration.h"
@@ -24,6 +26,8 @@
 #include "setup/installation_check.h"
 #include "setup/roster_commands.h"
 #include "setup/schedule_csv.h"
+#include "setup/season_dates.h"
+#include "setup/season_warnings.h"
 #include "setup/setting_keys.h"
 #include "week_files/week_file.h"
 #include "week_files/week_file_names.h"
@@ -47,7 +51,7 @@ constexpr const char* kSampleFiles[] = {"welcome.ans",  "welcome.ansG", "closing
 
 const char* const kUsage =
     "Usage: poolsetup new [OPTIONS] DIR\n"
-    "       poolsetup schedule SCHEDULE.csv DIR\n"
+    "       poolsetup schedule [--force] SCHEDULE.csv DIR\n"
     "       poolsetup check [--quiet] [--board BOARD] [--user USER] DIR\n"
     "       poolsetup set DIR KEY VALUE\n"
     "       poolsetup roster DIR\n"
@@ -73,13 +77,19 @@ void print_help(std::ostream& out) {
          "                     for another board\n"
          "  --goodbye Y|N      Y: G logs the caller off; N: G is refused\n"
          "  --sample DIR       where the sample installation's display files are\n"
+         "  --sample-season    also the sample's season, laid out from next week on\n"
          "  --pooldoor PATH    the door program run-pool.sh starts\n"
          "\n"
          "schedule SCHEDULE.csv DIR\n"
          "               writes WEEK1 ... WEEKn and teams.all from a CSV schedule with\n"
          "               the header week,visitor,home,lock_date,lock_time[,lock_text]\n"
-         "               (lock_date YYYY-MM-DD, lock_time HH:00). Refuses, naming the\n"
-         "               line, what the door could not play; writes all or nothing.\n"
+         "               (lock_date YYYY-MM-DD, lock_time HH:00, 24-hour clock).\n"
+         "               Refuses, naming every line at fault, what the door could not\n"
+         "               play; writes all or nothing; prints each week's lock and\n"
+         "               warns of likely slips (a team playing once, two names a\n"
+         "               letter or two apart, a lock between midnight and 6 AM).\n"
+         "  --force            writes it even when the season has begun (pool.cnf\n"
+         "                     line 17 above 0); without it, says what would change\n"
          "\n"
          "check DIR      reads every file the door reads and reports FILE:LINE: what\n"
          "               belongs there. Exit code 0 when nothing would stop the door.\n"
@@ -230,15 +240,80 @@ std::string answer(SetupConsole& console, const NewAnswers& answers, const std::
   return line.empty() ? fallback : line;
 }
 
+// Up to so many faults or warnings of a schedule are told one by one.
+constexpr std::size_t kMostLinesTold = 20;
+
+void tell_lines(std::ostream& out, const std::string& file, const std::vector<ScheduleError>& lines,
+                const char* kind) {
+  for (std::size_t i = 0; i < lines.size() && i < kMostLinesTold; ++i) {
+    out << file;
+    if (lines[i].line > 0) out << ":" << lines[i].line;
+    out << ": " << kind << lines[i].message << "\n";
+  }
+  if (lines.size() > kMostLinesTold) {
+    out << file << ": and " << lines.size() - kMostLinesTold << " more\n";
+  }
+}
+
+// The sample installation's season (its schedule.csv) laid out from next
+// week on: its week files and teams.all added to files, and what was laid
+// out in *told.
+bool sample_season_files(const fs::path& sample, door::Clock& clock, SetupConsole& console,
+                         std::vector<NewFile>* files, std::string* told) {
+  const fs::path csv_name = sample / "schedule.csv";
+  std::string csv;
+  {
+    std::ifstream in(csv_name, std::ios::binary);
+    if (!in) {
+      console.err << "poolsetup: the sample installation " << sample.string()
+                  << " has no schedule.csv\n";
+      return false;
+    }
+    csv.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  Season season;
+  std::vector<ScheduleError> errors;
+  if (!parse_schedule(csv, &season, &errors)) {
+    tell_lines(console.err, csv_name.string(), errors, "");
+    return false;
+  }
+  const std::time_t now = clock.wall_now();
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  const std::chrono::year_month_day today{
+      std::chrono::year{local.tm_year + 1900},
+      std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+      std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+  if (!move_season_to_next_week(&season, today)) {
+    console.err << "poolsetup: " << csv_name.string()
+                << ": the sample season cannot be laid out from next week on\n";
+    return false;
+  }
+  std::string teams;
+  for (std::size_t week = 0; week < season.weeks.size(); ++week) {
+    files->push_back({week_files::week_file_name(static_cast<int>(week + 1)),
+                      week_files::format_week_file(season.weeks[week])});
+  }
+  for (const std::string& team : season.teams) door::files::append_line(teams, team);
+  files->push_back({week_files::kLeagueTeamsFile, teams});
+  *told = "the sample season: WEEK1 to WEEK" + std::to_string(season.weeks.size()) +
+          " and teams.all (" + std::to_string(season.teams.size()) + " teams); week 1 locks " +
+          lock_in_words(season.weeks.front().lock_time);
+  return true;
+}
+
 int command_new(const std::string& program, const std::vector<std::string>& args,
                 SetupConsole& console) {
   NewAnswers answers;
   std::string dir;
   const std::vector<std::string> known = {"bbs",     "sysop",  "pool-type", "cycle", "level",
                                           "goodbye", "sample", "pooldoor",  "board"};
+  bool sample_season = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.starts_with("--")) {
+    if (arg == "--sample-season") {
+      sample_season = true;
+    } else if (arg.starts_with("--")) {
       std::string name = arg.substr(2);
       std::string value;
       if (const std::size_t eq = name.find('='); eq != std::string::npos) {
@@ -373,6 +448,11 @@ int command_new(const std::string& program, const std::vector<std::string>& args
                 << "); poolsetup set changes its settings\n";
     return kExitRefused;
   }
+  std::string season_laid_out;
+  if (sample_season &&
+      !sample_season_files(absolute_sample, door_files.clock, console, &files, &season_laid_out)) {
+    return kExitRefused;
+  }
   files.push_back({kConfigFile, door::session::format_configuration(config)});
   files.push_back({kOptionsFile, format_options(options)});
   files.push_back({kDoorScript, door_script(absolute_dir.string(), pooldoor)});
@@ -389,8 +469,12 @@ int command_new(const std::string& program, const std::vector<std::string>& args
     console.out << "poolsetup: pooldoor was not found beside poolsetup; " << kDoorScript
                 << " runs it from the PATH (--pooldoor PATH names it)\n";
   }
-  console.out << "poolsetup: next, the season's games: poolsetup schedule SCHEDULE.csv " << dir
-              << "\n";
+  if (sample_season) {
+    console.out << "poolsetup: " << season_laid_out << "\n";
+  } else {
+    console.out << "poolsetup: next, the season's games: poolsetup schedule SCHEDULE.csv " << dir
+                << "\n";
+  }
   return kExitDone;
 }
 
@@ -409,10 +493,135 @@ std::map<int, std::string> week_files_present(door::files::DoorFiles& files) {
   return weeks;
 }
 
+// The season's warnings at the CSV lines of their games.
+std::vector<ScheduleError> schedule_warnings(const Season& season) {
+  std::vector<ScheduleError> lines;
+  for (const SeasonWarning& warning : season_warnings(season.weeks)) {
+    const std::vector<int>& games = season.game_lines[static_cast<std::size_t>(warning.week - 1)];
+    const int line = games[warning.game < 0 ? 0 : static_cast<std::size_t>(warning.game)];
+    lines.push_back({line, warning.message});
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const ScheduleError& a, const ScheduleError& b) { return a.line < b.line; });
+  return lines;
+}
+
+// What a new season's files do to those of the directory.
+struct SeasonChanges {
+  bool had_season = false;  // week files or teams.all were there before
+  std::vector<std::string> rewritten;
+  std::vector<std::string> added;
+  std::vector<std::string> removed;
+  int unchanged = 0;
+  std::vector<std::string> teams_added;
+  std::vector<std::string> teams_removed;
+};
+
+SeasonChanges season_changes(door::files::DoorFiles& files, const std::vector<NewFile>& weeks,
+                             const std::vector<std::string>& removed,
+                             const std::vector<std::string>& teams) {
+  SeasonChanges changes;
+  const std::map<int, std::string> present = week_files_present(files);
+  changes.had_season = !present.empty() || files.exists(week_files::kLeagueTeamsFile);
+  for (std::size_t week = 0; week < weeks.size(); ++week) {
+    const auto old = present.find(static_cast<int>(week + 1));
+    if (old == present.end()) {
+      changes.added.push_back(weeks[week].name);
+    } else if (door::files::read_whole_file(files, old->second) == weeks[week].bytes) {
+      ++changes.unchanged;
+    } else {
+      changes.rewritten.push_back(weeks[week].name);
+    }
+  }
+  changes.removed = removed;
+  std::vector<std::string> old_teams;
+  if (files.exists(week_files::kLeagueTeamsFile)) {
+    const std::string bytes = door::files::read_whole_file(files, week_files::kLeagueTeamsFile);
+    door::files::TextReader reader(bytes);
+    while (!reader.at_end()) {
+      std::string team = reader.read_line(std::string::npos);
+      if (!team.empty()) old_teams.push_back(std::move(team));
+    }
+  }
+  auto holds = [](const std::vector<std::string>& list, const std::string& name) {
+    return std::any_of(list.begin(), list.end(), [&](const std::string& other) {
+      return door::upper(other) == door::upper(name);
+    });
+  };
+  for (const std::string& team : teams) {
+    if (!holds(old_teams, team)) changes.teams_added.push_back(team);
+  }
+  for (const std::string& team : old_teams) {
+    if (!holds(teams, team)) changes.teams_removed.push_back(team);
+  }
+  return changes;
+}
+
+void tell_changes(std::ostream& out, const std::string& dir, const SeasonChanges& changes,
+                  bool would) {
+  if (!changes.had_season) return;
+  auto names = [](const std::vector<std::string>& list, bool quoted) {
+    std::string text;
+    for (const std::string& name : list) {
+      text += (text.empty() ? "" : " ") + (quoted ? "\"" + name + "\"" : name);
+    }
+    return text;
+  };
+  std::vector<std::string> parts;
+  if (!changes.rewritten.empty()) parts.push_back(names(changes.rewritten, false) + " rewritten");
+  if (!changes.added.empty()) parts.push_back(names(changes.added, false) + " new");
+  if (!changes.removed.empty()) parts.push_back(names(changes.removed, false) + " removed");
+  out << "poolsetup: " << (would ? "what the schedule would change in " : "changed in ") << dir
+      << ": ";
+  if (parts.empty()) {
+    out << "no week file";
+  } else {
+    for (std::size_t i = 0; i < parts.size(); ++i) out << (i ? ", " : "") << parts[i];
+  }
+  out << " (" << changes.unchanged << (changes.unchanged == 1 ? " week file" : " week files")
+      << " as before)\n";
+  out << "poolsetup: teams.all: ";
+  if (changes.teams_added.empty() && changes.teams_removed.empty()) out << "the same teams";
+  if (!changes.teams_added.empty()) out << names(changes.teams_added, true) << " added";
+  if (!changes.teams_added.empty() && !changes.teams_removed.empty()) out << "; ";
+  if (!changes.teams_removed.empty()) out << names(changes.teams_removed, true) << " removed";
+  out << "\n";
+}
+
+// Why a new schedule would pull the games from under the players: the
+// season has begun (a week is loaded and not yet the last one played).
+// "" when it has not.
+std::string season_begun(door::files::DoorFiles& files) {
+  if (!files.exists(kConfigFile)) return "";
+  Configuration config;
+  std::string error;
+  if (!door::session::parse_configuration(door::files::read_whole_file(files, kConfigFile), &config,
+                                          &error)) {
+    return std::string(kConfigFile) + " cannot be read (" + error +
+           "), so whether the season has begun is not known";
+  }
+  if (config.current_week > 0 && config.lock_time != "00000000") {
+    return "the season has begun: week " + std::to_string(config.current_week) +
+           " is being played (" + kConfigFile + " line 17)";
+  }
+  return "";
+}
+
 int command_schedule(const std::vector<std::string>& args, SetupConsole& console) {
-  if (args.size() != 2) return usage_error(console, "schedule takes SCHEDULE.csv and DIR");
-  const std::string& csv_name = args[0];
-  const std::string& dir = args[1];
+  bool force = false;
+  std::vector<std::string> names;
+  for (const std::string& arg : args) {
+    if (arg == "--force") {
+      force = true;
+    } else if (arg.size() > 1 && arg.starts_with("-")) {
+      return usage_error(console, "schedule has no option " + arg);
+    } else {
+      names.push_back(arg);
+    }
+  }
+  if (names.size() != 2) return usage_error(console, "schedule takes SCHEDULE.csv and DIR");
+  const std::string& csv_name = names[0];
+  const std::string& dir = names[1];
   std::string csv;
   {
     std::ifstream in(csv_name, std::ios::binary);
@@ -423,13 +632,13 @@ int command_schedule(const std::vector<std::string>& args, SetupConsole& console
     csv.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   Season season;
-  ScheduleError error;
-  if (!parse_schedule(csv, &season, &error)) {
-    console.err << csv_name;
-    if (error.line > 0) console.err << ":" << error.line;
-    console.err << ": " << error.message << "\npoolsetup: nothing was written\n";
+  std::vector<ScheduleError> errors;
+  if (!parse_schedule(csv, &season, &errors)) {
+    tell_lines(console.err, csv_name, errors, "");
+    console.err << "poolsetup: nothing was written\n";
     return kExitRefused;
   }
+  tell_lines(console.err, csv_name, schedule_warnings(season), "warning: ");
   if (!enter_directory(console, dir)) return kExitRefused;
   DirectoryFiles door_files(console.err);
   std::vector<NewFile> files;
@@ -439,26 +648,33 @@ int command_schedule(const std::vector<std::string>& args, SetupConsole& console
                      week_files::format_week_file(season.weeks[week])});
     games += season.weeks[week].games;
   }
-  std::string teams;
-  for (const std::string& team : season.teams) door::files::append_line(teams, team);
-  files.push_back({week_files::kLeagueTeamsFile, teams});
   // Week files of a longer season before would be played after this one's last week.
   std::vector<std::string> removed;
   for (const auto& [week, name] : week_files_present(door_files.files)) {
     if (week > static_cast<int>(season.weeks.size()) || week < 1) removed.push_back(name);
   }
+  const SeasonChanges changes = season_changes(door_files.files, files, removed, season.teams);
+  if (const std::string begun = season_begun(door_files.files); !begun.empty() && !force) {
+    console.err << "poolsetup: " << dir << ": " << begun << "; nothing was written\n";
+    tell_changes(console.err, dir, changes, true);
+    console.err << "poolsetup: schedule --force writes it all the same\n";
+    return kExitRefused;
+  }
+  std::string teams;
+  for (const std::string& team : season.teams) door::files::append_line(teams, team);
+  files.push_back({week_files::kLeagueTeamsFile, teams});
   std::string failure;
   if (!replace_files(door_files.files, door_files.staged, files, removed, &failure)) {
     console.err << "poolsetup: " << failure << "\n";
     return kExitRefused;
   }
   console.out << "poolsetup: " << dir << ": WEEK1 to WEEK" << season.weeks.size() << " (" << games
-              << " games) and teams.all (" << season.teams.size() << " teams) written";
-  if (!removed.empty()) {
-    console.out << "; removed";
-    for (const std::string& name : removed) console.out << " " << name;
+              << " games) and teams.all (" << season.teams.size() << " teams) written\n";
+  for (std::size_t week = 0; week < season.weeks.size(); ++week) {
+    console.out << "poolsetup: week " << week + 1 << " locks "
+                << lock_in_words(season.weeks[week].lock_time) << "\n";
   }
-  console.out << "\n";
+  tell_changes(console.out, dir, changes, false);
   return kExitDone;
 }
 

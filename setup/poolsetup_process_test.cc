@@ -443,7 +443,7 @@ struct CommandLine {
 TEST(PoolsetupCommandLine, HelpVersionAndUsageErrors) {
   TempDir dir;
   const CommandLine lines[] = {
-      {{"--help"}, 0, true, "poolsetup schedule SCHEDULE.csv DIR"},
+      {{"--help"}, 0, true, "poolsetup schedule [--force] SCHEDULE.csv DIR"},
       {{"set", "--help"}, 0, true, "new-season"},
       {{"--version"}, 0, true, "poolsetup 3.0"},
       {{}, 2, false, "Usage: poolsetup new"},

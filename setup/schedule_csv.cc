@@ -10,6 +10,7 @@
 #include "files/digits.h"
 #include "files/letter_case.h"
 #include "services/charset.h"
+#include "setup/season_dates.h"
 
 namespace pool::setup {
 
@@ -175,16 +176,18 @@ bool lock_stamp(std::string_view date, std::string_view time, std::string* stamp
   return true;
 }
 
-bool parse_schedule(std::string_view csv, Season* season, ScheduleError* error) {
+bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleError>* errors) {
+  errors->clear();
+  *season = Season{};
   auto fail = [&](int line, std::string message) {
-    *error = ScheduleError{line, std::move(message)};
-    return false;
+    errors->push_back(ScheduleError{line, std::move(message)});
   };
   if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);  // a spreadsheet's byte order mark
 
   // The header names the columns.
   std::map<std::string, std::size_t> column;
   std::vector<GameLine> games;
+  std::map<int, int> weeks_named;  // week -> the first line naming it, good or not
   int line_number = 0;
   bool header_seen = false;
   std::vector<std::string> fields;
@@ -196,7 +199,9 @@ bool parse_schedule(std::string_view csv, Season* season, ScheduleError* error) 
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (trimmed(line).empty()) continue;
     if (!split_csv_line(line, &fields)) {
-      return fail(line_number, "a quoted field is not closed, or a quote stands inside a field");
+      fail(line_number, "a quoted field is not closed, or a quote stands inside a field");
+      if (!header_seen) return false;
+      continue;
     }
     if (!header_seen) {
       header_seen = true;
@@ -209,11 +214,12 @@ bool parse_schedule(std::string_view csv, Season* season, ScheduleError* error) 
       }
       for (const char* needed : {"WEEK", "VISITOR", "HOME", "LOCK_DATE", "LOCK_TIME"}) {
         if (!column.contains(needed)) {
-          return fail(line_number,
-                      std::string("the header has no column ") + needed +
-                          ": it names week, visitor, home, lock_date, lock_time (and lock_text)");
+          fail(line_number,
+               std::string("the header has no column ") + needed +
+                   ": it names week, visitor, home, lock_date, lock_time (and lock_text)");
         }
       }
+      if (!errors->empty()) return false;
       continue;
     }
     auto field = [&](const char* name) -> std::string {
@@ -221,127 +227,164 @@ bool parse_schedule(std::string_view csv, Season* season, ScheduleError* error) 
       if (found == column.end() || found->second >= fields.size()) return "";
       return fields[found->second];
     };
+    // Every fault of the line is told; a line with one takes no further part.
+    const std::size_t faults_before = errors->size();
     GameLine game;
     game.line = line_number;
     const std::string week = trimmed(field("WEEK"));
     if (!all_digits(week) || week.size() > 3 || digits_value(week) < 1) {
-      return fail(line_number, "the week \"" + week + "\" is not a week number (1 on)");
+      fail(line_number, "the week \"" + week + "\" is not a week number (1 on)");
+    } else {
+      game.week = digits_value(week);
+      weeks_named.try_emplace(game.week, line_number);
     }
-    game.week = digits_value(week);
     for (auto [name, target] : {std::pair{"VISITOR", &game.visitor}, {"HOME", &game.home}}) {
       const std::optional<std::string> team = as_cp437(trimmed(field(name)));
       const std::string shown = trimmed(field(name));
       const std::string role = name == std::string_view("VISITOR") ? "visitor" : "home team";
       if (!team) {
-        return fail(line_number,
-                    "the " + role + " \"" + shown + "\" holds characters that code page 437 lacks");
+        fail(line_number,
+             "the " + role + " \"" + shown + "\" holds characters that code page 437 lacks");
+      } else if (team->empty()) {
+        fail(line_number, "the " + role + " is missing");
+      } else if (cuts_its_line(*team)) {
+        fail(line_number, "the " + role +
+                              " holds a carriage return or Ctrl-Z, which would cut its line in "
+                              "the week file");
+      } else if (team->size() > kMostTeamNameChars) {
+        fail(line_number, "the " + role + " \"" + shown + "\" has " + std::to_string(team->size()) +
+                              " characters; at most " + std::to_string(kMostTeamNameChars) +
+                              " belong there (a longer name splits into two team records)");
+      } else {
+        *target = *team;
       }
-      if (team->empty()) return fail(line_number, "the " + role + " is missing");
-      if (cuts_its_line(*team)) {
-        return fail(line_number, "the " + role +
-                                     " holds a carriage return or Ctrl-Z, which would cut its "
-                                     "line in the week file");
-      }
-      if (team->size() > kMostTeamNameChars) {
-        return fail(line_number, "the " + role + " \"" + shown + "\" has " +
-                                     std::to_string(team->size()) + " characters; at most " +
-                                     std::to_string(kMostTeamNameChars) +
-                                     " belong there (a longer name splits into two team records)");
-      }
-      *target = *team;
     }
-    if (upper(game.visitor) == upper(game.home)) {
-      return fail(line_number, "\"" + game.visitor + "\" plays itself");
+    if (!game.visitor.empty() && upper(game.visitor) == upper(game.home)) {
+      fail(line_number, "\"" + game.visitor + "\" plays itself");
     }
     std::string text_error;
     if (!lock_stamp(trimmed(field("LOCK_DATE")), trimmed(field("LOCK_TIME")), &game.stamp,
                     &game.text, &text_error)) {
-      return fail(line_number, text_error);
+      fail(line_number, text_error);
     }
     const std::string own_text = trimmed(field("LOCK_TEXT"));
     if (!own_text.empty()) {
       const std::optional<std::string> text = as_cp437(own_text);
       if (!text) {
-        return fail(line_number, "the lock text holds characters that code page 437 lacks");
+        fail(line_number, "the lock text holds characters that code page 437 lacks");
+      } else if (cuts_its_line(*text)) {
+        fail(line_number,
+             "the lock text holds a carriage return or Ctrl-Z, which would cut its line in the "
+             "week file");
+      } else {
+        game.text = *text;
       }
-      if (cuts_its_line(*text)) {
-        return fail(line_number,
-                    "the lock text holds a carriage return or Ctrl-Z, which would cut its line "
-                    "in the week file");
-      }
-      game.text = *text;
     }
-    games.push_back(std::move(game));
+    if (errors->size() == faults_before) games.push_back(std::move(game));
   }
-  if (!header_seen) return fail(0, "the schedule is empty: a header line and game lines belong");
-  if (games.empty()) return fail(line_number, "the schedule has a header but no games");
+  if (!header_seen) {
+    fail(0, "the schedule is empty: a header line and game lines belong");
+    return false;
+  }
+  if (weeks_named.empty() && errors->empty()) {
+    fail(line_number, "the schedule has a header but no games");
+    return false;
+  }
+  if (weeks_named.empty()) return false;
 
   // Weeks 1 to the last, each with its games in the order of the file.
-  int last_week = 0;
-  for (const GameLine& game : games) last_week = std::max(last_week, game.week);
+  const int last_week = weeks_named.rbegin()->first;
   std::vector<std::vector<const GameLine*>> by_week(static_cast<std::size_t>(last_week));
   for (const GameLine& game : games) by_week[game.week - 1].push_back(&game);
 
+  // Weeks no line names, each run of them told once, at the first line of
+  // the next week named.
+  for (int week = 1; week <= last_week; ++week) {
+    if (weeks_named.contains(week)) continue;
+    int last_missing = week;
+    while (!weeks_named.contains(last_missing + 1)) ++last_missing;
+    const int next_line = weeks_named.at(last_missing + 1);
+    fail(next_line, (week == last_missing ? "week " + std::to_string(week) + " has no games"
+                                          : "weeks " + std::to_string(week) + " to " +
+                                                std::to_string(last_missing) + " have no games") +
+                        ": every week from 1 to " + std::to_string(last_week) + " needs its games");
+    week = last_missing;
+  }
+
   Season built;
-  std::map<std::string, std::string> spelling;  // upper-cased name -> first spelling
+  std::map<std::string, std::pair<std::string, int>> spelling;  // upper-cased -> first spelling
   const GameLine* previous_lock = nullptr;
+  int previous_week = 0;
   for (int week = 1; week <= last_week; ++week) {
     const std::vector<const GameLine*>& lines = by_week[week - 1];
-    if (lines.empty()) {
-      // Named at the first line of the next week that has games.
-      int next_line = 0;
-      for (int later = week + 1; later <= last_week && next_line == 0; ++later) {
-        if (!by_week[later - 1].empty()) next_line = by_week[later - 1].front()->line;
-      }
-      return fail(next_line, "week " + std::to_string(week) +
-                                 " has no games: every week from 1 to " +
-                                 std::to_string(last_week) + " needs its games");
-    }
     week_files::WeekFile file;
+    std::vector<int> game_lines;
     std::map<std::string, int> playing;  // upper-cased team -> CSV line
     for (const GameLine* game : lines) {
-      if (file.games_teams.size() == kMostGamesInWeek) {
-        return fail(game->line, "week " + std::to_string(week) + " has more than " +
-                                    std::to_string(kMostGamesInWeek) + " games");
+      if (game_lines.size() == kMostGamesInWeek) {
+        fail(game->line, "week " + std::to_string(week) + " has more than " +
+                             std::to_string(kMostGamesInWeek) + " games");
       }
       if (game->stamp != lines.front()->stamp || game->text != lines.front()->text) {
-        return fail(game->line, "week " + std::to_string(week) +
-                                    " locks differently here than on line " +
-                                    std::to_string(lines.front()->line) +
-                                    ": every game of a week has the week's one lock");
+        fail(game->line, "week " + std::to_string(week) + " locks differently here than on line " +
+                             std::to_string(lines.front()->line) +
+                             ": every game of a week has the week's one lock");
       }
       for (const std::string* team : {&game->visitor, &game->home}) {
         const std::string key = upper(*team);
         if (const auto seen = playing.find(key); seen != playing.end()) {
-          return fail(game->line, "\"" + *team + "\" plays twice in week " + std::to_string(week) +
-                                      " (also on line " + std::to_string(seen->second) + ")");
+          fail(game->line, "\"" + *team + "\" plays twice in week " + std::to_string(week) +
+                               " (also on line " + std::to_string(seen->second) + ")");
+        } else {
+          playing[key] = game->line;
         }
-        playing[key] = game->line;
         if (const auto known = spelling.find(key); known == spelling.end()) {
-          spelling[key] = *team;
+          spelling[key] = {*team, game->line};
           built.teams.push_back(*team);
-        } else if (known->second != *team) {
-          return fail(game->line, "\"" + *team + "\" is spelled \"" + known->second +
-                                      "\" elsewhere: one spelling makes one team record");
+        } else if (known->second.first != *team) {
+          fail(game->line, "\"" + *team + "\" is spelled \"" + known->second.first + "\" on line " +
+                               std::to_string(known->second.second) +
+                               ": one spelling makes one team record");
         }
       }
       file.games_teams.push_back({game->visitor, game->home});
+      game_lines.push_back(game->line);
+    }
+    if (lines.empty()) {
+      built.weeks.emplace_back();
+      built.game_lines.emplace_back();
+      continue;
     }
     if (previous_lock && lines.front()->stamp <= previous_lock->stamp) {
-      return fail(lines.front()->line, "week " + std::to_string(week) + " locks at " +
-                                           lines.front()->stamp + ", not after week " +
-                                           std::to_string(week - 1) + " (" + previous_lock->stamp +
-                                           ", line " + std::to_string(previous_lock->line) +
-                                           "): lock dates go up week by week");
+      fail(lines.front()->line,
+           "week " + std::to_string(week) + " locks " + lock_in_words(lines.front()->stamp, true) +
+               ", not after week " + std::to_string(previous_week) + " (" +
+               lock_in_words(previous_lock->stamp, true) + ", line " +
+               std::to_string(previous_lock->line) + "): lock dates go up week by week");
     }
     previous_lock = lines.front();
+    previous_week = week;
     file.games = static_cast<std::int16_t>(file.games_teams.size());
     file.lock_time = lines.front()->stamp;
     file.lock_text = lines.front()->text;
     built.weeks.push_back(std::move(file));
+    built.game_lines.push_back(std::move(game_lines));
+  }
+  if (!errors->empty()) {
+    std::stable_sort(
+        errors->begin(), errors->end(),
+        [](const ScheduleError& a, const ScheduleError& b) { return a.line < b.line; });
+    return false;
   }
   *season = std::move(built);
   return true;
+}
+
+bool parse_schedule(std::string_view csv, Season* season, ScheduleError* error) {
+  std::vector<ScheduleError> errors;
+  if (parse_schedule(csv, season, &errors)) return true;
+  *error = errors.front();
+  return false;
 }
 
 }  // namespace pool::setup

@@ -30,6 +30,8 @@ inline constexpr std::size_t kMostGamesInWeek = 14;
 struct Season {
   std::vector<week_files::WeekFile> weeks;  // weeks[0] is WEEK1
   std::vector<std::string> teams;           // teams.all: first seen first
+  // The CSV line of every game: game_lines[w][g] for game g of weeks[w].
+  std::vector<std::vector<int>> game_lines;
 };
 
 struct ScheduleError {
@@ -37,8 +39,11 @@ struct ScheduleError {
   std::string message;
 };
 
-// Pure. false and *error (the first fault found) when the schedule would
-// not make a season the door can play.
+// Pure. false and *errors (every fault found, in the order of their lines)
+// when the schedule would not make a season the door can play; the season
+// is then left empty.
+bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleError>* errors);
+// The same, with the fault of the first line that has one.
 bool parse_schedule(std::string_view csv, Season* season, ScheduleError* error);
 
 // One CSV line split into fields. false when a quoted field is not closed

@@ -83,6 +83,50 @@ TEST(ScheduleCsv, FourteenGamesFitAWeekAndFifteenDoNot) {
   EXPECT_THAT(error.message, HasSubstr("more than 14 games"));
 }
 
+// A schedule typed with a slip on many lines: every line at fault is told,
+// in the order of the file, and the season is left empty.
+TEST(ScheduleCsv, TellsEveryLineAtFault) {
+  const std::string csv = std::string(kHeader) +
+                          "1,Bayou Gators,Iron Bison,2026-09-13,13:00\n"        // 2
+                          "1,Border Foxes,Steel Pilots,2026-09-31,13:00\n"      // 3
+                          "1,Delta Herons,Bayou Gators,2026-09-13,13:00\n"      // 4
+                          "2,Iron Bison,Orchard Bumblebees,2026-09-20,13:00\n"  // 5
+                          "2,Steel Pilots,Border Foxes,2026-09-20,13:30\n"      // 6
+                          "2,Delta Herons,IRON BISON,2026-09-20,13:00\n"        // 7
+                          "6,Iron Bison,Bayou Gators,2026-09-10,13:00\n"        // 8
+                          "x,Iron Bison,Bayou Gators,2026-10-25,13:00\n"        // 9
+                          "7,,Bayou Gators,10/25/2026,13:00\n";                 // 10
+  Season season;
+  std::vector<ScheduleError> errors;
+  ASSERT_FALSE(parse_schedule(csv, &season, &errors));
+  const std::vector<std::pair<int, std::string>> expected = {
+      {3, "\"2026-09-31\" is not a date of the calendar"},
+      {4, "\"Bayou Gators\" plays twice in week 1 (also on line 2)"},
+      {5, "the home team \"Orchard Bumblebees\" has 18 characters"},
+      {6, "\"13:30\" is not on the hour"},
+      {7, "\"IRON BISON\" is spelled \"Iron Bison\" on line 2"},
+      {8, "weeks 3 to 5 have no games: every week from 1 to 7 needs its games"},
+      {8,
+       "week 6 locks Thursday, Sep 10, 2026 at 1:00 PM, not after week 2 (Sunday, Sep 20, "
+       "2026 at 1:00 PM, line 7)"},
+      {9, "the week \"x\" is not a week number"},
+      {10, "the visitor is missing"},
+      {10, "the lock date \"10/25/2026\" is not a date"},
+  };
+  ASSERT_EQ(errors.size(), expected.size()) << [&] {
+    std::string all;
+    for (const ScheduleError& error : errors) {
+      all += std::to_string(error.line) + ": " + error.message + "\n";
+    }
+    return all;
+  }();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(errors[i].line, expected[i].first) << i;
+    EXPECT_THAT(errors[i].message, HasSubstr(expected[i].second)) << i;
+  }
+  EXPECT_TRUE(season.weeks.empty());
+}
+
 struct Refusal {
   const char* what;
   std::string csv;
@@ -152,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "quoted field is not closed"},
         Refusal{"team spelled two ways",
                 kHeader + kWeek1 + "2,IRON BISON,Steel Pilots,2026-09-20,13:00\n", 3,
-                "spelled \"Iron Bison\" elsewhere"},
+                "spelled \"Iron Bison\" on line 2"},
         Refusal{"character code page 437 lacks",
                 kHeader + std::string("1,Iron \xE2\x82\xAC,Bayou Gators,2026-09-20,13:00\n"), 2,
                 "code page 437 lacks"},
