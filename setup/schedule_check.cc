@@ -27,15 +27,15 @@ std::vector<Problem> schedule_warning_problems(
   std::vector<Problem> problems;
   for (const SeasonWarning& warning : season_warnings(season, first_to_come)) {
     const int line = warning.game < 0 ? 2 : 4 + 2 * warning.game + warning.side;
-    problems.push_back({weeks[static_cast<std::size_t>(warning.week - 1)].first, line, 0,
-                        Severity::troubles, warning.message});
+    problems.push_back({weeks[static_cast<std::size_t>(warning.week - first_to_come)].first, line,
+                        0, Severity::troubles, warning.message});
   }
   return problems;
 }
 
 std::vector<Problem> check_schedule_warnings(door::files::DoorFiles& files, int first_to_come) {
   std::vector<std::pair<std::string, std::string>> weeks;
-  for (int week = 1; week <= kMostWeeksRead; ++week) {
+  for (int week = first_to_come; week <= kMostWeeksRead; ++week) {
     const std::string name = week_files::week_file_name(week);
     if (!files.exists(name)) break;
     weeks.emplace_back(name, door::files::read_whole_file(files, name));

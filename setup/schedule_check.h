@@ -12,13 +12,13 @@
 
 namespace pool::setup {
 
-// Pure. weeks: the name and bytes of WEEK1, WEEK2, ... in order. Locks are
-// looked at from first_to_come on.
+// Pure. weeks: the name and bytes of the week files still to come, in
+// order; the first is week first_to_come.
 std::vector<Problem> schedule_warning_problems(
     const std::vector<std::pair<std::string, std::string>>& weeks, int first_to_come);
 
-// The week files of the current directory from WEEK1 to the first one
-// missing.
+// The week files of the current directory from week first_to_come to the
+// first one missing (the weeks already played are past help).
 std::vector<Problem> check_schedule_warnings(door::files::DoorFiles& files, int first_to_come);
 
 }  // namespace pool::setup

@@ -61,14 +61,14 @@ int letters_apart(const std::string& a, const std::string& b, int limit) {
 }
 
 std::vector<SeasonWarning> season_warnings(const std::vector<week_files::WeekFile>& weeks,
-                                           int first_lock_week) {
+                                           int first_week) {
   std::vector<SeasonWarning> warnings;
   std::map<std::string, TeamSeen> teams;  // upper-cased name -> where and how often
   std::vector<std::string> order;         // upper-cased names, first seen first
   for (std::size_t w = 0; w < weeks.size(); ++w) {
-    const int week = static_cast<int>(w + 1);
+    const int week = first_week + static_cast<int>(w);
     const week_files::WeekFile& file = weeks[w];
-    if (week >= first_lock_week) {
+    {
       const int hour = lock_hour(file.lock_time);
       if (hour >= 0 && hour < 6) {
         warnings.push_back(

@@ -15,17 +15,16 @@
 namespace pool::setup {
 
 struct SeasonWarning {
-  int week = 0;   // 1-based week of the season
+  int week = 0;   // the week of the season (first_week on)
   int game = -1;  // 0-based game of that week; -1: the week's lock
   int side = 0;   // 0 the visitor, 1 the home team
   std::string message;
 };
 
-// Pure. weeks[0] is week 1. Locks are looked at from first_lock_week on
-// (the weeks already played are past help); team names over the whole
-// season.
+// Pure. weeks[0] is week first_week, the others follow it (a door
+// directory's weeks still to come; the weeks already played are past help).
 std::vector<SeasonWarning> season_warnings(const std::vector<week_files::WeekFile>& weeks,
-                                           int first_lock_week = 1);
+                                           int first_week = 1);
 
 // Edits (a letter put in, left out or changed) that turn one upper-cased
 // name into the other, counted up to limit + 1.

@@ -93,13 +93,17 @@ TEST(SeasonWarnings, EachSlipIsToldWhereItStands) {
   }
 }
 
-TEST(SeasonWarnings, LocksOfWeeksPlayedAreLeftAlone) {
+TEST(SeasonWarnings, WeeksAreNumberedFromTheFirstGiven) {
   Season season = four_teams(3);
-  for (week_files::WeekFile& week : season.weeks)
-    week.lock_time = week.lock_time.substr(0, 6) + "01";
-  const std::vector<SeasonWarning> warnings = season_warnings(season.weeks, 3);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0].week, 3);
+  season.weeks[1].lock_time = season.weeks[1].lock_time.substr(0, 6) + "03";
+  season.weeks[2].games_teams[0].visitor = "Higlanders";
+  const std::vector<SeasonWarning> warnings = season_warnings(season.weeks, 5);
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0].week, 6);
+  EXPECT_THAT(warnings[0].message, HasSubstr("week 6 locks Sunday, Sep 20 at 3:00 AM"));
+  EXPECT_EQ(warnings[1].week, 7);
+  EXPECT_THAT(warnings[1].message, HasSubstr("\"Higlanders\" plays only once"));
+  EXPECT_THAT(warnings[2].message, HasSubstr("(2 games, first in week 5)"));
 }
 
 TEST(SeasonWarnings, NoneForTheSampleSeasonOrNumberedTeamsOrAFirstWeek) {
