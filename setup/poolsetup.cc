@@ -574,12 +574,12 @@ void tell_changes(std::ostream& out, const std::string& dir, const SeasonChanges
   out << "poolsetup: " << (would ? "what the schedule would change in " : "changed in ") << dir
       << ": ";
   if (parts.empty()) {
-    out << "no week file";
+    out << "every week file as it was\n";
   } else {
     for (std::size_t i = 0; i < parts.size(); ++i) out << (i ? ", " : "") << parts[i];
+    out << " (" << changes.unchanged << (changes.unchanged == 1 ? " week file" : " week files")
+        << " as they were)\n";
   }
-  out << " (" << changes.unchanged << (changes.unchanged == 1 ? " week file" : " week files")
-      << " as before)\n";
   out << "poolsetup: teams.all: ";
   if (changes.teams_added.empty() && changes.teams_removed.empty()) out << "the same teams";
   if (!changes.teams_added.empty()) out << names(changes.teams_added, true) << " added";

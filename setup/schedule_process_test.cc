@@ -170,7 +170,7 @@ TEST(PoolsetupSchedule, ASeasonBegunIsLeftAloneUnlessForced) {
     const std::string teams = read_file("door/teams.all");
     const testing::ProgramRun run = poolsetup({"schedule", "changed.csv", "door"});
     const std::string changes =
-        "WEEK5 rewritten, WEEK17 removed (15 week files as before)\n"
+        "WEEK5 rewritten, WEEK17 removed (15 week files as they were)\n"
         "poolsetup: teams.all: \"Bayuo Gators\" added\n";
     if (!c.refused) {
       EXPECT_TRUE(exited_with(run.end, 0)) << run.err;
