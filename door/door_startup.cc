@@ -161,6 +161,7 @@ DoorSettings door_settings(const std::vector<std::string>& args) {
   settings.delays = files::delays_setting();
   settings.idle_minutes = number_setting("POOLDOOR_IDLE_MINUTES", 5, 1, 1440);
   settings.retry_count = files::retry_count_setting();
+  settings.backups_kept = files::undo_runs_setting();
   const std::string closing_enter = lower(environment_text("POOLDOOR_CLOSING_ENTER"));
   settings.closing_enter = closing_enter == "on" || closing_enter == "yes" || closing_enter == "1";
   const std::string charset = lower(environment_text("POOLDOOR_CHARSET"));

@@ -22,6 +22,7 @@
 
 #include "door/testing/visit_directory_fixture.h"
 #include "door/visit_flow.h"
+#include "files/run_backup.h"
 #include "maintenance/automatic_cycle.h"
 #include "maintenance/testing/week_one_fixture.h"
 #include "players/player_store.h"
@@ -34,13 +35,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files of the directory after one step: name -> bytes.
+// The files of the directory after one step: name -> bytes. The run log
+// and the backups for an undo carry the date of each run and have tests of
+// their own; the rest is compared byte for byte.
 using Snapshot = std::map<std::string, std::string>;
 
 Snapshot snapshot_of_directory() {
   Snapshot files;
   for (const std::string& name : directory_entries()) {
     if (name == files::kLockFile || !fs::is_regular_file(name)) continue;
+    if (name == files::kRunLogFile || files::backup_number(name) > 0) continue;
     files[name] = read_file(name);
   }
   return files;

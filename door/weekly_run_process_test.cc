@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +20,11 @@
 #include <vector>
 
 #include "door/testing/visit_directory_fixture.h"
+#include "files/run_backup.h"
+#include "files/staged_file_system.h"
 #include "players/player_record.h"
 #include "session/configuration.h"
+#include "setup/testing/program_run_fixture.h"
 #include "testing/child_process.h"
 #include "testing/door_process.h"
 
@@ -540,5 +544,186 @@ TEST_F(WeeklyRunProcessTest, AHangUpDuringRLeavesNoResultsBehind) {
   EXPECT_EQ(after.current_week, 1);
 }
 
+// The undo of a run, as the sysop drives it: the built door runs the week,
+// the built poolsetup puts it back.
+
+// The files that make the pool's state: the run log, the backups, the lock
+// and the logs aside.
+std::map<std::string, std::string> pool_state_files() {
+  std::map<std::string, std::string> state;
+  for (const std::string& name : directory_entries()) {
+    if (name == files::kLockFile || name == files::kRunLogFile || name[0] == '$' ||
+        files::backup_number(name) > 0 || !std::filesystem::is_regular_file(name)) {
+      continue;
+    }
+    state[name] = read_file(name);
+  }
+  return state;
+}
+
+// The names of the files that differ between the two (an empty list when
+// they are the same), for failures that name files instead of printing them.
+std::vector<std::string> differing(const std::map<std::string, std::string>& now,
+                                   const std::map<std::string, std::string>& expected) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : now) {
+    const auto found = expected.find(name);
+    if (found == expected.end() || found->second != bytes) names.push_back(name);
+  }
+  for (const auto& [name, bytes] : expected) {
+    if (!now.contains(name)) names.push_back(name + " (missing)");
+  }
+  return names;
+}
+
+// Every regular file of the directory, to lay it out again.
+std::map<std::string, std::string> every_file() {
+  std::map<std::string, std::string> all;
+  for (const std::string& name : directory_entries()) {
+    if (std::filesystem::is_regular_file(name)) all[name] = read_file(name);
+  }
+  return all;
+}
+
+void lay_out_again(const std::map<std::string, std::string>& all) {
+  for (const std::string& name : directory_entries()) {
+    if (std::filesystem::is_regular_file(name) && !all.contains(name)) {
+      std::filesystem::remove(name);
+    }
+  }
+  for (const auto& [name, bytes] : all) write_file(name, bytes);
+}
+
+setup::testing::ProgramRun poolsetup(std::vector<std::string> args,
+                                     std::vector<std::string> env = {}) {
+  args.insert(args.begin(), POOLSETUP_BINARY);
+  return setup::testing::run_program(args, std::move(env));
+}
+
+class UndoProcessTest : public WeeklyRunProcessTest {
+ protected:
+  // The sysop's R of week 1 through the built door.
+  void run_week_one() {
+    DoorProcess sysop = start_sysop();
+    ASSERT_TRUE(sysop.reach_menu());
+    run_the_week(sysop);
+    finish_the_run(sysop);
+    ASSERT_TRUE(sysop.quit(kClosingText));
+  }
+};
+
+TEST_F(UndoProcessTest, UndoPutsTheRunBackAndTheWeekRunAgainScoresOnce) {
+  const auto before = pool_state_files();
+  ASSERT_NO_FATAL_FAILURE(run_week_one());
+  ASSERT_FALSE(differing(pool_state_files(), before).empty());
+  ASSERT_TRUE(std::filesystem::exists(files::backup_file_name(1)));
+
+  const setup::testing::ProgramRun undo = poolsetup({"undo", "."});
+  ASSERT_TRUE(exited_with(undo.end, 0)) << undo.err;
+  EXPECT_THAT(undo.out, HasSubstr("undone:"));
+  EXPECT_THAT(undo.out, HasSubstr("week 1 run: results H V T, last game 45-21"));
+  EXPECT_EQ(differing(pool_state_files(), before), std::vector<std::string>{})
+      << "every file as before the run";
+  EXPECT_FALSE(std::filesystem::exists(files::backup_file_name(1)));
+
+  // Nothing more to take back; the history names both.
+  const setup::testing::ProgramRun again = poolsetup({"undo", "."});
+  EXPECT_TRUE(exited_with(again.end, 1));
+  EXPECT_THAT(again.err, HasSubstr("nothing to undo"));
+  const setup::testing::ProgramRun history = poolsetup({"history", "."});
+  ASSERT_TRUE(exited_with(history.end, 0));
+  EXPECT_THAT(history.out,
+              HasSubstr("node 1  SAM SYSOP  week 1 run: results H V T, last game "
+                        "45-21; winner SAM SYSOP (3 points); 3 players scored; 16 files"));
+  EXPECT_THAT(history.out, HasSubstr("  undo of: "));
+
+  ASSERT_NO_FATAL_FAILURE(run_week_one());
+  const players::PlayerRecord sam = record_of("SAM SYSOP");
+  EXPECT_EQ(sam.weeks_scored, 1) << "the week scored once";
+  EXPECT_EQ(sam.cash, 900 + 190);
+  EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SAM SYSOP", "3"}));
+}
+
+TEST_F(UndoProcessTest, UndoRefusesAfterAChangeSinceTheRunUnlessToldToDropIt) {
+  const auto before = pool_state_files();
+  ASSERT_NO_FATAL_FAILURE(run_week_one());
+  // A caller's pick for the new week.
+  std::string pool = read_file("pool.vpm");
+  players::PlayerRecord first =
+      *players::decode_record(std::string_view(pool).substr(0, players::kRecordSize));
+  first.picks[0] = "V";
+  pool.replace(0, players::kRecordSize, players::encode_record(first));
+  write_file("pool.vpm", pool);
+  const auto after_pick = pool_state_files();
+
+  const setup::testing::ProgramRun refused = poolsetup({"undo", "."});
+  EXPECT_TRUE(exited_with(refused.end, 1));
+  EXPECT_THAT(refused.err, HasSubstr("pool.vpm: the player records"));
+  EXPECT_THAT(refused.err, HasSubstr("--drop-changes"));
+  EXPECT_EQ(differing(pool_state_files(), after_pick), std::vector<std::string>{})
+      << "a refused undo changed a file";
+
+  const setup::testing::ProgramRun dropped = poolsetup({"undo", "--drop-changes", "."});
+  ASSERT_TRUE(exited_with(dropped.end, 0)) << dropped.err;
+  EXPECT_THAT(dropped.out, HasSubstr("1 changed since, now lost"));
+  EXPECT_EQ(differing(pool_state_files(), before), std::vector<std::string>{});
+}
+
+// A backup that names a file outside the door's directory is refused whole.
+TEST_F(UndoProcessTest, UndoRefusesABackupNamingAFileNoRunWrites) {
+  ASSERT_NO_FATAL_FAILURE(run_week_one());
+  const std::filesystem::path outside = std::filesystem::current_path() / "elsewhere";
+  std::filesystem::create_directory(outside);
+  write_file(outside / "victim.txt", "keep me");
+  files::RunBackup backup;
+  std::string error;
+  ASSERT_TRUE(files::parse_backup(read_file(files::backup_file_name(1)), &backup, &error)) << error;
+  backup.files.push_back({(outside / "victim.txt").string(), std::nullopt, std::nullopt});
+  write_file(files::backup_file_name(1), files::format_backup(backup));
+  const auto planted = every_file();
+  const setup::testing::ProgramRun undo = poolsetup({"undo", "--drop-changes", "."});
+  EXPECT_TRUE(exited_with(undo.end, 1));
+  EXPECT_THAT(undo.err, HasSubstr("which no run of the door writes"));
+  EXPECT_EQ(read_file(outside / "victim.txt"), "keep me");
+  EXPECT_EQ(differing(every_file(), planted), std::vector<std::string>{});
+}
+
+// Killed at every file operation, an undo leaves the run's files or the
+// files before it (a decided commit is completed at the next start); the
+// undo run again then always ends with the files before the run.
+TEST_F(UndoProcessTest, UndoKilledAtAnyFileOperationLeavesOneStateOrTheOther) {
+  const auto before = pool_state_files();
+  ASSERT_NO_FATAL_FAILURE(run_week_one());
+  const auto after = pool_state_files();
+  const auto laid_out = every_file();
+
+  const std::string trace = (std::filesystem::current_path() / "ops.trace").string();
+  ASSERT_TRUE(exited_with(poolsetup({"undo", "."}, {"POOLDOOR_OPERATION_TRACE=" + trace}).end, 0));
+  const std::string traced = read_file(trace);
+  const long operations = static_cast<long>(count_of(traced, "\n"));
+  ASSERT_GT(operations, 10) << traced;
+  std::filesystem::remove(trace);
+
+  for (long n = 1; n <= operations; ++n) {
+    SCOPED_TRACE("killed at operation " + std::to_string(n));
+    lay_out_again(laid_out);
+    const setup::testing::ProgramRun killed =
+        poolsetup({"undo", "."}, {"POOLDOOR_KILL_AT_OPERATION=" + std::to_string(n)});
+    ASSERT_TRUE(killed.end && !killed.end->exited && killed.end->code == SIGKILL);
+    if (!std::filesystem::exists(files::kJournalFile)) {
+      std::map<std::string, std::string> now = pool_state_files();
+      std::erase_if(now, [](const auto& entry) {
+        return entry.first.ends_with(files::kCommitSuffix) ||
+               entry.first.find(".tmp") != std::string::npos;
+      });
+      EXPECT_TRUE(differing(now, before).empty() || differing(now, after).empty())
+          << "a mix of the two: " << ::testing::PrintToString(differing(now, after));
+    }
+    const setup::testing::ProgramRun again = poolsetup({"undo", "."});
+    ASSERT_TRUE(again.end && again.end->exited) << again.err;
+    EXPECT_EQ(differing(pool_state_files(), before), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(files::kJournalFile));
+  }
+}
 }  // namespace
 }  // namespace pool::door::testing

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <limits>
 
 #include "files/door_exit.h"
 #include "files/error_log.h"
+#include "files/run_backup.h"
 
 namespace pool::door::files {
 
@@ -282,11 +284,101 @@ void DoorFiles::begin_changes() {
 void DoorFiles::discard_changes() {
   if (changes_depth_ > 0) ++hold_;
   changes_depth_ = 0;
+  noted_lines_.clear();
+  keep_backups_ = -1;
   staged_.discard();
+}
+
+void DoorFiles::note_change(std::string log_line, int keep_backups) {
+  if (changes_depth_ == 0) return;
+  noted_lines_.push_back(std::move(log_line));
+  keep_backups_ = std::max(keep_backups_, keep_backups);
+}
+
+std::string DoorFiles::staged_bytes(const std::string& name) {
+  std::string bytes;
+  int error = 0;
+  UniqueFd fd = staged_.open(name, O_RDONLY, &error);
+  if (!fd) {
+    if (error == ENOENT) return bytes;
+    report_error(error, name, "open");
+    fatal("Unable to read file " + name);
+  }
+  if (const int read_error = staged_.read_all(fd.get(), &bytes); read_error != 0) {
+    report_error(read_error, name, "read");
+    fatal("Unable to read file " + name);
+  }
+  return bytes;
+}
+
+void DoorFiles::stage_whole(const std::string& name, std::string bytes) {
+  int error = 0;
+  UniqueFd fd = staged_.open(name, O_WRONLY | O_CREAT | O_TRUNC, &error);
+  if (fd) error = staged_.write_all_moved(fd.get(), std::move(bytes));
+  if (error != 0) {
+    report_error(error, name, "write");
+    fatal("Unable to write file " + name);
+  }
+}
+
+void DoorFiles::stage_record_of_changes() {
+  std::string line;
+  for (const std::string& noted : noted_lines_) line += (line.empty() ? "" : "; ") + noted;
+  std::size_t files_changed = 0;
+  for (const auto& changed : staged_.changed_files()) {
+    if (changed.first != kRunLogFile && backup_number(changed.first) == 0) ++files_changed;
+  }
+  line += "; " + std::to_string(files_changed) + " files";
+  const std::time_t now = clock_.wall_now();
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M  ", &local);
+  line = stamp + ("node " + std::to_string(reports_.node()) + "  ") + line;
+
+  std::vector<int> numbers;
+  for (const std::string& name : staged_.list("")) {
+    if (const int number = backup_number(name); number > 0) numbers.push_back(number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  if (keep_backups_ >= 0) {
+    RunBackup backup;
+    backup.label = line;
+    for (const auto& [name, after] : staged_.changed_files()) {
+      if (name == kRunLogFile || backup_number(name) > 0) continue;
+      BackedUpFile file{name, std::nullopt, std::nullopt};
+      int error = 0;
+      UniqueFd fd = staged_.base().open(name, O_RDONLY, &error);
+      if (fd) {
+        std::string before;
+        if (const int read_error = staged_.base().read_all(fd.get(), &before); read_error != 0) {
+          report_error(read_error, name, "read");
+          fatal("Unable to read file " + name);
+        }
+        file.before = std::move(before);
+      }
+      if (*after) file.after_hash = content_hash(**after);
+      backup.files.push_back(std::move(file));
+    }
+    const int next = numbers.empty() ? 1 : numbers.back() + 1;
+    std::size_t kept = numbers.size();
+    if (keep_backups_ > 0) {
+      stage_whole(backup_file_name(next), format_backup(backup));
+      ++kept;
+    }
+    for (std::size_t i = 0; i < numbers.size() && kept > static_cast<std::size_t>(keep_backups_);
+         ++i, --kept) {
+      staged_.remove(backup_file_name(numbers[i]));
+    }
+  }
+  stage_whole(kRunLogFile, staged_bytes(kRunLogFile) + line + "\r\n");
+  noted_lines_.clear();
+  keep_backups_ = -1;
 }
 
 void DoorFiles::commit_changes() {
   if (changes_depth_ == 0 || --changes_depth_ > 0) return;
+  if (!noted_lines_.empty()) stage_record_of_changes();
   ++hold_;  // the group's copies go, the files are replaced
   std::string failed;
   bool decided = false;

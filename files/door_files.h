@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "files/clock.h"
 #include "files/file_system.h"
@@ -47,6 +48,8 @@ class FileReports {
   // A lock could not be had within kLockPatienceMs: the caller is asked to
   // wait (once per wait).
   virtual void waiting_for_files() = 0;
+  // The board's node the program works for (0: none, or the console).
+  virtual int node() const { return 0; }
 };
 
 // The reports of a program without a caller: lines on out, errors logged
@@ -66,6 +69,7 @@ class ConsoleFileReports final : public FileReports {
   [[noreturn]] void fatal(std::string_view error) override;
   void log_error(std::string_view error) override;
   void waiting_for_files() override {}
+  int node() const override { return node_; }
 
  private:
   std::ostream& out_;
@@ -77,8 +81,9 @@ class ConsoleFileReports final : public FileReports {
 };
 
 struct FileSettings {
-  int retry_count = 5;  // attempts of a refused open (RETRY_COUNT)
-  bool delays = true;   // false: the retries do not wait (tests)
+  int retry_count = 5;   // attempts of a refused open (RETRY_COUNT)
+  bool delays = true;    // false: the retries do not wait (tests)
+  int backups_kept = 4;  // backups of the last runs kept for an undo (POOLDOOR_UNDO_RUNS)
 };
 
 // true when no process of that number runs any more (a door that was
@@ -186,6 +191,19 @@ class DoorFiles {
   void commit_changes();
   void discard_changes();
   bool changing() const { return changes_depth_ > 0; }
+  // Inside a group: a change of the pool's state (a weekly run, a season's
+  // reset or end, an undo) that the outermost commit records. The line goes
+  // to the run log (kRunLogFile, after the date and time); with
+  // keep_backups > 0 a backup of every file the group writes or removes
+  // (files/run_backup.h) goes with it, and the oldest backups beyond
+  // keep_backups go; 0 keeps none and removes them all; below 0 (an undo)
+  // leaves the backups as they are. Several notes of one group share one
+  // line and one backup.
+  void note_change(std::string log_line, int keep_backups);
+  // The same with the backups the settings keep (FileSettings::backups_kept).
+  void note_change(std::string log_line) {
+    note_change(std::move(log_line), settings_.backups_kept);
+  }
   // At the start of a visit, before anything is read: completes or undoes
   // what a commit killed half-way left (under the exclusive lock).
   CommitRecovery finish_interrupted_commit();
@@ -198,6 +216,11 @@ class DoorFiles {
   friend class FileLock;
   void acquire(LockKind kind);
   void unlock_one(int generation);
+  // The run log's line and the backup of the noted changes, staged in the
+  // group just before it is committed.
+  void stage_record_of_changes();
+  std::string staged_bytes(const std::string& name);
+  void stage_whole(const std::string& name, std::string bytes);
 
   StagedFileSystem staged_;
   FileSystem& system_;  // staged_, on the file system given
@@ -210,6 +233,8 @@ class DoorFiles {
   std::uint64_t hold_ = 0;
   LockKind held_ = LockKind::shared;
   int changes_depth_ = 0;
+  std::vector<std::string> noted_lines_;
+  int keep_backups_ = -1;
 };
 
 }  // namespace pool::door::files

@@ -29,6 +29,8 @@ int retry_count_setting() {
   return attempts == 0 ? kDefaultRetryCount : attempts;
 }
 
+int undo_runs_setting() { return number_setting("POOLDOOR_UNDO_RUNS", 4, 0, 52); }
+
 bool delays_setting() { return lower(environment_text("POOLDOOR_DELAYS")) != "off"; }
 
 }  // namespace pool::door::files

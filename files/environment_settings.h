@@ -7,6 +7,8 @@
 //                      1000 (more counts as 1000); 5 when it is unset,
 //                      empty, 0 or not a number ("12x", "-3", " 7")
 //   POOLDOOR_DELAYS    "off" in any letter case makes every fixed wait zero
+//   POOLDOOR_UNDO_RUNS=n  the runs whose replaced files are kept for an
+//                      undo: 0 to 52, 4 when unset
 
 #include <string>
 
@@ -25,6 +27,9 @@ int number_setting(const char* name, int fallback, int low, int high);
 
 // RETRY_COUNT as above.
 int retry_count_setting();
+
+// POOLDOOR_UNDO_RUNS as above.
+int undo_runs_setting();
 
 // false when POOLDOOR_DELAYS is "off" in any letter case.
 bool delays_setting();

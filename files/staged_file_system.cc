@@ -419,6 +419,15 @@ int StagedFileSystem::try_lock(int fd, LockKind kind) { return base_.try_lock(fd
 
 int StagedFileSystem::unlock(int fd) { return base_.unlock(fd); }
 
+std::vector<std::pair<std::string, const std::optional<std::string>*>>
+StagedFileSystem::changed_files() const {
+  std::vector<std::pair<std::string, const std::optional<std::string>*>> changed;
+  for (const auto& [path, copy] : copies_) {
+    if (copy.changed && (copy.bytes || copy.on_disk)) changed.emplace_back(path, &copy.bytes);
+  }
+  return changed;
+}
+
 int StagedFileSystem::commit(std::string* failed_name, bool* decided) {
   if (decided) *decided = false;
   if (!staging_) return 0;

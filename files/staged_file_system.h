@@ -35,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "files/file_system.h"
@@ -59,6 +60,10 @@ class StagedFileSystem final : public FileSystem {
   // before the journal leaves every file as it was (*decided false); one
   // after it leaves the journal for finish_interrupted_commit().
   int commit(std::string* failed_name, bool* decided);
+  // The files the group has changed so far, by name, each with the bytes
+  // the commit will leave in it (nothing: the commit removes it). The
+  // pointers stay good until the group ends.
+  std::vector<std::pair<std::string, const std::optional<std::string>*>> changed_files() const;
 
   UniqueFd open(const std::string& path, int flags, int* error) override;
   int read_all(int fd, std::string* out) override;

@@ -2,11 +2,13 @@
 
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
+#include "maintenance/run_log_entry.h"
 #include "maintenance/season_reset.h"
 #include "maintenance/week_run_values.h"
 #include "maintenance/weekly_processing.h"
 #include "services/number_text.h"
 #include "week_files/week_file_names.h"
+#include "week_files/week_file_store.h"
 
 namespace pool::maintenance {
 namespace {
@@ -68,7 +70,12 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
         door::files::FileLock held = files.lock_exclusive();
         if (!another_node_reset_first(visit)) {
           files.begin_changes();
+          const std::string champion =
+              week_files::read_leader(files, week_files::kSeasonLeaderFile).name;
+          const std::string money_leader =
+              week_files::read_leader(files, week_files::kCashLeaderFile).name;
           update_hall_of_fame(visit);
+          files.note_change(season_end_entry(visit, champion, money_leader));
           season_reset(visit);
           files.commit_changes();
         }

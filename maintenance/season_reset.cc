@@ -5,6 +5,7 @@
 #include "files/letter_case.h"
 #include "files/text_file.h"
 #include "maintenance/maint_file.h"
+#include "maintenance/run_log_entry.h"
 #include "maintenance/team_records.h"
 #include "players/player_store.h"
 #include "players/roster.h"
@@ -116,6 +117,7 @@ void season_reset(Visit& visit) {
     config.current_week = door::digits_value16(config.season_start);
     door::session::write_configuration(door.files(), door.config_file_name(), config);
     week_files::write_weekly_header(files);
+    files.note_change(season_reset_entry(visit));
     files.commit_changes();
   }
 

@@ -14,6 +14,7 @@
 #include "maintenance/load_next_week.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/other_node_run.h"
+#include "maintenance/run_log_entry.h"
 #include "maintenance/run_start_checks.h"
 #include "maintenance/score_player_week.h"
 #include "maintenance/view_results.h"
@@ -480,7 +481,9 @@ bool run_weekly_processing(PoolState& state, RunProgress& progress, WeekRunValue
     return false;
   }
   players::EnrolmentPrompts* const prompts = prepare_the_run(state, progress);
+  const std::int16_t week = state.session.config.current_week;
   process_the_week(state, progress, values, draws);
+  files.note_change(week_run_entry(state, week, values));
   files.commit_changes();
   progress.show_line(".");
   progress.show_line("@X0ADoor Lock Disabled");

@@ -31,6 +31,7 @@ struct DoorSettings {
   bool delays = true;               // POOLDOOR_DELAYS=off makes every wait zero
   int idle_minutes = 5;             // keyboard time-out (POOLDOOR_IDLE_MINUTES)
   int retry_count = 5;              // attempts of a refused open (RETRY_COUNT)
+  int backups_kept = 4;             // runs kept for an undo (POOLDOOR_UNDO_RUNS)
   bool closing_enter = false;       // Enter after the closing screen (POOLDOOR_CLOSING_ENTER)
   std::ostream* console = nullptr;  // console reports; nullptr: std::cerr or $console.log
 };
@@ -204,6 +205,7 @@ class DoorServices {
     [[noreturn]] void fatal(std::string_view error) override { door_.fatal_error(error); }
     void log_error(std::string_view error) override { door_.log_error(error); }
     void waiting_for_files() override;
+    int node() const override { return door_.node(); }
 
    private:
     DoorServices& door_;

@@ -25,6 +25,7 @@
 #include "setup/file_set.h"
 #include "setup/installation_check.h"
 #include "setup/roster_commands.h"
+#include "setup/run_undo.h"
 #include "setup/schedule_csv.h"
 #include "setup/season_dates.h"
 #include "setup/season_warnings.h"
@@ -56,6 +57,8 @@ const char* const kUsage =
     "       poolsetup set DIR KEY VALUE\n"
     "       poolsetup roster DIR\n"
     "       poolsetup remove DIR NAME\n"
+    "       poolsetup undo [--drop-changes] DIR\n"
+    "       poolsetup history DIR\n"
     "       poolsetup --help | --version\n";
 
 void print_help(std::ostream& out) {
@@ -107,6 +110,12 @@ void print_help(std::ostream& out) {
          "               record (the next new player takes it) and his line leaves\n"
          "               users.vpm; no other record moves. Refuses a team, and a\n"
          "               player in the door now.\n"
+         "undo DIR       puts back the files the last weekly run, season reset or\n"
+         "               season end replaced (the door keeps the last\n"
+         "               POOLDOOR_UNDO_RUNS of them, 4 unless set). Refuses, naming\n"
+         "               them, when files changed since (picks made for the new week,\n"
+         "               say), unless --drop-changes: what changed since is lost.\n"
+         "history DIR    prints the run log (runs.log) and what undo can take back.\n"
          "\n"
          "set DIR KEY VALUE   changes one setting, under the lock between nodes:\n";
   for (const SettingKey& key : setting_keys()) {
@@ -729,6 +738,38 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
   return kExitDone;
 }
 
+// poolsetup undo [--drop-changes] DIR
+int command_undo(const std::vector<std::string>& args, SetupConsole& console) {
+  bool drop_changes = false;
+  std::string dir;
+  for (const std::string& arg : args) {
+    if (arg == "--drop-changes") {
+      drop_changes = true;
+    } else if (arg.starts_with("--")) {
+      return usage_error(console, "undo has no option " + arg);
+    } else if (dir.empty()) {
+      dir = arg;
+    } else {
+      return usage_error(console, "undo takes one directory");
+    }
+  }
+  if (dir.empty()) return usage_error(console, "undo needs the door's directory");
+  if (!enter_directory(console, dir)) return kExitRefused;
+  DirectoryFiles door_files(console.err);
+  const passwd* user = ::getpwuid(::getuid());
+  const std::string who =
+      std::string("poolsetup (user ") + (user ? user->pw_name : std::to_string(::getuid())) + ")";
+  return undo_last_change(door_files.files, drop_changes, who, console.out, console.err);
+}
+
+// poolsetup history DIR
+int command_history(const std::vector<std::string>& args, SetupConsole& console) {
+  if (args.size() != 1) return usage_error(console, "history takes the door's directory");
+  if (!enter_directory(console, args[0])) return kExitRefused;
+  DirectoryFiles door_files(console.err);
+  return print_history(door_files.files, console.out);
+}
+
 // "YYMMDDHH" of now, local time, as the door stamps a visit.
 std::string now_stamp() {
   const std::time_t now = std::time(nullptr);
@@ -820,6 +861,8 @@ int run_poolsetup(const std::string& program, const std::vector<std::string>& ar
     if (command == "set") return command_set(rest, console);
     if (command == "roster") return command_roster(rest, console);
     if (command == "remove") return command_remove(rest, console);
+    if (command == "undo") return command_undo(rest, console);
+    if (command == "history") return command_history(rest, console);
   } catch (const door::files::DoorExit&) {
     return kExitRefused;
   }
