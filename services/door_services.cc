@@ -36,7 +36,8 @@ DoorServices::DoorServices(Connection& connection, Clock& clock, DoorSettings se
     : connection_(connection),
       clock_(clock),
       settings_(std::move(settings)),
-      files_(file_system, clock, file_reports_, {settings_.retry_count, settings_.delays, settings_.backups_kept}) {
+      files_(file_system, clock, file_reports_,
+             {settings_.retry_count, settings_.delays, settings_.backups_kept}) {
   settings_.caller.minutes_left = std::clamp(settings_.caller.minutes_left, 0, 1440);
   if (settings_.caller.name.size() > 30) settings_.caller.name.resize(30);
   start_ms_ = clock_.monotonic_ms();
