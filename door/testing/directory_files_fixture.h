@@ -7,18 +7,43 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "files/door_files.h"
+#include "files/run_backup.h"
 #include "testing/door_fixture.h"
 
 namespace pool::door::testing {
 
 using Files = std::map<std::string, std::string>;
 
+// The run log's lines and a backup's label begin with the date and time of
+// the change ("2027-01-03 21:46"), and a backup's check covers its label:
+// set aside too.
+inline std::string without_change_stamps(const std::string& name, std::string bytes) {
+  const bool backup = files::backup_number(name) > 0;
+  if (name != files::kRunLogFile && !backup) return bytes;
+  constexpr std::size_t kStampChars = 16;
+  std::size_t at = backup ? bytes.find('\n') : 0;
+  if (backup && at != std::string::npos) ++at;
+  while (at != std::string::npos && at + kStampChars <= bytes.size()) {
+    bytes.replace(at, kStampChars, "(clock)");
+    if (backup) break;
+    at = bytes.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  if (backup) {
+    const std::size_t check = bytes.rfind("CHECK ");
+    if (check != std::string::npos) bytes.replace(check, std::string::npos, "CHECK (clock)\n");
+  }
+  return bytes;
+}
+
 // The configuration's line 23 (the visit's date and hour) and maint.vpm's
 // date depend on when the door ran, not on what it did: they are set
 // aside so runs minutes apart compare byte for byte.
 inline std::string without_the_clock(const std::string& name, std::string bytes) {
+  bytes = without_change_stamps(name, std::move(bytes));
   const auto line_start = [&bytes](int line) {
     std::size_t at = 0;
     for (int n = 1; n < line && at != std::string::npos; ++n) {
