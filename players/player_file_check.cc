@@ -223,9 +223,9 @@ class RecordWalk {
     if (keys_.empty()) {
       // No roster while pool.vpm holds players: a visit would write the
       // roster afresh with its one name, and the run would score nobody else.
-      const auto players = static_cast<std::size_t>(
-          std::count_if(unmatched_.begin(), unmatched_.end(),
-                        [](const Unmatched& record) { return !record.team; }));
+      const auto players = static_cast<std::size_t>(std::count_if(
+          unmatched_.begin(), unmatched_.end(),
+          [](const Unmatched& record) { return !record.team && !record.name.empty(); }));
       if ((check.damage = empty_roster_damage(roster_missing_, players))) return;
     }
     if (!look_for_.empty()) {

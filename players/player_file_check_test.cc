@@ -171,6 +171,9 @@ TEST(PlayerFileCheck, NoRosterWhilePoolVpmHoldsPlayersStopsTheDoor) {
   unmarked_team.name = "LIONS";
   const std::string teams = encode_record(team_record("BEARS")) + encode_record(unmarked_team) +
                             encode_record(blank_record());  // a free "*" record
+  PlayerRecord no_name = blank_record();
+  no_name.name = "";
+  const std::string nameless = encode_record(no_name);
   const struct {
     const char* name;
     std::string pool;
@@ -184,6 +187,7 @@ TEST(PlayerFileCheck, NoRosterWhilePoolVpmHoldsPlayersStopsTheDoor) {
       {"deleted under one player", pool_bytes({"ANN"}), true,
        "users.vpm: the file is missing, but pool.vpm holds 1 player record "},
       {"a new season's team records only", teams, true, ""},
+      {"a record without a name", nameless + teams, true, ""},
       {"team records only, empty roster", teams, false, ""},
   };
   for (const auto& row : cases) {

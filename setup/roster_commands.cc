@@ -65,11 +65,14 @@ int command_roster(const std::vector<std::string>& args, SetupConsole& console) 
   } catch (const door::files::DoorExit&) {
     return kExitRefused;
   }
+  std::string left_out = counted(rebuild.team_records, "team record", "team records");
+  if (rebuild.nameless_records > 0) {
+    left_out += ", " + counted(rebuild.nameless_records, "record", "records") + " without a name";
+  }
+  left_out += " and " + counted(rebuild.free_records, "free record", "free records");
   console.out << "poolsetup: " << dir << ": users.vpm written with "
               << counted(rebuild.names.size(), "name", "names")
-              << " from pool.vpm's player records, in record order ("
-              << counted(rebuild.team_records, "team record", "team records") << " and "
-              << counted(rebuild.free_records, "free record", "free records") << " left out)\n";
+              << " from pool.vpm's player records, in record order (" << left_out << " left out)\n";
   console.out << "  it held " << counted(rebuild.old_names, "name", "names") << " before";
   if (!rebuild.added.empty()) {
     console.out << "; " << rebuild.added.size()

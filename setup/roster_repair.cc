@@ -96,6 +96,8 @@ RosterRebuild rebuild_roster(door::files::DoorFiles& files,
   for (StoredName& record : stored_names(files, team_names)) {
     if (record.name == "*") {
       ++rebuild.free_records;
+    } else if (record.name.empty()) {
+      ++rebuild.nameless_records;  // no caller's name (the door enrols none)
     } else if (record.team) {
       ++rebuild.team_records;
     } else if (written.insert(record.name).second) {

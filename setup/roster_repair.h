@@ -22,11 +22,12 @@
 namespace pool::setup {
 
 struct RosterRebuild {
-  std::vector<std::string> names;  // written, in pool.vpm's record order
-  std::size_t team_records = 0;    // left out
-  std::size_t free_records = 0;    // "*" records, left out
-  std::size_t old_names = 0;       // names the roster held before
-  std::vector<std::string> added;  // written but not on the roster before
+  std::vector<std::string> names;    // written, in pool.vpm's record order
+  std::size_t team_records = 0;      // left out
+  std::size_t free_records = 0;      // "*" records, left out
+  std::size_t nameless_records = 0;  // records with an empty name, left out
+  std::size_t old_names = 0;         // names the roster held before
+  std::vector<std::string> added;    // written but not on the roster before
   // On the roster before but with no record (each would have been enrolled
   // anew with $1000 at his next visit).
   std::vector<std::string> dropped;
@@ -34,10 +35,11 @@ struct RosterRebuild {
 
 // Writes users.vpm afresh: every player record's name in record order (the
 // order the door enrolled them in, but for free records taken again), each
-// name once. Team records (picks position 1 "A", or a name of team_names)
-// and free records are left out. A record the door could not have written
-// is fatal before anything is written; so is a pool.vpm without a player
-// record (nothing to rebuild from: users.vpm stays as it is).
+// name once. Team records (picks position 1 "A", or a name of team_names),
+// free records and records with an empty name are left out. A record the
+// door could not have written is fatal before anything is written; so is a
+// pool.vpm without a player record (nothing to rebuild from: users.vpm
+// stays as it is).
 RosterRebuild rebuild_roster(door::files::DoorFiles& files,
                              const std::vector<std::string>& team_names);
 

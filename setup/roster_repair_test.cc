@@ -131,6 +131,8 @@ TEST_F(RosterRepairTest, RebuildRefusesWithoutPlayersOrOnADamagedRecord) {
       {"only teams and free records",
        record_of("BEARS", 1000, true) + players::encode_record(players::blank_record()),
        "pool.vpm holds no player record to rebuild users.vpm from; nothing was changed"},
+      {"a record without a name", record_of(""),
+       "pool.vpm holds no player record to rebuild users.vpm from"},
       {"a name longer than 25", record_of("ANN") + std::string(1, '\x28') + std::string(307, 'X'),
        "pool.vpm: record 2 of 2 is no record the door writes: the name has a length of 40"},
   };
