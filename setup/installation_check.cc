@@ -1,9 +1,11 @@
 #include "setup/installation_check.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -83,6 +85,42 @@ bool writable_by(const struct stat& info, long uid, long gid) {
   if (static_cast<long>(info.st_gid) == gid) return info.st_mode & S_IWGRP;
   return info.st_mode & S_IWOTH;
 }
+
+// Whether uid may read the file, by its mode.
+bool readable_by(const struct stat& info, long uid, long gid) {
+  if (uid == 0) return true;
+  if (static_cast<long>(info.st_uid) == uid) return info.st_mode & S_IRUSR;
+  if (static_cast<long>(info.st_gid) == gid) return info.st_mode & S_IRGRP;
+  return info.st_mode & S_IROTH;
+}
+
+// A name as a shell takes it.
+std::string shell_word(const std::string& name) {
+  if (!name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                              "0123456789._-/+") == std::string::npos) {
+    return name;
+  }
+  std::string quoted = "'";
+  for (const char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The command that lets user (uid) read and write path, and search it when
+// it is a directory.
+std::string fix_command(const struct stat& info, long uid, const std::string& user,
+                        const std::string& path) {
+  const std::string rights = S_ISDIR(info.st_mode) ? "u+rwx" : "u+rw";
+  std::string chmod = "chmod " + rights + " " + shell_word(path);
+  if (static_cast<long>(info.st_uid) == uid) return chmod;
+  return "chown " + shell_word(user) + " " + shell_word(path) + " && " + chmod;
+}
+
+// The data files the door reads or rewrites besides the configuration, the
+// players, the week files and the bulletins the configuration names.
+constexpr const char* kDataFiles[] = {
+    "options.def",  "teams.vpm", "teams.all",  "results.vpm", "last.vpm",    "points.vpm",
+    "lastweek.vpm", "high.vpm",  "cash.vpm",   "weekly.vpm",  "winners.vpm", "view.vpm",
+    "viewold.vpm",  "maint.vpm", "hofpts.vpm", "hofcash.vpm", "hof.vpm",     "next.vpm"};
 
 void add_problems(std::vector<Problem>& problems, std::vector<Problem> more) {
   problems.insert(problems.end(), std::make_move_iterator(more.begin()),
@@ -377,9 +415,8 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
     problems.insert(problems.end(), std::make_move_iterator(more.begin()),
                     std::make_move_iterator(more.end()));
   };
-  auto read = [&](std::string_view name) { return door::files::read_whole_file(files, name); };
 
-  // Whose writing counts.
+  // Whose reading and writing counts.
   struct stat dir_info {};
   ::stat(".", &dir_info);
   long uid = settings.uid;
@@ -388,28 +425,82 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
     uid = ::geteuid() == 0 ? static_cast<long>(dir_info.st_uid) : static_cast<long>(::geteuid());
     gid = ::geteuid() == 0 ? static_cast<long>(dir_info.st_gid) : static_cast<long>(::getegid());
   }
+  std::string user = settings.user_name;
+  if (user.empty()) {
+    const struct passwd* entry = ::getpwuid(static_cast<uid_t>(uid));
+    user = entry ? entry->pw_name : std::to_string(uid);
+  }
+  const std::string whose = "the board's user " + user + " (uid " + std::to_string(uid) + ")";
+  // The fixes name whole paths: they are typed in another directory.
+  char cwd[4096];
+  const std::string here = ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string(".");
+  auto where = [&here](const std::string& path) {
+    return path.starts_with("/") ? path : here + "/" + path;
+  };
   if (!writable_by(dir_info, uid, gid)) {
     problems.push_back(stops(".", 0,
-                             "the door's directory is not writable: the door creates "
-                             "and renames its files here"));
+                             "the door's directory is not writable by " + whose +
+                                 ": the door creates and renames its files here; " +
+                                 fix_command(dir_info, uid, user, here)));
   }
+
+  // Every file the door reads, as the door's open finds it (in any letter
+  // case, through a link): a directory or a file the board's user cannot
+  // read stops the door where it reads it. Each is reported once and then
+  // left alone, so the check itself never stops on it.
+  enum class Standing { missing, sound, damaged };
+  std::map<std::string, Standing> standings;
+  auto probe = [&](std::string_view name) {
+    const std::string key = upper(name);
+    if (const auto known = standings.find(key); known != standings.end()) return known->second;
+    const std::string path = files.resolve_name(name);
+    struct stat info {};
+    Standing standing = Standing::sound;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+      standing = errno == ENOENT || errno == ENOTDIR || path.empty() ? Standing::missing
+                                                                     : Standing::damaged;
+      if (standing == Standing::damaged) {
+        problems.push_back(
+            stops(path, 0, std::string("cannot be looked at: ") + std::strerror(errno)));
+      }
+    } else if (S_ISDIR(info.st_mode)) {
+      standing = Standing::damaged;
+      problems.push_back(stops(path, 0,
+                               "a directory stands where the door reads and writes this file; "
+                               "the door stops on it"));
+    } else if (!S_ISREG(info.st_mode)) {
+      standing = Standing::damaged;
+      problems.push_back(stops(path, 0, "not a plain file: the door reads and writes a file here"));
+    } else if (!readable_by(info, uid, gid) || ::access(path.c_str(), R_OK) != 0) {
+      standing = Standing::damaged;
+      problems.push_back(stops(path, 0,
+                               whose + " cannot read it, and the door stops on it; " +
+                                   fix_command(info, uid, user, where(path))));
+    }
+    standings[key] = standing;
+    return standing;
+  };
+  auto present = [&](std::string_view name) { return probe(name) == Standing::sound; };
+  auto missing = [&](std::string_view name) { return probe(name) == Standing::missing; };
+  auto read = [&](std::string_view name) { return door::files::read_whole_file(files, name); };
 
   // The configuration and options.def.
   Configuration config;
   bool parsed = false;
-  if (!files.exists(settings.config_name)) {
+  if (missing(settings.config_name)) {
     problems.push_back(
         stops(settings.config_name, 0, "missing: the configuration belongs here (poolsetup new)"));
-  } else {
+  } else if (present(settings.config_name)) {
     add(check_configuration_text(settings.config_name, read(settings.config_name), &config,
                                  &parsed));
   }
-  if (!files.exists(kOptionsFile)) {
+  if (missing(kOptionsFile)) {
     problems.push_back(
         stops(kOptionsFile, 0, "missing: two lines belong here, the sysop level and Y or N"));
-  } else {
+  } else if (present(kOptionsFile)) {
     add(check_options_text(read(kOptionsFile), settings.board));
   }
+  for (const char* name : kDataFiles) probe(name);
 
   std::vector<std::string> league_names;  // teams.all as written, for the team records
   if (parsed) {
@@ -441,6 +532,8 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
                                  "the bulletin \"" + *name +
                                      "\" is in no directory there: the "
                                      "weekly run cannot write it"));
+      } else {
+        probe(*name);
       }
     }
 
@@ -454,14 +547,14 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
       if (upper(start.substr(0, 4)) == "WEEK") start.erase(0, 4);
       first_to_come = auto_magic ? 1 : all_digits(start) ? std::stoi(start.substr(0, 4)) : 1;
       const std::string name = week_files::week_file_name(first_to_come);
-      if (!files.exists(name)) {
+      if (missing(name)) {
         problems.push_back(stops(name, 0,
                                  "missing: the next visit starts the season from it "
                                  "(poolsetup schedule writes the weeks)"));
       }
     } else if (!season_over && !(auto_magic && config.current_week >= kLastAutoMagicWeek)) {
       const std::string name = week_files::week_file_name(first_to_come);
-      if (!files.exists(name)) {
+      if (missing(name)) {
         if (auto_magic) {
           problems.push_back(stops(name, 0,
                                    "missing: the Auto-Magic run of week " +
@@ -476,7 +569,7 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
       }
     }
     std::vector<std::string> league;
-    if (files.exists(week_files::kLeagueTeamsFile)) {
+    if (present(week_files::kLeagueTeamsFile)) {
       const std::string bytes = read(week_files::kLeagueTeamsFile);
       add(check_league_text(bytes));
       for (const std::string& team : lines_of(bytes)) {
@@ -484,7 +577,7 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
         league_names.push_back(team);
         league_names.push_back(upper(team));
       }
-    } else {
+    } else if (missing(week_files::kLeagueTeamsFile)) {
       problems.push_back(troubles(week_files::kLeagueTeamsFile, 0,
                                   "missing: every team of the league belongs here, one a line"));
     }
@@ -493,7 +586,7 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
     const int last_week = auto_magic ? kLastAutoMagicWeek : 999;
     for (int week = std::max(first_to_come, 1); week <= last_week; ++week) {
       const std::string name = week_files::week_file_name(week);
-      if (!files.exists(name)) break;
+      if (!present(name)) break;
       std::vector<std::string> teams;
       std::string lock;
       add(check_week_text(name, read(name), &teams, &lock));
@@ -522,13 +615,25 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
         }
       }
     }
-    add(check_schedule_warnings(files, std::max(first_to_come, 1)));
-    // This week's games, which the pick sheets read.
+    // The schedule's slips over the weeks to come, when this process can
+    // read every one of them (a damaged one is reported above).
+    bool weeks_readable = true;
+    for (int week = std::max(first_to_come, 1); week <= 999; ++week) {
+      const std::string path = files.resolve_name(week_files::week_file_name(week));
+      struct stat info {};
+      if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) break;
+      if (!S_ISREG(info.st_mode) || ::access(path.c_str(), R_OK) != 0) weeks_readable = false;
+      if (!weeks_readable) break;
+    }
+    if (weeks_readable) add(check_schedule_warnings(files, std::max(first_to_come, 1)));
+    // This week's games, which the pick sheets read, and the winners by
+    // week, without which the maintenance menu refuses the run.
     if (config.current_week > 0 && !season_over) {
-      if (!files.exists(week_files::kTeamsFile)) {
+      if (missing(week_files::kTeamsFile)) {
         problems.push_back(stops(week_files::kTeamsFile, 0,
                                  "missing: the pick sheets read this week's games from it"));
-      } else if (config.games_this_week >= 1 && config.games_this_week <= 14) {
+      } else if (present(week_files::kTeamsFile) && config.games_this_week >= 1 &&
+                 config.games_this_week <= 14) {
         if (const std::optional<std::string> damage = week_files::teams_file_damage(
                 read(week_files::kTeamsFile), config.games_this_week)) {
           std::string text = *damage;
@@ -539,6 +644,12 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
               text.find(" of the configuration") == std::string::npos ? line_named_in(text) : 0;
           problems.push_back(stops(week_files::kTeamsFile, line, text));
         }
+      }
+      if (missing(week_files::kWeeklyWinnersFile)) {
+        problems.push_back(stops(week_files::kWeeklyWinnersFile, 0,
+                                 "missing: the maintenance menu refuses the weekly run "
+                                 "without the winners by week (\"Error, the file Weekly.VPM "
+                                 "does not exist!\")"));
       }
     }
     // Picking locks at the next visit when the lock is past.
@@ -551,12 +662,35 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
     }
   }
 
+  // The leaders beside the menu and last week's results: the season's
+  // leader brings last week's winner with it, and last week's winner the
+  // results, their sentences and the last game's points (L).
+  if (present(week_files::kSeasonLeaderFile) && missing(week_files::kLastWeekWinnerFile)) {
+    problems.push_back(stops(week_files::kLastWeekWinnerFile, 0,
+                             "missing beside high.vpm: the main menu shows last week's "
+                             "winner from it, and the door stops without it"));
+  }
+  if (present(week_files::kLastWeekWinnerFile)) {
+    for (const char* name : {week_files::kResultsFile, week_files::kResultSentencesFile,
+                             week_files::kLastGamePointsFile}) {
+      if (missing(name)) {
+        problems.push_back(stops(name, 0,
+                                 "missing beside lastweek.vpm: last week's results (L) read "
+                                 "it, and the door stops without it"));
+      }
+    }
+  }
+
   {
     std::optional<std::string> pool_bytes;
     std::optional<std::string> roster_bytes;
-    if (files.exists(kPlayerFile)) pool_bytes = read(kPlayerFile);
-    if (files.exists(players::kRosterFile)) roster_bytes = read(players::kRosterFile);
-    if (pool_bytes || roster_bytes) add(check_players(pool_bytes, roster_bytes, league_names));
+    if (present(kPlayerFile)) pool_bytes = read(kPlayerFile);
+    if (present(players::kRosterFile)) roster_bytes = read(players::kRosterFile);
+    const bool damaged =
+        probe(kPlayerFile) == Standing::damaged || probe(players::kRosterFile) == Standing::damaged;
+    if (!damaged && (pool_bytes || roster_bytes)) {
+      add(check_players(pool_bytes, roster_bytes, league_names));
+    }
   }
 
   // Files the door writes in place (the others it replaces by renaming,
@@ -564,11 +698,12 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
   for (const std::string& name : {std::string(kPlayerFile), std::string(players::kRosterFile),
                                   std::string(door::files::kLockFile), std::string("$door.err")}) {
     if (!files.exists(name)) continue;
+    const std::string path = files.resolve_name(name);
     struct stat info {};
-    if (::stat(files.resolve_name(name).c_str(), &info) != 0) continue;
+    if (::stat(path.c_str(), &info) != 0) continue;
     if (!writable_by(info, uid, gid)) {
       problems.push_back(
-          stops(name, 0, "the board's user (uid " + std::to_string(uid) + ") cannot write it"));
+          stops(name, 0, whose + " cannot write it; " + fix_command(info, uid, user, where(path))));
     }
   }
   return problems;

@@ -48,7 +48,8 @@ struct CheckSettings {
   // Whose writing counts: the board's user. -1: the directory's owner when
   // run as root, else the user running the check.
   long uid = -1;
-  long gid = -1;  // with uid: the user's group
+  long gid = -1;          // with uid: the user's group
+  std::string user_name;  // as the sysop named the user; empty: uid's name
 };
 
 // Line N of the door's own error texts ("line 17 of the configuration ...",

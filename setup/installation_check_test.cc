@@ -110,7 +110,8 @@ void two_players() {
   write_file("door/users.vpm", "ANN\r\nBOB\r\n");
 }
 
-// A season under way: week 3 of manual mode, this week's games in teams.vpm.
+// A season under way: week 3 of manual mode, this week's games in teams.vpm
+// and the winners by week.
 void week_three_running() {
   set_line("door/pool.cnf", 17, "3");
   set_line("door/pool.cnf", 18, "14");
@@ -123,6 +124,11 @@ void week_three_running() {
     teams.push_back("(0-0-0)");
   }
   write_lines("door/teams.vpm", teams);
+  // The winners by week as the season reset starts them: the header alone.
+  write_lines("door/weekly.vpm",
+              {"", "  @X0E                           Winner's by the Week", "",
+               "  @X09                        Name           Week      Wins",
+               "@X0D                  -------------------------------------------"});
 }
 
 TEST(PoolsetupCheck, ASeasonLaidOutWithPoolsetupPasses) {
@@ -229,6 +235,11 @@ std::vector<PlantedFault> faults_of_files() {
        "WEEK5:6: warning: \"Team 1 Of The Valley\" has more than 13 characters", 0},
       {"a lock already past", [] { set_line("door/WEEK6", 2, "20010113"); },
        "WEEK6:2: warning: the lock, Wednesday, Jan 1, 2020 at 1:00 PM, is already past", 0},
+      {"a lock already past under --strict",
+       [] { set_line("door/WEEK6", 2, "20010113"); },
+       "WEEK6:2: warning: the lock, Wednesday, Jan 1, 2020 at 1:00 PM, is already past",
+       1,
+       {"--strict"}},
       {"a lock before the week before",
        [] { set_line("door/WEEK8", 2, lines_of("door/WEEK6").at(1)); },
        "WEEK8:2: warning: the lock", 0},
@@ -339,6 +350,48 @@ TEST(PoolsetupCheck, NamesTheLineOfEachPlantedFaultInTheSettings) {
 
 TEST(PoolsetupCheck, NamesTheFileAndLineOfEachPlantedFaultInTheWeeksAndPlayers) {
   expect_each_reported(faults_of_files());
+}
+
+// Files the board's user cannot write are named with the command that
+// lets it; the commands, run as printed, leave nothing to report.
+TEST(PoolsetupCheck, NamesTheCommandThatLetsTheBoardsUserWrite) {
+  TempDir dir;
+  lay_out_season();
+  two_players();
+  const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions("door/pool.vpm", read_only);
+  fs::permissions("door/users.vpm", read_only);
+  // As root, a user who owns nothing here; else the files' owner.
+  const std::string user = ::geteuid() == 0 ? "nobody" : std::to_string(::geteuid());
+  const testing::ProgramRun run = poolsetup({"check", "--user", user, "door"});
+  EXPECT_TRUE(exited_with(run.end, 1)) << run.out;
+  for (const std::string name : {"pool.vpm", "users.vpm"}) {
+    EXPECT_THAT(run.out, HasSubstr("\n" + name + ": error: the board's user ")) << run.out;
+    EXPECT_THAT(run.out, HasSubstr(" cannot write it; ")) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("chmod u+rw " + fs::absolute("door/" + name).string()))
+        << run.out;
+  }
+  // Every fix printed (as root, also the directory's and the lock file's,
+  // which are root's).
+  std::vector<std::string> commands;
+  for (std::size_t at = 0; at < run.out.size();) {
+    std::size_t end = run.out.find('\n', at);
+    if (end == std::string::npos) end = run.out.size();
+    const std::string line = run.out.substr(at, end - at);
+    if (const std::size_t fix = line.rfind("; ");
+        fix != std::string::npos && line.find(" the board's user ") != std::string::npos) {
+      commands.push_back(line.substr(fix + 2));
+    }
+    at = end + 1;
+  }
+  EXPECT_GE(commands.size(), 2u) << run.out;
+  for (const std::string& command : commands) {
+    const testing::ProgramRun fixed = testing::run_program({"/bin/sh", "-c", command});
+    ASSERT_TRUE(exited_with(fixed.end, 0)) << command << "\n" << fixed.err;
+  }
+  const testing::ProgramRun again = poolsetup({"check", "--user", user, "door"});
+  EXPECT_TRUE(exited_with(again.end, 0)) << again.out;
+  EXPECT_THAT(again.out, Not(HasSubstr("cannot")));
 }
 
 TEST(InstallationCheck, LineNamedInTheDoorsErrorTexts) {

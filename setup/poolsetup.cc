@@ -53,7 +53,7 @@ constexpr const char* kSampleFiles[] = {"welcome.ans",  "welcome.ansG", "closing
 const char* const kUsage =
     "Usage: poolsetup new [OPTIONS] DIR\n"
     "       poolsetup schedule [--force] SCHEDULE.csv DIR\n"
-    "       poolsetup check [--quiet] [--board BOARD] [--user USER] DIR\n"
+    "       poolsetup check [--quiet] [--strict] [--board BOARD] [--user USER] DIR\n"
     "       poolsetup set DIR KEY VALUE\n"
     "       poolsetup roster DIR\n"
     "       poolsetup remove DIR NAME\n"
@@ -97,10 +97,13 @@ void print_help(std::ostream& out) {
          "check DIR      reads every file the door reads and reports FILE:LINE: what\n"
          "               belongs there. Exit code 0 when nothing would stop the door.\n"
          "  --quiet            prints nothing; the exit code tells\n"
+         "  --strict           warnings fail too (exit code 1)\n"
          "  --board BOARD      synchronet, enigma, wwiv or mystic: the levels it gives\n"
          "  --config NAME      the configuration's name, if not pool.cnf\n"
-         "  --user USER        the board's user, whose writing counts (default: the\n"
-         "                     directory's owner when run as root, else you)\n"
+         "  --user USER        the board's user, whose reading and writing counts\n"
+         "                     (default: the directory's owner when run as root, else\n"
+         "                     you); a file it cannot read or write is named with the\n"
+         "                     command that lets it\n"
          "\n"
          "roster DIR     writes users.vpm afresh from pool.vpm's player records, in\n"
          "               record order, team and free records left out, and says what\n"
@@ -783,11 +786,14 @@ std::string now_stamp() {
 int command_check(const std::vector<std::string>& args, SetupConsole& console) {
   CheckSettings settings;
   bool quiet = false;
+  bool strict = false;
   std::string dir;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--quiet" || arg == "-q") {
       quiet = true;
+    } else if (arg == "--strict") {
+      strict = true;
     } else if (arg == "--board" || arg == "--config" || arg == "--user") {
       if (i + 1 >= args.size()) return usage_error(console, "no value after " + arg);
       const std::string& value = args[++i];
@@ -796,6 +802,7 @@ int command_check(const std::vector<std::string>& args, SetupConsole& console) {
       } else if (arg == "--user") {
         const struct passwd* user = ::getpwnam(value.c_str());
         if (user) {
+          settings.user_name = value;
           settings.uid = static_cast<long>(user->pw_uid);
           settings.gid = static_cast<long>(user->pw_gid);
         } else if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos &&
@@ -830,7 +837,8 @@ int command_check(const std::vector<std::string>& args, SetupConsole& console) {
                 << (stopping == 1 ? " problem stops" : " problems stop") << " the door, "
                 << problems.size() - stopping << " would trouble it\n";
   }
-  return stopping == 0 ? kExitDone : kExitRefused;
+  const bool fails = stopping > 0 || (strict && !problems.empty());
+  return fails ? kExitRefused : kExitDone;
 }
 
 }  // namespace

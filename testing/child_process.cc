@@ -1,6 +1,7 @@
 #include "testing/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -70,6 +71,11 @@ constexpr std::size_t kMaxFds = 16;
   if (request.controlling_terminal) {
     if (::setsid() < 0 || ::ioctl(0, TIOCSCTTY, 0) != 0) ::_exit(125);
   }
+  if (request.gid >= 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(request.gid)) != 0)) {
+    ::_exit(124);
+  }
+  if (request.uid >= 0 && ::setuid(static_cast<uid_t>(request.uid)) != 0) ::_exit(124);
   ::execve(argv[0], argv, envp);
   ::_exit(127);
 }

@@ -47,6 +47,10 @@ struct SpawnRequest {
   // The child starts a new session and descriptor 0 (a terminal) becomes
   // its controlling terminal, as under a board's pseudo-terminal.
   bool controlling_terminal = false;
+  // >= 0: the child runs as this user and group (no supplementary groups),
+  // for a test run as root that needs the file modes to count.
+  long uid = -1;
+  long gid = -1;
 };
 
 struct ChildExit {
