@@ -1,5 +1,7 @@
 #include "files/clock_text.h"
 
+#include "files/two_digits.h"
+
 namespace pool::door {
 namespace {
 
@@ -7,11 +9,6 @@ std::tm local_time(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
   return tm;
-}
-
-std::string two_digits(int value) {
-  value = ((value % 100) + 100) % 100;
-  return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
 }  // namespace

@@ -3,16 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "files/two_digits.h"
+
 namespace pool::door::files {
-
-namespace {
-
-std::string two_digits(int value) {
-  value = ((value % 100) + 100) % 100;
-  return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-}
-
-}  // namespace
 
 std::string error_log_line(std::time_t when, int node, std::string_view caller,
                            std::string_view title, std::string_view error) {

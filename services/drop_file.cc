@@ -35,6 +35,7 @@
 
 #include "files/file_system.h"
 #include "files/letter_case.h"
+#include "files/trim.h"
 #include "files/unique_fd.h"
 
 namespace pool::door {
@@ -76,19 +77,11 @@ class Lines {
   std::vector<std::string_view> lines_;
 };
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // The field as a whole number; nothing when it is not one. Saturates at
 // +/- 10^12, far beyond any sane value, so clamping later stays correct.
 std::optional<std::int64_t> number(std::string_view field) {
   constexpr std::int64_t kLimit = 1'000'000'000'000;
-  field = trim(field);
+  field = trim_blanks(field);
   bool negative = false;
   if (!field.empty() && (field.front() == '-' || field.front() == '+')) {
     negative = field.front() == '-';
@@ -151,7 +144,7 @@ std::optional<std::string> choose_name(std::string_view real, std::string_view a
 
 // DOOR.SYS line 1: "COMn:" with n one or more digits ("COM0:" is local).
 bool looks_like_com_port(std::string_view field) {
-  field = trim(field);
+  field = trim_blanks(field);
   if (field.size() < 5 || field.back() != ':') return false;
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   if (upper(field[0]) != 'C' || upper(field[1]) != 'O' || upper(field[2]) != 'M') return false;
@@ -208,9 +201,9 @@ std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreferenc
   if (!time_left)
     return fail(error, "DOOR32.SYS line 9: time left is not a number (the minutes left)");
   std::int64_t minutes = *time_left;
-  const bool wwiv = lower(trim(lines[4])).starts_with("wwiv");
+  const bool wwiv = lower(trim_blanks(lines[4])).starts_with("wwiv");
   // Kept only when it is text: it decides how a socket is spoken.
-  if (std::optional<std::string> board = clean_name(trim(lines[4]))) info.board = *board;
+  if (std::optional<std::string> board = clean_name(trim_blanks(lines[4]))) info.board = *board;
   if (minutes > kMaxMinutes || (wwiv && minutes > 0 && minutes % 60 == 0)) minutes /= 60;
   info.minutes_left = clamp_int(minutes, 0, kMaxMinutes);
 
@@ -258,7 +251,7 @@ std::optional<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference 
 
   // "GR" (or anything starting with G) and "RIP" understand ANSI; "NG" and
   // "7E" do not.
-  std::string graphics = lower(trim(lines[20]));
+  std::string graphics = lower(trim_blanks(lines[20]));
   info.graphics = graphics.starts_with("g") || graphics.starts_with("rip");
   info.page_length = sane_page_length(number(lines[21]));
   return info;
@@ -326,8 +319,9 @@ std::optional<CallerInfo> parse_dorinfo_def(std::string_view bytes, int node, st
     return fail(error, "DORINFO.DEF line 1: the file is empty (no caller name on lines 7 and 8)");
   }
   CallerInfo info;
-  std::string joined = std::string(trim(lines[7])) + " " + std::string(trim(lines[8]));
-  std::optional<std::string> name = clean_name(trim(joined));
+  std::string joined =
+      std::string(trim_blanks(lines[7])) + " " + std::string(trim_blanks(lines[8]));
+  std::optional<std::string> name = clean_name(trim_blanks(joined));
   if (!name) return fail(error, "DORINFO.DEF lines 7 and 8: caller name holds control characters");
   if (name->empty()) return fail(error, "DORINFO.DEF lines 7 and 8: no caller name");
   info.name = std::move(*name);

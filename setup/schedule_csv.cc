@@ -9,6 +9,8 @@
 
 #include "files/digits.h"
 #include "files/letter_case.h"
+#include "files/trim.h"
+#include "files/two_digits.h"
 #include "services/charset.h"
 #include "setup/season_dates.h"
 
@@ -23,24 +25,12 @@ constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tu
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  const std::size_t last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 using door::upper;
 
 int digits_value(std::string_view text) {
   int value = 0;
   for (char c : text) value = value * 10 + (c - '0');
   return value;
-}
-
-std::string two_digits(int value) {
-  return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
-         static_cast<char>('0' + value % 10);
 }
 
 // Text in UTF-8 as code page 437; nothing when it is not UTF-8 or holds a
@@ -122,7 +112,7 @@ bool split_csv_line(std::string_view line, std::vector<std::string>* fields) {
       const std::string_view raw =
           line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
       if (raw.find('"') != std::string_view::npos) return false;
-      fields->push_back(trimmed(raw));
+      fields->push_back(std::string(door::trim_blanks(raw)));
       if (comma == std::string_view::npos) return true;
       at = comma + 1;
     }
@@ -168,7 +158,8 @@ bool lock_stamp(std::string_view date, std::string_view time, std::string* stamp
     return false;
   }
   const int hour = digits_value(hours);
-  *stamp = two_digits(y % 100) + two_digits(m) + two_digits(d) + two_digits(hour);
+  *stamp = door::two_digits(y % 100) + door::two_digits(m) + door::two_digits(d) +
+           door::two_digits(hour);
   const weekday wd{sys_days{day}};
   const int twelve = hour % 12 == 0 ? 12 : hour % 12;
   *text = std::string(kDayNames[wd.c_encoding()]) + ", " + std::string(kMonthNames[m - 1]) + " " +
@@ -197,7 +188,7 @@ bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleEr
     csv.remove_prefix(end == std::string_view::npos ? csv.size() : end + 1);
     ++line_number;
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (trimmed(line).empty()) continue;
+    if (door::trim_blanks(line).empty()) continue;
     if (!split_csv_line(line, &fields)) {
       fail(line_number, "a quoted field is not closed, or a quote stands inside a field");
       if (!header_seen) return false;
@@ -206,7 +197,7 @@ bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleEr
     if (!header_seen) {
       header_seen = true;
       for (std::size_t i = 0; i < fields.size(); ++i) {
-        std::string name = upper(trimmed(fields[i]));
+        std::string name = upper(door::trim_blanks(fields[i]));
         for (char& c : name) {
           if (c == ' ' || c == '-') c = '_';
         }
@@ -231,7 +222,7 @@ bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleEr
     const std::size_t faults_before = errors->size();
     GameLine game;
     game.line = line_number;
-    const std::string week = trimmed(field("WEEK"));
+    const std::string week(door::trim_blanks(field("WEEK")));
     if (!all_digits(week) || week.size() > 3 || digits_value(week) < 1) {
       fail(line_number, "the week \"" + week + "\" is not a week number (1 on)");
     } else {
@@ -239,8 +230,8 @@ bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleEr
       weeks_named.try_emplace(game.week, line_number);
     }
     for (auto [name, target] : {std::pair{"VISITOR", &game.visitor}, {"HOME", &game.home}}) {
-      const std::optional<std::string> team = as_cp437(trimmed(field(name)));
-      const std::string shown = trimmed(field(name));
+      const std::optional<std::string> team = as_cp437(door::trim_blanks(field(name)));
+      const std::string shown(door::trim_blanks(field(name)));
       const std::string role = name == std::string_view("VISITOR") ? "visitor" : "home team";
       if (!team) {
         fail(line_number,
@@ -263,11 +254,11 @@ bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleEr
       fail(line_number, "\"" + game.visitor + "\" plays itself");
     }
     std::string text_error;
-    if (!lock_stamp(trimmed(field("LOCK_DATE")), trimmed(field("LOCK_TIME")), &game.stamp,
-                    &game.text, &text_error)) {
+    if (!lock_stamp(door::trim_blanks(field("LOCK_DATE")), door::trim_blanks(field("LOCK_TIME")),
+                    &game.stamp, &game.text, &text_error)) {
       fail(line_number, text_error);
     }
-    const std::string own_text = trimmed(field("LOCK_TEXT"));
+    const std::string own_text(door::trim_blanks(field("LOCK_TEXT")));
     if (!own_text.empty()) {
       const std::optional<std::string> text = as_cp437(own_text);
       if (!text) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/digits.h"
+#include "files/two_digits.h"
 
 namespace pool::setup {
 
@@ -15,11 +16,6 @@ struct LockAt {
   sys_days day;
   int hour = 0;
 };
-
-std::string two_digits(unsigned value) {
-  return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
-         static_cast<char>('0' + value % 10);
-}
 
 std::optional<LockAt> lock_at(std::string_view stamp) {
   if (stamp.size() != 8 || !door::all_digits(stamp)) return std::nullopt;
@@ -34,8 +30,8 @@ std::optional<LockAt> lock_at(std::string_view stamp) {
 std::string date_text(sys_days day) {
   const year_month_day date{day};
   return std::to_string(static_cast<int>(date.year())) + "-" +
-         two_digits(static_cast<unsigned>(date.month())) + "-" +
-         two_digits(static_cast<unsigned>(date.day()));
+         door::two_digits(static_cast<int>(static_cast<unsigned>(date.month()))) + "-" +
+         door::two_digits(static_cast<int>(static_cast<unsigned>(date.day())));
 }
 
 }  // namespace
@@ -44,7 +40,7 @@ std::string lock_in_words(std::string_view stamp, bool with_year) {
   const std::optional<LockAt> lock = lock_at(stamp);
   if (!lock) return "";
   std::string made_stamp, text, error;
-  if (!lock_stamp(date_text(lock->day), two_digits(static_cast<unsigned>(lock->hour)) + ":00",
+  if (!lock_stamp(date_text(lock->day), door::two_digits(static_cast<int>(lock->hour)) + ":00",
                   &made_stamp, &text, &error)) {
     return "";
   }
@@ -78,7 +74,7 @@ bool move_season_to_next_week(Season* season, year_month_day today) {
   for (const LockAt& lock : locks) {
     std::string stamp, text, error;
     if (!lock_stamp(date_text(lock.day + moved),
-                    two_digits(static_cast<unsigned>(lock.hour)) + ":00", &stamp, &text, &error)) {
+                    door::two_digits(static_cast<int>(lock.hour)) + ":00", &stamp, &text, &error)) {
       return false;
     }
     made.emplace_back(std::move(stamp), std::move(text));
