@@ -385,6 +385,27 @@ TEST_P(CheckAgreesWithDoorTest, WhenTheDoorStopsOnADamagedFileCheckFailsNamingIt
   EXPECT_EQ(seen, row.door) << row.file;
 }
 
+// A journal left by a commit names the files to put in place and remove;
+// one naming a file outside the door's directory is no journal the door
+// writes. Not yet: the door takes such a journal's steps as they stand and
+// check reads no journal; enable this once both refuse it.
+using HostileJournalTest = CheckAgreesWithDoorTest;
+TEST_F(HostileJournalTest, DISABLED_AJournalNamingAFileOutsideStopsTheDoorAndCheck) {
+  lay_out_case();
+  const fs::path outside = dir.path() / "elsewhere" / "keep.txt";
+  write_file(outside, "kept\r\n");
+  write_file("pool.jnl", "POOLDOOR COMMIT\nR " + outside.string() + "\nEND\n");
+  give_to_board_user(dir.path());
+  const Ending ending = returning_caller_visit();
+  EXPECT_TRUE(ending.end && ending.end->exited && ending.end->code == 99)
+      << printable(ending.screen);
+  EXPECT_THAT(read_file("$door.err"), ::testing::HasSubstr("pool.jnl"));
+  EXPECT_EQ(read_file(outside), "kept\r\n");
+  const CheckRun check = poolsetup_check();
+  EXPECT_TRUE(check.end && check.end->exited && check.end->code == 1) << check.out;
+  EXPECT_TRUE(reports(check.out, "pool.jnl:", ": error: ")) << check.out;
+}
+
 // The columns: emptied, cut in half, garbage after its end, noise, one
 // byte flipped, missing, a directory, unreadable, a link out.
 const Row kRows[] = {
