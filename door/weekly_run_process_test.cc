@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -699,12 +701,30 @@ TEST_F(UndoProcessTest, UndoKilledAtAnyFileOperationLeavesOneStateOrTheOther) {
 
   const std::string trace = (std::filesystem::current_path() / "ops.trace").string();
   ASSERT_TRUE(exited_with(poolsetup({"undo", "."}, {"POOLDOOR_OPERATION_TRACE=" + trace}).end, 0));
-  const std::string traced = read_file(trace);
-  const long operations = static_cast<long>(count_of(traced, "\n"));
-  ASSERT_GT(operations, 10) << traced;
+  // Every operation of the commit, and a dozen spread over the group's reads
+  // and writes in memory and a dozen over the reads before it (each of those
+  // leaves the disk as it was; POOLDOOR_KILL_POINTS=all tries every one).
+  const char* every = std::getenv("POOLDOOR_KILL_POINTS");
+  const bool all = every && std::string(every) == "all";
+  std::vector<long> points, staged, on_disk;
+  std::istringstream traced(read_file(trace));
+  std::string line;
+  for (long n = 1; std::getline(traced, line); ++n) {
+    if (all || line.ends_with(" commit")) {
+      points.push_back(n);
+    } else {
+      (line.ends_with(" staged") ? staged : on_disk).push_back(n);
+    }
+  }
+  for (const std::vector<long>* some : {&staged, &on_disk}) {
+    for (std::size_t i = 0; i < 12 && !some->empty(); ++i) {
+      points.push_back((*some)[i * some->size() / 12]);
+    }
+  }
+  ASSERT_GT(points.size(), 10u);
   std::filesystem::remove(trace);
 
-  for (long n = 1; n <= operations; ++n) {
+  for (const long n : points) {
     SCOPED_TRACE("killed at operation " + std::to_string(n));
     lay_out_again(laid_out);
     const setup::testing::ProgramRun killed =
