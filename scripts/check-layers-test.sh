@@ -1,8 +1,8 @@
 #!/bin/sh
 # Tests scripts/check-layers.sh on a copy of the sources: the copy as it is
 # passes; each planted fault (an include up or sideways, a fixture in code
-# that is not a test, a folder without a layer, ...) fails it with a line
-# that names the file and the fault.
+# that is not a test, a program linking the harness, a folder without a
+# layer, ...) fails it with a line that names the file and the fault.
 #
 #   sh scripts/check-layers-test.sh [SOURCE_DIR]
 #
@@ -74,6 +74,14 @@ case_of "code that is not a test includes the harness" 1 \
 case_of "a test includes the harness and a fixture below it" 0 "" \
   'echo "#include \"testing/fake_clock.h\"" >> week_picks/lock_deadline_test.cc;' \
   'echo "#include \"players/testing/pool_file_fixture.h\"" >> week_picks/lock_deadline_test.cc'
+case_of "a program links the harness" 1 \
+  'bulletins/CMakeLists.txt:14: links testing: the test harness, in a target that is not a test' \
+  'sed -i "s/(poolbull PRIVATE bulletins)/(poolbull PRIVATE bulletins testing)/" bulletins/CMakeLists.txt'
+case_of "the harness links a folder on its own layer" 1 \
+  'testing/CMakeLists.txt:10: links players: players/ is on the same layer as testing/ (scripts/layers.txt)' \
+  'sed -i "s/PUBLIC session services/PUBLIC session services players/" testing/CMakeLists.txt'
+case_of "a folder's tests link the harness and a library below it" 0 "" \
+  'sed -i "s/DEPS visit_state)/DEPS visit_state TEST_DEPS testing players)/" week_picks/CMakeLists.txt'
 case_of "an include without its folder" 1 \
   'includes "door_files.h" without its folder' \
   'echo "#include \"door_files.h\"" >> files/text_file.cc'

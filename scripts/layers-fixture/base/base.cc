@@ -1,0 +1,5 @@
+#include "base/base.h"
+
+#include <string>
+
+std::string base_name() { return "base"; }

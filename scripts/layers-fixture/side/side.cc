@@ -1,0 +1,5 @@
+#include <base/base.h>
+
+#include <string>
+
+std::string side_name() { return "side on " + base_name(); }
