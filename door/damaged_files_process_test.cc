@@ -235,7 +235,7 @@ TEST_F(DamagedFilesTest, TheRunNamesRecordsThatAreNotOnTheRoster) {
   ASSERT_TRUE(sysop.see("Total number of points"));
   sysop.type("45\r");
   ASSERT_TRUE(sysop.see("How many points"));
-  sysop.type("21\r");
+  sysop.type("24\r");
   ASSERT_TRUE(sysop.see("these are correct?"));
   sysop.type("Y\r");
   const std::string report = "1 player record is not on users.vpm and not scored: SECOND SYSOP";

@@ -85,7 +85,7 @@ class FullDiskTest : public VisitTest {
     for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"}) write_file(empty, "");
   }
 
-  static constexpr const char* kRunKeys = "\r\r\r\r\r\rD\rR\rH\rV\rT\r45\r21\rY\r\r\rQ\rQ\r\r";
+  static constexpr const char* kRunKeys = "\r\r\r\r\r\rD\rR\rH\rV\rT\r46\r23\rY\r\r\rQ\rQ\r\r";
 };
 
 // The sysop's LOCAL visit of the built door typing keys.
@@ -219,7 +219,7 @@ TEST_F(FullDiskTest, WhereTheDiskFillsDuringTheCommitNoFileChanges) {
     }  // what the door still holds for the caller goes out as it closes
     return std::pair<int, std::string>(code, line.output());
   };
-  const std::string keys = "\rD\rR\rH\rV\rT\r45\r21\rY\r\r\rQ\rQ\r";
+  const std::string keys = "\rD\rR\rH\rV\rT\r46\r23\rY\r\r\rQ\rQ\r";
   ASSERT_EQ(run(keys).first, 0);
   const Files after = files_here();
   ASSERT_NE(before, after);

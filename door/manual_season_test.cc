@@ -54,14 +54,17 @@ class ManualSeasonTest : public VisitTest {
   }
 
   // The sysop's R for a week of games results of one letter: the results,
-  // the last game's figures, the confirmation, then back out of both menus.
+  // the last game's figures (45 with 24 or 21 for the home team, 44 with 22
+  // for a tie: the figures the letter stands for), the confirmation, then
+  // back out of both menus.
   // picking_open: the week's deadline is not reached, so R says so and
   // asks whether to enter the results now (Y).
   std::string sysop_runs_week(int games, char result, const std::string& before_results = "",
                               bool picking_open = false) {
     std::string keys = "\rD\rR\r" + before_results + (picking_open ? "Y\r" : "");
     for (int game = 0; game < games; ++game) keys += std::string(1, result) + "\r";
-    keys += "45\r21\rY\r\r\rQ\rQ\r";
+    keys += result == 'H' ? "45\r24\r" : result == 'V' ? "45\r21\r" : "44\r22\r";
+    keys += "Y\r\r\rQ\rQ\r";
     return visit("SAM SYSOP", 255, keys);
   }
 

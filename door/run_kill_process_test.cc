@@ -365,7 +365,7 @@ class RunKillTest : public VisitTest {
 
 TEST_F(RunKillTest, AWeeklyRunKilledAnywhereIsAllBeforeOrAllAfter) {
   kill_everywhere({"weekly run", [](RunKillTest& test) { test.lay_out_manual_week(); },
-                   "\r\r\r\r\r\rD\rR\rH\rV\rT\r45\r21\rY\r\r\rQ\rQ\r\r"});
+                   "\r\r\r\r\r\rD\rR\rH\rV\rT\r46\r23\rY\r\r\rQ\rQ\r\r"});
 }
 
 // maint.vpm goes with the week: a kill before the commit leaves the counter

@@ -197,12 +197,22 @@ class WeeklyRunGoldenTest : public VisitTest {
     EXPECT_EQ(run_door_visit(services), 0) << name;
   }
 
+  // Random results and figures; the last game's letter is the one its
+  // figures make (drawn all the same, so that the draws that follow stay
+  // where they were).
   void sysop_runs_week(int games, Picks& random, const std::string& before_results = "") {
-    std::string keys = "\rD\rR\r" + before_results;
     const char* letters = "HVT";
-    for (int game = 0; game < games; ++game) keys += std::string(1, letters[random.next(3)]) + "\r";
-    keys += std::to_string(30 + random.next(30)) + "\r" + std::to_string(10 + random.next(20)) +
-            "\rY\r\r\rQ\rQ\r";
+    std::vector<char> results;
+    for (int game = 0; game < games; ++game) results.push_back(letters[random.next(3)]);
+    const auto home = static_cast<int>(10 + random.next(20));  // drawn before the total
+    const auto total = static_cast<int>(30 + random.next(30));
+    if (!results.empty()) {
+      const int visitor = total - home;
+      results.back() = home > visitor ? 'H' : home < visitor ? 'V' : 'T';
+    }
+    std::string keys = "\rD\rR\r" + before_results;
+    for (const char result : results) keys += std::string(1, result) + "\r";
+    keys += std::to_string(total) + "\r" + std::to_string(home) + "\rY\r\r\rQ\rQ\r";
     visit("SAM SYSOP", 255, keys);
   }
 

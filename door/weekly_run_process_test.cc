@@ -99,7 +99,7 @@ class WeeklyRunProcessTest : public VisitTest {
     lay_out_week_two();
   }
 
-  // D, R, the results H V T with 45 and 21, up to the last question.
+  // D, R, the results H V T with 46 and 23 (the tie), up to the last question.
   // others: the callers in the door on other nodes, in the order R names
   // them; picking_open: the week's deadline is not reached. R then asks
   // whether to go on, and the sysop says yes.
@@ -129,9 +129,9 @@ class WeeklyRunProcessTest : public VisitTest {
       sysop.type(std::string(result) + "\r");
     }
     ASSERT_TRUE(sysop.see("Total number of points"));
-    sysop.type("45\r");
+    sysop.type("46\r");
     ASSERT_TRUE(sysop.see("How many points"));
-    sysop.type("21\r");
+    sysop.type("23\r");
     ASSERT_TRUE(sysop.see("these are correct?"));
   }
   static void run_the_week(DoorProcess& sysop, const std::vector<std::string_view>& others = {},
@@ -163,7 +163,7 @@ TEST_F(WeeklyRunProcessTest, SysopRunsTheWeekAndACallerSeesTheStandings) {
   EXPECT_EQ(after.current_week, 2);
   EXPECT_EQ(after.games_this_week, 2);
   EXPECT_EQ(after.lock_state, "UNLOCKED");
-  EXPECT_EQ(read_file("results.vpm"), crlf_lines({"H", "V", "T", "45"}));
+  EXPECT_EQ(read_file("results.vpm"), crlf_lines({"H", "V", "T", "46"}));
   EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SAM SYSOP", "3"}));
   EXPECT_EQ(read_file("teams.vpm"), crlf_lines({"LIONS", "(1-0-0)", "JETS", "(1-0-0)", "RAMS",
                                                 "(0-0-1)", "BEARS", "(0-1-0)"}));
@@ -519,6 +519,44 @@ TEST_F(WeeklyRunProcessTest, RRefusesAHomeScoreAboveTheTotal) {
   ASSERT_TRUE(sysop.see(kMenuPrompt));
   ASSERT_TRUE(sysop.quit(kClosingText));
   EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "44"}));
+}
+
+// A last-game letter the two figures contradict at R: refused on the
+// sysop's screen, naming both, and the last game and both figures asked
+// again; the first games' answers stand.
+TEST_F(WeeklyRunProcessTest, RRefusesALastGameLetterItsScoresContradict) {
+  DoorProcess sysop = start_sysop();
+  ASSERT_TRUE(sysop.reach_menu());
+  sysop.type("D\r");
+  ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+  sysop.type("R\r");
+  for (const char* result : {"H", "V", "H"}) {
+    ASSERT_TRUE(sysop.see(" at "));
+    sysop.type(std::string(result) + "\r");
+  }
+  ASSERT_TRUE(sysop.see("Total number of points"));
+  sysop.type("30\r");
+  ASSERT_TRUE(sysop.see("How many points"));
+  sysop.type("10\r");
+  ASSERT_TRUE(
+      sysop.see("Not acceptable, the last game is entered as H but its scores (10 of 30 "
+                "for the home team) make it V."));
+  ASSERT_TRUE(sysop.see("COLTS at RAMS "));
+  sysop.type("V\r");
+  ASSERT_TRUE(sysop.see("Total number of points"));
+  sysop.type("30\r");
+  ASSERT_TRUE(sysop.see("How many points"));
+  sysop.type("10\r");
+  ASSERT_TRUE(sysop.see("Total points for the last game was"));
+  ASSERT_TRUE(sysop.see("these are correct?"));
+  sysop.type("N\r");
+  ASSERT_TRUE(sysop.see(kMaintenancePrompt));
+  sysop.type("Q\r");
+  ASSERT_TRUE(sysop.see(kMenuPrompt));
+  ASSERT_TRUE(sysop.quit(kClosingText));
+  EXPECT_EQ(count_of(sysop.screen->bytes(), "BEARS at LIONS "), 1u);
+  EXPECT_EQ(count_of(sysop.screen->bytes(), "COLTS at RAMS "), 2u);
+  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "V", "30"}));
 }
 
 // The remote sysop's line drops in the middle of R: the door ends, and

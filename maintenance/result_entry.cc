@@ -1,5 +1,6 @@
 #include "maintenance/result_entry.h"
 
+#include <utility>
 #include <vector>
 
 #include "services/number_text.h"
@@ -17,10 +18,58 @@ constexpr const char* kHomeAboveTotal =
 
 std::string cut(const std::string& name) { return name.substr(0, kTeamChars); }
 
-// The figure typed at the prompt: up to two characters, digits only.
-std::int16_t read_figure(door::DoorServices& door, std::string_view prompt) {
+// The figure typed at the prompt (up to two characters, digits only) and
+// whether any digit was typed at all.
+struct Figure {
+  std::int16_t value = 0;
+  bool given = false;
+};
+
+Figure read_figure(door::DoorServices& door, std::string_view prompt) {
   door.display(prompt);
-  return door::digits_value16(door.edit_field(kFigureChars, true, false));
+  const std::string typed = door.edit_field(kFigureChars, true, false);
+  return {door::digits_value16(typed), typed.find_first_of("0123456789") != std::string::npos};
+}
+
+// The letter the last game's two figures make: the home team against the
+// rest of the total.
+char letter_of_scores(std::int16_t total, std::int16_t home) {
+  const int visitor = total - home;
+  if (home > visitor) return 'H';
+  if (home < visitor) return 'V';
+  return 'T';
+}
+
+// One game's answer, asked again while it is not acceptable and the visit
+// goes on.
+std::string ask_result(door::DoorServices& door, const week_files::GameTeams& game) {
+  std::string answer;
+  do {
+    door.display("$RED$" + cut(game.visitor) + " at " + cut(game.home) + " ");
+    answer = door.input_line();
+    if (!check_result_answer(door, answer)) answer = "N";
+  } while (answer == "N" && !door.session_over());
+  return answer;
+}
+
+// Both figures, again after a refusal while the home score is above the
+// total (the total may be what was mistyped) and the visit goes on.
+std::pair<Figure, Figure> ask_figures(door::DoorServices& door) {
+  Figure total;
+  Figure home;
+  bool refused = false;
+  do {
+    if (refused) {
+      door.newline();
+      door.display_line(kHomeAboveTotal);
+    }
+    door.newline();
+    total = read_figure(door, "$BLUE$Total number of points for the last game listed? ");
+    door.newline();
+    home = read_figure(door, "@X0DHow many points did the Home Team Score? ");
+    refused = home.value > total.value;
+  } while (refused && !door.session_over());
+  return {total, home};
 }
 
 }  // namespace
@@ -43,31 +92,26 @@ void enter_results(Visit& visit, WeekRunValues& values) {
 
   const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door.files());
   std::vector<std::string> answers;
-  for (const week_files::GameTeams& game : teams) {
-    std::string answer;
-    do {
-      door.display("$RED$" + cut(game.visitor) + " at " + cut(game.home) + " ");
-      answer = door.input_line();
-      if (!check_result_answer(door, answer)) answer = "N";
-    } while (answer == "N" && !door.session_over());
-    answers.push_back(answer);
+  answers.reserve(teams.size());
+  for (const week_files::GameTeams& game : teams) answers.push_back(ask_result(door, game));
+  // The last game's letter must agree with its two figures when both are
+  // typed: after a refusal the letter and both figures are asked again,
+  // either side being as likely the mistyped one.
+  for (;;) {
+    const auto [total, home] = ask_figures(door);
+    values.last_game_total = total.value;
+    values.last_game_home_score = home.value;
+    if (teams.empty() || !total.given || !home.given || door.session_over()) break;
+    const std::string made(1, letter_of_scores(total.value, home.value));
+    if (answers.back() == made) break;
+    door.newline();
+    door.display_line("@X0ENot acceptable, the last game is entered as " + answers.back() +
+                      " but its scores (" + door::int_text(home.value) + " of " +
+                      door::int_text(total.value) + " for the home team) make it " + made + ".");
+    door.newline();
+    answers.back() = ask_result(door, teams.back());
+    if (door.session_over()) break;
   }
-  // Both figures again while the home score is above the total (the total
-  // may be what was mistyped).
-  bool refused = false;
-  do {
-    if (refused) {
-      door.newline();
-      door.display_line(kHomeAboveTotal);
-    }
-    door.newline();
-    values.last_game_total =
-        read_figure(door, "$BLUE$Total number of points for the last game listed? ");
-    door.newline();
-    values.last_game_home_score =
-        read_figure(door, "@X0DHow many points did the Home Team Score? ");
-    refused = values.last_game_home_score > values.last_game_total;
-  } while (refused && !door.session_over());
   week_files::write_results_entry(door.files(), answers, values.last_game_total);
 
   // The echo reads back what was written.

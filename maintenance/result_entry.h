@@ -17,8 +17,11 @@ bool check_result_answer(door::DoorServices& door, const std::string& answer);
 // Asks for every result (again while an answer is not acceptable and the
 // visit goes on), then both tie-breaker figures (two characters, digits
 // only; both again, after a refusal, while the home score is above the
-// total and the visit goes on); writes results.tmp, sets the two last-game
-// figures and echoes what was entered.
+// total and the visit goes on). When both figures are typed, the last
+// game's letter must be the one they make (home score above the rest of
+// the total H, below V, equal T): otherwise, while the visit goes on, that
+// letter and both figures are asked again. Writes results.tmp, sets the
+// two last-game figures and echoes what was entered.
 void enter_results(Visit& visit, WeekRunValues& values);
 
 // The last-chance question; returns the answer.

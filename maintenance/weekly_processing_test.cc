@@ -90,7 +90,7 @@ std::vector<PlayerRecord> week_two_players() {
   bob.cash = 1115;
   bob.played = "Y";
   bob.week_points = 3;
-  bob.total_guess = 45;
+  bob.total_guess = 46;
   bob.home_guess = 10;
   bob.season_points = 3;
   bob.weeks_scored = 1;
@@ -291,7 +291,7 @@ class WeeklyRunTest : public door::testing::DoorTest {
 
   // The sysop's R with this week's results, Y, the run's Enter, then Q.
   void run_week_from_the_menu() {
-    caller.line("R").line("h").line("v").line("T").line("45").line("21").line("y").line("").line(
+    caller.line("R").line("h").line("v").line("T").line("46").line("23").line("y").line("").line(
         "Q");
     maintenance_menu(visit());
   }
@@ -455,7 +455,7 @@ TEST_F(WeeklyRunTest, StandingsFilesByteForByte) {
 // menu shows lastweek.vpm as "Correct Picks": there the 3 picks alone.
 TEST_F(WeeklyRunTest, TheWinnersCorrectPicksLeaveTheBonusOut) {
   std::vector<PlayerRecord> players = week_two_players();
-  players[3].total_guess = 45;
+  players[3].total_guess = 46;
   std::string pool;
   for (const PlayerRecord& record : players) pool += players::encode_record(record);
   write_file("pool.vpm", pool);
@@ -474,8 +474,8 @@ TEST_F(WeeklyRunTest, AWeekNobodyPickedIsNotWonOnAnotherWeeksGuesses) {
     const char* held;
     std::int16_t total, home, next_total, next_home;
   };
-  const Row rows[] = {{"last week's guesses", 45, 21, 0, 0},
-                      {"next week's early guesses", 0, 0, 45, 21}};
+  const Row rows[] = {{"last week's guesses", 46, 23, 0, 0},
+                      {"next week's early guesses", 0, 0, 46, 23}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.held);
     SetUpFiles();
@@ -508,7 +508,7 @@ TEST_F(WeeklyRunTest, AWeekNobodyPickedIsNotWonOnAnotherWeeksGuesses) {
 TEST_F(WeeklyRunTest, TheRunClearsTheGuessesWithThePicks) {
   run_week_from_the_menu();
   const std::vector<PlayerRecord> after_week_two = records_on_file();
-  EXPECT_EQ(after_week_two[1].total_guess, 0);  // BOB guessed 45 for week 2
+  EXPECT_EQ(after_week_two[1].total_guess, 0);  // BOB guessed 46 for week 2
   EXPECT_EQ(after_week_two[1].home_guess, 0);
   EXPECT_EQ(after_week_two[3].total_guess, 10);  // DAN's early guesses for week 3
   EXPECT_EQ(after_week_two[3].home_guess, 5);
@@ -526,13 +526,13 @@ TEST_F(WeeklyRunTest, TheRunClearsTheGuessesWithThePicks) {
 
 TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
   run_week_from_the_menu();
-  EXPECT_EQ(read_file("results.vpm"), "H\r\nV\r\nT\r\n45\r\n");
+  EXPECT_EQ(read_file("results.vpm"), "H\r\nV\r\nT\r\n46\r\n");
   EXPECT_EQ(
       read_file("last.vpm"),
       crlf_lines({"@X0ALIONS @X0E defeated @X0C BEARS @X0E at home......................",
                   "@X0AJETS @X0E defeated @X0C GIANTS @X0E on the road..................",
                   "@X0ACOLTS @X0E and @X0C RAMS @X0E tied...............................", ""}));
-  EXPECT_EQ(read_file("points.vpm"), "@X0ETotal score in the last game was @X0C45 @X0EPoints.\r\n");
+  EXPECT_EQ(read_file("points.vpm"), "@X0ETotal score in the last game was @X0C46 @X0EPoints.\r\n");
   EXPECT_EQ(read_file("teams.vpm"), crlf_lines({"Bears", "(1-1-0)", "GIANTS", "(1-1-0)", "JETS",
                                                 "(1-1-0)", "RAMS", "(0-0-2)"}));
   const std::string dots = repeat(" .", 11);
@@ -542,9 +542,9 @@ TEST_F(WeeklyRunTest, ResultsTeamsListingAndConfigurationByteForByte) {
           "@X0E                   Listing of all player picks for Week 2",
           "",
           "@X0D                Name      Wins Played A B C D E F G H I J K L M N PTS/HOME",
-          sp(11) + "@X0CACTUAL RESULTS@X0A" + sp(13) + "H V T" + dots + "  45/21@X0C WINS",
+          sp(11) + "@X0CACTUAL RESULTS@X0A" + sp(13) + "H V T" + dots + "  46/23@X0C WINS",
           "$RED$" + sp(22) + "ANN$WHITE$   2$BLUE$    Y$GREEN$    H V T" + dots + "  44 20@X0C  3",
-          "$RED$" + sp(22) + "BOB$WHITE$   3$BLUE$    Y$GREEN$    V H H" + dots + "  45 10@X0C  2",
+          "$RED$" + sp(22) + "BOB$WHITE$   3$BLUE$    Y$GREEN$    V H H" + dots + "  46 10@X0C  2",
           "$RED$" + sp(22) + "CAT$WHITE$   1$BLUE$    Y$GREEN$    H V T" + dots + "  47 30@X0C  3",
           "$RED$" + sp(22) + "DAN$WHITE$   2$BLUE$    Y$GREEN$    H V T" + dots + "  44 21@X0C  3",
           "$RED$" + sp(22) + "EVE$WHITE$   2$BLUE$    N$GREEN$    ." + repeat(" .", 13) +
@@ -630,7 +630,7 @@ TEST_F(WeeklyRunTest, TheListingShowsEveryRecordAsBeforeTheScoring) {
   const std::string ann =
       "$RED$" + sp(22) + "ANN$WHITE$   2$BLUE$    Y$GREEN$    H V T" + dots + "  44 20@X0C  ";
   const std::string bob =
-      "$RED$" + sp(22) + "BOB$WHITE$   3$BLUE$    Y$GREEN$    V H H" + dots + "  45 10@X0C  ";
+      "$RED$" + sp(22) + "BOB$WHITE$   3$BLUE$    Y$GREEN$    V H H" + dots + "  46 10@X0C  ";
   const struct {
     const char* name;
     std::vector<std::string> roster;
@@ -774,9 +774,9 @@ TEST_F(WeeklyRunTest, TheRunWithNobodyWatchingWritesWhatTheScreensRunWrites) {
     };
     auto enter_the_results = [&](WeekRunValues& values) {
       if (c.cycle_days != 0) return;
-      week_files::write_results_entry(door().files(), {"H", "V", "T"}, 45);
-      values.last_game_total = 45;
-      values.last_game_home_score = 21;
+      week_files::write_results_entry(door().files(), {"H", "V", "T"}, 46);
+      values.last_game_total = 46;
+      values.last_game_home_score = 23;
     };
     set_up_the_week();
     const std::map<std::string, std::string> before = files_here();
@@ -836,8 +836,8 @@ TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
       .line("h")
       .line("v")
       .line("T")
-      .line("45")
-      .line("21")
+      .line("46")
+      .line("23")
       .line("Y")
       .line("")
       .line("Q");
@@ -958,9 +958,9 @@ TEST_F(WeeklyRunTest, WhatFollowsRAtTheMenuIsTheSeasonEndAnswer) {
   } rows[] = {
       {"R Y", {"R Y", "N"}, true},
       {"R after a Y to another question",
-       {"E", "ANN", "Y", "", "N", "R", "h", "v", "T", "45", "21", "N", "Q"},
+       {"E", "ANN", "Y", "", "N", "R", "h", "v", "T", "46", "23", "N", "Q"},
        false},
-      {"R alone", {"R", "h", "v", "T", "45", "21", "N", "Q"}, false},
+      {"R alone", {"R", "h", "v", "T", "46", "23", "N", "Q"}, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -998,10 +998,10 @@ TEST_F(WeeklyRunTest, LowDiskSpaceRefusesRBelow50000Bytes) {
 }
 
 TEST_F(WeeklyRunTest, RefusedAtTheLastQuestionTheWeekStaysUnprocessed) {
-  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("").line("Q");
+  caller.line("R").line("h").line("v").line("T").line("46").line("23").line("").line("Q");
   const std::string pool = read_file("pool.vpm");
   maintenance_menu(visit());
-  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "45"}));
+  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "46"}));
   EXPECT_EQ(read_file("pool.vpm"), pool);
   EXPECT_EQ(session.config.current_week, 2);
   EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
@@ -1039,7 +1039,7 @@ TEST_F(WeeklyRunTest, ABadNextWeekFileStopsTheRunBeforeItScores) {
   const std::string pool = read_file("pool.vpm");
   const std::string config = read_file("pool.cnf");
   const std::string weekly = read_file("weekly.vpm");
-  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("y");
+  caller.line("R").line("h").line("v").line("T").line("46").line("23").line("y");
   EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
   EXPECT_THAT(read_file("$door.err"), HasSubstr("WEEK3: line 1"));
   EXPECT_EQ(read_file("pool.vpm"), pool);
@@ -1057,7 +1057,7 @@ TEST_F(WeeklyRunTest, OneFileForBothBulletinsEndsTheRunAsBefore) {
   write_file("pool.cnf", format_configuration(session.config));
   const std::string pool = read_file("pool.vpm");
   const std::string config = read_file("pool.cnf");
-  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("y");
+  caller.line("R").line("h").line("v").line("T").line("46").line("23").line("y");
   EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
   EXPECT_THAT(read_file("$door.err"),
               HasSubstr(session.config.scores_bulletin + ": line 7: the key is not a number"));
@@ -1073,7 +1073,7 @@ TEST_F(WeeklyRunTest, AnEmptyRosterBesidePlayersRecordsStopsTheRun) {
   const std::string pool = read_file("pool.vpm");
   const std::string config = read_file("pool.cnf");
   const std::string winners = read_file("weekly.vpm");
-  caller.line("R").line("h").line("v").line("T").line("45").line("21").line("y");
+  caller.line("R").line("h").line("v").line("T").line("46").line("23").line("y");
   EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
   EXPECT_THAT(read_file("$door.err"),
               HasSubstr("users.vpm: the file holds no name, but pool.vpm holds 5 player records"));
@@ -1108,7 +1108,7 @@ TEST_F(WeeklyRunTest, ARosterNameWithoutARecordIsEnrolledAndScoredSilently) {
 TEST_F(WeeklyRunTest, AnUnreadableNextWeekFileIsNamedAsThat) {
   const std::string pool = read_file("pool.vpm");
   file_system.fail(door::testing::FileCall::open, "WEEK3", EACCES);
-  caller.line("h").line("v").line("T").line("45").line("21").line("y");
+  caller.line("h").line("v").line("T").line("46").line("23").line("y");
   EXPECT_EQ(door::testing::exit_code_of([&] { results_command(visit(), ""); }), 99);
   EXPECT_THAT(read_file("$door.err"), HasSubstr("Unable to open file WEEK3"));
   EXPECT_THAT(console.str(), HasSubstr("DOS error [ACCESS DENIED] on file [WEEK3]"));
@@ -1273,7 +1273,7 @@ TEST_F(WeeklyRunTest, ASecondRunOfTheSameWeekIsRefused) {
               HasSubstr("This week was processed on another node meanwhile."));
   EXPECT_EQ(read_file("pool.vpm"), pool);
   EXPECT_EQ(read_file("pool.cnf"), config);
-  EXPECT_EQ(read_file("results.vpm"), "H\r\nV\r\nT\r\n45\r\n");
+  EXPECT_EQ(read_file("results.vpm"), "H\r\nV\r\nT\r\n46\r\n");
 }
 
 // The refusal with nobody watching: told through the progress, nothing sent
@@ -1295,7 +1295,7 @@ TEST_F(WeeklyRunTest, ARefusedRunWithNobodyWatchingSaysSoThroughItsProgress) {
   EXPECT_EQ(cat.line.output().size(), sent_before);
   EXPECT_EQ(read_file("pool.vpm"), pool);
   EXPECT_EQ(read_file("pool.cnf"), config);
-  EXPECT_EQ(read_file("results.vpm"), "H\r\nV\r\nT\r\n45\r\n");
+  EXPECT_EQ(read_file("results.vpm"), "H\r\nV\r\nT\r\n46\r\n");
 }
 
 }  // namespace
