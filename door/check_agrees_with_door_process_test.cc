@@ -150,8 +150,8 @@ Ending returning_caller_visit() {
 }
 
 // The sysop at the console enters the results of the week's games (the
-// home team wins each) and runs the week; before the deadline the door asks
-// first.
+// home team wins each, the last 24 of 45) and runs the week; before the
+// deadline the door asks first.
 Ending sysop_weekly_run(int games, bool before_the_deadline) {
   DoorRun door({"pool.cnf", ".", "LOCAL"});
   bool refused = false;
@@ -162,7 +162,7 @@ Ending sysop_weekly_run(int games, bool before_the_deadline) {
   bool done = door.step(kMenuPrompt, "D\r") && door.step(kMaintenancePrompt, "R\r");
   if (before_the_deadline) done = done && step("Enter the results now?", "Y\r");
   for (int game = 0; done && game < games; ++game) done = step(" at ", "H\r");
-  done = done && step("Total number of points", "45\r") && step("How many points", "21\r") &&
+  done = done && step("Total number of points", "45\r") && step("How many points", "24\r") &&
          step("these are correct?", "Y\r") && step("Maintenance Complete", "") &&
          door.step(kMaintenancePrompt, "Q\r") && door.step(kMenuPrompt, "Q\r");
   if (refused) {

@@ -661,7 +661,7 @@ TEST_F(UndoProcessTest, UndoPutsTheRunBackAndTheWeekRunAgainScoresOnce) {
   const setup::testing::ProgramRun undo = poolsetup({"undo", "."});
   ASSERT_TRUE(exited_with(undo.end, 0)) << undo.err;
   EXPECT_THAT(undo.out, HasSubstr("undone:"));
-  EXPECT_THAT(undo.out, HasSubstr("week 1 run: results H V T, last game 45-21"));
+  EXPECT_THAT(undo.out, HasSubstr("week 1 run: results H V T, last game 46-23"));
   EXPECT_EQ(differing(pool_state_files(), before), std::vector<std::string>{})
       << "every file as before the run";
   EXPECT_FALSE(std::filesystem::exists(files::backup_file_name(1)));
@@ -674,7 +674,7 @@ TEST_F(UndoProcessTest, UndoPutsTheRunBackAndTheWeekRunAgainScoresOnce) {
   ASSERT_TRUE(exited_with(history.end, 0));
   EXPECT_THAT(history.out,
               HasSubstr("node 1  SAM SYSOP  week 1 run: results H V T, last game "
-                        "45-21; winner SAM SYSOP (3 points); 3 players scored; 16 files"));
+                        "46-23; winner SAM SYSOP (3 points); 3 players scored; 16 files"));
   EXPECT_THAT(history.out, HasSubstr("  undo of: "));
 
   ASSERT_NO_FATAL_FAILURE(run_week_one());
