@@ -56,7 +56,8 @@ bulletins: programs
 
 # The weekly run beside its floor on boards of 1,000, 10,000 and 100,000
 # players (PLAYERS="n ..." for other sizes, RUNS=n for the runs a median
-# is taken of); prints the figures.
+# is taken of); prints the figures, and fails when the floor's files differ
+# from the door's.
 PLAYERS ?=
 RUNS ?= 3
 benchmark: build

@@ -1,16 +1,28 @@
 // The weekly processing run on a large board, side by side with its floor
-// (weekly_run_floor: the same run's unavoidable work done plainly). For each
-// size a roster of N players, every one with picks and wagers, a 14-game
-// week, is laid out in a fresh temporary directory; the door's run (the
-// engine the sysop's R and the Auto-Magic cycle call, with a progress that
-// shows nothing) and the floor each run in a process of their own, and the
+// (weekly_run_floor: a program of its own, sharing no code with the door,
+// that closes the same week plainly). For each size a roster of N players
+// and a 14-game week is laid out in a fresh temporary directory: most
+// players with picks and wagers, some without picks, some with next week's
+// picks entered early, some with names too long for the bulletins' column,
+// season points tied by the hundred. The door's run (the engine the
+// sysop's R and the Auto-Magic cycle call, with a progress that shows
+// nothing, its backups as POOLDOOR_UNDO_RUNS says, 4 unless set) and the
+// floor each run in a process of their own on a board of their own, and the
 // kernel's accounting of that process gives its CPU time (user + system)
-// and peak resident memory. Prints the medians of the runs, the ratios, and
-// the growth from 10,000 to 100,000 players.
+// and peak resident memory. After every run the files both wrote are
+// compared byte for byte; the first difference ends the benchmark with its
+// file and offset (exit 1). runs.log and the undo backup, which carry the
+// date, are the door's alone. Prints the medians of the runs, the ratios,
+// and the growth from one size to ten times it. Nothing about speed is
+// asserted.
 //
 //   weekly_run_benchmark [--runs N] [players ...]    (1000 10000 100000, 3 runs)
 //   weekly_run_benchmark --lay-out N ; weekly_run_benchmark --door
-//                        (the board alone, then the door's run alone, here)
+//                        (the board alone, then the door's run alone, here;
+//                        the floor's alone: weekly_run_floor 41 24)
+//   weekly_run_benchmark --compare DOOR_DIR FLOOR_DIR
+//                        (the comparison alone: exit 1 and the first
+//                        difference, or exit 0)
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -33,6 +45,7 @@
 #include "benchmarks/bench_board.h"
 #include "files/clock.h"
 #include "files/door_files.h"
+#include "files/environment_settings.h"
 #include "files/file_system.h"
 #include "maintenance/weekly_processing.h"
 #include "players/player_record.h"
@@ -46,6 +59,8 @@ namespace {
 using namespace pool;
 using namespace pool::benchmarks;
 
+constexpr const char* kNewcomer = "NEWCOMER";
+
 // Week 1 of a board of that many players in the current directory.
 void lay_out(int players) {
   door::session::Configuration config = benchmarks::bench_configuration(true);
@@ -57,17 +72,38 @@ void lay_out(int players) {
   std::vector<std::string> roster;
   for (int i = 0; i < players; ++i) {
     players::PlayerRecord record = players::blank_record();
-    record.name = "PLAYER " + std::to_string(i);
-    for (int k = 0; k < kGames; ++k) {
-      record.picks[static_cast<std::size_t>(k)] = std::string(1, letters[random() % 3]);
-      record.wagers[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(random() % 40);
+    record.name = i % 29 == 7 ? "PLAYER " + std::to_string(i) + " OF THE LONG ROSTER"
+                              : "PLAYER " + std::to_string(i);
+    record.name.resize(std::min<std::size_t>(record.name.size(), 25));
+    // Points and money from earlier weeks, so the rankings have ties and
+    // the percentages show.
+    record.season_points = static_cast<std::int16_t>(random() % 50);
+    record.games_played = static_cast<std::int16_t>(random() % 3 * kGames);
+    record.cash = static_cast<std::int32_t>(500 + random() % 1000);
+    if (i % 17 == 5) {
+      record.picks.fill(" ");  // no picks this week
+    } else {
+      for (int k = 0; k < kGames; ++k) {
+        record.picks[static_cast<std::size_t>(k)] = std::string(1, letters[random() % 3]);
+        record.wagers[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(random() % 40);
+      }
+      record.total_guess = static_cast<std::int16_t>(random() % 60);
+      record.home_guess = static_cast<std::int16_t>(random() % 40);
+      record.played = "Y";
     }
-    record.total_guess = static_cast<std::int16_t>(random() % 60);
-    record.home_guess = static_cast<std::int16_t>(random() % 40);
-    record.played = "Y";
+    if (i % 13 == 3) {  // next week's picks entered early
+      for (int k = 0; k < kGames; ++k) {
+        record.next_picks[static_cast<std::size_t>(k)] = std::string(1, letters[random() % 3]);
+        record.next_wagers[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(random() % 20);
+      }
+      record.next_total_guess = static_cast<std::int16_t>(random() % 60);
+      record.next_home_guess = static_cast<std::int16_t>(random() % 40);
+    }
     pool += players::encode_record(record);
     roster.push_back(record.name);
   }
+  // A name on the roster without a record: the run enrols it.
+  roster.emplace_back(kNewcomer);
   std::vector<std::string> teams_vpm, week2{"14", "27010813", "Sunday at 1:00 PM"}, results;
   for (int k = 0; k < 2 * kGames; ++k) {
     players::PlayerRecord team = players::blank_record();
@@ -98,8 +134,9 @@ int run_the_door() {
   std::ostringstream console;
   door::files::ConsoleFileReports reports(console, door::files::posix_file_system(), clock,
                                           "pooldoor");
-  door::files::DoorFiles files(door::files::posix_file_system(), clock, reports,
-                               door::files::FileSettings{5, false});
+  door::files::DoorFiles files(
+      door::files::posix_file_system(), clock, reports,
+      door::files::FileSettings{5, false, door::files::undo_runs_setting()});
   door::session::Session session;
   door::session::read_configuration(files, "pool.cnf", session.config);
   session.own_name = "PLAYER 0";
@@ -118,7 +155,14 @@ int run_the_door() {
   values.last_game_home_score = 24;
   maintenance::SilentRunProgress nothing_shown;
   maintenance::run_weekly_processing(state, nothing_shown, values);
-  if (!console.str().empty()) std::cerr << console.str();
+  // The door's reports but the one the board asks for (its newcomer's
+  // enrolment), so the table reads whole.
+  std::istringstream reports_made(console.str());
+  for (std::string line; std::getline(reports_made, line);) {
+    if (line.find(kNewcomer + std::string(", who has no record")) == std::string::npos) {
+      std::cerr << line << "\n";
+    }
+  }
   return session.config.current_week == 2 ? 0 : 1;
 }
 
@@ -158,10 +202,10 @@ Figures measure(const std::vector<std::string>& argv, const std::string& dir) {
 
 // A fresh directory with the board laid out (by a process of its own, so
 // none of its memory is in the measured ones).
-std::string fresh_board(int players) {
+std::string fresh_board(int players, const std::string& whose) {
   std::string dir =
-      (std::filesystem::temp_directory_path() /
-       ("pooldoor-bench-" + std::to_string(::getpid()) + "-" + std::to_string(players)))
+      (std::filesystem::temp_directory_path() / ("pooldoor-bench-" + std::to_string(::getpid()) +
+                                                 "-" + std::to_string(players) + "-" + whose))
           .string();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -177,6 +221,45 @@ std::string fresh_board(int players) {
   return dir;
 }
 
+// The files the run writes, but for runs.log and the undo backup.
+const std::vector<std::string> kRunFiles{"pool.vpm",     "pool.cnf",    "scores.bul",  "cash.bul",
+                                         "winners.bul",  "weekly.vpm",  "high.vpm",    "cash.vpm",
+                                         "lastweek.vpm", "winners.vpm", "results.vpm", "last.vpm",
+                                         "points.vpm",   "teams.vpm",   "viewold.vpm"};
+
+std::string contents(const std::filesystem::path& path, bool* present) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  *present = file != nullptr;
+  std::string bytes;
+  if (!file) return bytes;
+  char buffer[1 << 16];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    bytes.append(buffer, got);
+  }
+  std::fclose(file);
+  return bytes;
+}
+
+// The first of the run's files that the floor left otherwise than the
+// door, with the offset of its first differing byte; empty when all agree.
+std::string first_difference(const std::string& door_dir, const std::string& floor_dir) {
+  for (const std::string& name : kRunFiles) {
+    bool door_has = false, floor_has = false;
+    const std::string door = contents(std::filesystem::path(door_dir) / name, &door_has);
+    const std::string floor = contents(std::filesystem::path(floor_dir) / name, &floor_has);
+    if (door_has != floor_has) {
+      return name + ": only the " + (door_has ? "door" : "floor") + " has it";
+    }
+    const auto [at, unused] = std::mismatch(door.begin(), door.end(), floor.begin(), floor.end());
+    if (at != door.end() || door.size() != floor.size()) {
+      return name + ": differs at byte " + std::to_string(at - door.begin()) + " (door " +
+             std::to_string(door.size()) + " bytes, floor " + std::to_string(floor.size()) +
+             " bytes)";
+    }
+  }
+  return "";
+}
+
 template <typename T>
 T median(std::vector<T> values) {
   std::sort(values.begin(), values.end());
@@ -188,6 +271,12 @@ T median(std::vector<T> values) {
 int main(int argc, char** argv) {
   // The two halves alone, in the current directory (for a profiler).
   if (argc > 1 && std::string(argv[1]) == "--door") return run_the_door();
+  if (argc == 4 && std::string(argv[1]) == "--compare") {
+    const std::string difference = first_difference(argv[2], argv[3]);
+    if (difference.empty()) return 0;
+    std::cerr << "the floor's " << difference << "\n";
+    return 1;
+  }
   if (argc > 2 && std::string(argv[1]) == "--lay-out") {
     lay_out(std::atoi(argv[2]));
     return 0;
@@ -218,11 +307,19 @@ int main(int argc, char** argv) {
     std::vector<double> door_cpu, floor_cpu, door_wall, floor_wall;
     std::vector<long> door_peak, floor_peak;
     for (int run = 0; run < runs; ++run) {
-      std::string dir = fresh_board(players);
-      const Figures door = measure({self, "--door"}, dir);
-      dir = fresh_board(players);
-      const Figures floor = measure({floor_program}, dir);
-      std::filesystem::remove_all(dir);
+      const std::string door_dir = fresh_board(players, "door");
+      const Figures door = measure({self, "--door"}, door_dir);
+      const std::string floor_dir = fresh_board(players, "floor");
+      const Figures floor = measure({floor_program, "41", "24"}, floor_dir);
+      const std::string difference = first_difference(door_dir, floor_dir);
+      std::filesystem::remove_all(door_dir);
+      std::filesystem::remove_all(floor_dir);
+      if (!difference.empty()) {
+        std::cout << std::flush;
+        std::cerr << players << " players, run " << run + 1 << ": the floor's " << difference
+                  << "\n";
+        return 1;
+      }
       door_cpu.push_back(door.cpu);
       floor_cpu.push_back(floor.cpu);
       door_wall.push_back(door.wall);
@@ -241,6 +338,8 @@ int main(int argc, char** argv) {
               << std::setw(9) << static_cast<double>(fp) / 1024.0 << " MB" << std::setw(7)
               << static_cast<double>(dp) / static_cast<double>(fp) << "x\n";
   }
+  std::cout << "door and floor wrote the same " << kRunFiles.size()
+            << " files at every size (runs.log and the undo backup are the door's alone)\n";
   for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
     if (sizes[i + 1] == 10 * sizes[i]) {
       std::cout << "door CPU t(" << sizes[i + 1] << ")/t(" << sizes[i]
