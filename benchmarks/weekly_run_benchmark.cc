@@ -4,7 +4,8 @@
 // and a 14-game week is laid out in a fresh temporary directory: most
 // players with picks and wagers, some without picks, some with next week's
 // picks entered early, some with names too long for the bulletins' column,
-// season points tied by the hundred. The door's run (the engine the
+// season points tied by the hundred, and one name on the roster without a
+// record, for the free record among them. The door's run (the engine the
 // sysop's R and the Auto-Magic cycle call, with a progress that shows
 // nothing, its backups as POOLDOOR_UNDO_RUNS says, 4 unless set) and the
 // floor each run in a process of their own on a board of their own, and the
@@ -44,6 +45,7 @@
 
 #include "benchmarks/bench_board.h"
 #include "files/clock.h"
+#include "files/door_exit.h"
 #include "files/door_files.h"
 #include "files/environment_settings.h"
 #include "files/file_system.h"
@@ -101,8 +103,14 @@ void lay_out(int players) {
     }
     pool += players::encode_record(record);
     roster.push_back(record.name);
+    if (i == 2) {  // a free record, which the newcomer below is given
+      players::PlayerRecord free_record = players::blank_record();
+      free_record.name = "*";
+      pool += players::encode_record(free_record);
+    }
   }
-  // A name on the roster without a record: the run enrols it.
+  // A name on the roster without a record: the run enrols it in the free
+  // record.
   roster.emplace_back(kNewcomer);
   std::vector<std::string> teams_vpm, week2{"14", "27010813", "Sunday at 1:00 PM"}, results;
   for (int k = 0; k < 2 * kGames; ++k) {
@@ -154,7 +162,12 @@ int run_the_door() {
   values.last_game_total = 41;
   values.last_game_home_score = 24;
   maintenance::SilentRunProgress nothing_shown;
-  maintenance::run_weekly_processing(state, nothing_shown, values);
+  int code = 0;
+  try {
+    maintenance::run_weekly_processing(state, nothing_shown, values);
+  } catch (const door::files::DoorExit& exit) {
+    code = exit.code;  // a fatal error, reported on the console
+  }
   // The door's reports but the one the board asks for (its newcomer's
   // enrolment), so the table reads whole.
   std::istringstream reports_made(console.str());
@@ -163,6 +176,7 @@ int run_the_door() {
       std::cerr << line << "\n";
     }
   }
+  if (code != 0) return code;
   return session.config.current_week == 2 ? 0 : 1;
 }
 
