@@ -593,8 +593,8 @@ TEST_F(BoardModesTest, ConnectionThatCannotBeMadeIsAClearError) {
 // log in the door's directory.
 TEST_F(BoardModesTest, ConsoleReportsOfARemoteSessionGoToTheConsoleLog) {
   constexpr std::string_view kError =
-      "pool.cnf: line 22 holds \"2701O313\": the date and hour picking locks, YYMMDDHH (8 "
-      "digits) belongs there";
+      "pool.cnf: line 22 holds \"2701O313\": the date and hour picking locks, YYMMDDHH (or "
+      "00000000 once the season is over) belongs there";
   install_program_and_wrapper();
   config.lock_time = "2701O313";  // a letter O among the digits
   write_file("pool.cnf", session::format_configuration(config));

@@ -411,7 +411,8 @@ TEST_F(HostileJournalTest, DISABLED_AJournalNamingAFileOutsideStopsTheDoorAndChe
 const Row kRows[] = {
     // The settings: read at every start.
     {"pool.cnf", "S..S.SSS."},
-    {"options.def", "S..S.SSS."},
+    // options.def cut in half ("100\r") has no line 2: a file cut short.
+    {"options.def", "SS.S.SSS."},
     // The players: every record and roster line is checked at every start.
     {"pool.vpm", "S..SSSSS."},
     {"users.vpm", "SSSSSSSS."},

@@ -260,21 +260,48 @@ TEST_F(DamagedFilesTest, TheRunNamesRecordsThatAreNotOnTheRoster) {
 // file and the line.
 TEST_F(DamagedFilesTest, BadSettingsStopTheDoorBeforeAnyScreen) {
   const session::Configuration good = config;
+  const std::string options_100 = crlf_lines({"100", "Y"});
   const struct {
     const char* name;
     std::function<void(session::Configuration&)> change;
-    const char* options_level;
+    int line;  // a line of pool.cnf replaced by text as written; 0: none
+    const char* text;
+    std::string options;
     const char* report;
   } cases[] = {
-      {"options.def level 65536", [](session::Configuration&) {}, "65536",
+      {"options.def level 65536", [](session::Configuration&) {}, 0, "", crlf_lines({"65536", "Y"}),
        "line 1 of options.def holds 65536: the sysop's security level belongs there, 1 to 32767"},
-      {"options.def level -1", [](session::Configuration&) {}, "-1",
+      {"options.def level -1", [](session::Configuration&) {}, 0, "", crlf_lines({"-1", "Y"}),
        "line 1 of options.def holds -1"},
-      {"line 22 with a letter O", [](session::Configuration& c) { c.lock_time = "2701O313"; },
-       "100", "pool.cnf: line 22 holds \"2701O313\": the date and hour picking locks"},
-      {"line 12 in lower case", [](session::Configuration& c) { c.lock_state = "unlocked"; }, "100",
-       "pool.cnf: line 12 holds \"unlocked\": LOCKED or UNLOCKED belongs there"},
-      {"line 6 yes", [](session::Configuration& c) { c.early_picking = "yes"; }, "100",
+      // Level 1 gave the caller the maintenance menu.
+      {"options.def cut to 1", [](session::Configuration&) {}, 0, "", "1",
+       "line 1 of options.def has no line end (\"1\" and nothing after it): the file is cut "
+       "short"},
+      {"options.def without line 2", [](session::Configuration&) {}, 0, "", "100\r\n",
+       "line 2 of options.def is missing"},
+      {"line 22 with a letter O", [](session::Configuration& c) { c.lock_time = "2701O313"; }, 0,
+       "", options_100, "pool.cnf: line 22 holds \"2701O313\": the date and hour picking locks"},
+      // Month 94: picking never locked.
+      {"line 22 4294967295", [](session::Configuration&) {}, 22, "4294967295", options_100,
+       "pool.cnf: line 22 holds \"4294967295\": the date and hour picking locks, YYMMDDHH (or "
+       "00000000 once the season is over) belongs there"},
+      // Kept to 16 bits: week 4, 4 games, Auto-Magic every 4 days.
+      {"line 17 65540", [](session::Configuration&) {}, 17, "65540", options_100,
+       "pool.cnf: line 17 holds 65540: the current week (0 starts a season), 0 to 999 belongs "
+       "there"},
+      {"line 18 65540", [](session::Configuration&) {}, 18, "65540", options_100,
+       "pool.cnf: line 18 holds 65540: the games of this week, 0 to 14 belongs there"},
+      {"line 19 65540", [](session::Configuration&) {}, 19, "65540", options_100,
+       "pool.cnf: line 19 holds 65540: the mode, 0 (manual) or the days between weeks "
+       "(Auto-Magic), 0 to 365 belongs there"},
+      {"line 17 99999", [](session::Configuration&) {}, 17, "99999", options_100,
+       "pool.cnf: line 17 holds 99999:"},
+      // It showed the message, then ended with exit 0 and logged nothing.
+      {"line 3 empty", [](session::Configuration& c) { c.bbs_name = ""; }, 0, "", options_100,
+       "pool.cnf: line 3 is empty: Error in Config file, Invalid BBS Name."},
+      {"line 12 in lower case", [](session::Configuration& c) { c.lock_state = "unlocked"; }, 0, "",
+       options_100, "pool.cnf: line 12 holds \"unlocked\": LOCKED or UNLOCKED belongs there"},
+      {"line 6 yes", [](session::Configuration& c) { c.early_picking = "yes"; }, 0, "", options_100,
        "pool.cnf: line 6 holds \"yes\""},
   };
   for (const auto& row : cases) {
@@ -283,7 +310,14 @@ TEST_F(DamagedFilesTest, BadSettingsStopTheDoorBeforeAnyScreen) {
     config = good;
     row.change(config);
     install();
-    write_file("options.def", crlf_lines({row.options_level, "Y"}));
+    if (row.line != 0) {
+      std::string text = read_file("pool.cnf");
+      std::size_t from = 0;
+      for (int line = 1; line < row.line; ++line) from = text.find("\r\n", from) + 2;
+      text.replace(from, text.find("\r\n", from) - from, row.text);
+      write_file("pool.cnf", text);
+    }
+    write_file("options.def", row.options);
     std::filesystem::remove("$door.err");
     const auto before = data_files();
     Door door = start_caller("Test Caller");
@@ -291,6 +325,7 @@ TEST_F(DamagedFilesTest, BadSettingsStopTheDoorBeforeAnyScreen) {
     EXPECT_TRUE(exited_with(door.finish(), 99));
     EXPECT_THAT(read_file("$door.err"), HasSubstr(row.report));
     EXPECT_THAT(door.screen->bytes(), ::testing::Not(HasSubstr("WELCOME SCREEN")));
+    EXPECT_THAT(door.screen->bytes(), ::testing::Not(HasSubstr("Door Maintenance")));
     EXPECT_EQ(data_files(), before);
   }
 }

@@ -101,7 +101,8 @@ void recover_interrupted_changes(DoorServices& door) {
 }
 
 // The configuration and options.def into memory; a line the door would
-// misread stops it now, naming the line.
+// misread (an empty BBS name too) stops it now, naming the line: exit 99 and
+// a report in $door.err.
 void read_settings(Visit& visit) {
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
@@ -139,19 +140,14 @@ void ask_screen_mode(Visit& visit) {
   door.set_full_screen(session.ansi_mode);
 }
 
-// The welcome screen and the banner; an empty BBS name ends the visit.
+// The welcome screen and the banner (an empty BBS name stopped the door in
+// read_settings).
 void show_welcome(Visit& visit) {
   DoorServices& door = visit.door;
   session::Session& session = visit.session;
   const bool ansi = session.ansi_mode;
   session::clear_if_ansi(door, session);
   if (ansi) door.display_file(session.config.welcome_screen);
-
-  if (session.config.bbs_name.empty()) {
-    door.display_line("$RED$Error in Config file, Invalid BBS Name.");
-    door.press_enter();
-    door.stop(0);
-  }
 
   if (ansi) door.cursor_to(14, 17);
   door.display_line("@X0FVexlowpickmaster - Version 3.0");

@@ -146,12 +146,16 @@ TEST_F(VisitTest, SysopRights) {
   }
 }
 
+// An empty BBS name is a damaged configuration like any other: exit 99 and
+// a report in $door.err (it ended the visit with exit 0 and logged nothing).
 TEST_F(VisitTest, EmptyBbsNameStops) {
   config.bbs_name = "";
   install();
   caller.line("");
-  EXPECT_EQ(run_visit(), 0);
+  EXPECT_EQ(run_visit(), 99);
   EXPECT_THAT(caller.output(), HasSubstr("Error in Config file, Invalid BBS Name."));
+  EXPECT_THAT(read_file("$door.err"),
+              HasSubstr("pool.cnf: line 3 is empty: Error in Config file, Invalid BBS Name."));
   EXPECT_THAT(caller.output(), Not(HasSubstr("GOOD-BYE SCREEN")));
   EXPECT_FALSE(std::filesystem::exists("pool.vpm"));
 }

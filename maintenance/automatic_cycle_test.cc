@@ -28,6 +28,7 @@ class AutomaticCycleTest : public door::testing::DoorTest {
   AutomaticCycleTest() {
     session.config.cycle_days = 3;
     session.config.current_week = 5;
+    session.config.lock_time = "27010313";
   }
 
   // One returning caller's check; the week run only records that it ran.

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "files/date_hour_stamp.h"
+#include "files/digits.h"
 #include "files/text_file.h"
 #include "files/text_reader.h"
 
@@ -77,13 +79,83 @@ bool read_number_line(files::TextReader& reader, int line, std::string_view what
   return true;
 }
 
-// A 16-bit value keeps the low 16 bits of what was read, as the door always
-// has (C++20 conversion to a signed type is modular).
-bool read_number16_line(files::TextReader& reader, int line, std::string_view what,
-                        std::int16_t* value, std::string* error) {
-  std::int32_t wide = 0;
-  if (!read_number_line(reader, line, what, &wide, error)) return false;
-  *value = static_cast<std::int16_t>(wide);
+// Lines 15 to 19: what each means and the values it can mean. A value
+// outside its range is refused as it stands in the file: kept to its low 16
+// bits, week 65540 played as week 4 and 99999 read as -31073.
+struct NumberLine {
+  int line;
+  std::int16_t Configuration::*field;
+  std::int32_t low;
+  std::int32_t high;
+  std::string_view meaning;
+};
+constexpr NumberLine kNumberLines[] = {
+    {15, &Configuration::bonus_points, 0, 100, "the bonus points for the last game's exact total"},
+    {16, &Configuration::min_games, 0, 32767, "the games for a winning percentage"},
+    // The week files are "WEEK" and the number; poolsetup starts a season
+    // at week 999 at most.
+    {17, &Configuration::current_week, 0, 999, "the current week (0 starts a season)"},
+    {18, &Configuration::games_this_week, 0, 14, "the games of this week"},
+    {19, &Configuration::cycle_days, 0, 365,
+     "the mode, 0 (manual) or the days between weeks (Auto-Magic)"},
+};
+
+// A word of digits with an optional sign: a number, though perhaps too big
+// for 32 bits.
+bool is_decimal_word(std::string_view word) {
+  if (!word.empty() && (word.front() == '+' || word.front() == '-')) word.remove_prefix(1);
+  return all_digits(word);
+}
+
+// The first word of a line, as written.
+std::string_view first_word(std::string_view text) {
+  const std::size_t from = text.find_first_not_of(" \t");
+  if (from == std::string_view::npos) return {};
+  const std::size_t to = text.find_first_of(" \t", from);
+  return text.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
+}
+
+bool read_ranged_line(files::TextReader& reader, const NumberLine& number, Configuration* config,
+                      std::string* error) {
+  const std::string text = reader.read_line(std::string::npos);
+  const std::string_view word = first_word(text);
+  const std::string at = "line " + std::to_string(number.line) + " of the configuration";
+  if (word.empty()) {
+    if (error) *error = at + " is empty: a number belongs there";
+    return false;
+  }
+  if (!is_decimal_word(word)) {
+    if (error) *error = at + " is not a number";
+    return false;
+  }
+  files::TextReader digits(word);
+  const std::optional<std::int32_t> value = digits.read_number();
+  if (!value || *value < number.low || *value > number.high) {
+    if (error) {
+      *error = "line " + std::to_string(number.line) + " holds " + std::string(word) + ": " +
+               std::string(number.meaning) + ", " + std::to_string(number.low) + " to " +
+               std::to_string(number.high) + " belongs there";
+    }
+    return false;
+  }
+  config->*number.field = static_cast<std::int16_t>(*value);
+  return true;
+}
+
+// Line 22: the date and hour picking locks, or "00000000" once the season is
+// over. Checked in the 8 characters the door keeps; refused as written.
+bool read_lock_line(files::TextReader& reader, Configuration* config, std::string* error) {
+  const std::string text = reader.read_line(std::string::npos);
+  const std::string kept = text.substr(0, 8);
+  if (kept != "00000000" && !files::is_date_hour_stamp(kept)) {
+    if (error) {
+      *error = "line 22 holds \"" + text +
+               "\": the date and hour picking locks, YYMMDDHH (or 00000000 once the season "
+               "is over) belongs there";
+    }
+    return false;
+  }
+  config->lock_time = kept;
   return true;
 }
 
@@ -129,17 +201,13 @@ bool parse_configuration(std::string_view bytes, Configuration* config, std::str
   read.sysop_name = reader.read_line(255);
   read.remote_sysop = reader.read_line(25);
 
-  std::int16_t* const numbers[] = {&read.bonus_points, &read.min_games, &read.current_week,
-                                   &read.games_this_week, &read.cycle_days};
-  int line = 15;
-  for (std::int16_t* number : numbers) {
-    if (!read_number16_line(reader, line, what, number, error)) return false;
-    ++line;
+  for (const NumberLine& number : kNumberLines) {
+    if (!read_ranged_line(reader, number, &read, error)) return false;
   }
 
   read.season_start = reader.read_line(255);
   read.pool_type = reader.read_line(20);
-  read.lock_time = reader.read_line(8);
+  if (!read_lock_line(reader, &read, error)) return false;
   read.visit_stamp = reader.read_line(8);
   read.lock_text = reader.read_line(255);
 
@@ -186,11 +254,34 @@ std::string format_configuration(const Configuration& config) {
 bool parse_options(std::string_view bytes, Options* options, std::string* error) {
   files::TextReader reader(bytes);
   Options read;
+  const std::string file(kOptionsFileName);
   // Without a level every caller would have sysop rights (level 0).
   if (reader.at_end()) {
-    if (error)
-      *error = std::string(kOptionsFileName) + " is empty: line 1 must hold a security level";
+    if (error) *error = file + " is empty: line 1 must hold a security level";
     return false;
+  }
+  // A file cut short is no level to go by: "100" cut to "1" gave every
+  // caller the maintenance menu. Line 1 ends in its line end and line 2
+  // follows it (its own line end may be missing: one character cannot be
+  // cut shorter).
+  {
+    files::TextReader lines(bytes);
+    const std::string first = lines.read_line(std::string::npos);
+    if (lines.line_number() == 1) {
+      if (error) {
+        *error = "line 1 of " + file + " has no line end (\"" + first +
+                 "\" and nothing after it): the file is cut short; the sysop's security level "
+                 "and a line end belong there, then line 2";
+      }
+      return false;
+    }
+    if (lines.at_end()) {
+      if (error) {
+        *error = "line 2 of " + file +
+                 " is missing: the file ends after the level; Y or N (what G does) belongs there";
+      }
+      return false;
+    }
   }
   std::int32_t level = 0;
   if (!read_number_line(reader, 1, kOptionsFileName, &level, error)) return false;
@@ -198,7 +289,7 @@ bool parse_options(std::string_view bytes, Options* options, std::string* error)
   // -1 stayed -1, and every caller had the maintenance menu.
   if (level < kLowestSysopLevel || level > kHighestSysopLevel) {
     if (error) {
-      *error = "line 1 of " + std::string(kOptionsFileName) + " holds " + std::to_string(level) +
+      *error = "line 1 of " + file + " holds " + std::to_string(level) +
                ": the sysop's security level belongs there, " + std::to_string(kLowestSysopLevel) +
                " to " + std::to_string(kHighestSysopLevel);
     }
@@ -208,6 +299,13 @@ bool parse_options(std::string_view bytes, Options* options, std::string* error)
   read.goodbye = reader.read_line(1);
   *options = std::move(read);
   return true;
+}
+
+std::string format_options(const Options& options) {
+  std::string out;
+  files::append_line(out, std::to_string(options.sysop_level));
+  files::append_line(out, options.goodbye);
+  return out;
 }
 
 void read_configuration(files::DoorFiles& files, const std::string& file_name,

@@ -68,14 +68,21 @@ struct Options {
 };
 
 // Reads the first 24 lines; later lines are ignored. false when the file
-// ends before its 24th line, or a number line is empty or its first word is
-// not a decimal integer; *error then names the (first missing) line.
+// ends before its 24th line, a number line is empty or its first word is
+// not a decimal integer, one of lines 15 to 19 holds a number outside what
+// it can mean (the bonus 0 to 100, the games for a percentage 0 to 32767,
+// the week 0 to 999, the games 0 to 14, the cycle 0 to 365 days), or line 22
+// is neither a date and hour YYMMDDHH nor "00000000"; *error then names the
+// (first such) line and what it holds as written.
 bool parse_configuration(std::string_view bytes, Configuration* config, std::string* error);
 // The 53-line form: the 24 values, an empty line, the comment block.
 std::string format_configuration(const Configuration& config);
-// false when line 1 (the sysop level) is missing, empty or not a number.
-// Also false when the level is outside kLowestSysopLevel..kHighestSysopLevel.
+// false when line 1 (the sysop level) is missing, empty or not a number,
+// when the level is outside kLowestSysopLevel..kHighestSysopLevel, and when
+// the file is cut short: line 1 without its line end, or no line 2.
 bool parse_options(std::string_view bytes, Options* options, std::string* error);
+// The two lines, each with CR LF.
+std::string format_options(const Options& options);
 
 // On the door's files: missing files and bad numbers end the program through
 // the file layer's fatal path. file_name is the configuration file's name

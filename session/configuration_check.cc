@@ -1,7 +1,5 @@
 #include "session/configuration_check.h"
 
-#include <cstdint>
-
 #include "files/digits.h"
 #include "files/letter_case.h"
 
@@ -22,11 +20,7 @@ class Problems {
   void text(int line, const std::string& value, bool good, const std::string& wanted) {
     if (!good) add(line, "holds \"" + value + "\": " + wanted + " belongs there");
   }
-  void number(int line, std::int16_t value, int low, int high, const std::string& wanted) {
-    if (value < low || value > high) {
-      add(line, "holds " + std::to_string(value) + ": " + wanted + " belongs there");
-    }
-  }
+  void empty_line(int line, const std::string& message) { add(line, "is empty: " + message); }
   std::vector<ConfigurationProblem> done() { return std::move(problems_); }
 
  private:
@@ -40,6 +34,9 @@ class Problems {
 
 std::vector<ConfigurationProblem> configuration_problems(const Configuration& config) {
   Problems problems;
+  // The menus' "Quit to" item names the board; without a name the door
+  // stops like any other damaged setting.
+  if (config.bbs_name.empty()) problems.empty_line(3, "Error in Config file, Invalid BBS Name.");
   problems.text(6, config.early_picking, config.early_picking == "Y" || config.early_picking == "N",
                 "Y (next week's games may be picked early) or N");
   problems.text(11, config.reset_picks,
@@ -48,16 +45,8 @@ std::vector<ConfigurationProblem> configuration_problems(const Configuration& co
   problems.text(12, config.lock_state,
                 config.lock_state == "LOCKED" || config.lock_state == "UNLOCKED",
                 "LOCKED or UNLOCKED");
-  problems.number(15, config.bonus_points, 0, 32767, "the bonus points, 0 or more");
-  problems.number(16, config.min_games, 0, 32767, "the games for a winning percentage, 0 or more");
-  problems.number(17, config.current_week, 0, 32767, "the current week, 0 or more");
-  problems.number(18, config.games_this_week, 0, 14, "the games of this week, 0 to 14");
-  problems.number(19, config.cycle_days, 0, 32767,
-                  "the mode, 0 (manual) or the days between weeks (Auto-Magic)");
   problems.text(20, config.season_start, is_season_start(config.season_start),
                 "the week a season starts at, a number (or WEEK and a number)");
-  problems.text(22, config.lock_time, config.lock_time.size() == 8 && all_digits(config.lock_time),
-                "the date and hour picking locks, YYMMDDHH (8 digits)");
   return problems.done();
 }
 

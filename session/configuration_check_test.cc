@@ -44,8 +44,9 @@ TEST(ConfigurationCheck, EveryLineTheDoorWouldMisreadIsNamed) {
          c.lock_state = "LOCKED";
        },
        ""},
-      {"the season over", [](Configuration& c) { c.lock_time = "00000000"; }, ""},
-      {"Auto-Magic every 7 days", [](Configuration& c) { c.cycle_days = 7; }, ""},
+      {"line 3 empty", [](Configuration& c) { c.bbs_name = ""; },
+       "line 3 is empty: Error in Config file, Invalid BBS Name."},
+      {"line 3 a blank", [](Configuration& c) { c.bbs_name = " "; }, ""},
       {"line 6 yes", [](Configuration& c) { c.early_picking = "yes"; },
        "line 6 holds \"yes\": Y (next week's games may be picked early) or N belongs there"},
       {"line 6 lower case", [](Configuration& c) { c.early_picking = "y"; }, "line 6 holds \"y\""},
@@ -54,24 +55,10 @@ TEST(ConfigurationCheck, EveryLineTheDoorWouldMisreadIsNamed) {
       {"line 12 unlocked", [](Configuration& c) { c.lock_state = "unlocked"; },
        "line 12 holds \"unlocked\": LOCKED or UNLOCKED belongs there"},
       {"line 12 empty", [](Configuration& c) { c.lock_state = ""; }, "line 12 holds \"\""},
-      {"line 15 negative", [](Configuration& c) { c.bonus_points = -3; },
-       "line 15 holds -3: the bonus points, 0 or more belongs there"},
-      {"line 16 negative", [](Configuration& c) { c.min_games = -1; }, "line 16 holds -1"},
-      {"line 17 negative", [](Configuration& c) { c.current_week = -2; }, "line 17 holds -2"},
-      {"line 18 beyond 14", [](Configuration& c) { c.games_this_week = 15; },
-       "line 18 holds 15: the games of this week, 0 to 14 belongs there"},
-      {"line 19 negative", [](Configuration& c) { c.cycle_days = -7; },
-       "line 19 holds -7: the mode, 0 (manual) or the days between weeks (Auto-Magic) belongs "
-       "there"},
       {"line 20 a word", [](Configuration& c) { c.season_start = "first"; },
        "line 20 holds \"first\": the week a season starts at, a number (or WEEK and a number) "
        "belongs there"},
       {"line 20 WEEK alone", [](Configuration& c) { c.season_start = "WEEK"; }, "line 20 holds"},
-      {"line 22 with a letter O", [](Configuration& c) { c.lock_time = "2701O313"; },
-       "line 22 holds \"2701O313\": the date and hour picking locks, YYMMDDHH (8 digits) belongs "
-       "there"},
-      {"line 22 short", [](Configuration& c) { c.lock_time = "270110"; },
-       "line 22 holds \"270110\""},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -91,14 +78,16 @@ TEST(ConfigurationCheck, EveryLineTheDoorWouldMisreadIsNamed) {
 
 TEST(ConfigurationCheck, SeveralProblemsComeInLineOrder) {
   Configuration config = running_week();
-  config.lock_time = "2701O313";
+  config.season_start = "first";
   config.early_picking = "yes";
   config.lock_state = "unlocked";
+  config.bbs_name = "";
   const std::vector<ConfigurationProblem> problems = configuration_problems(config);
-  ASSERT_EQ(problems.size(), 3u);
-  EXPECT_EQ(problems[0].line, 6);
-  EXPECT_EQ(problems[1].line, 12);
-  EXPECT_EQ(problems[2].line, 22);
+  ASSERT_EQ(problems.size(), 4u);
+  EXPECT_EQ(problems[0].line, 3);
+  EXPECT_EQ(problems[1].line, 6);
+  EXPECT_EQ(problems[2].line, 12);
+  EXPECT_EQ(problems[3].line, 20);
 }
 
 }  // namespace

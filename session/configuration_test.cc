@@ -102,13 +102,21 @@ TEST(ConfigurationTest, ParsesTheTwentyFourLines) {
 }
 
 TEST(ConfigurationTest, FormatThenParseGivesTheSameConfiguration) {
-  Configuration negatives = base_config();
-  negatives.kept_number = -2147483647 - 1;
-  negatives.bonus_points = -32768;
-  negatives.min_games = -1;
-  negatives.current_week = 32767;
-  negatives.games_this_week = -14;
-  negatives.cycle_days = -7;
+  Configuration extremes = base_config();
+  extremes.kept_number = -2147483647 - 1;
+  extremes.bonus_points = 100;
+  extremes.min_games = 32767;
+  extremes.current_week = 999;
+  extremes.games_this_week = 14;
+  extremes.cycle_days = 365;
+
+  Configuration least = base_config();
+  least.kept_number = 2147483647;
+  least.bonus_points = 0;
+  least.min_games = 0;
+  least.current_week = 0;
+  least.games_this_week = 0;
+  least.cycle_days = 0;
 
   Configuration longest = base_config();
   longest.door_driver = std::string(255, 'D');
@@ -118,14 +126,18 @@ TEST(ConfigurationTest, FormatThenParseGivesTheSameConfiguration) {
   longest.lock_time = "99123123";
   longest.lock_text = std::string(255, 'L');
 
+  Configuration empty;
+  empty.lock_time = "00000000";
+
   const struct {
     const char* name;
     Configuration config;
   } cases[] = {
       {"typical", base_config()},
-      {"negative and extreme numbers", negatives},
+      {"each number at the top of its range", extremes},
+      {"each number at the bottom of its range", least},
       {"texts at their longest", longest},
-      {"empty texts and zeros", Configuration{}},
+      {"empty texts and zeros, the season over", empty},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -184,9 +196,7 @@ TEST(ConfigurationTest, LineAsReadAndWrittenBack) {
       {"line 2 holds 32 bits", 2, "-2147483648", "-2147483648"},
       {"number after blanks, rest of line dropped", 15, "  12 points", "12"},
       {"number with a plus sign", 16, "+9", "9"},
-      {"negative 16-bit number", 17, "-5", "-5"},
-      {"16-bit line keeps the low 16 bits", 18, "65537", "1"},
-      {"16-bit line wraps to negative", 19, "40000", "-25536"},
+      {"leading zeros are dropped", 17, "0012", "12"},
       {"line 21 keeps 20 characters", 21, std::string(22, 'p'), std::string(20, 'p')},
       {"line 22 longer than 8 is cut", 22, "9109151830", "91091518"},
       {"line 23 longer than 8 is cut", 23, "910908123", "91090812"},
@@ -310,6 +320,90 @@ TEST(ConfigurationTest, NonNumberInANumberLineFailsNamingTheLine) {
   }
 }
 
+// Lines 15 to 19 and 22 hold what the line can mean; a value outside it is
+// refused as it stands in the file. Kept to 16 bits, week 65540 was played
+// as week 4, 65540 games showed 4, a cycle of 65540 was rewritten as 4
+// (Auto-Magic every 4 days), and 99999 was reported as -31073; line 22
+// 4294967295 was month 94, after every visit, so picking never locked.
+TEST(ConfigurationTest, EachNumberLineAndTheLockHoldWhatTheyCanMean) {
+  const struct {
+    int line;
+    const char* text;
+    const char* read_back;  // the line as rewritten; nullptr: refused
+  } cases[] = {
+      {15, "0", "0"},
+      {15, "100", "100"},
+      {15, "101", nullptr},
+      {15, "-1", nullptr},
+      {15, "65539", nullptr},
+      {16, "32767", "32767"},
+      {16, "32768", nullptr},
+      {16, "-1", nullptr},
+      {17, "0", "0"},
+      {17, "999", "999"},
+      {17, "1000", nullptr},
+      {17, "65540", nullptr},
+      {17, "99999", nullptr},
+      {17, "+65540", nullptr},
+      {17, "4294967295", nullptr},
+      {17, "-2", nullptr},
+      {18, "14", "14"},
+      {18, "15", nullptr},
+      {18, "  65540 games", nullptr},
+      {19, "365", "365"},
+      {19, "366", nullptr},
+      {19, "65536", nullptr},
+      {19, "65540", nullptr},
+      {19, "-7", nullptr},
+      {22, "27010313", "27010313"},
+      {22, "28022918", "28022918"},
+      {22, "00000000", "00000000"},
+      {22, "2701031399", "27010313"},
+      {22, "4294967295", nullptr},
+      {22, "27023012", nullptr},
+      {22, "27010324", nullptr},
+      {22, "27130313", nullptr},
+      {22, "2701O313", nullptr},
+      {22, "270103", nullptr},
+      {22, "", nullptr},
+  };
+  const char* const wanted[] = {
+      "the bonus points for the last game's exact total, 0 to 100",
+      "the games for a winning percentage, 0 to 32767",
+      "the current week (0 starts a season), 0 to 999",
+      "the games of this week, 0 to 14",
+      "the mode, 0 (manual) or the days between weeks (Auto-Magic), 0 to 365",
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(::testing::Message() << "line " << row.line << " \"" << row.text << "\"");
+    std::vector<std::string> lines = base_lines();
+    lines[row.line - 1] = row.text;
+    Configuration config = base_config();
+    config.bbs_name = "left alone";
+    const Configuration before = config;
+    std::string error;
+    const bool parsed = parse_configuration(join_crlf(lines), &config, &error);
+    if (row.read_back) {
+      ASSERT_TRUE(parsed) << error;
+      EXPECT_EQ(split_crlf(format_configuration(config))[row.line - 1], row.read_back);
+      continue;
+    }
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(config, before);
+    if (row.line == 22) {
+      EXPECT_EQ(error, "line 22 holds \"" + std::string(row.text) +
+                           "\": the date and hour picking locks, YYMMDDHH (or 00000000 once "
+                           "the season is over) belongs there");
+    } else {
+      std::string word = row.text;
+      word.erase(0, word.find_first_not_of(' '));
+      word.erase(word.find(' ') == std::string::npos ? word.size() : word.find(' '));
+      EXPECT_EQ(error, "line " + std::to_string(row.line) + " holds " + word + ": " +
+                           wanted[row.line - 15] + " belongs there");
+    }
+  }
+}
+
 TEST(OptionsTest, ParsesLevelAndGoodbyeSetting) {
   const struct {
     const char* name;
@@ -324,7 +418,9 @@ TEST(OptionsTest, ParsesLevelAndGoodbyeSetting) {
       {"blank and words around the level", "  90 sysop\r\nN\r\n", 90, "N"},
       {"the highest level", "32767\r\nY\r\n", 32767, "Y"},
       {"the lowest level", "1\r\nY\r\n", 1, "Y"},
-      {"no line 2", "20\r\n", 20, ""},
+      {"line 2 empty", "20\r\n\r\n", 20, ""},
+      {"line 2 without its line end", "20\r\nN", 20, "N"},
+      {"Ctrl-Z after line 2", "20\r\nY\x1a", 20, "Y"},
       {"lone LF line ends", "5\nN\n", 5, "N"},
   };
   for (const auto& row : cases) {
@@ -369,7 +465,21 @@ TEST(OptionsTest, MissingEmptyOrOutOfRangeLevelFailsNamingTheFile) {
        "line 1 of options.def holds 65536: the sysop's security level belongs there, 1 to 32767"},
       {"level 65636", "65636\r\nY\r\n",
        "line 1 of options.def holds 65636: the sysop's security level belongs there, 1 to 32767"},
-      {"level 32768", "32768\r\n",
+      // Cut short: "100" cut to "1" gave every caller at level 1 and up the
+      // maintenance menu.
+      {"cut to 1", "1",
+       "line 1 of options.def has no line end (\"1\" and nothing after it): the file is cut "
+       "short; the sysop's security level and a line end belong there, then line 2"},
+      {"cut to 10 before a Ctrl-Z", "10\x1a",
+       "line 1 of options.def has no line end (\"10\" and nothing after it): the file is cut "
+       "short; the sysop's security level and a line end belong there, then line 2"},
+      {"no line 2", "100\r\n",
+       "line 2 of options.def is missing: the file ends after the level; Y or N (what G does) "
+       "belongs there"},
+      {"no line 2, a lone CR", "100\r",
+       "line 2 of options.def is missing: the file ends after the level; Y or N (what G does) "
+       "belongs there"},
+      {"level 32768", "32768\r\nY\r\n",
        "line 1 of options.def holds 32768: the sysop's security level "
        "belongs there, 1 to 32767"},
   };

@@ -174,10 +174,10 @@ std::vector<Problem> check_configuration_text(std::string_view name, std::string
   }
   const std::vector<std::string> lines = lines_of(bytes);
   auto line_text = [&](int line) { return lines[static_cast<std::size_t>(line - 1)]; };
-  if (config->bbs_name.find_first_not_of(' ') == std::string::npos) {
-    problems.push_back(stops(file, 3,
-                             "the board's name is empty; the door stops with \"Error in "
-                             "Config file, Invalid BBS Name.\""));
+  if (!config->bbs_name.empty() && config->bbs_name.find_first_not_of(' ') == std::string::npos) {
+    problems.push_back(troubles(file, 3,
+                                "the board's name is only blanks: the menus' \"Quit to\" item "
+                                "names no board"));
   } else if (line_text(3).size() > 21) {
     problems.push_back(troubles(file, 3,
                                 "the board's name has more than 21 characters; the door "
@@ -188,16 +188,11 @@ std::vector<Problem> check_configuration_text(std::string_view name, std::string
                                 "the sysop-by-name has more than 25 characters; the door "
                                 "keeps 25, so no caller's whole name matches it"));
   }
-  // What the door checks at start-up and stops on, naming the line.
+  // What the door checks at start-up and stops on, naming the line (an
+  // empty line 3 among them).
   for (const door::session::ConfigurationProblem& problem :
        door::session::configuration_problems(*config)) {
     problems.push_back(stops(file, problem.line, problem.text));
-  }
-  if (config->current_week > 0 && config->lock_time != "00000000" &&
-      config->lock_time.size() == 8 && all_digits(config->lock_time) &&
-      !valid_stamp(config->lock_time)) {
-    problems.push_back(troubles(
-        file, 22, "the lock \"" + config->lock_time + "\" is not a date and hour YYMMDDHH"));
   }
   return problems;
 }
@@ -214,7 +209,7 @@ std::vector<Problem> check_options_text(std::string_view bytes, Board board) {
   door::session::Options options;
   std::string error;
   if (!door::session::parse_options(bytes, &options, &error)) {
-    problems.push_back(stops(kOptionsFile, 1, error));
+    problems.push_back(stops(kOptionsFile, std::max(line_named_in(error), 1), error));
     return problems;
   }
   if (options.sysop_level <= 0) {

@@ -203,16 +203,6 @@ std::string shell_quoted(const std::string& text) {
   return out + "'";
 }
 
-std::string crlf(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (std::string_view line : lines) door::files::append_line(out, line);
-  return out;
-}
-
-std::string format_options(const Options& options) {
-  return crlf({std::to_string(options.sysop_level), options.goodbye});
-}
-
 // The command a board starts: the door in its own directory, the drop
 // file's directory as the first argument.
 std::string door_script(const std::string& dir, const std::string& pooldoor) {
@@ -466,7 +456,7 @@ int command_new(const std::string& program, const std::vector<std::string>& args
     return kExitRefused;
   }
   files.push_back({kConfigFile, door::session::format_configuration(config)});
-  files.push_back({kOptionsFile, format_options(options)});
+  files.push_back({kOptionsFile, door::session::format_options(options)});
   files.push_back({kDoorScript, door_script(absolute_dir.string(), pooldoor)});
   std::string failure;
   if (!replace_files(door_files.files, door_files.staged, files, {}, &failure)) {
@@ -729,7 +719,7 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
       door::files::TextFile file(files);
       file.assign(name);
       file.create();
-      file.write(format_options(options));
+      file.write(door::session::format_options(options));
       file.close();
     } else {
       door::session::write_configuration(files, name, config);

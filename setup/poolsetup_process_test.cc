@@ -392,6 +392,7 @@ TEST(PoolsetupSet, RefusesWhatTheDoorCannotTake) {
       {"new-season", "0", 20, ""},
       {"goodbye", "maybe", 0, ""},
       {"reset-picks", "AWAY", 11, ""},
+      {"bonus", "101", 15, ""},
   };
   TempDir dir;
   lay_out();

@@ -30,7 +30,6 @@ TEST_F(LockDeadlineTest, LocksInManualModeOnceTheStampReachesTheLock) {
       {"a day after", "26122812", "26122713", 0, "LOCKED", true},
       {"a year before, later day", "25123123", "26010100", 0, "UNLOCKED", false},
       {"season over", "26122212", "00000000", 0, "LOCKED", true},
-      {"empty lock line counts as 0", "26122212", "", 0, "LOCKED", true},
       {"Auto-Magic keeps the state", "26122813", "26122713", 7, "UNLOCKED", true},
       {"Auto-Magic, season over", "26122212", "00000000", 7, "UNLOCKED", true},
   };
