@@ -185,7 +185,7 @@ constexpr const char* kConfigNotes[] = {
     "Line 12 - LOCKED or UNLOCKED",
     "Line 13 - Sysop Name",
     "Line 14 - Remote Maintenance User Name or NONAME",
-    "Line 15 - # of Bonus Points for correct last game pick winner",
+    "Line 15 - Bonus points for the last game's exact total (poolsetup set bonus)",
     "Line 16 - Minimum number of Games for Winning Percentage",
     "Line 17 - Current Week Number, Start with 0 if new",
     "Line 18 - Number of games this week",
@@ -210,7 +210,7 @@ std::string format_config(const Config& config) {
     out += "\r\n";
   }
   out += "\r\n" + std::string(64, '~') + "\r\n";
-  out += "Defaults for Config File - Use ZIMRO30.EXE to edit this file\r\n\r\n";
+  out += "Settings of the pool door - change them with poolsetup set DIR KEY VALUE\r\n\r\n";
   for (const char* note : kConfigNotes) out += std::string(note) + "\r\n";
   return out + "\r\n";
 }

@@ -62,7 +62,7 @@ if [ -f "$cnf" ]; then
   [ "$(lines_of "$cnf")" -eq 53 ] || fail "pool.cnf has $(lines_of "$cnf") lines, not 53"
   [ "$(line "$cnf" 25)" = "" ] || fail "pool.cnf line 25 is not empty"
   [ "$(line "$cnf" 26)" = "$(printf '%064d' 0 | tr 0 '~')" ] || fail "pool.cnf line 26 is not 64 tildes"
-  [ "$(line "$cnf" 27)" = "Defaults for Config File - Use ZIMRO30.EXE to edit this file" ] ||
+  [ "$(line "$cnf" 27)" = "Settings of the pool door - change them with poolsetup set DIR KEY VALUE" ] ||
     fail "pool.cnf line 27 is not the defaults heading"
   for n in 2 15 16 17 18 19; do
     line "$cnf" $n | grep -Eq '^-?[0-9]+$' || fail "pool.cnf line $n is not a number"

@@ -494,7 +494,7 @@ CONFIG_COMMENTS = [
     "Line 12 - LOCKED or UNLOCKED",
     "Line 13 - Sysop Name",
     "Line 14 - Remote Maintenance User Name or NONAME",
-    "Line 15 - # of Bonus Points for correct last game pick winner",
+    "Line 15 - Bonus points for the last game's exact total (poolsetup set bonus)",
     "Line 16 - Minimum number of Games for Winning Percentage",
     "Line 17 - Current Week Number, Start with 0 if new",
     "Line 18 - Number of games this week",
@@ -509,7 +509,7 @@ CONFIG_COMMENTS = [
 
 def configuration():
     return (CONFIG_VALUES + ["", "~" * 64,
-                             "Defaults for Config File - Use ZIMRO30.EXE to edit this file",
+                             "Settings of the pool door - change them with poolsetup set DIR KEY VALUE",
                              ""] + CONFIG_COMMENTS + [""])
 
 

@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, 24> kLineComments = {
     "Line 12 - LOCKED or UNLOCKED",
     "Line 13 - Sysop Name",
     "Line 14 - Remote Maintenance User Name or NONAME",
-    "Line 15 - # of Bonus Points for correct last game pick winner",
+    "Line 15 - Bonus points for the last game's exact total (poolsetup set bonus)",
     "Line 16 - Minimum number of Games for Winning Percentage",
     "Line 17 - Current Week Number, Start with 0 if new",
     "Line 18 - Number of games this week",
@@ -42,6 +42,11 @@ constexpr std::array<std::string_view, 24> kLineComments = {
     "Line 23 - Current date time created by door",
     "Line 24 - Text - Day, time to lock the door",
 };
+
+// The heading of the comment block: the settings a sysop changes go
+// through "poolsetup set", under the lock between nodes.
+constexpr std::string_view kEditorLine =
+    "Settings of the pool door - change them with poolsetup set DIR KEY VALUE";
 
 constexpr int kConfigurationLines = 24;
 constexpr std::string_view kOptionsFileName = "options.def";
@@ -244,7 +249,7 @@ std::string format_configuration(const Configuration& config) {
 
   files::append_line(out, "");
   files::append_line(out, std::string(64, '~'));
-  files::append_line(out, "Defaults for Config File - Use ZIMRO30.EXE to edit this file");
+  files::append_line(out, kEditorLine);
   files::append_line(out, "");
   for (std::string_view comment : kLineComments) files::append_line(out, comment);
   files::append_line(out, "");

@@ -162,7 +162,7 @@ TEST(ConfigurationTest, RewriteHasTheFiftyThreeLineLayout) {
   EXPECT_EQ(values, base_lines());
   EXPECT_EQ(lines[24], "");
   EXPECT_EQ(lines[25], std::string(64, '~'));
-  EXPECT_EQ(lines[26], "Defaults for Config File - Use ZIMRO30.EXE to edit this file");
+  EXPECT_EQ(lines[26], "Settings of the pool door - change them with poolsetup set DIR KEY VALUE");
   EXPECT_EQ(lines[27], "");
   for (int n = 1; n <= 24; ++n) {
     char prefix[16];
@@ -173,6 +173,8 @@ TEST(ConfigurationTest, RewriteHasTheFiftyThreeLineLayout) {
   }
   EXPECT_EQ(lines[28], "Line  1 - Door Driver Use HANDSHAKE,BIOS,INTERRUPT or PCBTRAP");
   EXPECT_EQ(lines[34], "Line  7 - Drive:\\Path\\ Bulletin Scores File");
+  EXPECT_EQ(lines[42],
+            "Line 15 - Bonus points for the last game's exact total (poolsetup set bonus)");
   EXPECT_EQ(lines[46], "Line 19 - Cycle Manually (0) or Auto-Magic Mode (Every 1 - # of days)");
   EXPECT_EQ(lines[47], "Line 20 - Week number starting at. 'NUMBER ONLY!!!'");
   EXPECT_EQ(lines[51], "Line 24 - Text - Day, time to lock the door");

@@ -19,6 +19,7 @@
 #include "players/player_record.h"
 #include "players/roster.h"
 #include "session/configuration_check.h"
+#include "setup/help_bonus.h"
 #include "setup/schedule_check.h"
 #include "setup/schedule_csv.h"
 #include "setup/season_dates.h"
@@ -514,6 +515,18 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
     for (const char* help : {"help", "help2"}) {
       if (!files.exists(help)) {
         problems.push_back(troubles(help, 0, "missing: the H command shows nothing"));
+      }
+    }
+    for (const char* help : kHelpFiles) {
+      if (!files.exists(help)) continue;
+      const std::optional<HelpBonus> bonus = find_help_bonus(read(help));
+      if (bonus && bonus->figure != config.bonus_points) {
+        problems.push_back(
+            troubles(help, bonus->line,
+                     "the help gives " + std::to_string(bonus->figure) + " bonus points, but " +
+                         settings.config_name + " line 15 gives " +
+                         std::to_string(config.bonus_points) + " (poolsetup set DIR bonus " +
+                         std::to_string(config.bonus_points) + " writes the figure here)"));
       }
     }
     const std::pair<int, const std::string*> written[] = {

@@ -202,6 +202,10 @@ std::vector<PlantedFault> faults_of_settings() {
        "pool.cnf:22: error: line 22 holds \"4294967295\": the date and hour picking locks", 1},
       {"a lock on February 30", [] { set_line("door/pool.cnf", 22, "27023013"); },
        "pool.cnf:22: error: line 22 holds \"27023013\"", 1},
+      {"a bonus the help files do not give", [] { set_line("door/pool.cnf", 15, "5"); },
+       "help:35: warning: the help gives 3 bonus points, but pool.cnf line 15 gives 5 "
+       "(poolsetup set DIR bonus 5 writes the figure here)",
+       0},
       {"a starting week that is a path", [] { set_line("door/pool.cnf", 20, "c:\\week1"); },
        "pool.cnf:20: error", 1},
       {"a bulletin in no directory", [] { set_line("door/pool.cnf", 7, "gone/scores.bul"); },

@@ -23,6 +23,7 @@
 #include "files/text_reader.h"
 #include "session/configuration.h"
 #include "setup/file_set.h"
+#include "setup/help_bonus.h"
 #include "setup/installation_check.h"
 #include "setup/roster_commands.h"
 #include "setup/run_undo.h"
@@ -79,6 +80,8 @@ void print_help(std::ostream& out) {
          "                     Synchronet 90, ENiGMA 100, WWIV 255, Mystic 255; 100\n"
          "                     for another board\n"
          "  --goodbye Y|N      Y: G logs the caller off; N: G is refused\n"
+         "  --bonus N          points for the last game's exact total, 0 to 100 (line\n"
+         "                     15; 3 unless given), also named in the help files\n"
          "  --sample DIR       where the sample installation's display files are\n"
          "  --sample-season    also the sample's season, laid out from next week on\n"
          "  --pooldoor PATH    the door program run-pool.sh starts\n"
@@ -224,6 +227,10 @@ std::string door_script(const std::string& dir, const std::string& pooldoor) {
          shell_quoted(program) + " " + shell_quoted(dir + "/pool.cnf") + " \"$@\"\n";
 }
 
+bool is_help_file(std::string_view name) {
+  return std::find(std::begin(kHelpFiles), std::end(kHelpFiles), name) != std::end(kHelpFiles);
+}
+
 struct NewAnswers {
   std::map<std::string, std::string> given;  // option name -> value
 };
@@ -309,7 +316,7 @@ int command_new(const std::string& program, const std::vector<std::string>& args
   NewAnswers answers;
   std::string dir;
   const std::vector<std::string> known = {"bbs",     "sysop",  "pool-type", "cycle", "level",
-                                          "goodbye", "sample", "pooldoor",  "board"};
+                                          "goodbye", "sample", "pooldoor",  "board", "bonus"};
   bool sample_season = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -421,6 +428,15 @@ int command_new(const std::string& program, const std::vector<std::string>& args
     }
   }
 
+  // The bonus is not asked: 3 unless --bonus gives another.
+  if (const auto given = answers.given.find("bonus"); given != answers.given.end()) {
+    std::string error;
+    if (!apply_setting("bonus", given->second, &config, &options, &error)) {
+      console.err << "poolsetup: --bonus: " << error << "\n";
+      return kExitRefused;
+    }
+  }
+
   std::error_code error;
   fs::create_directories(dir, error);
   if (error) {
@@ -440,6 +456,12 @@ int command_new(const std::string& program, const std::vector<std::string>& args
         return kExitRefused;
       }
       bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The help's sentence on the bonus names the configured figure.
+    if (is_help_file(name)) {
+      if (std::optional<std::string> told = with_help_bonus(bytes, config.bonus_points)) {
+        bytes = std::move(*told);
+      }
     }
     files.push_back({name, std::move(bytes)});
   }
@@ -692,6 +714,8 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
   door::files::DoorFiles& files = door_files.files;
   const bool in_options = std::string_view(known->where).starts_with("options.def");
   const std::string name = in_options ? kOptionsFile : kConfigFile;
+  std::vector<std::string> told_in;  // help files whose bonus sentence was rewritten
+  std::vector<std::string> untold;   // help files without the sentence
   try {
     // Read, changed and written under one exclusive lock, so a door
     // rewriting the file meanwhile is neither lost nor overwritten half-read.
@@ -721,6 +745,25 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
       file.create();
       file.write(door::session::format_options(options));
       file.close();
+    } else if (key == "bonus") {
+      // The configuration and the help files' sentence on the bonus are
+      // replaced as one change.
+      std::vector<NewFile> changed{{name, door::session::format_configuration(config)}};
+      for (const char* help : kHelpFiles) {
+        if (!files.exists(help)) continue;
+        std::optional<std::string> told =
+            with_help_bonus(door::files::read_whole_file(files, help), config.bonus_points);
+        if (!told) {
+          untold.push_back(help);
+          continue;
+        }
+        changed.push_back({help, std::move(*told)});
+        told_in.push_back(help);
+      }
+      if (!replace_files(files, door_files.staged, changed, {}, &error)) {
+        console.err << "poolsetup: " << error << "\n";
+        return kExitRefused;
+      }
     } else {
       door::session::write_configuration(files, name, config);
     }
@@ -728,6 +771,13 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
     return kExitRefused;
   }
   console.out << "poolsetup: " << dir << ": " << key << " set (" << known->where << ")\n";
+  for (const std::string& help : told_in) {
+    console.out << "poolsetup: " << help << ": the bonus sentence names the new figure\n";
+  }
+  for (const std::string& help : untold) {
+    console.out << "poolsetup: " << help
+                << " has no sentence \"... exactly for N bonus points\": left as it is\n";
+  }
   return kExitDone;
 }
 

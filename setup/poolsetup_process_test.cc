@@ -380,6 +380,42 @@ TEST(PoolsetupSet, RewritesTheLineWithTheCommentBlock) {
   }
 }
 
+// The help files told callers "exactly for 3 bonus points" whatever line 15
+// gave: new and set bonus write the configured figure into that sentence,
+// and a help file of the sysop's own without it is left alone.
+TEST(PoolsetupSet, TheHelpFilesNameTheConfiguredBonus) {
+  const std::string sentence = "Guess the last game's total points exactly for 3 bonus points.";
+  const auto sample_with = [&](const char* name, const std::string& told) {
+    std::string text = read_file(fs::path(kSample) / name);
+    const std::size_t at = text.find(sentence);
+    EXPECT_NE(at, std::string::npos) << name;
+    return text.replace(at, sentence.size(), told);
+  };
+  TempDir dir;
+  lay_out({"--bonus", "1"});
+  EXPECT_EQ(configuration_of("door/pool.cnf").bonus_points, 1);
+  const std::string one = "Guess the last game's total points exactly for 1 bonus point.";
+  for (const char* help : {"help", "help2"}) {
+    EXPECT_EQ(read_file(fs::path("door") / help), sample_with(help, one)) << help;
+  }
+
+  const std::string own = "@X0FThe rules are posted in the lobby.\r\n";
+  write_file("door/helpG", own);
+  const testing::ProgramRun run = poolsetup({"set", "door", "bonus", "10"});
+  ASSERT_TRUE(exited_with(run.end, 0)) << run.err;
+  EXPECT_EQ(configuration_of("door/pool.cnf").bonus_points, 10);
+  const std::string ten = "Guess the last game's total points exactly for 10 bonus points.";
+  for (const char* help : {"help", "help2"}) {
+    EXPECT_EQ(read_file(fs::path("door") / help), sample_with(help, ten)) << help;
+  }
+  EXPECT_EQ(read_file("door/helpG"), own);
+  EXPECT_THAT(run.out, HasSubstr("helpG has no sentence"));
+  for (const std::string& name : names_in("door")) EXPECT_THAT(name, Not(HasSubstr(".tmp")));
+
+  const testing::ProgramRun check = poolsetup({"check", "door"});
+  EXPECT_THAT(check.out, Not(HasSubstr("bonus"))) << check.out;
+}
+
 TEST(PoolsetupSet, RefusesWhatTheDoorCannotTake) {
   const SetCase refused[] = {
       {"cycle", "-1", 19, ""},
