@@ -2,7 +2,7 @@
 # The weekly run benchmark's comparison of the door's files with the
 # floor's: on a board of 300 players both runs leave the same files; a
 # floor's file one byte off, one cut short, or one missing is found and
-# named with its place.
+# named with its place. The floor includes only the system's headers.
 #
 #   sh benchmarks/check-comparison.sh BUILD_DIR
 set -u
@@ -12,6 +12,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pooldoor-comparison.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
 fault() { echo "check-comparison: $*"; failures=$((failures + 1)); }
+
+source=$(dirname "$0")/weekly_run_floor.cc
+grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$source" &&
+  fault "weekly_run_floor.cc includes the project's headers (above)"
 
 mkdir "$work/door" "$work/floor"
 (cd "$work/door" && "$bench" --lay-out 300) || exit 1
