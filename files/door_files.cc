@@ -321,6 +321,43 @@ void DoorFiles::stage_whole(const std::string& name, std::string bytes) {
   }
 }
 
+std::string DoorFiles::backup_text(const std::string& label) {
+  // The files as the disk holds them before the commit: their sizes first,
+  // for the heading, then their bytes read straight into the backup.
+  std::vector<BackupEntry> entries;
+  std::vector<UniqueFd> kept;
+  std::size_t total = 0;
+  FileSystem& disk = staged_.base();
+  for (const auto& [name, after] : staged_.changed_files()) {
+    if (name == kRunLogFile || backup_number(name) > 0) continue;
+    BackupEntry entry{name, std::nullopt, std::nullopt};
+    int error = 0;
+    UniqueFd fd = disk.open(name, O_RDONLY, &error);
+    if (fd) {
+      const std::int64_t size = disk.size(fd.get());
+      if (size < 0) fatal("Unable to read file " + name);
+      entry.before_size = static_cast<std::size_t>(size);
+      total += entry.before_size.value();
+    }
+    if (*after) entry.after_hash = content_hash(**after);
+    entries.push_back(std::move(entry));
+    kept.push_back(std::move(fd));
+  }
+  std::string text = format_backup_heading(label, entries);
+  text.reserve(text.size() + total + 32);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!kept[i]) continue;
+    const std::size_t before = text.size();
+    const int error = disk.read_all(kept[i].get(), &text);
+    if (error != 0 || text.size() - before != *entries[i].before_size) {
+      if (error != 0) report_error(error, entries[i].name, "read");
+      fatal("Unable to read file " + entries[i].name);
+    }
+  }
+  append_backup_check(&text);
+  return text;
+}
+
 void DoorFiles::stage_record_of_changes() {
   std::string line;
   for (const std::string& noted : noted_lines_) line += (line.empty() ? "" : "; ") + noted;
@@ -342,28 +379,10 @@ void DoorFiles::stage_record_of_changes() {
   }
   std::sort(numbers.begin(), numbers.end());
   if (keep_backups_ >= 0) {
-    RunBackup backup;
-    backup.label = line;
-    for (const auto& [name, after] : staged_.changed_files()) {
-      if (name == kRunLogFile || backup_number(name) > 0) continue;
-      BackedUpFile file{name, std::nullopt, std::nullopt};
-      int error = 0;
-      UniqueFd fd = staged_.base().open(name, O_RDONLY, &error);
-      if (fd) {
-        std::string before;
-        if (const int read_error = staged_.base().read_all(fd.get(), &before); read_error != 0) {
-          report_error(read_error, name, "read");
-          fatal("Unable to read file " + name);
-        }
-        file.before = std::move(before);
-      }
-      if (*after) file.after_hash = content_hash(**after);
-      backup.files.push_back(std::move(file));
-    }
     const int next = numbers.empty() ? 1 : numbers.back() + 1;
     std::size_t kept = numbers.size();
     if (keep_backups_ > 0) {
-      stage_whole(backup_file_name(next), format_backup(backup));
+      stage_whole(backup_file_name(next), backup_text(line));
       ++kept;
     }
     for (std::size_t i = 0; i < numbers.size() && kept > static_cast<std::size_t>(keep_backups_);

@@ -219,6 +219,7 @@ class DoorFiles {
   // The run log's line and the backup of the noted changes, staged in the
   // group just before it is committed.
   void stage_record_of_changes();
+  std::string backup_text(const std::string& label);
   std::string staged_bytes(const std::string& name);
   void stage_whole(const std::string& name, std::string bytes);
 

@@ -80,18 +80,33 @@ std::uint64_t content_hash(std::string_view bytes) {
   return hash;
 }
 
-std::string format_backup(const RunBackup& backup) {
+std::string format_backup_heading(std::string_view label, const std::vector<BackupEntry>& files) {
   std::string text(kHeading);
-  text += "\n" + backup.label + "\n" + std::to_string(backup.files.size()) + "\n";
-  for (const BackedUpFile& file : backup.files) {
-    text += file.name + "\t" + (file.before ? std::to_string(file.before->size()) : "-") + "\t" +
+  text += "\n" + std::string(label) + "\n" + std::to_string(files.size()) + "\n";
+  for (const BackupEntry& file : files) {
+    text += file.name + "\t" + (file.before_size ? std::to_string(*file.before_size) : "-") + "\t" +
             (file.after_hash ? hex(*file.after_hash) : "-") + "\n";
   }
+  return text;
+}
+
+void append_backup_check(std::string* text) {
+  const std::uint64_t check = content_hash(*text);
+  *text += std::string(kCheck) + hex(check) + "\n";
+}
+
+std::string format_backup(const RunBackup& backup) {
+  std::vector<BackupEntry> entries;
+  for (const BackedUpFile& file : backup.files) {
+    entries.push_back({file.name,
+                       file.before ? std::optional<std::size_t>(file.before->size()) : std::nullopt,
+                       file.after_hash});
+  }
+  std::string text = format_backup_heading(backup.label, entries);
   for (const BackedUpFile& file : backup.files) {
     if (file.before) text += *file.before;
   }
-  const std::uint64_t check = content_hash(text);
-  text += std::string(kCheck) + hex(check) + "\n";
+  append_backup_check(&text);
   return text;
 }
 

@@ -46,6 +46,18 @@ struct RunBackup {
 std::uint64_t content_hash(std::string_view bytes);
 
 std::string format_backup(const RunBackup& backup);
+
+// The same text made in pieces, so that the kept bytes can be read straight
+// into it (a large pool.vpm is then held once, not twice): the heading and
+// the file lines, then each kept file's bytes appended in the order of the
+// lines, then the check line.
+struct BackupEntry {
+  std::string name;
+  std::optional<std::size_t> before_size;   // nothing: no such file before
+  std::optional<std::uint64_t> after_hash;  // nothing: removed
+};
+std::string format_backup_heading(std::string_view label, const std::vector<BackupEntry>& files);
+void append_backup_check(std::string* text);
 // False and *error (what is wrong, with the line where there is one) when
 // bytes are no whole backup.
 bool parse_backup(std::string_view bytes, RunBackup* backup, std::string* error);
