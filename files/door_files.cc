@@ -74,6 +74,16 @@ std::string error_reason(int error_number) {
   }
 }
 
+std::string error_words(int error_number) {
+  std::string words = error_reason(error_number);
+  if (words != std::to_string(error_number)) return words;
+  words = std::strerror(error_number);
+  for (char& c : words) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return words;
+}
+
 void ConsoleFileReports::console(std::string_view line) { out_ << line << "\n" << std::flush; }
 
 void ConsoleFileReports::fatal(std::string_view error) {
@@ -143,7 +153,7 @@ bool DoorFiles::exists(std::string_view name) {
 void DoorFiles::create_empty(std::string_view name) {
   const std::string path = resolve_name(name);
   UniqueFd fd = open_shared(path, O_WRONLY | O_CREAT | O_TRUNC, "create");
-  if (!fd) fatal("Unable to create file " + path);
+  if (!fd) fatal_file("create", path);
 }
 
 bool DoorFiles::remove(std::string_view name) {
@@ -158,6 +168,7 @@ void DoorFiles::rename(std::string_view from, std::string_view to) {
   ++hold_;
   if (const int error = system_.rename(source, target); error != 0) {
     report_error(error, source, "rename");
+    if (system_.is_directory(target)) fatal(target + " is a directory, not a file");
     fatal("Unable to rename " + source + " to " + target);
   }
 }
@@ -191,6 +202,7 @@ UniqueFd DoorFiles::open_shared(const std::string& path, int flags, std::string_
       return UniqueFd();
     }
     report_error(error, reported, operation);
+    if (error == EISDIR) return UniqueFd();  // a directory stays one: no retry
     if (attempt < attempts && settings_.delays) clock_.sleep_ms(3000);
   }
   return UniqueFd();
@@ -211,6 +223,11 @@ void DoorFiles::fatal(std::string_view error) {
   release_locks();
   reports_.fatal(error);
   throw DoorExit{99};  // a report sink that returned after all
+}
+
+void DoorFiles::fatal_file(std::string_view action, const std::string& path) {
+  if (!path.empty() && system_.is_directory(path)) fatal(path + " is a directory, not a file");
+  fatal("Unable to " + std::string(action) + " file " + path);
 }
 
 FileLock DoorFiles::lock(LockKind kind) {
@@ -235,7 +252,7 @@ void DoorFiles::acquire(LockKind kind) {
     lock_fd_ = system_.open(kLockFile, O_RDWR | O_CREAT, &error);
     if (!lock_fd_) {
       report_error(error, kLockFile, "open");
-      fatal(std::string("Unable to open file ") + kLockFile);
+      fatal_file("open", kLockFile);
     }
   }
   const std::int64_t start = clock_.monotonic_ms();

@@ -93,6 +93,10 @@ bool process_gone(long pid);
 // The reason text of an errno value: "FILE NOT FOUND", "DIR NOT FOUND",
 // "ACCESS DENIED" or the number.
 std::string error_reason(int error_number);
+// The reason in words: error_reason's names, otherwise the system's own
+// words for the error in capitals ("IS A DIRECTORY", "NO SPACE LEFT ON
+// DEVICE").
+std::string error_words(int error_number);
 
 class DoorFiles;
 
@@ -150,6 +154,10 @@ class DoorFiles {
   // device").
   void report_error(int error_number, std::string_view name, std::string_view operation);
   [[noreturn]] void fatal(std::string_view error);
+  // The fatal error of a file that could not be had (action: "open",
+  // "read", "write", "create"): "Unable to read file NAME", or "NAME is a
+  // directory, not a file" when a directory stands where the file belongs.
+  [[noreturn]] void fatal_file(std::string_view action, const std::string& path);
   // A line in "$door.err" and on the console; the work goes on.
   void log_error(std::string_view error) { reports_.log_error(error); }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -116,6 +117,46 @@ TEST_F(DoorFilesTest, FailedRenameIsFatalNamingBothFiles) {
   EXPECT_TRUE(std::filesystem::exists("results.tmp"));
 }
 
+// A directory where a file of the door belongs ends the door naming it as
+// a directory, whichever operation meets it, and is not tried again.
+TEST_F(DoorFilesTest, ADirectoryWhereAFileBelongsIsNamedAsOne) {
+  const struct {
+    const char* name;
+    std::function<void(DoorFiles&)> operation;
+  } cases[] = {
+      {"read whole", [](DoorFiles& files) { read_whole_file(files, "options.def"); }},
+      {"text file read",
+       [](DoorFiles& files) {
+         TextFile file(files);
+         file.assign("OPTIONS.DEF");
+         file.open_read();
+       }},
+      {"text file rewritten",
+       [](DoorFiles& files) { write_whole_text_file(files, "options.def", "100\r\nY\r\n"); }},
+      {"created empty", [](DoorFiles& files) { files.create_empty("options.def"); }},
+      {"renamed over", [](DoorFiles& files) { files.rename("options.tmp", "options.def"); }},
+      {"record written",
+       [](DoorFiles& files) {
+         RecordFile file(files);
+         EXPECT_FALSE(file.open("options.def", 1, 10));
+         file.write("yyyyyyyyyy");
+       }},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove("$door.err");
+    std::filesystem::create_directory("options.def");
+    write_file("options.tmp", "x");
+    console.str("");
+    make_door(testing::test_settings());
+    EXPECT_EQ(exit_code_of([&] { row.operation(door().files()); }), 99);
+    EXPECT_TRUE(contains(read_file("$door.err"), "options.def is a directory, not a file"))
+        << read_file("$door.err");
+    EXPECT_LE(count_of(console.str(), "DOS error"), 1u) << console.str();
+    EXPECT_TRUE(std::filesystem::is_directory("options.def"));
+  }
+}
+
 // A lock the system refuses (not one another node holds) ends the door,
 // naming the lock file.
 TEST_F(DoorFilesTest, RefusedLockIsFatalNamingTheLockFile) {
@@ -219,7 +260,8 @@ TEST(DoorFilesAlone, ReportsGoToTheConsoleAndTheLog) {
       contains(out.str(), " DOS error [21] on file [cash.bul] during [create]: Is a directory\n"))
       << out.str();
   const std::string log = read_file("$door.err");
-  EXPECT_TRUE(contains(log, "  Node 0    poolbull  Unable to create file cash.bul\r\n")) << log;
+  EXPECT_TRUE(contains(log, "  Node 0    poolbull  cash.bul is a directory, not a file\r\n"))
+      << log;
 }
 
 TEST(DoorFilesAlone, ErrorReportsAddTheSystemsWordsForTheError) {

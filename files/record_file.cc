@@ -33,7 +33,7 @@ bool RecordFile::read(std::string* record) {
                                                 static_cast<std::size_t>(record_size_), &bytes);
       error != 0) {
     files_.report_error(error, name_, "read");
-    files_.fatal("Unable to read file " + name_);
+    files_.fatal_file("read", name_);
   }
   if (bytes.size() != static_cast<std::size_t>(record_size_)) {
     at_end_ = true;
@@ -46,13 +46,13 @@ bool RecordFile::read(std::string* record) {
 }
 
 void RecordFile::write(std::string_view record) {
-  if (!fd_) files_.fatal("Unable to write file " + name_);
+  if (!fd_) files_.fatal_file("write", name_);
   std::string bytes(record.substr(0, static_cast<std::size_t>(record_size_)));
   bytes.resize(static_cast<std::size_t>(record_size_), ' ');
   const std::int64_t offset = static_cast<std::int64_t>(position_) * record_size_;
   if (const int error = files_.system().write_at(fd_.get(), offset, bytes); error != 0) {
     files_.report_error(error, name_, "write");
-    files_.fatal("Unable to write file " + name_);
+    files_.fatal_file("write", name_);
   }
   ++position_;
 }

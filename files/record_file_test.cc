@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "testing/door_fixture.h"
+#include "testing/failing_file_system.h"
 
 namespace pool::door::files {
 namespace {
@@ -115,11 +117,12 @@ TEST_F(RecordFileTest, RefusedOpenIsRetried) {
   settings.retry_count = 3;
   settings.delays = true;
   make_door(settings);
-  std::filesystem::create_directory("pool.vpm");
+  write_file("pool.vpm", std::string(kSize, 'x'));
+  file_system.fail(testing::FileCall::open, "pool.vpm", EACCES);
   RecordFile file(door().files());
   EXPECT_FALSE(file.open("pool.vpm", 4, kSize));
   EXPECT_TRUE(file.at_end());
-  EXPECT_EQ(count_of(console.str(), " DOS error ["), 3u) << console.str();
+  EXPECT_EQ(count_of(console.str(), " DOS error [ACCESS DENIED]"), 3u) << console.str();
   EXPECT_EQ(count_of(console.str(), "on file [pool.vpm] during [open]"), 3u) << console.str();
   EXPECT_GE(clock.slept_ms(), 2 * 2500);
   EXPECT_LE(clock.slept_ms(), 2 * 3500) << "no wait after the last attempt";

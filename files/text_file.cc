@@ -16,7 +16,8 @@ UniqueFd open_to_read(DoorFiles& files, const std::string& path) {
   bool missing = false;
   UniqueFd fd = files.open_shared(path, O_RDONLY, "open", &missing);
   if (!fd) {
-    files.fatal(std::string(missing ? "File not found: " : "Unable to open file ") + path);
+    if (missing) files.fatal("File not found: " + path);
+    files.fatal_file("open", path);
   }
   return fd;
 }
@@ -27,7 +28,7 @@ std::string load(DoorFiles& files, const std::string& path) {
   std::string bytes;
   if (const int error = files.system().read_all(fd.get(), &bytes); error != 0) {
     files.report_error(error, path, "read");
-    files.fatal("Unable to read file " + path);
+    files.fatal_file("read", path);
   }
   return bytes;
 }
@@ -42,7 +43,7 @@ std::int64_t whole_file_size(DoorFiles& files, std::string_view name) {
   const std::string path = files.resolve_name(name);
   UniqueFd fd = open_to_read(files, path);
   const std::int64_t size = files.system().size(fd.get());
-  if (size < 0) files.fatal("Unable to read file " + path);
+  if (size < 0) files.fatal_file("read", path);
   return size;
 }
 
@@ -111,7 +112,7 @@ void fail_if_not_written(DoorFiles& files, const std::string& path, const Rewrit
   if (result.ok()) return;
   // A refused open was reported by the shared open itself.
   if (result.failed != RewriteStep::open) files.report_error(result.error, path, "write");
-  files.fatal("Unable to write file " + path);
+  files.fatal_file("write", path);
 }
 
 }  // namespace

@@ -358,7 +358,7 @@ PlayerFileCheck check_player_files(door::files::DoorFiles& files,
   const std::string path = files.resolve_name(kPlayerFile);
   bool missing = false;
   door::files::UniqueFd fd = files.open_shared(path, O_RDONLY, "open", &missing);
-  if (!fd && !missing) files.fatal("Unable to open file " + path);
+  if (!fd && !missing) files.fatal_file("open", path);
   door::files::FileSystem& system = files.system();
   const std::int64_t size = fd ? system.size(fd.get()) : 0;
   const std::size_t whole = size > 0 ? static_cast<std::size_t>(size) / kRecordSize : 0;
@@ -371,7 +371,7 @@ PlayerFileCheck check_player_files(door::files::DoorFiles& files,
             system.read_at(fd.get(), static_cast<std::int64_t>(offset), bytes, &chunk);
         error != 0) {
       files.report_error(error, path, "read");
-      files.fatal("Unable to read file " + path);
+      files.fatal_file("read", path);
     }
   };
   for (std::size_t first = 0; first < whole; first += kCheckRecords) {

@@ -33,10 +33,10 @@ bool PlayerStore::open_in_hold(bool create) {
   fd_ = files_.open_shared(path_, O_RDWR, "open", &missing);
   if (!fd_ && missing && create) {
     fd_ = files_.open_shared(path_, O_RDWR | O_CREAT, "create");
-    if (!fd_) files_.fatal("Unable to create file " + path_);
+    if (!fd_) files_.fatal_file("create", path_);
   }
   if (!fd_) {
-    if (create) files_.fatal(std::string("Unable to open file ") + kPlayerFile);
+    if (create) files_.fatal_file("open", path_);
     return false;
   }
   const std::int64_t size = files_.system().size(fd_.get());
@@ -56,7 +56,7 @@ std::string PlayerStore::read_bytes(std::int32_t first, std::int32_t count) {
           fd_.get(), offset, static_cast<std::size_t>(count) * kRecordBytes, &bytes);
       error != 0) {
     files_.report_error(error, path_, "read");
-    files_.fatal("Unable to read file " + path_);
+    files_.fatal_file("read", path_);
   }
   bytes.resize(bytes.size() / kRecordBytes * kRecordBytes);
   return bytes;
@@ -67,7 +67,7 @@ void PlayerStore::write_bytes(std::int32_t record_no, const std::string& bytes) 
       static_cast<std::int64_t>(record_no) * static_cast<std::int64_t>(kRecordBytes);
   if (const int error = files_.system().write_at(fd_.get(), offset, bytes); error != 0) {
     files_.report_error(error, path_, "write");
-    files_.fatal("Unable to write file " + path_);
+    files_.fatal_file("write", path_);
   }
   records_ = std::max(records_, record_no + 1);
 }
