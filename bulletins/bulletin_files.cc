@@ -10,6 +10,11 @@
 
 namespace pool::bulletins {
 
+void BulletinFiles::report_bad_name(std::string_view reason, std::string_view settings_file,
+                                    std::string_view operation) {
+  report(reason, files_.resolve_name(settings_file), operation);
+}
+
 void BulletinFiles::report(std::string_view reason, std::string_view name,
                            std::string_view operation) {
   files_.report_error(reason, name, operation);
@@ -27,7 +32,7 @@ bool BulletinFiles::read(std::string_view name, std::string* bytes) {
   }
   bytes->clear();
   if (const int error = files_.system().read_all(fd.get(), bytes); error != 0) {
-    report(door::files::error_reason(error), path, "read");
+    report(door::files::error_words(error), path, "read");
     return false;
   }
   return true;
@@ -43,7 +48,7 @@ bool BulletinFiles::write(std::string_view name, std::string_view bytes) {
       door::files::rewrite_whole_file(files_, path, bytes, "create");
   if (result.ok()) return true;
   if (result.failed != door::files::RewriteStep::open) {
-    report(door::files::error_reason(result.error), path, "write");
+    report(door::files::error_words(result.error), path, "write");
   } else if (result.missing) {
     report("FILE NOT FOUND", path, "create");
   } else if (delays_) {

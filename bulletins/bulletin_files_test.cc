@@ -48,7 +48,8 @@ TEST_F(BulletinFilesTest, ABulletinIsOnTheDiskBeforeItReplacesTheOldOne) {
       EXPECT_EQ(file_system.calls(FileCall::sync), syncs_before + 1);
       EXPECT_EQ(console.str(), "");
     } else {
-      EXPECT_EQ(console.str(), " DOS error [5] on file [pts.asc] during [write]\n");
+      EXPECT_EQ(console.str(),
+                " DOS error [INPUT/OUTPUT ERROR] on file [pts.asc] during [write]\n");
     }
   }
 }

@@ -1,7 +1,9 @@
 #include "bulletins/poolbull.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "bulletins/bulletin_settings.h"
 #include "bulletins/bulletin_text.h"
@@ -56,6 +58,14 @@ bool create_settings(BulletinConsole& console, BulletinFiles& files) {
   return true;
 }
 
+// The reason a settings file's line gives no file name, or nothing when it
+// gives one.
+std::optional<std::string> no_name(std::string_view bytes, int line, std::string_view name) {
+  if (name.find_first_not_of(" \t") != std::string_view::npos) return std::nullopt;
+  if (bytes.find_first_not_of(" \t\r\n\x1a") == std::string_view::npos) return "FILE IS EMPTY";
+  return "NO FILE NAME IN LINE " + std::to_string(line);
+}
+
 }  // namespace
 
 int run_poolbull(BulletinConsole& console, BulletinFiles& files) {
@@ -63,6 +73,16 @@ int run_poolbull(BulletinConsole& console, BulletinFiles& files) {
   std::string settings;
   if (!files.read(kSettingsFileName, &settings)) return kRunFailed;
   const BulletinPaths outputs = parse_bulletin_settings(settings);
+  {
+    const std::string* names[] = {&outputs.ascii_points, &outputs.ansi_points, &outputs.ascii_cash,
+                                  &outputs.ansi_cash};
+    for (int line = 1; line <= 4; ++line) {
+      if (auto reason = no_name(settings, line, *names[line - 1])) {
+        files.report_bad_name(*reason, kSettingsFileName, "read");
+        return kRunFailed;
+      }
+    }
+  }
 
   if (!files.exists(kDoorConfiguration)) {
     console.out << "Unable to locate POOL.CNF.\n"
@@ -76,6 +96,21 @@ int run_poolbull(BulletinConsole& console, BulletinFiles& files) {
   for (int line = 1; line <= 6; ++line) lines.read_line();
   const std::string scores_path = lines.read_line(255);
   const std::string cash_path = lines.read_line(255);
+  for (const auto& [line, path] : {std::pair{7, &scores_path}, std::pair{8, &cash_path}}) {
+    if (auto reason = no_name(configuration, line, *path)) {
+      files.report_bad_name(*reason, kDoorConfiguration, "read");
+      return kRunFailed;
+    }
+  }
+  if (files.missing(scores_path) && files.missing(cash_path)) {
+    // The door writes both when its season starts and at every weekly run.
+    console.out << "No week has been run yet: there are no standings to make bulletins of.\n"
+                << "The door writes " << scores_path << " and " << cash_path
+                << " (POOL.CNF lines 7 and 8) when its\n"
+                << "season starts, at its first visit, and at every weekly run.\n"
+                << std::flush;
+    return kRunFailed;
+  }
 
   console.out << "Generating Bulletins for Vexlowpickmaster.\n" << std::flush;
   std::string scores;

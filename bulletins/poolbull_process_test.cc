@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -112,6 +113,61 @@ TEST(PoolbullProgram, WithoutATerminalWritesTheBulletins) {
   EXPECT_EQ(read_file("cash.ans"), expected.ansi_cash);
   EXPECT_THAT(read_file("pts.asc"),
               HasSubstr("\r\n           SAM SPADE       60       51.67%       9        31\r\n"));
+}
+
+// What the sysop meets in a door directory that cannot give bulletins yet
+// or whose files are damaged: the console names the file and says what is
+// wrong in words, and no bulletin is written.
+TEST(PoolbullProgram, ADirectoryThatCannotGiveBulletinsIsExplained) {
+  const struct {
+    const char* name;
+    void (*damage)();
+    const char* output;
+  } cases[] = {
+      {"before the door's first season",
+       [] {
+         std::filesystem::remove("SCORES.BUL");
+         std::filesystem::remove("CASH.BUL");
+       },
+       "No week has been run yet: there are no standings to make bulletins of.\n"
+       "The door writes SCORES.BUL and CASH.BUL (POOL.CNF lines 7 and 8) when its\n"
+       "season starts, at its first visit, and at every weekly run.\n"},
+      {"an empty POOL.CNF", [] { write_file("POOL.CNF", ""); },
+       " DOS error [FILE IS EMPTY] on file [POOL.CNF] during [read]\n"},
+      {"POOL.CNF without line 8",
+       [] { write_file("POOL.CNF", read_file("POOL.CNF").substr(0, 6 * 3 + 12)); },
+       " DOS error [NO FILE NAME IN LINE 8] on file [POOL.CNF] during [read]\n"},
+      {"a directory in place of the scores bulletin",
+       [] {
+         std::filesystem::remove("SCORES.BUL");
+         std::filesystem::create_directory("SCORES.BUL");
+       },
+       "Generating Bulletins for Vexlowpickmaster.\n"
+       " DOS error [IS A DIRECTORY] on file [SCORES.BUL] during [read]\n"},
+      {"a directory in place of a bulletin written",
+       [] { std::filesystem::create_directory("pts.asc"); },
+       "Generating Bulletins for Vexlowpickmaster.\n"
+       " DOS error [IS A DIRECTORY] on file [pts.asc] during [write]\n"},
+      {"NOPCB.CNF without its third line",
+       [] {
+         write_file("nopcb.cnf", format_bulletin_settings({"pts.asc", "pts.ans", "", "cash.ans"}));
+       },
+       " DOS error [NO FILE NAME IN LINE 3] on file [nopcb.cnf] during [read]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    door::testing::TempDir dir;
+    lay_out_door_directory();
+    write_file("nopcb.cnf",
+               format_bulletin_settings({"pts.asc", "pts.ans", "cash.asc", "cash.ans"}));
+    c.damage();
+    const Unattended run = run_unattended();
+    EXPECT_TRUE(exited_with(run.end, 1)) << run.output;
+    EXPECT_EQ(run.output, c.output);
+    for (const char* bulletin : {"pts.asc", "pts.ans", "cash.asc", "cash.ans"}) {
+      EXPECT_FALSE(std::filesystem::is_regular_file(bulletin)) << bulletin;
+    }
+  }
 }
 
 TEST(PoolbullProgram, AtATerminalAsksForTheSettings) {

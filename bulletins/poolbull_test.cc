@@ -223,8 +223,6 @@ TEST_F(PoolbullTest, FileFailuresAreReportedAndLeaveTheBulletinsAlone) {
        " DOS error [FILE NOT FOUND] on file [gone.bul] during [open]\n", false},
       {"output in a missing directory", "scores.bul", "nodir/points.asc",
        " DOS error [DIR NOT FOUND] on file [nodir/points.asc] during [create]\n", false},
-      {"empty output name", "scores.bul", "",
-       " DOS error [FILE NOT FOUND] on file [] during [create]\n", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
