@@ -343,7 +343,10 @@ PlayerFileCheck check_player_files(door::files::DoorFiles& files,
                                    std::string_view look_for, bool figures) {
   door::files::FileLock consistent = files.lock_shared();
   std::string roster_bytes;
-  const bool roster_missing = !files.exists(kRosterFile);
+  // A directory in the roster's place is read (and named as a directory),
+  // not taken for a missing roster.
+  const bool roster_missing =
+      !files.exists(kRosterFile) && !files.system().is_directory(files.resolve_name(kRosterFile));
   if (!roster_missing) roster_bytes = door::files::read_whole_file(files, kRosterFile);
   if (auto damage = roster_damage(roster_bytes)) files.fatal(*damage);
   std::vector<std::string_view> keys;  // views of roster_bytes
