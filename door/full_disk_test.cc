@@ -304,7 +304,7 @@ TEST_F(FullDiskTest, AnEnrolmentOnAFullDiskWritesBothFilesOrNeither) {
         std::ostringstream reports_seen;
         files::ConsoleFileReports reports(reports_seen, file_system, clock, "full disk test");
         files::DoorFiles next_start(file_system, clock, reports, {1, false});
-        next_start.finish_interrupted_commit();
+        next_start.finish_interrupted_commit({});
       }
       const auto left = players_files();
       EXPECT_TRUE(left == unchanged || left == enrolled)

@@ -35,6 +35,7 @@
 #include "players/player_record.h"
 #include "players/player_store.h"
 #include "players/roster.h"
+#include "session/commit_paths.h"
 #include "session/configuration.h"
 #include "testing/child_process.h"
 
@@ -322,7 +323,8 @@ class RunKillTest : public VisitTest {
         files::ConsoleFileReports reports(reports_seen, files::posix_file_system(), clock,
                                           "kill test");
         files::DoorFiles next_start(files::posix_file_system(), clock, reports, {1, false});
-        next_start.finish_interrupted_commit();
+        next_start.finish_interrupted_commit(
+            [&next_start] { return session::commit_paths(next_start, "pool.cnf"); });
         next_start.clean_up_leftovers({});
       }
       const Files recovered = files_here();

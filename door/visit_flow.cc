@@ -15,6 +15,7 @@
 #include "players/player_file_check.h"
 #include "players/player_record.h"
 #include "session/callers_in_door.h"
+#include "session/commit_paths.h"
 #include "session/configuration_check.h"
 #include "session/player_name.h"
 #include "session/session.h"
@@ -86,7 +87,8 @@ void take_caller_name(Visit& visit) {
 // What a node killed in the middle of a change left behind: first a run's
 // files committed half-way, completed or undone, then the rest.
 void recover_interrupted_changes(DoorServices& door) {
-  switch (door.files().finish_interrupted_commit()) {
+  switch (door.files().finish_interrupted_commit(
+      [&door] { return session::commit_paths(door.files(), door.config_file_name()); })) {
     case files::CommitRecovery::completed:
       door.log_error(std::string("The files of a run cut short were completed from ") +
                      files::kJournalFile);
@@ -95,6 +97,7 @@ void recover_interrupted_changes(DoorServices& door) {
       door.log_error("The files of a run cut short were left as they were before it");
       break;
     case files::CommitRecovery::nothing:
+    case files::CommitRecovery::refused:  // fatal before it returns
       break;
   }
   door.files().clean_up_leftovers({players::kRosterBackup});

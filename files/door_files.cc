@@ -426,9 +426,14 @@ void DoorFiles::commit_changes() {
   }
 }
 
-CommitRecovery DoorFiles::finish_interrupted_commit() {
+CommitRecovery DoorFiles::finish_interrupted_commit(const AllowedPaths& allowed) {
   FileLock held = lock_exclusive();
-  return files::finish_interrupted_commit(staged_.base());
+  std::string fault;
+  const CommitRecovery done = files::finish_interrupted_commit(staged_.base(), allowed, &fault);
+  if (done == CommitRecovery::refused) {
+    fatal(fault + "; no file was renamed or removed");
+  }
+  return done;
 }
 
 void DoorFiles::clean_up_leftovers(std::initializer_list<const char*> work_files) {

@@ -213,8 +213,13 @@ class DoorFiles {
     note_change(std::move(log_line), settings_.backups_kept);
   }
   // At the start of a visit, before anything is read: completes or undoes
-  // what a commit killed half-way left (under the exclusive lock).
-  CommitRecovery finish_interrupted_commit();
+  // what a commit killed half-way left (under the exclusive lock). allowed:
+  // the paths outside the door's directory its journal may name (the
+  // configuration and its bulletins, session/commit_paths.h), asked for
+  // only when there is a journal. A journal
+  // that does not hold is fatal, naming it and its fault; nothing is
+  // renamed or removed then.
+  CommitRecovery finish_interrupted_commit(const AllowedPaths& allowed);
 
   FileSystem& system() { return system_; }
   Clock& clock() { return clock_; }

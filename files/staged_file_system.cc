@@ -7,21 +7,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <set>
 
 namespace pool::door::files {
 
-namespace {
-
-constexpr const char* kJournalHeading = "POOLDOOR COMMIT";
-constexpr const char* kJournalEnd = "END";
-
-std::string plain_path(const std::string& path) {
-  std::string out = path;
+std::string journal_name(std::string_view path) {
+  std::string out(path);
   while (out.size() > 2 && out.compare(0, 2, "./") == 0) out.erase(0, 2);
   return out;
 }
+
+namespace {
+
+std::string plain_path(const std::string& path) { return journal_name(path); }
 
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -70,44 +70,6 @@ int sync_directory(FileSystem& system, const std::string& directory) {
   return system.sync(fd.get());
 }
 
-struct Journal {
-  std::vector<std::string> put;     // NAME.cmt renamed over NAME
-  std::vector<std::string> remove;  // NAME removed
-};
-
-std::string format_journal(const Journal& journal) {
-  std::string text = std::string(kJournalHeading) + "\n";
-  for (const std::string& name : journal.put) text += "P " + name + "\n";
-  for (const std::string& name : journal.remove) text += "R " + name + "\n";
-  return text + kJournalEnd + "\n";
-}
-
-// Nothing unless the text is a whole journal (heading to end line).
-std::optional<Journal> parse_journal(const std::string& text) {
-  Journal journal;
-  std::size_t at = 0;
-  bool headed = false;
-  while (at < text.size()) {
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) return std::nullopt;
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (!headed) {
-      if (line != kJournalHeading) return std::nullopt;
-      headed = true;
-    } else if (line == kJournalEnd) {
-      return at == text.size() ? std::optional<Journal>(journal) : std::nullopt;
-    } else if (line.size() > 2 && line.compare(0, 2, "P ") == 0) {
-      journal.put.push_back(line.substr(2));
-    } else if (line.size() > 2 && line.compare(0, 2, "R ") == 0) {
-      journal.remove.push_back(line.substr(2));
-    } else {
-      return std::nullopt;
-    }
-  }
-  return std::nullopt;
-}
-
 // The renames and removals of a decided group, each safe to take again;
 // then the journal goes. 0 or the errno of the first step that failed.
 using Note = std::function<void(const char*, const std::string&)>;
@@ -116,11 +78,12 @@ int apply_journal(FileSystem& system, const Journal& journal, std::string* faile
                   const Note& note) {
   std::set<std::string> directories{""};
   for (const std::string& name : journal.put) {
-    const std::string staged = name + kCommitSuffix;
-    directories.insert(directory_of(name));
+    const std::string& target = name;
+    const std::string staged = target + kCommitSuffix;
+    directories.insert(directory_of(target));
     if (!system.is_file(staged)) continue;  // put in place before the kill
     note("rename", staged);
-    if (const int error = system.rename(staged, name); error != 0) {
+    if (const int error = system.rename(staged, target); error != 0) {
       if (failed_name) *failed_name = name;
       return error;
     }
@@ -441,11 +404,13 @@ int StagedFileSystem::commit(std::string* failed_name, bool* decided) {
       journal.remove.push_back(path);
     }
   }
+  // Where each file is written.
+  const std::vector<std::string>& targets = journal.put;
   // Nothing written yet is undone by removing what was written.
   auto undo = [&](std::size_t written) {
     for (std::size_t i = 0; i < written; ++i) {
-      count("remove", journal.put[i] + kCommitSuffix);
-      base_.remove(journal.put[i] + kCommitSuffix);
+      count("remove", targets[i] + kCommitSuffix);
+      base_.remove(targets[i] + kCommitSuffix);
     }
     count("remove", journal_temporary());
     base_.remove(journal_temporary());
@@ -454,9 +419,9 @@ int StagedFileSystem::commit(std::string* failed_name, bool* decided) {
   std::set<std::string> directories{""};
   for (std::size_t i = 0; i < journal.put.size() && error == 0; ++i) {
     const std::string& path = journal.put[i];
-    directories.insert(directory_of(path));
-    count("write", path + kCommitSuffix);
-    error = write_durably(base_, path + kCommitSuffix, *copies_[path].bytes);
+    directories.insert(directory_of(targets[i]));
+    count("write", targets[i] + kCommitSuffix);
+    error = write_durably(base_, targets[i] + kCommitSuffix, *copies_[path].bytes);
     if (error != 0) {
       if (failed_name) *failed_name = path;
       undo(i + 1);
@@ -494,23 +459,63 @@ int StagedFileSystem::commit(std::string* failed_name, bool* decided) {
   return error;
 }
 
-CommitRecovery finish_interrupted_commit(FileSystem& system) {
-  if (system.is_file(kJournalFile)) {
-    int error = 0;
-    UniqueFd fd = system.open(kJournalFile, O_RDONLY, &error);
-    std::string text;
-    if (fd && system.read_all(fd.get(), &text) == 0) {
-      fd.reset();
-      // The journal is put in place whole by a rename, so one that cannot
-      // be read as a whole journal was never decided.
-      if (const std::optional<Journal> journal = parse_journal(text)) {
-        if (apply_journal(system, *journal, nullptr, [](const char*, const std::string&) {}) == 0) {
-          return CommitRecovery::completed;
-        }
-      } else {
-        system.remove(kJournalFile);
-      }
+namespace {
+
+// The journal as it stands: nothing when there is none; otherwise its
+// text, or *fault when it cannot be read.
+std::optional<std::string> journal_text(FileSystem& system, std::string* fault) {
+  if (!system.is_file(kJournalFile)) return std::nullopt;
+  int error = 0;
+  UniqueFd fd = system.open(kJournalFile, O_RDONLY, &error);
+  if (!fd) {
+    if (error == ENOENT) return std::nullopt;
+    *fault = std::string(kJournalFile) + " cannot be read (" + std::strerror(error) + ")";
+    return std::string();
+  }
+  std::string text;
+  if (const int read_error = system.read_all(fd.get(), &text); read_error != 0) {
+    *fault = std::string(kJournalFile) + " cannot be read (" + std::strerror(read_error) + ")";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> journal_fault(FileSystem& system,
+                                         const std::vector<std::string>& allowed) {
+  std::string fault;
+  const std::optional<std::string> text = journal_text(system, &fault);
+  if (!text) return std::nullopt;
+  if (fault.empty() && parse_journal(*text, allowed, &fault)) return std::nullopt;
+  return fault;
+}
+
+CommitRecovery finish_interrupted_commit(FileSystem& system, const AllowedPaths& allowed,
+                                         std::string* fault) {
+  std::string why;
+  if (const std::optional<std::string> text = journal_text(system, &why)) {
+    // The journal is put in place whole by a rename, and the door acts on
+    // nothing but a journal it wrote itself: one that does not hold is
+    // left, with every file, for the sysop to look at.
+    std::optional<Journal> journal;
+    if (why.empty()) {
+      journal = parse_journal(*text, allowed ? allowed() : std::vector<std::string>(), &why);
     }
+    if (!journal) {
+      if (fault) *fault = why;
+      return CommitRecovery::refused;
+    }
+    std::string failed;
+    if (const int error =
+            apply_journal(system, *journal, &failed, [](const char*, const std::string&) {});
+        error != 0) {
+      if (fault) {
+        *fault = std::string(kJournalFile) + " could not be completed at " + failed + " (" +
+                 std::strerror(error) + ")";
+      }
+      return CommitRecovery::refused;
+    }
+    return CommitRecovery::completed;
   }
   bool undone = false;
   for (const std::string& name : system.list("")) {

@@ -11,15 +11,18 @@
 //   1. each changed file is written beside the old one as "NAME.cmt" and
 //      made durable (fsync); a failure here (a full disk) removes them and
 //      leaves every file as it was;
-//   2. the journal kJournalFile, naming every file to put in place or
-//      remove, is written as "pool.jnl.tmp", made durable and renamed into
-//      place: from this rename on, the group is decided;
+//   2. the journal kJournalFile (files/commit_journal.h: its version, the
+//      files to put in place or remove, a CRC-32 of the whole), is written
+//      as "pool.jnl.tmp", made durable and renamed into place: from this
+//      rename on, the group is decided;
 //   3. the renames of "NAME.cmt" over "NAME" and the removals, the
 //      directories made durable, the journal removed.
 //
 // finish_interrupted_commit() at the next start completes a decided group
 // from its journal (each step can be taken again) or removes what an
-// undecided one left, so every file is all before or all after.
+// undecided one left, so every file is all before or all after. A journal
+// that is damaged, of another version or names a file no commit writes is
+// not acted on at all: the start stops, naming it and its fault.
 //
 // The lock file, the error log and the console log ("$...") always go
 // straight to the disk: a run that fails still logs why.
@@ -31,6 +34,7 @@
 // "commit").
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,12 +42,14 @@
 #include <utility>
 #include <vector>
 
+#include "files/commit_journal.h"
 #include "files/file_system.h"
 
 namespace pool::door::files {
 
-inline constexpr const char* kJournalFile = "pool.jnl";
-inline constexpr const char* kCommitSuffix = ".cmt";
+// The name a group keeps path under, and its journal names it by: a
+// leading "./" dropped.
+std::string journal_name(std::string_view path);
 
 class StagedFileSystem final : public FileSystem {
  public:
@@ -110,12 +116,25 @@ class StagedFileSystem final : public FileSystem {
   UniqueFd null_;  // duplicated for each open copy, so each has a descriptor of its own
 };
 
+// The paths outside the door's directory a journal may name (see
+// parse_journal), asked for only when there is a journal; empty: none.
+using AllowedPaths = std::function<std::vector<std::string>()>;
+
 // What finish_interrupted_commit() did.
-enum class CommitRecovery { nothing, completed, undone };
+enum class CommitRecovery { nothing, completed, undone, refused };
 
 // Completes the group a killed commit decided (its journal is there) or
 // removes what one that was not decided left ("NAME.cmt" of the current
-// directory, "pool.jnl.tmp"). Only under the exclusive lock between nodes.
-CommitRecovery finish_interrupted_commit(FileSystem& system);
+// directory, "pool.jnl.tmp"). A journal that cannot
+// be read, does not hold or cannot be completed is refused: *fault says
+// why, naming it, and nothing more is renamed or removed. Only under the
+// exclusive lock between nodes.
+CommitRecovery finish_interrupted_commit(FileSystem& system, const AllowedPaths& allowed,
+                                         std::string* fault);
+
+// What finish_interrupted_commit() would refuse the journal for, without
+// acting on it; nothing when there is no journal or it holds.
+std::optional<std::string> journal_fault(FileSystem& system,
+                                         const std::vector<std::string>& allowed);
 
 }  // namespace pool::door::files

@@ -5,6 +5,7 @@
 #include "files/staged_file_system.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -182,7 +183,7 @@ TEST_F(StagedFilesTest, AFailedCommitLeavesEveryFileAsItWas) {
 
 // What a commit killed at each point leaves, and the next start.
 TEST_F(StagedFilesTest, ACommitCutShortIsCompletedOrUndoneAtTheNextStart) {
-  const std::string journal = "POOLDOOR COMMIT\nP text.vpm\nP new.vpm\nR gone.vpm\nEND\n";
+  const std::string journal = format_journal({{"text.vpm", "new.vpm"}, {"gone.vpm"}});
   const struct {
     const char* moment;
     Files extra;  // what the killed commit left beside the files
@@ -213,7 +214,7 @@ TEST_F(StagedFilesTest, ACommitCutShortIsCompletedOrUndoneAtTheNextStart) {
       write_file("new.vpm", "");
       std::filesystem::remove("gone.vpm");
     }
-    EXPECT_EQ(door().files().finish_interrupted_commit(), row.expected);
+    EXPECT_EQ(door().files().finish_interrupted_commit({}), row.expected);
     Files expected = before;
     if (row.expected == CommitRecovery::completed) {
       expected["text.vpm"] = "NEW";
@@ -221,9 +222,66 @@ TEST_F(StagedFilesTest, ACommitCutShortIsCompletedOrUndoneAtTheNextStart) {
       expected.erase("gone.vpm");
     }
     EXPECT_EQ(files_here(), expected);
-    EXPECT_EQ(door().files().finish_interrupted_commit(), CommitRecovery::nothing);
+    EXPECT_EQ(door().files().finish_interrupted_commit({}), CommitRecovery::nothing);
     for (const std::string& name : directory_entries()) std::filesystem::remove(name);
   }
+}
+
+// A journal the door did not write as it stands is not acted on: no file
+// named in it, nor any other, is renamed or removed, and the fault names
+// the journal. The same for one whose completion fails: what is left stays
+// for the next start instead of being undone half-way.
+TEST_F(StagedFilesTest, AJournalThatDoesNotHoldIsLeftWithEveryFile) {
+  std::filesystem::create_directory("../outside");
+  write_file("../outside/victim.txt", "keep me");
+  const std::string outside = std::filesystem::absolute("../outside").string();
+  std::string one_letter = format_journal({{"text.vpm"}, {}});
+  one_letter[one_letter.find("P text.vpm")] = 'R';
+  const struct {
+    const char* what;
+    std::string journal;
+    const char* fault;
+    bool rename_refused = false;
+  } rows[] = {
+      {"a name above the directory", format_journal({{"text.vpm"}, {"../outside/victim.txt"}}),
+       "pool.jnl line 4 names \"../outside/victim.txt\""},
+      {"an absolute name", format_journal({{outside + "/victim.txt"}, {}}),
+       "pool.jnl line 3 names"},
+      {"one letter changed", one_letter, "pool.jnl does not match its CRC-32"},
+      {"the older door's", "POOLDOOR COMMIT\nP text.vpm\nEND\n", "pool.jnl has no version line"},
+      {"a rename refused", format_journal({{"text.vpm"}, {"gone.vpm"}}),
+       "pool.jnl could not be completed at text.vpm (Permission denied)", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    file_system.clear();
+    if (row.rename_refused) file_system.fail(FileCall::rename, "text.vpm.cmt", EACCES);
+    write_file("text.vpm.cmt", "NEW");
+    write_file("../outside/victim.txt.cmt", "NEW");
+    write_file("pool.jnl", row.journal);
+    Files left = files_here();
+    std::string fault;
+    EXPECT_EQ(finish_interrupted_commit(file_system, {}, &fault), CommitRecovery::refused);
+    EXPECT_THAT(fault, ::testing::HasSubstr(row.fault));
+    EXPECT_EQ(files_here(), left);
+    EXPECT_EQ(read_file("../outside/victim.txt"), "keep me");
+    EXPECT_EQ(read_file("../outside/victim.txt.cmt"), "NEW");
+    // The door's start stops on it, naming it in $door.err.
+    std::ostringstream reported;
+    ConsoleFileReports reports(reported, file_system, clock, "pooldoor");
+    DoorFiles files(file_system, clock, reports, {1, false});
+    EXPECT_EQ(exit_code_of([&] { files.finish_interrupted_commit({}); }), 99);
+    EXPECT_THAT(read_file("$door.err"), ::testing::HasSubstr(row.fault));
+    std::filesystem::remove("$door.err");
+    EXPECT_EQ(files_here(), left);
+  }
+  // Once the rename is allowed again, the same journal completes.
+  file_system.clear();
+  std::string fault;
+  EXPECT_EQ(finish_interrupted_commit(file_system, {}, &fault), CommitRecovery::completed) << fault;
+  EXPECT_EQ(read_file("text.vpm"), "NEW");
+  EXPECT_FALSE(std::filesystem::exists("gone.vpm"));
+  std::filesystem::remove_all("../outside");
 }
 
 // pool.vpm is replaced whole by a commit (a new file renamed over it). A

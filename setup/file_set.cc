@@ -4,14 +4,23 @@
 
 #include <cstring>
 
+#include "session/commit_paths.h"
+
 namespace pool::setup {
 
 bool replace_files(door::files::DoorFiles& files, door::files::StagedFileSystem& staged,
                    const std::vector<NewFile>& new_files, const std::vector<std::string>& removed,
                    std::string* error) {
   door::files::FileLock held = files.lock_exclusive();
-  // What a killed commit left is finished (or undone) before anything new.
-  door::files::finish_interrupted_commit(staged.base());
+  // What a killed commit left is finished (or undone) before anything new;
+  // a journal the door would not act on stops here too.
+  std::string fault;
+  if (door::files::finish_interrupted_commit(
+          staged.base(), [&files] { return door::session::commit_paths(files, kSetupConfigFile); },
+          &fault) == door::files::CommitRecovery::refused) {
+    *error = fault + ": nothing was changed";
+    return false;
+  }
   staged.begin();
   for (const NewFile& file : new_files) {
     const std::string path = files.resolve_name(file.name);

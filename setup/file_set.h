@@ -15,6 +15,9 @@
 
 namespace pool::setup {
 
+// The configuration of the directories poolsetup lays out and looks after.
+inline constexpr const char* kSetupConfigFile = "pool.cnf";
+
 struct NewFile {
   std::string name;  // in the current directory; an existing file of another case is replaced
   std::string bytes;

@@ -13,11 +13,13 @@
 
 #include "files/digits.h"
 #include "files/letter_case.h"
+#include "files/staged_file_system.h"
 #include "files/text_file.h"
 #include "files/text_reader.h"
 #include "players/player_file_check.h"
 #include "players/player_record.h"
 #include "players/roster.h"
+#include "session/commit_paths.h"
 #include "session/configuration_check.h"
 #include "setup/help_bonus.h"
 #include "setup/schedule_check.h"
@@ -404,6 +406,17 @@ std::vector<Problem> check_players(const std::optional<std::string>& pool_bytes,
   return problems;
 }
 
+std::vector<Problem> check_journal(door::files::DoorFiles& files, const std::string& config_name) {
+  const std::optional<std::string> fault =
+      door::files::journal_fault(files.system(), door::session::commit_paths(files, config_name));
+  if (!fault) return {};
+  std::string message = *fault;
+  const std::string prefix = std::string(door::files::kJournalFile) + " ";
+  if (message.starts_with(prefix)) message.erase(0, prefix.size());
+  return {stops(door::files::kJournalFile, line_named_in(message),
+                message + ": the door stops at its start and renames or removes nothing")};
+}
+
 std::vector<Problem> check_installation(door::files::DoorFiles& files,
                                         const CheckSettings& settings) {
   std::vector<Problem> problems;
@@ -439,6 +452,7 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
                                  ": the door creates and renames its files here; " +
                                  fix_command(dir_info, uid, user, here)));
   }
+  add(check_journal(files, settings.config_name));
 
   // Every file the door reads, as the door's open finds it (in any letter
   // case, through a link): a directory or a file the board's user cannot

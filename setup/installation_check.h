@@ -78,6 +78,12 @@ std::vector<Problem> check_players(const std::optional<std::string>& pool_bytes,
                                    const std::optional<std::string>& roster_bytes,
                                    const std::vector<std::string>& team_names);
 
+// pool.jnl, the journal of a commit cut short, when the door would refuse
+// it at its next start (damaged, of another version, naming a file no
+// commit of the door writes): the door would stop there. config_name: the
+// configuration, whose bulletins the journal may name.
+std::vector<Problem> check_journal(door::files::DoorFiles& files, const std::string& config_name);
+
 // Everything, in the current directory (the door's).
 std::vector<Problem> check_installation(door::files::DoorFiles& files,
                                         const CheckSettings& settings);

@@ -300,7 +300,11 @@ TEST(PoolsetupSchedule, AKillAtAnyPointLeavesOneSeasonWhole) {
     {
       const fs::path back = fs::current_path();
       fs::current_path("door");
-      door::files::finish_interrupted_commit(door::files::posix_file_system());
+      std::string fault;
+      EXPECT_NE(
+          door::files::finish_interrupted_commit(door::files::posix_file_system(), {}, &fault),
+          door::files::CommitRecovery::refused)
+          << fault;
       fs::current_path(back);
     }
     std::map<std::string, std::string> found;

@@ -9,6 +9,8 @@
 #include "files/door_files.h"
 #include "files/environment_settings.h"
 #include "players/player_file_check.h"
+#include "session/commit_paths.h"
+#include "setup/file_set.h"
 #include "setup/roster_repair.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -60,7 +62,8 @@ int command_roster(const std::vector<std::string>& args, SetupConsole& console) 
   RosterDirectory directory(console.err);
   RosterRebuild rebuild;
   try {
-    directory.files.finish_interrupted_commit();
+    directory.files.finish_interrupted_commit(
+        [&directory] { return door::session::commit_paths(directory.files, kSetupConfigFile); });
     rebuild = rebuild_roster(directory.files, league_teams(directory.files));
   } catch (const door::files::DoorExit&) {
     return kExitRefused;
@@ -96,7 +99,8 @@ int command_remove(const std::vector<std::string>& args, SetupConsole& console) 
   RosterDirectory directory(console.err);
   RemovedPlayer removed;
   try {
-    directory.files.finish_interrupted_commit();
+    directory.files.finish_interrupted_commit(
+        [&directory] { return door::session::commit_paths(directory.files, kSetupConfigFile); });
     removed = remove_player(directory.files, args[1], league_teams(directory.files));
   } catch (const door::files::DoorExit&) {
     return kExitRefused;

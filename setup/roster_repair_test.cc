@@ -225,7 +225,7 @@ TEST_F(RosterRepairTest, ARemovalOnAFullDiskChangesBothFilesOrNeither) {
       const int code =
           run([&](door::files::DoorFiles& files) { remove_player(files, "GUEST 1", teams); });
       file_system.clear();
-      run([](door::files::DoorFiles& files) { files.finish_interrupted_commit(); });
+      run([](door::files::DoorFiles& files) { files.finish_interrupted_commit({}); });
       const std::pair<std::string, std::string> left(read_file("pool.vpm"), read_file("users.vpm"));
       EXPECT_TRUE(left == removed || (left.first == pool && left.second == users));
       if (left != removed) {

@@ -9,7 +9,9 @@
 #include "files/run_backup.h"
 #include "files/text_file.h"
 #include "files/whole_file.h"
+#include "session/commit_paths.h"
 #include "session/configuration.h"
+#include "setup/file_set.h"
 #include "week_files/week_file_names.h"
 
 namespace pool::setup {
@@ -92,7 +94,8 @@ void put_back(files::DoorFiles& files, const files::BackedUpFile& file) {
 
 int undo_last_change(files::DoorFiles& files, bool drop_changes, const std::string& who,
                      std::ostream& out, std::ostream& err) {
-  files.finish_interrupted_commit();
+  files.finish_interrupted_commit(
+      [&files] { return door::session::commit_paths(files, kSetupConfigFile); });
   files::FileLock held = files.lock_exclusive();
   const std::vector<int> numbers = backup_numbers(files);
   if (numbers.empty()) {

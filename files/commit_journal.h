@@ -1,0 +1,51 @@
+#pragma once
+// The journal of a staged commit, pool.jnl: the files a decided group puts
+// in place and removes, as text the next start reads back. Anyone who can
+// write into the door's directory can write this file, so the door obeys it
+// only when all of it holds:
+//
+//   POOLDOOR COMMIT
+//   VERSION 2
+//   P NAME           NAME.cmt is renamed over NAME (any number of lines)
+//   R NAME           NAME is removed
+//   CRC-32 xxxxxxxx  of every byte above this line, eight lower-case digits
+//
+// and every NAME is one the door's commits write: a file of the door's
+// directory itself (no '/', not "." or "..", not the journal, the lock
+// file, a log or a ".cmt" file), or exactly one of the paths the caller
+// allows (the configuration and the bulletins it names).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pool::door::files {
+
+inline constexpr const char* kJournalFile = "pool.jnl";
+inline constexpr const char* kCommitSuffix = ".cmt";
+inline constexpr int kJournalVersion = 2;
+
+struct Journal {
+  std::vector<std::string> put;     // NAME.cmt renamed over NAME
+  std::vector<std::string> remove;  // NAME removed
+
+  bool operator==(const Journal&) const = default;
+};
+
+// CRC-32 (the polynomial of zip and PNG) of bytes.
+std::uint32_t crc32_of(std::string_view bytes);
+
+std::string format_journal(const Journal& journal);
+
+// true when a journal may name name: a file of the door's directory, or
+// one of allowed exactly.
+bool journal_may_name(std::string_view name, const std::vector<std::string>& allowed);
+
+// The journal text holds, or nothing and *fault saying what is wrong with
+// it (a sentence that begins with the journal's name).
+std::optional<Journal> parse_journal(std::string_view text, const std::vector<std::string>& allowed,
+                                     std::string* fault);
+
+}  // namespace pool::door::files
