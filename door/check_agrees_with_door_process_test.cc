@@ -387,10 +387,9 @@ TEST_P(CheckAgreesWithDoorTest, WhenTheDoorStopsOnADamagedFileCheckFailsNamingIt
 
 // A journal left by a commit names the files to put in place and remove;
 // one naming a file outside the door's directory is no journal the door
-// writes. Not yet: the door takes such a journal's steps as they stand and
-// check reads no journal; enable this once both refuse it.
+// writes: the door stops on it and check fails on it, both naming it.
 using HostileJournalTest = CheckAgreesWithDoorTest;
-TEST_F(HostileJournalTest, DISABLED_AJournalNamingAFileOutsideStopsTheDoorAndCheck) {
+TEST_F(HostileJournalTest, AJournalNamingAFileOutsideStopsTheDoorAndCheck) {
   lay_out_case();
   const fs::path outside = dir.path() / "elsewhere" / "keep.txt";
   write_file(outside, "kept\r\n");
