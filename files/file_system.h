@@ -4,6 +4,7 @@
 // programs use the POSIX one; tests put a failing fake in its place
 // (testing/failing_file_system.h).
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,13 @@ class FileSystem {
   // A regular file (or anything but a directory) by that exact name.
   virtual bool is_file(const std::string& path) = 0;
   virtual bool is_directory(const std::string& path) = 0;
+  // What the symbolic link path holds, into *target; EINVAL when path is no
+  // link (a file system without links has none).
+  virtual int read_link(const std::string& path, std::string* target) {
+    (void)path;
+    (void)target;
+    return EINVAL;
+  }
   // The names in a directory ("" is the current one); nothing when it
   // cannot be read.
   virtual std::vector<std::string> list(const std::string& directory) = 0;
@@ -66,6 +74,7 @@ class PosixFileSystem : public FileSystem {
   int remove(const std::string& path) override;
   bool is_file(const std::string& path) override;
   bool is_directory(const std::string& path) override;
+  int read_link(const std::string& path, std::string* target) override;
   std::vector<std::string> list(const std::string& directory) override;
   std::int64_t free_space(const std::string& directory) override;
   int try_lock(int fd, LockKind kind) override;

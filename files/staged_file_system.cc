@@ -11,6 +11,8 @@
 #include <functional>
 #include <set>
 
+#include "files/link_target.h"
+
 namespace pool::door::files {
 
 std::string journal_name(std::string_view path) {
@@ -71,14 +73,16 @@ int sync_directory(FileSystem& system, const std::string& directory) {
 }
 
 // The renames and removals of a decided group, each safe to take again;
-// then the journal goes. 0 or the errno of the first step that failed.
+// then the journal goes. A name that is a link is put in place where the
+// link points (the commit wrote "TARGET.cmt" there). 0 or the errno of the
+// first step that failed.
 using Note = std::function<void(const char*, const std::string&)>;
 
 int apply_journal(FileSystem& system, const Journal& journal, std::string* failed_name,
                   const Note& note) {
   std::set<std::string> directories{""};
   for (const std::string& name : journal.put) {
-    const std::string& target = name;
+    const std::string target = final_target(system, name);
     const std::string staged = target + kCommitSuffix;
     directories.insert(directory_of(target));
     if (!system.is_file(staged)) continue;  // put in place before the kill
@@ -359,6 +363,11 @@ bool StagedFileSystem::is_directory(const std::string& path) {
   return base_.is_directory(path);
 }
 
+int StagedFileSystem::read_link(const std::string& path, std::string* target) {
+  if (staged_name(path)) return EINVAL;
+  return base_.read_link(path, target);
+}
+
 std::vector<std::string> StagedFileSystem::list(const std::string& directory) {
   count("list", directory);
   std::vector<std::string> names = base_.list(directory);
@@ -404,8 +413,10 @@ int StagedFileSystem::commit(std::string* failed_name, bool* decided) {
       journal.remove.push_back(path);
     }
   }
-  // Where each file is written.
-  const std::vector<std::string>& targets = journal.put;
+  // Where each file is written: a link's target, beside itself.
+  std::vector<std::string> targets;
+  targets.reserve(journal.put.size());
+  for (const std::string& path : journal.put) targets.push_back(final_target(base_, path));
   // Nothing written yet is undone by removing what was written.
   auto undo = [&](std::size_t written) {
     for (std::size_t i = 0; i < written; ++i) {

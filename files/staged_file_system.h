@@ -18,6 +18,10 @@
 //   3. the renames of "NAME.cmt" over "NAME" and the removals, the
 //      directories made durable, the journal removed.
 //
+// A NAME that is a symbolic link stays one: the file it names is written
+// beside itself ("TARGET.cmt", in the target's directory) and replaced
+// (files/link_target.h); the journal names the link.
+//
 // finish_interrupted_commit() at the next start completes a decided group
 // from its journal (each step can be taken again) or removes what an
 // undecided one left, so every file is all before or all after. A journal
@@ -84,6 +88,9 @@ class StagedFileSystem final : public FileSystem {
   int remove(const std::string& path) override;
   bool is_file(const std::string& path) override;
   bool is_directory(const std::string& path) override;
+  // Inside a group a staged file is its copy, never a link: the commit
+  // follows the link on the disk.
+  int read_link(const std::string& path, std::string* target) override;
   std::vector<std::string> list(const std::string& directory) override;
   std::int64_t free_space(const std::string& directory) override;
   int try_lock(int fd, LockKind kind) override;

@@ -284,6 +284,45 @@ TEST_F(StagedFilesTest, AJournalThatDoesNotHoldIsLeftWithEveryFile) {
   std::filesystem::remove_all("../outside");
 }
 
+// A file of the group that is a symbolic link (a bulletin linked into the
+// board's folders) stays a link: its new bytes are written beside the file
+// it names and replace that file, at the commit and at the next start.
+TEST_F(StagedFilesTest, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
+  std::filesystem::create_directory("board");
+  write_file("board/scores.txt", "OLD SCORES\r\n");
+  std::filesystem::create_symlink("board/scores.txt", "scores.bul");
+  std::filesystem::create_symlink("scores.txt", "board/latest.txt");  // a link to a link
+  std::filesystem::create_symlink("board/latest.txt", "latest.bul");
+  auto check_links = [] {
+    EXPECT_TRUE(std::filesystem::is_symlink("scores.bul"));
+    EXPECT_TRUE(std::filesystem::is_symlink("latest.bul"));
+    EXPECT_TRUE(std::filesystem::is_symlink("board/latest.txt"));
+    EXPECT_EQ(read_file("board/scores.txt"), "NEW SCORES\r\n");
+    EXPECT_FALSE(std::filesystem::exists("scores.bul.cmt"));
+    EXPECT_FALSE(std::filesystem::exists("board/scores.txt.cmt"));
+  };
+  auto run = [&](const char* link) {
+    DoorFiles& files = door().files();
+    FileLock held = files.lock_exclusive();
+    files.begin_changes();
+    write_whole_text_file(files, link, "NEW SCORES\r\n");
+    files.commit_changes();
+  };
+  run("scores.bul");
+  check_links();
+
+  // Killed after the journal: the new bytes wait beside the target and the
+  // journal names the link.
+  write_file("board/scores.txt", "OLD SCORES\r\n");
+  file_system.fail(FileCall::rename, "scores.txt.cmt", EIO);
+  EXPECT_EQ(exit_code_of([&] { run("latest.bul"); }), 99);
+  file_system.clear();
+  EXPECT_EQ(read_file("board/scores.txt.cmt"), "NEW SCORES\r\n");
+  EXPECT_EQ(read_file("pool.jnl"), format_journal({{"latest.bul"}, {}}));
+  EXPECT_EQ(door().files().finish_interrupted_commit({}), CommitRecovery::completed);
+  check_links();
+}
+
 // pool.vpm is replaced whole by a commit (a new file renamed over it). A
 // visit that read its record before the run reads and writes the new file
 // afterwards, never the old one that was unlinked.

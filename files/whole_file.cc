@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "files/link_target.h"
 #include "files/unique_fd.h"
 
 namespace pool::door::files {
@@ -59,13 +60,13 @@ RewriteResult write_temporary(DoorFiles& files, const Rewrite& rewrite, std::str
 
 RewriteResult rewrite_whole_file(DoorFiles& files, const std::string& resolved_path,
                                  std::string_view bytes, std::string_view open_operation) {
-  const Rewrite rewrite(resolved_path);
+  const Rewrite rewrite(final_target(files.system(), resolved_path));
   return put_in_place(files, rewrite, write_temporary(files, rewrite, bytes, open_operation));
 }
 
 RewriteResult rewrite_whole_file_moved(DoorFiles& files, const std::string& resolved_path,
                                        std::string&& bytes, std::string_view open_operation) {
-  const Rewrite rewrite(resolved_path);
+  const Rewrite rewrite(final_target(files.system(), resolved_path));
   return put_in_place(
       files, rewrite,
       write_temporary_with(files, rewrite, open_operation, [&](FileSystem& system, int fd) {

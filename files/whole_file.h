@@ -3,9 +3,11 @@
 // temporary file beside it ("NAME.tmp" and the process id), are synced to
 // the disk, and the temporary is renamed over the file. No reader ever sees
 // half a file, and a crash at any moment leaves either the old file or the
-// new one. Every rewrite of the programs (text files, bulletins, the
-// installation's file sets) goes through here; what a failure means to the
-// program (fatal, or reported and carried on) is the caller's to say.
+// new one. A file that is a symbolic link (a bulletin the sysop linked into
+// the board's folders) stays one: the file it names is rewritten, its
+// temporary beside it in the target's directory. Every rewrite of the programs (text files,
+// bulletins, the installation's file sets) goes through here; what a failure means to the program
+// (fatal, or reported and carried on) is the caller's to say.
 
 #include <string>
 #include <string_view>

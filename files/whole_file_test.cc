@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,26 @@ TEST_F(WholeFileTest, TheTemporaryWaitsForItsRename) {
   EXPECT_EQ(read_file("teams.vpm"), "old\r\n");
   EXPECT_EQ(read_file(rewrite.temporary), "new\r\n");
   EXPECT_NE(rewrite.temporary, rewrite.path);
+}
+
+// A file that is a symbolic link stays one: the file it names is rewritten,
+// its temporary made in that file's directory (where a refused open shows
+// it), never beside the link.
+TEST_F(WholeFileTest, ALinkedFileIsRewrittenWhereTheLinkPoints) {
+  std::filesystem::create_directory("board");
+  write_file("board/scores.txt", "old\r\n");
+  std::filesystem::create_symlink("board/scores.txt", "scores.bul");
+  EXPECT_TRUE(rewrite_whole_file(door().files(), "scores.bul", "new\r\n", "write").ok());
+  EXPECT_TRUE(std::filesystem::is_symlink("scores.bul"));
+  EXPECT_EQ(read_file("board/scores.txt"), "new\r\n");
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"board", "scores.bul"}));
+
+  file_system.fail(FileCall::open, "board/scores.txt.tmp", EACCES);
+  const RewriteResult refused =
+      rewrite_whole_file(door().files(), "scores.bul", "newer\r\n", "write");
+  EXPECT_EQ(refused.failed, RewriteStep::open);
+  EXPECT_EQ(read_file("board/scores.txt"), "new\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink("scores.bul"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "files/link_target.h"
 #include "files/staged_file_system.h"
 #include "files/text_reader.h"
 
@@ -30,7 +31,8 @@ std::vector<std::string> commit_paths(files::DoorFiles& files,
     }
   };
   add(config_file_name);
-  const std::string found = files.resolve_name(config_file_name);
+  const std::string found =
+      files::final_target(files.system(), files.resolve_name(config_file_name));
   for (const std::string& name : {found, found + files::kCommitSuffix}) {
     int error = 0;
     files::UniqueFd fd = files.system().open(name, O_RDONLY, &error);
