@@ -22,6 +22,7 @@
 #include "files/file_system.h"
 #include "files/text_reader.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_directory.h"
 #include "players/player_store.h"
 #include "players/roster.h"
 
@@ -49,38 +50,7 @@ class AbortingReports final : public files::FileReports {
   void waiting_for_files() override {}
 };
 
-// A directory of this process's own, the current one while an input runs:
-// the door's files are named relative to it. libFuzzer's own paths (the
-// corpus, the artifacts) are relative to where the harness started, which is
-// the current directory again once the input is done.
-class InDoorDirectory {
- public:
-  InDoorDirectory() {
-    // In memory where there is a tmpfs: every change of the roster is
-    // synced, which on a disk would take most of the time.
-    static const std::string dir = [] {
-      char in_memory[] = "/dev/shm/roster_fuzzer.XXXXXX";
-      if (mkdtemp(in_memory) != nullptr) return std::string(in_memory);
-      char on_disk[] = "/tmp/roster_fuzzer.XXXXXX";
-      if (mkdtemp(on_disk) == nullptr) std::abort();
-      return std::string(on_disk);
-    }();
-    static const struct Remover {
-      ~Remover() { std::filesystem::remove_all(dir); }
-    } remover;
-    start_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (start_ < 0 || chdir(dir.c_str()) != 0) std::abort();
-  }
-  ~InDoorDirectory() {
-    if (fchdir(start_) != 0) std::abort();
-    close(start_);
-  }
-  InDoorDirectory(const InDoorDirectory&) = delete;
-  InDoorDirectory& operator=(const InDoorDirectory&) = delete;
-
- private:
-  int start_;
-};
+using pool::fuzz::InDoorDirectory;
 
 files::DoorFiles& door_files() {
   static StillClock clock;
@@ -111,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (name.empty()) name = "X";
   const std::string bytes = provider.ConsumeRemainingBytesAsString();
 
-  const InDoorDirectory in_door_directory;
+  const InDoorDirectory in_door_directory("roster_fuzzer");
   files::DoorFiles& files = door_files();
   write_roster(bytes);
   const std::vector<std::string> before = read_roster(files);

@@ -28,6 +28,7 @@
 #include "files/letter_case.h"
 #include "files/text_reader.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_directory.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
 #include "players/roster.h"
@@ -56,33 +57,7 @@ class RefusingReports final : public files::FileReports {
   void waiting_for_files() override {}
 };
 
-// A directory of this process's own, the current one while an input runs.
-class InDoorDirectory {
- public:
-  InDoorDirectory() {
-    static const std::string dir = [] {
-      char in_memory[] = "/dev/shm/roster_repair_fuzzer.XXXXXX";
-      if (mkdtemp(in_memory) != nullptr) return std::string(in_memory);
-      char on_disk[] = "/tmp/roster_repair_fuzzer.XXXXXX";
-      if (mkdtemp(on_disk) == nullptr) std::abort();
-      return std::string(on_disk);
-    }();
-    static const struct Remover {
-      ~Remover() { std::filesystem::remove_all(dir); }
-    } remover;
-    start_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (start_ < 0 || chdir(dir.c_str()) != 0) std::abort();
-  }
-  ~InDoorDirectory() {
-    if (fchdir(start_) != 0) std::abort();
-    close(start_);
-  }
-  InDoorDirectory(const InDoorDirectory&) = delete;
-  InDoorDirectory& operator=(const InDoorDirectory&) = delete;
-
- private:
-  int start_;
-};
+using pool::fuzz::InDoorDirectory;
 
 void write_bytes(const char* name, const std::optional<std::string>& bytes) {
   std::filesystem::remove(name);
@@ -143,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::vector<std::string> teams = {provider.ConsumeRandomLengthString(14)};
 
-  const InDoorDirectory in_door_directory;
+  const InDoorDirectory in_door_directory("roster_repair_fuzzer");
   static StillClock clock;
   static RefusingReports reports;
   files::DoorFiles files(files::posix_file_system(), clock, reports, {1, false});
