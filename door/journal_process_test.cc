@@ -10,12 +10,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "door/testing/local_door_run_fixture.h"
 #include "door/testing/visit_directory_fixture.h"
 #include "files/commit_journal.h"
 #include "testing/child_process.h"
@@ -24,7 +24,6 @@ namespace pool::door::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
 struct Visit {
@@ -41,23 +40,8 @@ void lay_out_node() {
 }
 
 Visit caller_visit(const std::string& keys) {
-  Pipe in = make_pipe();
-  Pipe out = make_pipe();
-  ChildProcess child(
-      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", "node1"},
-                   {"POOLDOOR_DELAYS=off"},
-                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
-                   false});
-  in.read_end.reset();
-  out.write_end.reset();
-  EXPECT_EQ(files::write_all(in.write_end.get(), keys), 0);
-  in.write_end.reset();
-  OutputReader reader(out.read_end.get());
-  Visit visit;
-  visit.end = child.wait(20s, &reader);
-  reader.read_until_eof(5s);
-  visit.output = reader.bytes();
-  return visit;
+  DoorRun run = run_door_on_pipes({"pool.cnf", "node1"}, keys, {"POOLDOOR_DELAYS=off"});
+  return {run.end, std::move(run.output)};
 }
 
 // Every file under path with its bytes (the logs and the lock file left

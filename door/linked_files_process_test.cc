@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,7 +21,6 @@ namespace pool::door::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -108,21 +106,9 @@ TEST_F(LinkedFilesTest, ANewCallersRecordIsAppendedToWhatTheLinkNames) {
   fs::create_directories("node1");
   write_file("node1/door32.sys", crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "New Caller",
                                              "New Caller", "20", "60", "1", "1"}));
-  Pipe in = make_pipe();
-  Pipe out = make_pipe();
-  ChildProcess child(
-      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", "node1"},
-                   {"POOLDOOR_DELAYS=off"},
-                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
-                   false});
-  in.read_end.reset();
-  out.write_end.reset();
-  EXPECT_EQ(files::write_all(in.write_end.get(), std::string(30, '\r') + "Q\r\r"), 0);
-  in.write_end.reset();
-  OutputReader reader(out.read_end.get());
-  const std::optional<ChildExit> end = child.wait(20s, &reader);
-  reader.read_until_eof(5s);
-  ASSERT_TRUE(exited_with(end, 0)) << printable(reader.bytes());
+  const DoorRun run = run_door_on_pipes({"pool.cnf", "node1"}, std::string(30, '\r') + "Q\r\r",
+                                        {"POOLDOOR_DELAYS=off"});
+  ASSERT_TRUE(exited_with(run.end, 0)) << printable(run.output);
 
   EXPECT_TRUE(fs::is_symlink("pool.vpm"));
   const std::string pool_after = read_file(top / "board/pool.data");

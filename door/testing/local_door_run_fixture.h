@@ -20,14 +20,18 @@ struct DoorRun {
   std::string output;  // standard output and standard error together
 };
 
-// Runs the door (POOLDOOR_BINARY) on pool.cnf with env for its environment,
-// keys on its standard input, until it ends (20 s at the most).
-inline DoorRun run_local_door(const std::string& keys, const std::vector<std::string>& env) {
+// Runs the door (POOLDOOR_BINARY) with args after its name and env for its
+// environment, keys on its standard input, until it ends (20 s at the
+// most).
+inline DoorRun run_door_on_pipes(const std::vector<std::string>& args, const std::string& keys,
+                                 const std::vector<std::string>& env) {
   using namespace std::chrono_literals;
+  std::vector<std::string> argv{POOLDOOR_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
   Pipe in = make_pipe();
   Pipe out = make_pipe();
   ChildProcess child(
-      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
+      SpawnRequest{argv,
                    env,
                    {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
                    false});
@@ -41,6 +45,12 @@ inline DoorRun run_local_door(const std::string& keys, const std::vector<std::st
   reader.read_until_eof(5s);
   run.output = reader.bytes();
   return run;
+}
+
+// Runs the door (POOLDOOR_BINARY) on pool.cnf with env for its environment,
+// keys on its standard input, until it ends (20 s at the most).
+inline DoorRun run_local_door(const std::string& keys, const std::vector<std::string>& env) {
+  return run_door_on_pipes({"pool.cnf", ".", "LOCAL"}, keys, env);
 }
 
 }  // namespace pool::door::testing
