@@ -490,18 +490,24 @@ TEST_F(WeeklyRunProcessTest, TheRunNamesARecordWithFiguresTheDoorNeverWrites) {
   EXPECT_EQ(record_of("TEST CALLER").cash, -50 + 190);
 }
 
-// A home score above the total at R: refused on the sysop's screen and
-// both figures asked again; the figures then typed are the ones kept.
-TEST_F(WeeklyRunProcessTest, RRefusesAHomeScoreAboveTheTotal) {
-  DoorProcess sysop = start_sysop();
+// From the main menu, D and R, and a result for each game, up to the
+// question of the last game's total.
+void type_game_results(DoorProcess& sysop, std::initializer_list<const char*> results) {
   ASSERT_TRUE(sysop.reach_menu());
   sysop.type("D\r");
   ASSERT_TRUE(sysop.see(kMaintenancePrompt));
   sysop.type("R\r");
-  for (const char* result : {"H", "V", "T"}) {
+  for (const char* result : results) {
     ASSERT_TRUE(sysop.see(" at "));
     sysop.type(std::string(result) + "\r");
   }
+}
+
+// A home score above the total at R: refused on the sysop's screen and
+// both figures asked again; the figures then typed are the ones kept.
+TEST_F(WeeklyRunProcessTest, RRefusesAHomeScoreAboveTheTotal) {
+  DoorProcess sysop = start_sysop();
+  ASSERT_NO_FATAL_FAILURE(type_game_results(sysop, {"H", "V", "T"}));
   ASSERT_TRUE(sysop.see("Total number of points"));
   sysop.type("30\r");
   ASSERT_TRUE(sysop.see("How many points"));
@@ -526,14 +532,7 @@ TEST_F(WeeklyRunProcessTest, RRefusesAHomeScoreAboveTheTotal) {
 // again; the first games' answers stand.
 TEST_F(WeeklyRunProcessTest, RRefusesALastGameLetterItsScoresContradict) {
   DoorProcess sysop = start_sysop();
-  ASSERT_TRUE(sysop.reach_menu());
-  sysop.type("D\r");
-  ASSERT_TRUE(sysop.see(kMaintenancePrompt));
-  sysop.type("R\r");
-  for (const char* result : {"H", "V", "H"}) {
-    ASSERT_TRUE(sysop.see(" at "));
-    sysop.type(std::string(result) + "\r");
-  }
+  ASSERT_NO_FATAL_FAILURE(type_game_results(sysop, {"H", "V", "H"}));
   ASSERT_TRUE(sysop.see("Total number of points"));
   sysop.type("30\r");
   ASSERT_TRUE(sysop.see("How many points"));
