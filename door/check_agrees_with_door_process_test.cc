@@ -48,8 +48,28 @@ constexpr std::string_view kMaintenancePrompt = "Maintenance Command >";
 // Asked when the next week's file is missing in manual mode.
 constexpr std::string_view kEndSeason = "Do you want to end this season?";
 
-// Who runs the programs: as root, nobody, for whom modes count.
+// Whether a user other than the owner may run the program: every
+// directory above it searchable by others (a clone under a private
+// directory, as mktemp -d makes, is not).
+bool others_may_run(const std::filesystem::path& program) {
+  for (std::filesystem::path at = program; !at.empty(); at = at.parent_path()) {
+    struct stat info;
+    if (::stat(at.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) return false;
+    if (at == at.root_path()) break;
+  }
+  return true;
+}
+
+// Who runs the programs: as root, nobody, for whom modes count; otherwise
+// the user running the tests.
 long board_uid() { return ::geteuid() == 0 ? 65534 : -1; }
+
+// As root the programs run as nobody, who must be able to reach them: a
+// build under a private directory (as mktemp -d makes) cannot be.
+bool board_user_cannot_run_the_programs() {
+  return board_uid() >= 0 &&
+         (!others_may_run(POOLDOOR_BINARY) || !others_may_run(POOLSETUP_BINARY));
+}
 
 std::string noise(std::size_t n, unsigned seed) {
   std::mt19937 random(seed);
@@ -283,6 +303,9 @@ void PrintTo(const Row& row, std::ostream* out) { *out << row.file << " " << row
 class CheckAgreesWithDoorTest : public VisitTest, public ::testing::WithParamInterface<Row> {
  protected:
   void SetUp() override {
+    if (board_user_cannot_run_the_programs()) {
+      GTEST_SKIP() << "nobody cannot reach the built programs from this directory";
+    }
     fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
