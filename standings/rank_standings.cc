@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kRule = "@X0D       --------------------------------------------------------";
 
-void append_header(std::string& out, StandingsKind kind, std::int16_t week) {
+}  // namespace
+
+void append_ranked_header(std::string& out, StandingsKind kind, std::int16_t week) {
   const std::string week_text = std::to_string(week);
   door::files::append_line(out, "");
   if (kind == StandingsKind::points) {
@@ -38,6 +40,8 @@ void append_header(std::string& out, StandingsKind kind, std::int16_t week) {
   door::files::append_line(out, kRule);
 }
 
+namespace {
+
 // A key as std::to_string writes it, after blanks up to width.
 void append_key(std::string& out, std::int32_t key, std::size_t width) {
   char digits[16];
@@ -55,7 +59,7 @@ std::string format_ranked(StandingsKind kind, std::int16_t week, std::size_t cou
   std::string out;
   // Each line is the entry's text, its figure (at most 13 bytes) and CR LF.
   out.reserve(text_bytes + 16 * count + 1024);
-  append_header(out, kind, week);
+  append_ranked_header(out, kind, week);
   // The lines are read in ranked order, all over the raw text: a large
   // board's are fetched a few lines ahead, so the copy seldom waits on
   // memory.
@@ -68,18 +72,22 @@ std::string format_ranked(StandingsKind kind, std::int16_t week, std::size_t cou
     }
     const auto [key, text] = line_at(n);
     out += text;
-    if (kind == StandingsKind::points) {
-      append_key(out, key, 8);
-    } else {
-      out += " @X0D  $";
-      append_key(out, key, 5);
-    }
-    out += "\r\n";
+    append_ranked_figure(out, kind, key);
   }
   return out;
 }
 
 }  // namespace
+
+void append_ranked_figure(std::string& out, StandingsKind kind, std::int32_t key) {
+  if (kind == StandingsKind::points) {
+    append_key(out, key, 8);
+  } else {
+    out += " @X0D  $";
+    append_key(out, key, 5);
+  }
+  out += "\r\n";
+}
 
 std::string format_ranked_standings(StandingsKind kind, std::int16_t week,
                                     const std::vector<StandingEntry>& sorted) {

@@ -22,6 +22,12 @@ enum class StandingsKind { points, cash };
 std::string format_ranked_standings(StandingsKind kind, std::int16_t week,
                                     const std::vector<StandingEntry>& sorted);
 
+// The six header lines of the kind for this week, with CR LF.
+void append_ranked_header(std::string& out, StandingsKind kind, std::int16_t week);
+// What follows an entry's text in the ranked file: its key (the points
+// after blanks to 8 characters, the cash as " @X0D  $" and 5), then CR LF.
+void append_ranked_figure(std::string& out, StandingsKind kind, std::int32_t key);
+
 // Pure: the raw form's entries, sorted with sort_standings and formatted.
 // false when a key line is not a number; *error names the line.
 bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view raw,

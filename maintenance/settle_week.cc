@@ -1,0 +1,790 @@
+#include "maintenance/settle_week.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "files/letter_case.h"
+#include "files/text_file.h"
+#include "maintenance/generate_results.h"
+#include "maintenance/leader_first.h"
+#include "maintenance/load_next_week.h"
+#include "maintenance/view_results.h"
+#include "maintenance/weekly_winner.h"
+#include "players/player_store.h"
+#include "players/record_view.h"
+#include "standings/pick_listing.h"
+#include "standings/rank_standings.h"
+#include "week_files/last_game_points.h"
+#include "week_files/leader_file.h"
+#include "week_files/odds_file.h"
+#include "week_files/raw_standings.h"
+#include "week_files/result_sentences.h"
+#include "week_files/results_file.h"
+#include "week_files/teams_file.h"
+#include "week_files/week_file_names.h"
+#include "week_files/weekly_winners.h"
+#include "week_files/winners_line.h"
+
+namespace pool::maintenance {
+namespace {
+
+namespace layout = players::layout;
+using players::kRecordSize;
+using players::RecordView;
+
+constexpr std::int32_t kCharge = 10;  // kept from every winning wager over $10
+constexpr std::size_t kGames = players::kGames;
+
+std::int32_t wrap_add(std::int32_t a, std::int64_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(a) + b));
+}
+
+// The records of pool.vpm in their bytes, looked up by name as a scan from
+// the first record would find them (a name's first record in file order),
+// and enrolled as the door enrols: a new record goes to the first free "*"
+// record, or after the last whole record (over a torn tail).
+class RecordTable {
+ public:
+  explicit RecordTable(std::string& pool) : pool_(pool) {
+    count_ = static_cast<std::int32_t>(pool.size() / kRecordSize);
+    std::size_t capacity = 64;
+    while (capacity < 2 * static_cast<std::size_t>(count_) + 2) capacity *= 2;
+    slots_.assign(capacity, kNone);
+    for (std::int32_t n = 0; n < count_; ++n) {
+      const std::string_view name = view(n).name();
+      if (name == "*") {
+        frees_.push_back(n);
+      } else {
+        insert(name, n);
+      }
+    }
+  }
+
+  std::int32_t count() const { return count_; }
+  RecordView view(std::int32_t n) {
+    return RecordView(pool_.data() + static_cast<std::size_t>(n) * kRecordSize);
+  }
+
+  // The record of that name, if there is one.
+  std::optional<std::int32_t> find(std::string_view name) {
+    const std::string_view key = players::stored_form(name);
+    if (key == "*") {
+      if (frees_.size() > next_free_) return frees_[next_free_];
+      return std::nullopt;
+    }
+    // A walk in roster order mostly goes from one record to the next.
+    const std::int32_t next = last_ + 1;
+    if (next < count_ && view(next).name() == key && mapped(key) == next) return last_ = next;
+    const std::optional<std::int32_t> found = mapped(key);
+    if (found) last_ = *found;
+    return found;
+  }
+
+  // find, or a new record of that name; enrolled tells which.
+  std::int32_t find_or_enrol(std::string_view name, bool* enrolled) {
+    *enrolled = false;
+    if (const std::optional<std::int32_t> found = find(name)) return *found;
+    *enrolled = true;
+    players::PlayerRecord record = players::blank_record();
+    record.name = std::string(players::stored_form(name));
+    const std::string bytes = players::encode_record(record);
+    std::int32_t n = 0;
+    if (frees_.size() > next_free_) {
+      n = frees_[next_free_++];
+      std::copy(bytes.begin(), bytes.end(), pool_.begin() + static_cast<std::ptrdiff_t>(n) * kRecordSize);
+    } else {
+      n = count_;
+      pool_.resize(static_cast<std::size_t>(count_) * kRecordSize);
+      pool_ += bytes;
+      ++count_;
+    }
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    insert(record.name, n);
+    last_ = n;
+    return n;
+  }
+
+ private:
+  static constexpr std::int32_t kNone = -1;
+
+  static std::uint32_t hash_of(std::string_view key) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a: a name is at most 25 bytes
+    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+  }
+  std::optional<std::int32_t> mapped(std::string_view key) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash_of(key) & mask;; at = (at + 1) & mask) {
+      if (slots_[at] == kNone) return std::nullopt;
+      if (view(slots_[at]).name() == key) return slots_[at];
+    }
+  }
+  // The first record of a name in file order keeps it.
+  void insert(std::string_view key, std::int32_t n) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash_of(key) & mask;
+    for (; slots_[at] != kNone; at = (at + 1) & mask) {
+      if (view(slots_[at]).name() == key) return;
+    }
+    slots_[at] = n;
+    ++used_;
+  }
+  void grow() {
+    std::vector<std::int32_t> old = std::move(slots_);
+    slots_.assign(old.size() * 2, kNone);
+    used_ = 0;
+    for (const std::int32_t n : old) {
+      if (n != kNone) insert(view(n).name(), n);
+    }
+  }
+
+  std::string& pool_;
+  std::int32_t count_ = 0;
+  std::vector<std::int32_t> slots_;
+  std::size_t used_ = 0;
+  std::vector<std::int32_t> frees_;  // the free records in file order
+  std::size_t next_free_ = 0;
+  std::int32_t last_ = -1;
+};
+
+// The guesses a week was scored on and its correct picks without the
+// exact-total bonus (what lastweek.vpm shows of the winner).
+struct Guesses {
+  std::int16_t total = 0;
+  std::int16_t home = 0;
+  std::int16_t picks_right = 0;
+};
+
+// The picks reset for the new week: all "H" (or none), no wagers, no
+// guesses; next week's early picks carried in when there are any.
+void reset_for_new_week(RecordView r, bool reset_to_home) {
+  for (std::size_t k = 0; k < kGames; ++k) {
+    r.set_letter(layout::picks, k, reset_to_home ? 'H' : ' ');
+    r.set_wager(layout::wagers, k, 0);
+  }
+  r.set_int16(layout::total_guess, 0);
+  r.set_int16(layout::home_guess, 0);
+  if (!(r.letter_at(layout::next_picks) == " ")) {
+    r.copy_letters(layout::next_picks, layout::picks);
+    r.copy_wagers(layout::next_wagers, layout::wagers);
+    r.set_int16(layout::total_guess, r.int16_at(layout::next_total_guess));
+    r.set_int16(layout::home_guess, r.int16_at(layout::next_home_guess));
+    r.set_letter(layout::played, 0, 'Y');
+    r.set_letter(layout::next_picks, 0, ' ');
+    for (std::size_t k = 0; k < kGames; ++k) r.set_wager(layout::next_wagers, k, 0);
+  }
+}
+
+void archive_week(RecordView r) {
+  r.copy_letters(layout::picks, layout::last_picks);
+  r.copy_wagers(layout::wagers, layout::last_wagers);
+}
+
+struct ScoreRules {
+  int games = 0;
+  std::int16_t bonus = 0;
+  bool reset_to_home = false;
+};
+
+// What score_week (score_player_week.h) does to a record, on its bytes:
+// true when it was scored, with its guesses and correct picks.
+bool score_record(RecordView r, const week_files::WeekResults& results, std::int32_t actual_total,
+                  const ScoreRules& rules, std::int16_t& week_high, Guesses* guesses) {
+  guesses->total = r.int16_at(layout::total_guess);
+  guesses->home = r.int16_at(layout::home_guess);
+  guesses->picks_right = 0;
+  r.set_letter(layout::played, 0, 'N');
+  const int games = std::clamp(rules.games, 0, players::kGames);
+  if (r.letter_at(layout::picks) == " ") {
+    r.set_int16(layout::week_points, 0);
+    if (games > 0) {
+      archive_week(r);
+      reset_for_new_week(r, rules.reset_to_home);
+    }
+    return false;
+  }
+  r.set_int16(layout::games_played, static_cast<std::int16_t>(r.int16_at(layout::games_played) + games));
+  std::int32_t won = 0;
+  std::int32_t lost = 0;
+  if (games == 0) {
+    r.set_int32(layout::week_won, 0);
+    r.set_int32(layout::week_lost, 0);
+    return true;
+  }
+  std::int32_t cash = r.int32_at(layout::cash);
+  int points = 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(games); ++k) {
+    const std::string_view pick = r.letter_at(layout::picks, k);
+    const std::string_view result = k < results.results.size() ? std::string_view(results.results[k]) : std::string_view();
+    const std::int32_t w = r.wager_at(layout::wagers, k);
+    if (!pick.empty() && pick != " " && result == pick) {
+      ++points;
+      std::int32_t net = w;
+      std::int32_t returned = wrap_add(0, 2 * static_cast<std::int64_t>(w));
+      if (w > kCharge) {
+        net = w - kCharge;
+        returned = wrap_add(returned, -kCharge);
+      }
+      won = wrap_add(won, net);
+      cash = wrap_add(cash, returned);
+      r.set_wager(layout::wagers, k, net);
+    } else {
+      lost = wrap_add(lost, w);
+    }
+  }
+  r.set_int32(layout::cash, cash);
+  r.set_int32(layout::week_won, won);
+  r.set_int32(layout::week_lost, lost);
+  guesses->picks_right = static_cast<std::int16_t>(points);
+  if (actual_total == r.int16_at(layout::total_guess)) points += rules.bonus;
+  const auto correct = static_cast<std::int16_t>(points);
+  r.set_int16(layout::season_points, static_cast<std::int16_t>(r.int16_at(layout::season_points) + points));
+  r.set_int16(layout::week_points, correct);
+  if (week_high < correct) week_high = correct;
+  archive_week(r);
+  reset_for_new_week(r, rules.reset_to_home);
+  return true;
+}
+
+// A number in decimal after blanks up to width (a longer one whole).
+void append_number(std::string& out, std::int64_t value, std::size_t width) {
+  char digits[24];
+  const auto size =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  if (size < width) out.append(width - size, ' ');
+  out.append(digits, size);
+}
+
+void append_right(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+
+// A player's line of the pick listing with CR LF, as append_pick_listing_line
+// writes it from the decoded record.
+void append_listing_line(std::string& out, RecordView r, std::int16_t games_this_week) {
+  const bool no_picks = r.letter_at(layout::picks) == " ";
+  out += "$RED$";
+  append_right(out, r.name(), 25);
+  out += "$WHITE$";
+  append_number(out, r.int16_at(layout::season_points), 4);
+  out += "$BLUE$";
+  append_right(out, r.letter_at(layout::played), 5);
+  out += "$GREEN$";
+  for (std::size_t game = 0; game < kGames; ++game) {
+    const std::string_view pick = (no_picks || static_cast<int>(game) >= games_this_week)
+                                      ? std::string_view(".")
+                                      : r.letter_at(layout::picks, game);
+    append_right(out, pick, game == 0 ? 5 : 2);
+  }
+  append_number(out, r.int16_at(layout::total_guess), 4);
+  append_number(out, r.int16_at(layout::home_guess), 3);
+  out += "\r\n";
+}
+
+// One roster place's figures after its scoring: what both bulletins show
+// of it. The name is kept to the bulletins' column.
+struct Standing {
+  std::array<char, week_files::kStandingsNameChars> name{};
+  std::uint8_t name_size = 0;
+  std::uint8_t percentage_size = 0;
+  std::array<char, 14> percentage{};
+  std::int16_t games_played = 0;
+  std::int16_t season_points = 0;
+  std::int16_t week_points = 0;
+  std::int32_t week_won = 0;
+  std::int32_t week_lost = 0;
+  std::int32_t cash = 0;
+
+  std::string_view name_view() const { return {name.data(), name_size}; }
+  std::string_view percentage_view() const { return {percentage.data(), percentage_size}; }
+};
+
+Standing standing_of(RecordView r, std::int16_t min_games) {
+  Standing s;
+  const std::string_view name = r.name().substr(0, week_files::kStandingsNameChars);
+  s.name_size = static_cast<std::uint8_t>(name.size());
+  std::copy(name.begin(), name.end(), s.name.begin());
+  s.games_played = r.int16_at(layout::games_played);
+  s.season_points = r.int16_at(layout::season_points);
+  s.week_points = r.int16_at(layout::week_points);
+  s.week_won = r.int32_at(layout::week_won);
+  s.week_lost = r.int32_at(layout::week_lost);
+  s.cash = r.int32_at(layout::cash);
+  if (s.games_played <= 0 || s.games_played < min_games) {
+    s.percentage_size = 4;
+    std::copy_n("0.00", 4, s.percentage.begin());
+  } else {
+    const double percentage =
+        static_cast<double>(s.season_points) / static_cast<double>(s.games_played) * 100.0;
+    char text[32];
+    const int size = std::snprintf(text, sizeof text, "%.2f", percentage);
+    s.percentage_size = static_cast<std::uint8_t>(std::min<int>(size, 14));
+    std::copy_n(text, s.percentage_size, s.percentage.begin());
+  }
+  return s;
+}
+
+// The display line of a bulletin (raw_standings.h), cut to the 72
+// characters the ranking keeps, appended to out.
+void append_display_text(std::string& out, standings::StandingsKind kind, const Standing& s) {
+  const std::size_t from = out.size();
+  out += "@X0A ";
+  append_right(out, s.name_view(), week_files::kStandingsNameChars);
+  out += " @X0B ";
+  if (kind == standings::StandingsKind::points) {
+    append_number(out, s.games_played, 7);
+    out += "@X0F";
+    append_right(out, s.percentage_view(), 12);
+    out += "%   @X0A";
+    append_number(out, s.week_points, 5);
+    out += "  @X0C ";
+  } else {
+    append_number(out, s.games_played, 5);
+    out += "@X0F";
+    append_right(out, s.percentage_view(), 10);
+    out += "% @X0A ";
+    append_number(out, s.week_won, 6);
+    out += "@X0C";
+    append_number(out, s.week_lost, 6);
+  }
+  if (out.size() - from > week_files::kStandingsTextChars) {
+    out.resize(from + week_files::kStandingsTextChars);
+  }
+}
+
+week_files::StandingsPlayer player_of(const Standing& s, RecordView r) {
+  week_files::StandingsPlayer p;
+  p.name = std::string(r.name());
+  p.games_played = s.games_played;
+  p.season_points = s.season_points;
+  p.week_points = s.week_points;
+  p.week_won = s.week_won;
+  p.week_lost = s.week_lost;
+  p.cash = s.cash;
+  return p;
+}
+
+// The bulletin of the kind ranked from the standings, highest key first;
+// for the scores, the season leader's lines before the others (what
+// move_leader_first does to the ranked text).
+std::string ranked_bulletin(standings::StandingsKind kind, std::int16_t week,
+                            const std::vector<Standing>& standings,
+                            std::optional<std::string_view> leader) {
+  struct Key {
+    std::int32_t key;
+    std::uint32_t place;
+  };
+  std::vector<Key> keys;
+  keys.reserve(standings.size());
+  for (std::size_t place = 0; place < standings.size(); ++place) {
+    const Standing& s = standings[place];
+    keys.push_back({kind == standings::StandingsKind::points ? s.season_points : s.cash,
+                    static_cast<std::uint32_t>(place)});
+  }
+  // The raw form always holds at least one entry: an empty roster ranks
+  // one empty line with key 0.
+  std::string out;
+  out.reserve(96 * (keys.size() + 1) + 1024);
+  standings::append_ranked_header(out, kind, week);
+  auto append_entry = [&](const Key& key) {
+    if (!standings.empty()) append_display_text(out, kind, standings[key.place]);
+    standings::append_ranked_figure(out, kind, key.key);
+  };
+  if (keys.empty()) keys.push_back({0, 0});
+  standings::sort_by_key(keys, 0, static_cast<int>(keys.size()) - 1);
+  if (!leader) {
+    for (std::size_t n = keys.size(); n-- > 0;) append_entry(keys[n]);
+    return out;
+  }
+  // The name of a ranked line as move_leader_first reads it: its 20
+  // characters from the fifth, leading blanks left out.
+  auto is_leader = [&](const Key& key) {
+    if (standings.empty()) return leader->empty();
+    std::string field(1, ' ');
+    append_right(field, standings[key.place].name_view(), week_files::kStandingsNameChars);
+    std::string_view name = field;
+    while (!name.empty() && static_cast<unsigned char>(name.front()) <= ' ') name.remove_prefix(1);
+    return name == *leader;
+  };
+  std::vector<bool> leads(keys.size());
+  for (std::size_t n = 0; n < keys.size(); ++n) leads[n] = is_leader(keys[n]);
+  for (const bool first : {true, false}) {
+    for (std::size_t n = keys.size(); n-- > 0;) {
+      if (leads[n] == first) append_entry(keys[n]);
+    }
+  }
+  return out;
+}
+
+class Settlement {
+ public:
+  Settlement(const WeekInputs& in, std::string& pool) : in_(in), table_(pool) {
+    out_.config = in.config;
+    out_.values = in.values;
+    own_on_roster_ = in.own_name_on_roster;
+  }
+
+  WeekOutcome run();
+
+ private:
+  void line(std::string text) { step(ProgressStep::Kind::line, std::move(text)); }
+  void text(std::string text) { step(ProgressStep::Kind::text, std::move(text)); }
+  void dots(std::size_t count) {
+    if (count == 0) return;
+    if (!out_.progress.empty() && out_.progress.back().kind == ProgressStep::Kind::dots) {
+      out_.progress.back().count += static_cast<std::int32_t>(count);
+      return;
+    }
+    ProgressStep s;
+    s.kind = ProgressStep::Kind::dots;
+    s.count = static_cast<std::int32_t>(count);
+    out_.progress.push_back(std::move(s));
+  }
+  void step(ProgressStep::Kind kind, std::string text = {}, std::int32_t count = 0) {
+    ProgressStep s;
+    s.kind = kind;
+    s.text = std::move(text);
+    s.count = count;
+    out_.progress.push_back(std::move(s));
+  }
+  void write(std::string name, std::string bytes) {
+    out_.changes.push_back({FileChange::Kind::write, std::move(name), std::move(bytes)});
+  }
+  void remove(std::string name) { out_.changes.push_back({FileChange::Kind::remove, std::move(name), {}}); }
+  void rename(std::string from, std::string to) {
+    out_.changes.push_back({FileChange::Kind::rename, std::move(from), std::move(to)});
+  }
+  WeekOutcome fail(std::string message) {
+    out_.fatal = std::move(message);
+    out_.changes.clear();
+    return std::move(out_);
+  }
+
+  // A record looked up, or enrolled (the caller then joins the roster).
+  std::int32_t record_of(std::string_view name) {
+    bool enrolled = false;
+    const std::int32_t n = table_.find_or_enrol(name, &enrolled);
+    if (enrolled && !own_on_roster_) {
+      own_on_roster_ = true;
+      out_.add_own_name_to_roster = true;
+      roster_grew_.push_back(std::string(players::stored_form(in_.own_name)));
+    }
+    return n;
+  }
+  std::int16_t team_wins(std::string name) {
+    door::upcase(name);
+    return table_.view(record_of(name)).int16_at(layout::home_guess);
+  }
+
+  void draw_results();
+  void add_week_to_team_records();
+  void load_next_week();
+
+  const WeekInputs& in_;
+  RecordTable table_;
+  WeekOutcome out_;
+  bool own_on_roster_ = false;
+  std::vector<std::string> roster_grew_;  // names the enrolments added
+  std::string results_text_;              // results.vpm as the run leaves it
+};
+
+void Settlement::draw_results() {
+  out_.values.week_high = 0;
+  line("@X0DFinding last week's winning Teams");
+  std::vector<std::int16_t> wins;
+  for (const week_files::GameTeams& game : week_files::parse_teams_file(in_.teams_text)) {
+    wins.push_back(team_wins(game.visitor));
+    wins.push_back(team_wins(game.home));
+  }
+  std::vector<week_files::GameOdds> odds;
+  std::string error;
+  week_files::parse_odds_file(week_files::format_odds_file(wins), &odds, &error);
+  std::vector<std::string> results;
+  for (const week_files::GameOdds& game : odds) {
+    results.push_back(draw_game_result(game.visitor_wins, game.home_wins, in_.draws->random(1000) + 1));
+  }
+  remove(week_files::kOddsFile);
+  out_.values.last_game_total = draw_last_game_total(*in_.draws);
+  out_.values.last_game_home_score = draw_last_game_home_score(out_.values.last_game_total, *in_.draws);
+  results_text_ = week_files::format_results(results, out_.values.last_game_total);
+  write(week_files::kResultsEntryFile, results_text_);
+}
+
+void Settlement::add_week_to_team_records() {
+  const bool week_zero = in_.week == 0;
+  const week_files::TeamsOfWeek teams = week_files::parse_teams_file(in_.teams_text);
+  const week_files::WeekResults results =
+      week_files::parse_results(results_text_, static_cast<int>(teams.size()));
+  std::vector<week_files::GameResult> sentences;
+  for (std::size_t game = 0; game < teams.size(); ++game) {
+    const std::string letter =
+        week_zero ? "0" : (game < results.results.size() ? results.results[game] : "");
+    std::string visitor = teams[game].visitor;
+    std::string home = teams[game].home;
+    door::upcase(visitor);
+    door::upcase(home);
+    for (const bool is_visitor : {true, false}) {
+      if (!is_visitor || !week_zero) dots(1);
+      RecordView team = table_.view(record_of(is_visitor ? visitor : home));
+      team.normalize();
+      const std::string_view own = is_visitor ? "V" : "H";
+      const std::string_view other = is_visitor ? "H" : "V";
+      auto bump = [&](std::size_t field) {
+        team.set_int16(field, static_cast<std::int16_t>(team.int16_at(field) + 1));
+      };
+      if (letter == own) bump(layout::home_guess);      // team wins
+      if (letter == other) bump(layout::weeks_scored);  // team losses
+      if (letter == "T") bump(layout::games_played);    // team ties
+      team.set_letter(layout::picks, 0, 'A');
+    }
+    sentences.push_back({letter, visitor, home});
+  }
+  write(week_files::kResultSentencesFile, week_files::format_result_sentences(sentences));
+  write(week_files::kLastGamePointsFile,
+        week_files::format_last_game_points_file(in_.week, results.total_text));
+}
+
+void Settlement::load_next_week() {
+  auto& config = out_.config;
+  config.current_week = static_cast<std::int16_t>(config.current_week + 1);
+  if (in_.season_ending || !in_.next_week) {
+    config.games_this_week = 0;
+    config.lock_time = kSeasonOverLockTime;
+    config.lock_text = kSeasonOverText;
+    config.lock_state = "UNLOCKED";
+    write(in_.config_file_name, door::session::format_configuration(config));
+    return;
+  }
+  const week_files::WeekFile& week = *in_.next_week;
+  config.games_this_week = week.games;
+  config.lock_time = week.lock_time;
+  config.lock_text = week.lock_text;
+  config.lock_state = "UNLOCKED";
+  write(in_.config_file_name, door::session::format_configuration(config));
+  week_files::TeamsOfWeek teams;
+  auto with_record = [&](const std::string& name) {
+    std::string lookup_name = name;
+    door::upcase(lookup_name);
+    const RecordView team = table_.view(record_of(lookup_name));
+    text("@X0B.");
+    return week_files::format_team_record(team.int16_at(layout::home_guess),
+                                          team.int16_at(layout::weeks_scored),
+                                          team.int16_at(layout::games_played));
+  };
+  for (const week_files::Matchup& game : week.games_teams) {
+    week_files::GameTeams line;
+    line.visitor = game.visitor;
+    line.visitor_record = with_record(game.visitor);
+    line.home = game.home;
+    line.home_record = with_record(game.home);
+    teams.push_back(std::move(line));
+  }
+  write(week_files::kTeamsFile, week_files::format_teams_file(teams));
+}
+
+WeekOutcome Settlement::run() {
+  line("@X0DAnd away we go...");
+  line("@X8EProcessing");
+  line("@X0AGenerating Users Pick Screen");
+  // The pick listing: every roster player as the week left them, before
+  // any scoring; a name without a record is enrolled here.
+  std::string listing;
+  listing.reserve(1024 + 128 * in_.roster.size());
+  standings::append_pick_listing_heading(listing, in_.week);
+  std::vector<std::int32_t> walked;  // the record of each roster place
+  walked.reserve(in_.roster.size() + 1);
+  for (const std::string& name : in_.roster) {
+    const std::int32_t n = record_of(name);
+    walked.push_back(n);
+    append_listing_line(listing, table_.view(n), in_.games);
+  }
+  // The roster walked is the roster as the listing left it.
+  std::vector<std::string> added = std::move(roster_grew_);
+  roster_grew_.clear();
+  for (const std::string& name : added) walked.push_back(record_of(name));
+  out_.roster_added = std::move(added);
+  line("@X0FOpening Player Files");
+
+  if (in_.auto_magic) {
+    draw_results();
+  } else {
+    results_text_ = in_.results_entry;
+  }
+  if (in_.results_file_exists) remove(week_files::kResultsFile);
+  rename(week_files::kResultsEntryFile, week_files::kResultsFile);
+
+  const week_files::WeekResults results = week_files::parse_results(results_text_, in_.games);
+  if (!results.total) {
+    return fail(std::string(week_files::kResultsFile) + ": line " +
+                std::to_string(std::max<int>(in_.games, 0) + 1) +
+                ": the total points are not a number");
+  }
+  step(ProgressStep::Kind::wait, {}, 1000);
+  step(ProgressStep::Kind::wait, {}, 1000);
+
+  // The scoring walk: each place's record settled in place.
+  const ScoreRules rules{in_.games, in_.bonus, in_.reset_to_home};
+  std::vector<std::optional<Guesses>> scored(static_cast<std::size_t>(table_.count()));
+  std::vector<Standing> standings;
+  standings.reserve(walked.size());
+  std::int16_t best_points = 0;
+  std::int32_t best_cash = players::kStartingCash;
+  std::optional<std::int32_t> season_leader, cash_leader;
+  struct LastScored {
+    std::int32_t record = 0;
+    std::int16_t week_points = 0;
+    std::int16_t season_points = 0;
+  };
+  std::optional<LastScored> last_scored;
+  for (const std::int32_t n : walked) {
+    RecordView r = table_.view(n);
+    r.normalize();
+    Guesses guesses;
+    if (score_record(r, results, *results.total, rules, out_.values.week_high, &guesses)) {
+      auto& first = scored[static_cast<std::size_t>(n)];
+      if (!first) first = guesses;
+      last_scored = LastScored{n, r.int16_at(layout::week_points), r.int16_at(layout::season_points)};
+    }
+    r.set_int16(layout::weeks_scored, static_cast<std::int16_t>(r.int16_at(layout::weeks_scored) + 1));
+    standings.push_back(standing_of(r, in_.min_games));
+    const Standing& s = standings.back();
+    if (s.season_points > best_points) {
+      best_points = s.season_points;
+      season_leader = n;
+    }
+    if (s.cash > best_cash) {
+      best_cash = s.cash;
+      cash_leader = n;
+    }
+  }
+  if (!in_.auto_magic) step(ProgressStep::Kind::computing);
+  // Every run writes both leaders of this run, or no leader (an empty
+  // file, shown as "NO ONE") when nobody is above the start.
+  if (last_scored) {
+    write(week_files::kWinnersFile,
+          week_files::format_winners_file(table_.view(last_scored->record).name(),
+                                          last_scored->week_points, last_scored->season_points));
+  }
+  std::string high = season_leader ? week_files::format_leader_file(
+                                         table_.view(*season_leader).name(), best_points)
+                                   : std::string();
+  write(week_files::kSeasonLeaderFile, high);
+  write(week_files::kCashLeaderFile,
+        cash_leader ? week_files::format_leader_file(
+                          table_.view(*cash_leader).name(),
+                          static_cast<std::int32_t>(best_cash - players::kStartingCash))
+                    : std::string());
+  line("@X09Writing Rankings");
+  line("@X09Writing Cash Winners");
+
+  // The weekly winner among the places level on the week's best score.
+  text("@X0DSorting Highest scores.");
+  std::vector<week_files::WinnerCandidate> candidates;
+  for (const std::int32_t n : walked) {
+    const RecordView r = table_.view(n);
+    if (r.int16_at(layout::week_points) != out_.values.week_high) continue;
+    const auto& guesses = scored[static_cast<std::size_t>(n)];
+    const Guesses g = guesses ? *guesses : Guesses{};
+    candidates.push_back({std::string(r.name()), g.total, g.home});
+  }
+  dots(walked.size());
+  dots(candidates.size());
+  const auto on_total = tie_break_filter(candidates, TieBreakGuess::total, out_.values.last_game_total);
+  dots(on_total.size());
+  const auto on_home = tie_break_filter(on_total, TieBreakGuess::home, out_.values.last_game_home_score);
+  dots(1);
+  std::string winner_name = week_files::kNoWinner;
+  if (on_home.empty()) {
+    write(week_files::kLastWeekWinnerFile, "");
+  } else {
+    winner_name = on_home.front().name;
+    out_.winner = winner_name;
+    const std::optional<std::int32_t> winner_record = table_.find(winner_name);
+    step(ProgressStep::Kind::new_line);
+    line("@X0EWe have a  @X8FWINNER!!!  @X0A " + winner_name + " @X0Ewith @X0C" +
+         std::to_string(winner_record ? table_.view(*winner_record).int16_at(layout::week_points) : 0) +
+         " @X0EWins.");
+    step(ProgressStep::Kind::new_line);
+    // The winner's correct picks without the bonus, from the first record
+    // of the name that was scored.
+    std::int16_t picks_right = 0;
+    for (std::int32_t n = 0; n < static_cast<std::int32_t>(scored.size()); ++n) {
+      if (scored[static_cast<std::size_t>(n)] && table_.view(n).name() == winner_name) {
+        picks_right = scored[static_cast<std::size_t>(n)]->picks_right;
+        break;
+      }
+    }
+    write(week_files::kLastWeekWinnerFile, week_files::format_leader_file(winner_name, picks_right));
+    if (in_.week == 1) {
+      high = week_files::format_leader_file(winner_name, out_.values.week_high);
+      write(week_files::kSeasonLeaderFile, high);
+    }
+  }
+
+  const std::string leader = week_files::parse_leader_file(high).name;
+  const std::string& scores_path = in_.config.scores_bulletin;
+  const std::string& cash_path = in_.config.cash_bulletin;
+  if (in_.bulletins_one_file) {
+    // Both raw forms go to the one file, the cash one last; the file is
+    // then ranked as the scores, and again as the cash.
+    std::vector<week_files::StandingsPlayer> players;
+    players.reserve(standings.size());
+    for (std::size_t place = 0; place < standings.size(); ++place) {
+      players.push_back(player_of(standings[place], table_.view(walked[place])));
+    }
+    std::string file = week_files::format_raw_cash_bulletin(players, in_.min_games);
+    std::string error;
+    for (const auto kind : {standings::StandingsKind::points, standings::StandingsKind::cash}) {
+      std::string ranked;
+      if (!standings::rank_standings_text(kind, in_.week, file, &ranked, &error)) {
+        return fail(standings::bulletin_path(in_.config, kind) + ": " + error);
+      }
+      file = std::move(ranked);
+    }
+    write(scores_path, move_leader_first(file, leader));
+  } else {
+    write(cash_path, ranked_bulletin(standings::StandingsKind::cash, in_.week, standings, std::nullopt));
+    write(scores_path, ranked_bulletin(standings::StandingsKind::points, in_.week, standings, leader));
+  }
+  const std::string list = week_files::append_weekly_winner(
+      in_.weekly_winners_text,
+      week_files::format_weekly_winner_line(winner_name, in_.week, out_.values.week_high));
+  write(week_files::kWeeklyWinnersNewFile, list);
+  remove(week_files::kWeeklyWinnersFile);
+  write(in_.config.winners_bulletin, week_files::copy_weekly_lines(list));
+  rename(week_files::kWeeklyWinnersNewFile, week_files::kWeeklyWinnersFile);
+  line("@X0FClosing Player Files");
+
+  text("@X0DUpdating The Team Records");
+  add_week_to_team_records();
+  line(".");
+  text("@X0BLoading Next Week's Games");
+  load_next_week();
+  line(".");
+
+  text("@X0EWriting View Results");
+  dots(walked.size());
+  std::vector<std::int16_t> week_points;
+  week_points.reserve(walked.size());
+  for (const std::int32_t n : walked) week_points.push_back(table_.view(n).int16_at(layout::week_points));
+  write(standings::kViewOldFile,
+        format_view_results(listing, results_text_, out_.values.last_game_home_score, week_points));
+
+  // The caller's own record goes on with the visit.
+  out_.own_record_no = record_of(in_.own_name);
+  out_.changes.push_back({FileChange::Kind::write_pool, players::kPlayerFile, {}});
+  return std::move(out_);
+}
+
+}  // namespace
+
+WeekOutcome settle_week(const WeekInputs& inputs, std::string& pool) {
+  return Settlement(inputs, pool).run();
+}
+
+}  // namespace pool::maintenance
