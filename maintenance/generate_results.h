@@ -6,10 +6,6 @@
 #include <string>
 
 #include "maintenance/random_draws.h"
-#include "maintenance/run_progress.h"
-#include "maintenance/week_run_values.h"
-#include "visit_state/pool_state.h"
-#include "visit_state/record_index.h"
 
 namespace pool::maintenance {
 
@@ -23,10 +19,5 @@ std::int16_t draw_last_game_total(RandomDraws& draws);
 // The home score: the total less a small amount, at least 10 unless it is
 // the total itself, never above it.
 std::int16_t draw_last_game_home_score(std::int16_t total, RandomDraws& draws);
-
-// Writes results.tmp from the teams of teams.vpm (through odds.vpm) and
-// sets week_high to 0 and both last-game figures.
-void generate_results(PoolState& state, RunProgress& progress, players::RecordIndex& index,
-                      WeekRunValues& values, RandomDraws& draws);
 
 }  // namespace pool::maintenance

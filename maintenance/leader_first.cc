@@ -4,8 +4,6 @@
 
 #include "files/text_file.h"
 #include "files/text_reader.h"
-#include "week_files/week_file_names.h"
-#include "week_files/week_file_store.h"
 
 namespace pool::maintenance {
 namespace {
@@ -59,15 +57,6 @@ std::string move_leader_first(std::string_view ranked, std::string_view leader_n
     }
   }
   return out;
-}
-
-void put_leader_first(PoolState& state) {
-  door::files::DoorFiles& files = state.files;
-  const std::string& path = state.session.config.scores_bulletin;
-  const week_files::LeaderEntry leader =
-      week_files::read_leader(files, week_files::kSeasonLeaderFile);
-  week_files::write_whole_file(
-      files, path, move_leader_first(door::files::read_whole_file(files, path), leader.name));
 }
 
 }  // namespace pool::maintenance

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "visit_state/pool_state.h"
-
 namespace pool::maintenance {
 
 // Pure. Lines 1 and 3 become empty, 2 and 4 to 6 are copied; every line is
@@ -17,9 +15,5 @@ std::string move_leader_first(std::string_view ranked, std::string_view leader_n
 
 // Removes leading blanks and control characters (a list line's name).
 void strip_leading(std::string& text);
-
-// Rewrites the scores bulletin (configuration line 7) that way, with the
-// leader named in high.vpm.
-void put_leader_first(PoolState& state);
 
 }  // namespace pool::maintenance

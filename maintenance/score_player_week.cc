@@ -2,21 +2,47 @@
 
 #include <algorithm>
 
-#include "visit_state/player_file.h"
-#include "week_picks/reset_week_picks.h"
-
 namespace pool::maintenance {
 namespace {
 
+namespace layout = players::layout;
+constexpr std::size_t kGames = players::kGames;
 constexpr std::int32_t kCharge = 10;  // kept from every winning wager over $10
 
 std::int32_t wrap_add(std::int32_t a, std::int64_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(a) + b));
 }
 
+void archive_week(players::RecordView r) {
+  r.copy_letters(layout::picks, layout::last_picks);
+  r.copy_wagers(layout::wagers, layout::last_wagers);
+}
+
+// The picks reset for the new week: all "H" (or " "), no wagers; the
+// tie-breaker guesses go with the picks they were made for (kept, a week
+// without picks would be ranked, or win the bonus, on them). Next week's
+// early picks, when there are any, are carried in.
+void reset_for_new_week(players::RecordView r, bool reset_to_home) {
+  for (std::size_t k = 0; k < kGames; ++k) {
+    r.set_letter(layout::picks, k, reset_to_home ? 'H' : ' ');
+    r.set_wager(layout::wagers, k, 0);
+  }
+  r.set_int16(layout::total_guess, 0);
+  r.set_int16(layout::home_guess, 0);
+  if (r.letter_at(layout::next_picks) != " ") {
+    r.copy_letters(layout::next_picks, layout::picks);
+    r.copy_wagers(layout::next_wagers, layout::wagers);
+    r.set_int16(layout::total_guess, r.int16_at(layout::next_total_guess));
+    r.set_int16(layout::home_guess, r.int16_at(layout::next_home_guess));
+    r.set_letter(layout::played, 0, 'Y');
+    r.set_letter(layout::next_picks, 0, ' ');
+    for (std::size_t k = 0; k < kGames; ++k) r.set_wager(layout::next_wagers, k, 0);
+  }
+}
+
 }  // namespace
 
-WagerSettlement settle_wager(const std::string& result, const std::string& pick, std::int32_t w) {
+WagerSettlement settle_wager(std::string_view result, std::string_view pick, std::int32_t w) {
   WagerSettlement settlement;
   if (!pick.empty() && pick != " " && result == pick) {
     settlement.correct = true;
@@ -32,74 +58,75 @@ WagerSettlement settle_wager(const std::string& result, const std::string& pick,
   return settlement;
 }
 
-void archive_week_picks(players::PlayerRecord& record) {
-  record.last_picks = record.picks;
-  record.last_wagers = record.wagers;
-}
-
-bool score_player_week(PoolState& state, const week_files::WeekResults& results,
-                       std::int32_t actual_total, std::int16_t& week_high, std::int16_t* correct,
-                       std::int16_t* picks_right) {
-  const auto& config = state.session.config;
-  const ScoreRules rules{config.games_this_week, config.bonus_points, config.reset_picks == "HOME"};
-  if (!score_week(state.current, results, actual_total, rules, week_high, correct, picks_right)) {
+bool score_week(players::RecordView r, const week_files::WeekResults& results,
+                std::int32_t actual_total, const ScoreRules& rules, std::int16_t& week_high,
+                ScoredGuesses* guesses) {
+  guesses->total = r.int16_at(layout::total_guess);
+  guesses->home = r.int16_at(layout::home_guess);
+  guesses->picks_right = 0;
+  r.set_letter(layout::played, 0, 'N');
+  const int games = std::clamp(rules.games, 0, players::kGames);
+  if (r.letter_at(layout::picks) == " ") {
+    // Nothing to score, but the week still turns over for this player: the
+    // empty week is archived (L shows it, not an older one) and the reset
+    // carries next week's early picks in, as for everyone else.
+    r.set_int16(layout::week_points, 0);
+    if (games > 0) {
+      archive_week(r);
+      reset_for_new_week(r, rules.reset_to_home);
+    }
     return false;
   }
-  players::save_player(state);
+  r.set_int16(layout::games_played,
+              static_cast<std::int16_t>(r.int16_at(layout::games_played) + games));
+  std::int32_t won = 0;
+  std::int32_t lost = 0;
+  std::int32_t cash = r.int32_at(layout::cash);
+  int points = 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(games); ++k) {
+    const std::string_view result =
+        k < results.results.size() ? std::string_view(results.results[k]) : std::string_view();
+    const WagerSettlement settled =
+        settle_wager(result, r.letter_at(layout::picks, k), r.wager_at(layout::wagers, k));
+    if (settled.correct) {
+      ++points;
+      won = wrap_add(won, settled.won);
+      cash = wrap_add(cash, settled.returned);
+      r.set_wager(layout::wagers, k, settled.won);
+    } else {
+      lost = wrap_add(lost, settled.lost);
+    }
+  }
+  r.set_int32(layout::cash, cash);
+  r.set_int32(layout::week_won, won);
+  r.set_int32(layout::week_lost, lost);
+  // With no games there is nothing to score: the week is not archived and
+  // the picks stay.
+  if (games == 0) return true;
+
+  guesses->picks_right = static_cast<std::int16_t>(points);
+  if (actual_total == r.int16_at(layout::total_guess)) points += rules.bonus;
+  const auto correct = static_cast<std::int16_t>(points);
+  r.set_int16(layout::season_points,
+              static_cast<std::int16_t>(r.int16_at(layout::season_points) + points));
+  r.set_int16(layout::week_points, correct);
+  if (week_high < correct) week_high = correct;
+  archive_week(r);
+  reset_for_new_week(r, rules.reset_to_home);
   return true;
 }
 
 bool score_week(players::PlayerRecord& record, const week_files::WeekResults& results,
                 std::int32_t actual_total, const ScoreRules& rules, std::int16_t& week_high,
                 std::int16_t* correct, std::int16_t* picks_right) {
-  record.played = "N";
-  *correct = 0;
-  if (picks_right) *picks_right = 0;
-  const int games = std::clamp(rules.games, 0, players::kGames);
-  if (record.picks[0] == " ") {
-    // Nothing to score, but the week still turns over for this player: the
-    // empty week is archived (L shows it, not an older one) and the reset
-    // carries next week's early picks in, as for everyone else.
-    record.week_points = 0;
-    if (games > 0) {
-      archive_week_picks(record);
-      reset_picks_for_new_week(record, rules.reset_to_home);
-    }
-    return false;
-  }
-  record.games_played = static_cast<std::int16_t>(record.games_played + games);
-  record.week_won = 0;
-  record.week_lost = 0;
-  // With no games there is nothing to score: the week is not archived and
-  // the picks stay.
-  if (games == 0) return true;
-
-  int points = 0;
-  for (int k = 0; k < games; ++k) {
-    const auto slot = static_cast<std::size_t>(k);
-    const std::string& result =
-        slot < results.results.size() ? results.results[slot] : std::string();
-    const WagerSettlement settled = settle_wager(result, record.picks[slot], record.wagers[slot]);
-    if (settled.correct) {
-      ++points;
-      record.week_won = wrap_add(record.week_won, settled.won);
-      record.cash = wrap_add(record.cash, settled.returned);
-      record.wagers[slot] = settled.won;
-    } else {
-      record.week_lost = wrap_add(record.week_lost, settled.lost);
-    }
-  }
-  if (picks_right) *picks_right = static_cast<std::int16_t>(points);
-  if (actual_total == record.total_guess) points += rules.bonus;
-
-  *correct = static_cast<std::int16_t>(points);
-  record.season_points = static_cast<std::int16_t>(record.season_points + points);
-  record.week_points = *correct;
-  if (week_high < *correct) week_high = *correct;
-
-  archive_week_picks(record);
-  reset_picks_for_new_week(record, rules.reset_to_home);
-  return true;
+  std::string bytes = players::encode_record(record);
+  const players::RecordView view(bytes.data());
+  ScoredGuesses guesses;
+  const bool scored = score_week(view, results, actual_total, rules, week_high, &guesses);
+  record = *players::decode_record(bytes);
+  *correct = scored && rules.games > 0 ? record.week_points : std::int16_t{0};
+  if (picks_right) *picks_right = guesses.picks_right;
+  return scored;
 }
 
 }  // namespace pool::maintenance

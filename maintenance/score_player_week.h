@@ -5,11 +5,10 @@
 // the last game's total adds the bonus.
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "players/player_record.h"
-#include "visit_state/pool_state.h"
+#include "players/record_view.h"
 #include "week_files/results_file.h"
 
 namespace pool::maintenance {
@@ -24,7 +23,7 @@ struct WagerSettlement {
 
 // One game: result against pick with wager w. A tie is correct only for a
 // "T" pick; a blank pick never matches a result.
-WagerSettlement settle_wager(const std::string& result, const std::string& pick, std::int32_t w);
+WagerSettlement settle_wager(std::string_view result, std::string_view pick, std::int32_t w);
 
 struct ScoreRules {
   int games = 0;               // configuration line 18
@@ -32,29 +31,35 @@ struct ScoreRules {
   bool reset_to_home = false;  // configuration line 11 is "HOME"
 };
 
-// Scores the record against the results: played becomes "N"; a record
-// without picks (first pick " ") is not scored: it gets week_points 0 and,
-// unless there were 0 games, its (empty) week archived and its picks reset
-// like every other record's. Then
-// games_played grows by the games, week_won and week_lost start at 0, every
-// game is settled, the bonus is given on an exact total, season_points and
-// week_points are set, week_high is raised, and unless there were 0 games
-// the week is archived (last_picks, last_wagers) and the picks are reset for
-// the new week. Returns true when the record was scored (and so needs
-// saving); *correct is the week's points, and *picks_right, when given, the
-// correct picks alone (the points without the exact-total bonus).
+// The guesses a record's week was scored on, and its correct picks alone
+// (the points without the exact-total bonus).
+struct ScoredGuesses {
+  std::int16_t total = 0;
+  std::int16_t home = 0;
+  std::int16_t picks_right = 0;
+};
+
+// Scores the record, in its bytes, against the results: played becomes
+// "N"; a record without picks (first pick " ") is not scored: it gets
+// week_points 0 and, unless there were 0 games, its (empty) week archived
+// and its picks reset like every other record's. Then games_played grows by
+// the games, week_won and week_lost start at 0, every game is settled, the
+// bonus is given on an exact total, season_points and week_points are set,
+// week_high is raised, and unless there were 0 games the week is archived
+// (last_picks, last_wagers) and the picks are reset for the new week: every
+// pick "H" (or " "), no wagers or guesses, next week's early picks carried
+// in when there are any. Returns true when the record was scored; *guesses
+// are the guesses it was scored on and its correct picks. The record's
+// strings are taken as decode_record reads them; the caller writes the
+// record as encode_record would (RecordView::normalize) before.
+bool score_week(players::RecordView record, const week_files::WeekResults& results,
+                std::int32_t actual_total, const ScoreRules& rules, std::int16_t& week_high,
+                ScoredGuesses* guesses);
+
+// The same on a decoded record; *correct is the week's points, and
+// *picks_right, when given, the correct picks alone.
 bool score_week(players::PlayerRecord& record, const week_files::WeekResults& results,
                 std::int32_t actual_total, const ScoreRules& rules, std::int16_t& week_high,
                 std::int16_t* correct, std::int16_t* picks_right = nullptr);
-
-// The scored week kept: picks to last_picks, wagers (the settled amounts)
-// to last_wagers.
-void archive_week_picks(players::PlayerRecord& record);
-
-// score_week on the current record with the configuration's rules (lines
-// 18, 15 and 11); a scored record is saved at once.
-bool score_player_week(PoolState& state, const week_files::WeekResults& results,
-                       std::int32_t actual_total, std::int16_t& week_high, std::int16_t* correct,
-                       std::int16_t* picks_right = nullptr);
 
 }  // namespace pool::maintenance

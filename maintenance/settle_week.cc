@@ -12,6 +12,7 @@
 #include "maintenance/generate_results.h"
 #include "maintenance/leader_first.h"
 #include "maintenance/load_next_week.h"
+#include "maintenance/score_player_week.h"
 #include "maintenance/view_results.h"
 #include "maintenance/weekly_winner.h"
 #include "players/player_store.h"
@@ -36,12 +37,7 @@ namespace layout = players::layout;
 using players::kRecordSize;
 using players::RecordView;
 
-constexpr std::int32_t kCharge = 10;  // kept from every winning wager over $10
 constexpr std::size_t kGames = players::kGames;
-
-std::int32_t wrap_add(std::int32_t a, std::int64_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(a) + b));
-}
 
 // The records of pool.vpm in their bytes, looked up by name as a scan from
 // the first record would find them (a name's first record in file order),
@@ -150,105 +146,6 @@ class RecordTable {
   std::size_t next_free_ = 0;
   std::int32_t last_ = -1;
 };
-
-// The guesses a week was scored on and its correct picks without the
-// exact-total bonus (what lastweek.vpm shows of the winner).
-struct Guesses {
-  std::int16_t total = 0;
-  std::int16_t home = 0;
-  std::int16_t picks_right = 0;
-};
-
-// The picks reset for the new week: all "H" (or none), no wagers, no
-// guesses; next week's early picks carried in when there are any.
-void reset_for_new_week(RecordView r, bool reset_to_home) {
-  for (std::size_t k = 0; k < kGames; ++k) {
-    r.set_letter(layout::picks, k, reset_to_home ? 'H' : ' ');
-    r.set_wager(layout::wagers, k, 0);
-  }
-  r.set_int16(layout::total_guess, 0);
-  r.set_int16(layout::home_guess, 0);
-  if (!(r.letter_at(layout::next_picks) == " ")) {
-    r.copy_letters(layout::next_picks, layout::picks);
-    r.copy_wagers(layout::next_wagers, layout::wagers);
-    r.set_int16(layout::total_guess, r.int16_at(layout::next_total_guess));
-    r.set_int16(layout::home_guess, r.int16_at(layout::next_home_guess));
-    r.set_letter(layout::played, 0, 'Y');
-    r.set_letter(layout::next_picks, 0, ' ');
-    for (std::size_t k = 0; k < kGames; ++k) r.set_wager(layout::next_wagers, k, 0);
-  }
-}
-
-void archive_week(RecordView r) {
-  r.copy_letters(layout::picks, layout::last_picks);
-  r.copy_wagers(layout::wagers, layout::last_wagers);
-}
-
-struct ScoreRules {
-  int games = 0;
-  std::int16_t bonus = 0;
-  bool reset_to_home = false;
-};
-
-// What score_week (score_player_week.h) does to a record, on its bytes:
-// true when it was scored, with its guesses and correct picks.
-bool score_record(RecordView r, const week_files::WeekResults& results, std::int32_t actual_total,
-                  const ScoreRules& rules, std::int16_t& week_high, Guesses* guesses) {
-  guesses->total = r.int16_at(layout::total_guess);
-  guesses->home = r.int16_at(layout::home_guess);
-  guesses->picks_right = 0;
-  r.set_letter(layout::played, 0, 'N');
-  const int games = std::clamp(rules.games, 0, players::kGames);
-  if (r.letter_at(layout::picks) == " ") {
-    r.set_int16(layout::week_points, 0);
-    if (games > 0) {
-      archive_week(r);
-      reset_for_new_week(r, rules.reset_to_home);
-    }
-    return false;
-  }
-  r.set_int16(layout::games_played, static_cast<std::int16_t>(r.int16_at(layout::games_played) + games));
-  std::int32_t won = 0;
-  std::int32_t lost = 0;
-  if (games == 0) {
-    r.set_int32(layout::week_won, 0);
-    r.set_int32(layout::week_lost, 0);
-    return true;
-  }
-  std::int32_t cash = r.int32_at(layout::cash);
-  int points = 0;
-  for (std::size_t k = 0; k < static_cast<std::size_t>(games); ++k) {
-    const std::string_view pick = r.letter_at(layout::picks, k);
-    const std::string_view result = k < results.results.size() ? std::string_view(results.results[k]) : std::string_view();
-    const std::int32_t w = r.wager_at(layout::wagers, k);
-    if (!pick.empty() && pick != " " && result == pick) {
-      ++points;
-      std::int32_t net = w;
-      std::int32_t returned = wrap_add(0, 2 * static_cast<std::int64_t>(w));
-      if (w > kCharge) {
-        net = w - kCharge;
-        returned = wrap_add(returned, -kCharge);
-      }
-      won = wrap_add(won, net);
-      cash = wrap_add(cash, returned);
-      r.set_wager(layout::wagers, k, net);
-    } else {
-      lost = wrap_add(lost, w);
-    }
-  }
-  r.set_int32(layout::cash, cash);
-  r.set_int32(layout::week_won, won);
-  r.set_int32(layout::week_lost, lost);
-  guesses->picks_right = static_cast<std::int16_t>(points);
-  if (actual_total == r.int16_at(layout::total_guess)) points += rules.bonus;
-  const auto correct = static_cast<std::int16_t>(points);
-  r.set_int16(layout::season_points, static_cast<std::int16_t>(r.int16_at(layout::season_points) + points));
-  r.set_int16(layout::week_points, correct);
-  if (week_high < correct) week_high = correct;
-  archive_week(r);
-  reset_for_new_week(r, rules.reset_to_home);
-  return true;
-}
 
 // A number in decimal after blanks up to width (a longer one whole).
 void append_number(std::string& out, std::int64_t value, std::size_t width) {
@@ -629,7 +526,7 @@ WeekOutcome Settlement::run() {
 
   // The scoring walk: each place's record settled in place.
   const ScoreRules rules{in_.games, in_.bonus, in_.reset_to_home};
-  std::vector<std::optional<Guesses>> scored(static_cast<std::size_t>(table_.count()));
+  std::vector<std::optional<ScoredGuesses>> scored(static_cast<std::size_t>(table_.count()));
   std::vector<Standing> standings;
   standings.reserve(walked.size());
   std::int16_t best_points = 0;
@@ -644,8 +541,8 @@ WeekOutcome Settlement::run() {
   for (const std::int32_t n : walked) {
     RecordView r = table_.view(n);
     r.normalize();
-    Guesses guesses;
-    if (score_record(r, results, *results.total, rules, out_.values.week_high, &guesses)) {
+    ScoredGuesses guesses;
+    if (score_week(r, results, *results.total, rules, out_.values.week_high, &guesses)) {
       auto& first = scored[static_cast<std::size_t>(n)];
       if (!first) first = guesses;
       last_scored = LastScored{n, r.int16_at(layout::week_points), r.int16_at(layout::season_points)};
@@ -689,7 +586,7 @@ WeekOutcome Settlement::run() {
     const RecordView r = table_.view(n);
     if (r.int16_at(layout::week_points) != out_.values.week_high) continue;
     const auto& guesses = scored[static_cast<std::size_t>(n)];
-    const Guesses g = guesses ? *guesses : Guesses{};
+    const ScoredGuesses g = guesses ? *guesses : ScoredGuesses{};
     candidates.push_back({std::string(r.name()), g.total, g.home});
   }
   dots(walked.size());

@@ -8,7 +8,6 @@
 #include "files/text_file.h"
 #include "files/text_reader.h"
 #include "week_files/raw_standings.h"
-#include "week_files/week_file_store.h"
 
 namespace pool::standings {
 namespace {
@@ -127,23 +126,6 @@ bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view
         places[n].key, std::string_view(places[n].text, places[n].size));
   });
   return true;
-}
-
-std::string ranked_standings(PoolState& state, StandingsKind kind, std::string_view raw) {
-  const auto& config = state.session.config;
-  std::string ranked;
-  std::string error;
-  if (!rank_standings_text(kind, config.current_week, raw, &ranked, &error)) {
-    state.files.fatal(bulletin_path(config, kind) + ": " + error);
-  }
-  return ranked;
-}
-
-void rank_standings(PoolState& state, StandingsKind kind) {
-  door::files::DoorFiles& files = state.files;
-  const std::string& path = bulletin_path(state.session.config, kind);
-  week_files::write_whole_file(
-      files, path, ranked_standings(state, kind, door::files::read_whole_file(files, path)));
 }
 
 }  // namespace pool::standings

@@ -10,7 +10,6 @@
 
 #include "session/configuration.h"
 #include "standings/sort_standings.h"
-#include "visit_state/pool_state.h"
 
 namespace pool::standings {
 
@@ -38,12 +37,5 @@ inline const std::string& bulletin_path(const door::session::Configuration& conf
                                         StandingsKind kind) {
   return kind == StandingsKind::points ? config.scores_bulletin : config.cash_bulletin;
 }
-
-// The raw form of the kind's bulletin, ranked (rank_standings_text). A bad
-// key line ends the door, naming the bulletin's file and the line.
-std::string ranked_standings(PoolState& state, StandingsKind kind, std::string_view raw);
-
-// Reads the bulletin of the kind and rewrites it ranked.
-void rank_standings(PoolState& state, StandingsKind kind);
 
 }  // namespace pool::standings
