@@ -1,6 +1,5 @@
 #include "maintenance/generate_results.h"
 
-
 namespace pool::maintenance {
 
 std::string draw_game_result(std::int16_t visitor_wins, std::int16_t home_wins, int r) {

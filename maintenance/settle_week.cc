@@ -91,7 +91,7 @@ class RecordTable {
     std::int32_t n = 0;
     if (frees_.size() > next_free_) {
       n = frees_[next_free_++];
-      std::copy(bytes.begin(), bytes.end(), pool_.begin() + static_cast<std::ptrdiff_t>(n) * kRecordSize);
+      pool_.replace(static_cast<std::size_t>(n) * kRecordSize, kRecordSize, bytes);
     } else {
       n = count_;
       pool_.resize(static_cast<std::size_t>(count_) * kRecordSize);
@@ -352,7 +352,9 @@ class Settlement {
   void write(std::string name, std::string bytes) {
     out_.changes.push_back({FileChange::Kind::write, std::move(name), std::move(bytes)});
   }
-  void remove(std::string name) { out_.changes.push_back({FileChange::Kind::remove, std::move(name), {}}); }
+  void remove(std::string name) {
+    out_.changes.push_back({FileChange::Kind::remove, std::move(name), {}});
+  }
   void rename(std::string from, std::string to) {
     out_.changes.push_back({FileChange::Kind::rename, std::move(from), std::move(to)});
   }
@@ -403,11 +405,13 @@ void Settlement::draw_results() {
   week_files::parse_odds_file(week_files::format_odds_file(wins), &odds, &error);
   std::vector<std::string> results;
   for (const week_files::GameOdds& game : odds) {
-    results.push_back(draw_game_result(game.visitor_wins, game.home_wins, in_.draws->random(1000) + 1));
+    results.push_back(
+        draw_game_result(game.visitor_wins, game.home_wins, in_.draws->random(1000) + 1));
   }
   remove(week_files::kOddsFile);
   out_.values.last_game_total = draw_last_game_total(*in_.draws);
-  out_.values.last_game_home_score = draw_last_game_home_score(out_.values.last_game_total, *in_.draws);
+  out_.values.last_game_home_score =
+      draw_last_game_home_score(out_.values.last_game_total, *in_.draws);
   results_text_ = week_files::format_results(results, out_.values.last_game_total);
   write(week_files::kResultsEntryFile, results_text_);
 }
@@ -545,9 +549,11 @@ WeekOutcome Settlement::run() {
     if (score_week(r, results, *results.total, rules, out_.values.week_high, &guesses)) {
       auto& first = scored[static_cast<std::size_t>(n)];
       if (!first) first = guesses;
-      last_scored = LastScored{n, r.int16_at(layout::week_points), r.int16_at(layout::season_points)};
+      last_scored =
+          LastScored{n, r.int16_at(layout::week_points), r.int16_at(layout::season_points)};
     }
-    r.set_int16(layout::weeks_scored, static_cast<std::int16_t>(r.int16_at(layout::weeks_scored) + 1));
+    r.set_int16(layout::weeks_scored,
+                static_cast<std::int16_t>(r.int16_at(layout::weeks_scored) + 1));
     standings.push_back(standing_of(r, in_.min_games));
     const Standing& s = standings.back();
     if (s.season_points > best_points) {
@@ -591,9 +597,11 @@ WeekOutcome Settlement::run() {
   }
   dots(walked.size());
   dots(candidates.size());
-  const auto on_total = tie_break_filter(candidates, TieBreakGuess::total, out_.values.last_game_total);
+  const auto on_total =
+      tie_break_filter(candidates, TieBreakGuess::total, out_.values.last_game_total);
   dots(on_total.size());
-  const auto on_home = tie_break_filter(on_total, TieBreakGuess::home, out_.values.last_game_home_score);
+  const auto on_home =
+      tie_break_filter(on_total, TieBreakGuess::home, out_.values.last_game_home_score);
   dots(1);
   std::string winner_name = week_files::kNoWinner;
   if (on_home.empty()) {
@@ -604,7 +612,8 @@ WeekOutcome Settlement::run() {
     const std::optional<std::int32_t> winner_record = table_.find(winner_name);
     step(ProgressStep::Kind::new_line);
     line("@X0EWe have a  @X8FWINNER!!!  @X0A " + winner_name + " @X0Ewith @X0C" +
-         std::to_string(winner_record ? table_.view(*winner_record).int16_at(layout::week_points) : 0) +
+         std::to_string(winner_record ? table_.view(*winner_record).int16_at(layout::week_points)
+                                      : 0) +
          " @X0EWins.");
     step(ProgressStep::Kind::new_line);
     // The winner's correct picks without the bonus, from the first record
@@ -616,7 +625,8 @@ WeekOutcome Settlement::run() {
         break;
       }
     }
-    write(week_files::kLastWeekWinnerFile, week_files::format_leader_file(winner_name, picks_right));
+    write(week_files::kLastWeekWinnerFile,
+          week_files::format_leader_file(winner_name, picks_right));
     if (in_.week == 1) {
       high = week_files::format_leader_file(winner_name, out_.values.week_high);
       write(week_files::kSeasonLeaderFile, high);
@@ -645,8 +655,10 @@ WeekOutcome Settlement::run() {
     }
     write(scores_path, move_leader_first(file, leader));
   } else {
-    write(cash_path, ranked_bulletin(standings::StandingsKind::cash, in_.week, standings, std::nullopt));
-    write(scores_path, ranked_bulletin(standings::StandingsKind::points, in_.week, standings, leader));
+    write(cash_path,
+          ranked_bulletin(standings::StandingsKind::cash, in_.week, standings, std::nullopt));
+    write(scores_path,
+          ranked_bulletin(standings::StandingsKind::points, in_.week, standings, leader));
   }
   const std::string list = week_files::append_weekly_winner(
       in_.weekly_winners_text,
@@ -668,7 +680,8 @@ WeekOutcome Settlement::run() {
   dots(walked.size());
   std::vector<std::int16_t> week_points;
   week_points.reserve(walked.size());
-  for (const std::int32_t n : walked) week_points.push_back(table_.view(n).int16_at(layout::week_points));
+  for (const std::int32_t n : walked)
+    week_points.push_back(table_.view(n).int16_at(layout::week_points));
   write(standings::kViewOldFile,
         format_view_results(listing, results_text_, out_.values.last_game_home_score, week_points));
 

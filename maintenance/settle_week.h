@@ -24,13 +24,13 @@ struct WeekInputs {
   // The configuration as it stands (written again with the next week's
   // lines) and the values of it the settlement reads.
   door::session::Configuration config;
-  std::int16_t week = 0;         // line 17
-  std::int16_t games = 0;        // line 18
-  std::int16_t bonus = 0;        // line 15
-  std::int16_t min_games = 0;    // line 16
-  bool reset_to_home = false;    // line 11 is HOME
-  bool auto_magic = false;       // the results are drawn
-  bool season_ending = false;    // no next week: the season is marked over
+  std::int16_t week = 0;            // line 17
+  std::int16_t games = 0;           // line 18
+  std::int16_t bonus = 0;           // line 15
+  std::int16_t min_games = 0;       // line 16
+  bool reset_to_home = false;       // line 11 is HOME
+  bool auto_magic = false;          // the results are drawn
+  bool season_ending = false;       // no next week: the season is marked over
   bool bulletins_one_file = false;  // lines 7 and 8 name one file
   std::string config_file_name;
 
@@ -48,16 +48,16 @@ struct WeekInputs {
   bool results_file_exists = false;  // results.vpm is there, to be replaced
   WeekRunValues values;
 
-  std::string teams_text;               // teams.vpm
+  std::string teams_text;                         // teams.vpm
   std::optional<week_files::WeekFile> next_week;  // the next week file, read whole
-  std::string weekly_winners_text;      // weekly.vpm
+  std::string weekly_winners_text;                // weekly.vpm
 };
 
 // One thing the run shows, in order.
 struct ProgressStep {
   enum class Kind { text, line, new_line, wait, dots, computing };
   Kind kind = Kind::text;
-  std::string text;       // text, line
+  std::string text;        // text, line
   std::int32_t count = 0;  // wait: milliseconds; dots: how many "."
   // computing: "Computing NAME" on a line of its own for every name of the
   // roster walked, in order.

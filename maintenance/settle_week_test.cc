@@ -70,8 +70,9 @@ WeekInputs week_two(std::vector<std::string> roster) {
   in.results_file_exists = true;
   in.values.last_game_total = 45;
   in.values.last_game_home_score = 24;
-  in.teams_text = "BEARS\r\n(1-0-0)\r\nLIONS\r\n(0-1-0)\r\nJETS\r\n(0-0-0)\r\nRAMS\r\n(0-0-0)\r\n"
-                  "COLTS\r\n(0-0-0)\r\nBILLS\r\n(0-0-0)\r\n";
+  in.teams_text =
+      "BEARS\r\n(1-0-0)\r\nLIONS\r\n(0-1-0)\r\nJETS\r\n(0-0-0)\r\nRAMS\r\n(0-0-0)\r\n"
+      "COLTS\r\n(0-0-0)\r\nBILLS\r\n(0-0-0)\r\n";
   week_files::WeekFile next;
   next.games = 1;
   next.lock_time = "27011013";
@@ -288,7 +289,7 @@ TEST(SettleWeek, TheBulletinsAreRankedWithTheLeaderFirst) {
   in.week = 1;
   in.config.current_week = 1;
   const WeekOutcome outcome = settle_week(in, pool);
-  auto in_order = [](const std::string& text, std::vector<const char*> names) {
+  auto in_order = [](const std::string& text, const std::vector<const char*>& names) {
     std::vector<std::size_t> at;
     for (const char* name : names) at.push_back(text.find(name));
     return std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos;
@@ -306,9 +307,10 @@ TEST(SettleWeek, AWeekThatCannotBeSettledCommitsNothing) {
     bool one_file;
     const char* fatal;
   };
-  for (const Row row : {Row{"H\r\nV\r\nT\r\nXX\r\n", false,
-                            "results.vpm: line 4: the total points are not a number"},
-                        Row{"H\r\nV\r\nT\r\n45\r\n", true, "CASH: line 7: the key is not a number"}}) {
+  for (const Row row :
+       {Row{"H\r\nV\r\nT\r\nXX\r\n", false,
+            "results.vpm: line 4: the total points are not a number"},
+        Row{"H\r\nV\r\nT\r\n45\r\n", true, "CASH: line 7: the key is not a number"}}) {
     std::vector<PlayerRecord> records{player("ANN", "HVT", {}, 45)};
     for (const PlayerRecord& t : teams()) records.push_back(t);
     std::string pool = pool_of(records);

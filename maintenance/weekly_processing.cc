@@ -69,10 +69,11 @@ WeekInputs load_the_week(PoolState& state, std::optional<week_files::WeekFile> n
   in.roster = players::read_roster(files);
   in.own_name = session.own_name;
   const std::string_view own = players::stored_form(session.own_name);
-  in.own_name_on_roster = std::any_of(in.roster.begin(), in.roster.end(), [&](const std::string& name) {
-    return players::stored_form(name) == own;
-  });
-  if (!in.auto_magic) in.results_entry = door::files::read_whole_file(files, week_files::kResultsEntryFile);
+  in.own_name_on_roster =
+      std::any_of(in.roster.begin(), in.roster.end(),
+                  [&](const std::string& name) { return players::stored_form(name) == own; });
+  if (!in.auto_magic)
+    in.results_entry = door::files::read_whole_file(files, week_files::kResultsEntryFile);
   in.draws = draws;
   in.results_file_exists = files.exists(week_files::kResultsFile);
   in.values = values;
@@ -131,7 +132,8 @@ void stage_the_outcome(PoolState& state, WeekOutcome& outcome, std::string& pool
         files.rename(change.name, change.bytes_or_target);
         break;
       case FileChange::Kind::write_pool:
-        week_files::write_whole_file_moved(files, change.name, std::move(pool));
+        // The last change: the settled records are let go of with it.
+        week_files::write_whole_file_moved(files, change.name, std::exchange(pool, {}));
         break;
     }
   }
@@ -148,7 +150,8 @@ void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& va
   // The caller's record as the visit holds it goes in with the others.
   players::save_player(state);
   std::optional<SeededDraws> clock_draws;
-  if (session.auto_magic() && !draws) draws = &clock_draws.emplace(clock_seeded_draws(files.clock()));
+  if (session.auto_magic() && !draws)
+    draws = &clock_draws.emplace(clock_seeded_draws(files.clock()));
   // results.tmp is promoted to results.vpm by the run: without one, the
   // promotion ends the door naming it, as it always has.
   if (!session.auto_magic() && !files.exists(week_files::kResultsEntryFile)) {
@@ -172,7 +175,8 @@ void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& va
   // after the commit must not leave it run out for a week already turned.
   if (session.auto_magic()) write_maint_file(files, session.days_to_new_games);
   // The caller's own record is current again, as the run left it.
-  if (own) players::make_current(state, players::FoundPlayer{std::move(*own), outcome.own_record_no});
+  if (own)
+    players::make_current(state, players::FoundPlayer{std::move(*own), outcome.own_record_no});
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ namespace pool::maintenance {
 // The whole run, under the exclusive lock between nodes (released before
 // the closing wait for Enter); ends with the caller's own record current. In
 // manual mode results.tmp and the last-game figures come from result entry
-// (values.week_high 0); in Auto-Magic mode the run draws them with draws
-// (the clock-seeded generator when none is given). false, with nothing
-// done but a message, when another node's run turned this week over first.
-// The run works on the pool's state alone (the files, the session, the
-// current record) and draws nothing itself: everything it shows goes to
-// progress, and a visit's enrolment screens are silenced for the run. A
-// benchmark or a test runs it on a PoolState without any door services.
+// (values.week_high 0); in Auto-Magic mode the settlement draws them with
+// draws (the clock-seeded generator when none is given). false, with
+// nothing done but a message, when another node's run turned this week over
+// first. The run loads what the week's settlement reads (settle_week.h),
+// settles it, stages what it returns for the one commit and draws the
+// progress it returns; nothing waits for a key under the lock. A benchmark
+// or a test runs it on a PoolState without any door services.
 bool run_weekly_processing(PoolState& state, RunProgress& progress, WeekRunValues& values,
                            RandomDraws* draws = nullptr);
 // The same, shown on the visit's screen: the sysop's R and the Auto-Magic

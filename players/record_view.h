@@ -20,7 +20,8 @@ class RecordView {
   explicit RecordView(char* bytes) : bytes_(bytes) {}
 
   std::int16_t int16_at(std::size_t offset) const {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(offset) | byte(offset + 1) << 8));
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(byte(offset) | byte(offset + 1) << 8));
   }
   void set_int16(std::size_t offset, std::int16_t value) {
     const auto bits = static_cast<std::uint16_t>(value);
@@ -29,16 +30,20 @@ class RecordView {
   }
   std::int32_t int32_at(std::size_t offset) const {
     std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(byte(offset + i)) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+      bits |= static_cast<std::uint32_t>(byte(offset + i)) << (8 * i);
     return static_cast<std::int32_t>(bits);
   }
   void set_int32(std::size_t offset, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) bytes_[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    for (std::size_t i = 0; i < 4; ++i)
+      bytes_[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
   }
   // The int32 of game k of a field of 14 (wagers, next_wagers, last_wagers).
   std::int32_t wager_at(std::size_t field, std::size_t k) const { return int32_at(field + 4 * k); }
-  void set_wager(std::size_t field, std::size_t k, std::int32_t value) { set_int32(field + 4 * k, value); }
+  void set_wager(std::size_t field, std::size_t k, std::int32_t value) {
+    set_int32(field + 4 * k, value);
+  }
 
   // A string field of width characters as decode_record reads it: a length
   // byte beyond the width is taken as the width.
@@ -48,7 +53,9 @@ class RecordView {
   std::string_view name() const { return text_at(layout::name, kNameLength); }
   // The one-letter field of game k of a field of 14 (picks, last_picks,
   // next_picks), or played (k 0): "" or one character.
-  std::string_view letter_at(std::size_t field, std::size_t k = 0) const { return text_at(field + 2 * k, 1); }
+  std::string_view letter_at(std::size_t field, std::size_t k = 0) const {
+    return text_at(field + 2 * k, 1);
+  }
   void set_letter(std::size_t field, std::size_t k, char letter) {
     bytes_[field + 2 * k] = 1;
     bytes_[field + 2 * k + 1] = letter;
@@ -63,19 +70,26 @@ class RecordView {
   void normalize() {
     text_field(layout::name, kNameLength);
     for (const std::size_t field : {layout::picks, layout::last_picks, layout::next_picks}) {
-      for (std::size_t k = 0; k < static_cast<std::size_t>(kGames); ++k) text_field(field + 2 * k, 1);
+      for (std::size_t k = 0; k < static_cast<std::size_t>(kGames); ++k)
+        text_field(field + 2 * k, 1);
     }
     text_field(layout::played, 1);
   }
 
   // Copies the 14 letters and wagers of one field pair to another.
-  void copy_letters(std::size_t from, std::size_t to) { std::copy_n(bytes_ + from, 2 * kGames, bytes_ + to); }
-  void copy_wagers(std::size_t from, std::size_t to) { std::copy_n(bytes_ + from, 4 * kGames, bytes_ + to); }
+  void copy_letters(std::size_t from, std::size_t to) {
+    std::copy_n(bytes_ + from, 2 * kGames, bytes_ + to);
+  }
+  void copy_wagers(std::size_t from, std::size_t to) {
+    std::copy_n(bytes_ + from, 4 * kGames, bytes_ + to);
+  }
 
   const char* bytes() const { return bytes_; }
 
  private:
-  unsigned char byte(std::size_t offset) const { return static_cast<unsigned char>(bytes_[offset]); }
+  unsigned char byte(std::size_t offset) const {
+    return static_cast<unsigned char>(bytes_[offset]);
+  }
   void text_field(std::size_t offset, std::size_t width) {
     const std::size_t length = std::min<std::size_t>(byte(offset), width);
     bytes_[offset] = static_cast<char>(length);
