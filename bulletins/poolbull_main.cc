@@ -5,39 +5,33 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "bulletins/poolbull.h"
+#include "bulletins/poolbull_options.h"
 #include "files/clock.h"
+#include "files/command_options.h"
 #include "files/door_exit.h"
 #include "files/door_files.h"
 #include "files/environment_settings.h"
 #include "files/file_system.h"
 
-namespace {
-
-const char* const kHelp =
-    "Usage: poolbull\n"
-    "       poolbull --help | --version\n"
-    "\n"
-    "Run in the door's directory: turns the door's scores and cash bulletins\n"
-    "(POOL.CNF lines 7 and 8) into the plain-text and ANSI bulletins that\n"
-    "NOPCB.CNF names. Exit codes: 0 all four written, 1 otherwise, 2 usage error.\n";
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const std::string_view arg = argv[1];
-    if (arg == "--help") {
-      std::cout << kHelp;
-      return 0;
-    }
-    if (arg == "--version") {
-      std::cout << "poolbull " << POOL_VERSION << "\n";
-      return 0;
-    }
-    std::cerr << "poolbull: takes no arguments (" << arg << ")\n" << kHelp;
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  const pool::files::ParsedCommandLine parsed = pool::files::parse_command_line(
+      pool::bulletins::poolbull_options(), words, pool::files::SingleDash::operand);
+  if (parsed.has("help")) {
+    std::cout << pool::bulletins::poolbull_help();
+    return 0;
+  }
+  if (parsed.has("version")) {
+    std::cout << "poolbull " << POOL_VERSION << "\n";
+    return 0;
+  }
+  if (!words.empty()) {
+    std::cerr << "poolbull: takes no arguments (" << words.front() << ")\n"
+              << pool::bulletins::poolbull_help();
     return 2;
   }
   pool::door::SystemClock clock;

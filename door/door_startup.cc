@@ -10,7 +10,9 @@
 #include <iostream>
 #include <vector>
 
+#include "door/door_options.h"
 #include "door/program_title.h"
+#include "files/command_options.h"
 #include "files/environment_settings.h"
 #include "files/error_log.h"
 #include "files/letter_case.h"
@@ -79,25 +81,6 @@ std::string configuration_named(const std::vector<std::string>& args) {
   throw files::DoorExit{99};
 }
 
-const char* const kHelp =
-    "Usage:   pooldoor [--connect WHERE] CONFIG_FILE SYSTEM_DIR [LOCAL]\n"
-    "         pooldoor --listen ADDRESS:PORT [OPTIONS] DIR\n"
-    "         pooldoor --help | --version\n"
-    "\n"
-    "The pool door for one caller of a board, run in the door's directory.\n"
-    "CONFIG_FILE   the door's configuration (pool.cnf)\n"
-    "SYSTEM_DIR    where the board wrote the drop file (DOOR32.SYS, DOOR.SYS,\n"
-    "              PCBOARD.SYS or DORINFO1.DEF)\n"
-    "LOCAL         a session at this terminal\n"
-    "--connect WHERE   the caller's line is a connection to HOST:PORT or\n"
-    "                  unix:PATH, where the board listens\n"
-    "--listen ADDRESS:PORT   try the door out: each telnet connection gets the\n"
-    "                  door in DIR on a node of its own (pooldoor --listen for\n"
-    "                  its options)\n"
-    "\n"
-    "Exit codes: 0 after a visit, 99 after a fatal error (see $door.err).\n"
-    "Settings from the environment and every file: pooldoor(8).\n";
-
 // No configuration file: most likely not the door's directory at all, so
 // nothing is written here (no error log, console log or lock file). The
 // directory and the file looked for go to the caller and to the console
@@ -116,37 +99,35 @@ const char* const kHelp =
   throw files::DoorExit{99};
 }
 
-// The command line: "--connect WHERE" (or "--connect=WHERE") may stand
-// anywhere; the rest are the positional arguments. --help and --version
-// answer on standard output; an option the door does not know is a usage
-// error (exit code 2) that no board's command line makes.
+// The command line, by pooldoor's option table: "--connect WHERE" (or
+// "--connect=WHERE") may stand anywhere; the rest are the positional
+// arguments, a word of one dash among them. --help and --version answer on
+// standard output; an option the door does not know is a usage error (exit
+// code 2) that no board's command line makes.
 struct CommandLine {
   std::vector<std::string> args;
   std::string connect_to;
 };
 
 CommandLine read_command_line(int argc, char** argv) {
-  CommandLine line;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help") {
-      std::cout << kHelp;
-      throw files::DoorExit{0};
-    } else if (arg == "--version") {
-      std::cout << "pooldoor " << POOL_VERSION << "\n";
-      throw files::DoorExit{0};
-    } else if (arg == "--connect") {
-      if (i + 1 >= argc)
-        early_stop("No address after --connect on the command line", true, line.args);
-      line.connect_to = argv[++i];
-    } else if (arg.starts_with("--connect=")) {
-      line.connect_to = arg.substr(10);
-    } else if (arg.starts_with("--")) {
-      std::cerr << "pooldoor: no option " << arg << "\n" << kHelp;
-      throw files::DoorExit{2};
-    } else {
-      line.args.push_back(arg);
-    }
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  const pool::files::ParsedCommandLine parsed =
+      pool::files::parse_command_line(door_options(), words, pool::files::SingleDash::operand);
+  CommandLine line{parsed.operands, parsed.value_of("connect")};
+  if (parsed.has("help")) {
+    std::cout << door_help();
+    throw files::DoorExit{0};
+  }
+  if (parsed.has("version")) {
+    std::cout << "pooldoor " << POOL_VERSION << "\n";
+    throw files::DoorExit{0};
+  }
+  if (parsed.fault == pool::files::OptionFault::no_value) {
+    early_stop("No address after --connect on the command line", true, line.args);
+  }
+  if (parsed.fault == pool::files::OptionFault::unknown) {
+    std::cerr << "pooldoor: no option " << parsed.faulty_word << "\n" << door_help();
+    throw files::DoorExit{2};
   }
   if (line.args.size() < 2) early_stop("Not enough arguments on the command line", true, line.args);
   return line;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "door/door_options.h"
+#include "files/command_options.h"
 #include "files/unique_fd.h"
 
 namespace pool::door {
@@ -28,13 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMostNodes = 99;
-
-const char* const kUsage =
-    "Usage: pooldoor --listen ADDRESS:PORT [--nodes N] [--name NAME] [--level N]\n"
-    "                [--config FILE] [--allow-remote] DIR\n"
-    "Starts the door in DIR for each telnet connection, on a node of its own.\n"
-    "ADDRESS is 127.0.0.1, [::1] or, with --allow-remote, any address of this\n"
-    "machine; PORT 0 takes a free port (the one taken is printed).\n";
 
 volatile sig_atomic_t stop_requested = 0;
 void request_stop(int) { stop_requested = 1; }
@@ -50,7 +45,7 @@ struct Listening {
 };
 
 int usage(const std::string& message) {
-  std::cerr << "pooldoor: " << message << "\n" << kUsage;
+  std::cerr << "pooldoor: " << message << "\n" << listener_help();
   return 2;
 }
 
@@ -165,50 +160,45 @@ pid_t start_door(const std::string& program, const Listening& listening, const f
 
 int run_tryout_listener(int argc, char** argv) {
   Listening listening;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string(argv[++i]);
-    };
-    if (arg == "--listen" || arg == "--nodes" || arg == "--name" || arg == "--level" ||
-        arg == "--config") {
-      const std::optional<std::string> given = value();
-      if (!given) return usage("no value after " + arg);
-      if (arg == "--listen") {
-        listening.address = *given;
-      } else if (arg == "--nodes") {
-        const std::optional<int> nodes = small_number(*given, 1, kMostNodes);
-        if (!nodes) return usage("--nodes takes 1 to " + std::to_string(kMostNodes));
-        listening.nodes = *nodes;
-      } else if (arg == "--level") {
-        const std::optional<int> level = small_number(*given, 0, 255);
-        if (!level) return usage("--level takes 0 to 255");
-        listening.level = *level;
-      } else if (arg == "--name") {
-        if (given->empty() || given->size() > 20) return usage("--name takes 1 to 20 characters");
-        listening.name = *given;
-      } else {
-        listening.config = *given;
-      }
-    } else if (arg == "--allow-remote") {
-      listening.allow_remote = true;
-    } else if (arg == "--help") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg.starts_with("--")) {
-      return usage("no option " + arg + " with --listen");
-    } else if (listening.dir.empty()) {
-      listening.dir = arg;
-    } else {
-      return usage("--listen takes one door directory");
-    }
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  const pool::files::ParsedCommandLine parsed =
+      pool::files::parse_command_line(listener_options(), words, pool::files::SingleDash::operand);
+  if (parsed.has("help")) {
+    std::cout << listener_help();
+    return 0;
   }
-  if (listening.dir.empty()) return usage("--listen needs the door's directory");
+  if (parsed.fault == pool::files::OptionFault::no_value) {
+    return usage("no value after " + parsed.faulty_word);
+  }
+  if (parsed.fault == pool::files::OptionFault::unknown) {
+    return usage("no option " + parsed.faulty_word + " with --listen");
+  }
+  listening.address = parsed.value_of("listen");
+  listening.allow_remote = parsed.has("allow-remote");
+  listening.config = parsed.value_of("config", listening.config);
+  if (parsed.has("nodes")) {
+    const std::optional<int> nodes = small_number(parsed.value_of("nodes"), 1, kMostNodes);
+    if (!nodes) return usage("--nodes takes 1 to " + std::to_string(kMostNodes));
+    listening.nodes = *nodes;
+  }
+  if (parsed.has("name")) {
+    const std::string name = parsed.value_of("name");
+    if (name.empty() || name.size() > 20) return usage("--name takes 1 to 20 characters");
+    listening.name = name;
+  }
+  if (parsed.has("level")) {
+    const std::optional<int> level = small_number(parsed.value_of("level"), 0, 255);
+    if (!level) return usage("--level takes 0 to 255");
+    listening.level = *level;
+  }
+  if (parsed.operands.empty()) return usage("--listen needs the door's directory");
+  if (parsed.operands.size() > 1) return usage("--listen takes one door directory");
+  listening.dir = parsed.operands.front();
   std::error_code error;
   listening.dir = fs::canonical(listening.dir, error).string();
   if (error || !fs::exists(fs::path(listening.dir) / listening.config)) {
-    std::cerr << "pooldoor: " << argv[argc - 1] << " holds no " << listening.config << "\n";
+    std::cerr << "pooldoor: " << parsed.operands.front() << " holds no " << listening.config
+              << "\n";
     return 1;
   }
 

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "files/clock.h"
+#include "files/command_options.h"
 #include "files/door_exit.h"
 #include "files/door_files.h"
 #include "files/environment_settings.h"
@@ -25,6 +26,7 @@
 #include "setup/file_set.h"
 #include "setup/help_bonus.h"
 #include "setup/installation_check.h"
+#include "setup/poolsetup_options.h"
 #include "setup/roster_commands.h"
 #include "setup/run_undo.h"
 #include "setup/schedule_csv.h"
@@ -51,19 +53,14 @@ constexpr const char* kSampleFiles[] = {"welcome.ans",  "welcome.ansG", "closing
                                         "closing.ansG", "news.txt",     "help",
                                         "help2",        "NOPCB.CNF"};
 
-const char* const kUsage =
-    "Usage: poolsetup new [OPTIONS] DIR\n"
-    "       poolsetup schedule [--force] SCHEDULE.csv DIR\n"
-    "       poolsetup check [--quiet] [--strict] [--board BOARD] [--user USER] DIR\n"
-    "       poolsetup set DIR KEY VALUE\n"
-    "       poolsetup roster DIR\n"
-    "       poolsetup remove DIR NAME\n"
-    "       poolsetup undo [--drop-changes] DIR\n"
-    "       poolsetup history DIR\n"
-    "       poolsetup --help | --version\n";
+std::string usage_text() { return files::usage_lines("Usage: ", "poolsetup", poolsetup_usages()); }
+
+std::string option_help(std::string_view command) {
+  return files::option_lines(command_options(command), kOptionHelpColumn);
+}
 
 void print_help(std::ostream& out) {
-  out << kUsage
+  out << usage_text()
       << "\n"
          "Sets up and checks a pooldoor directory.\n"
          "\n"
@@ -71,21 +68,8 @@ void print_help(std::ostream& out) {
          "               options.def, the display files, run-pool.sh (the command a\n"
          "               board starts), an empty season. At a terminal it asks for\n"
          "               what its options leave out.\n"
-         "  --bbs NAME         the board's name (pool.cnf line 3)\n"
-         "  --sysop NAME       the sysop's name (line 13)\n"
-         "  --pool-type TEXT   the kind of pool (line 21), e.g. \"Pro Football\"\n"
-         "  --cycle DAYS       0 manual, 1 to 365 Auto-Magic every DAYS days (line 19)\n"
-         "  --board BOARD      synchronet, enigma, wwiv or mystic: the level's default\n"
-         "  --level N          lowest security level with sysop rights (options.def)\n"
-         "                     Synchronet 90, ENiGMA 100, WWIV 255, Mystic 255; 100\n"
-         "                     for another board\n"
-         "  --goodbye Y|N      Y: G logs the caller off; N: G is refused\n"
-         "  --bonus N          points for the last game's exact total, 0 to 100 (line\n"
-         "                     15; 3 unless given), also named in the help files\n"
-         "  --sample DIR       where the sample installation's display files are\n"
-         "  --sample-season    also the sample's season, laid out from next week on\n"
-         "  --pooldoor PATH    the door program run-pool.sh starts\n"
-         "\n"
+      << option_help("new")
+      << "\n"
          "schedule SCHEDULE.csv DIR\n"
          "               writes WEEK1 ... WEEKn and teams.all from a CSV schedule with\n"
          "               the header week,visitor,home,lock_date,lock_time[,lock_text]\n"
@@ -94,20 +78,12 @@ void print_help(std::ostream& out) {
          "               play; writes all or nothing; prints each week's lock and\n"
          "               warns of likely slips (a team playing once, two names a\n"
          "               letter or two apart, a lock between midnight and 6 AM).\n"
-         "  --force            writes it even when the season has begun (pool.cnf\n"
-         "                     line 17 above 0); without it, says what would change\n"
-         "\n"
+      << option_help("schedule")
+      << "\n"
          "check DIR      reads every file the door reads and reports FILE:LINE: what\n"
          "               belongs there. Exit code 0 when nothing would stop the door.\n"
-         "  --quiet            prints nothing; the exit code tells\n"
-         "  --strict           warnings fail too (exit code 1)\n"
-         "  --board BOARD      synchronet, enigma, wwiv or mystic: the levels it gives\n"
-         "  --config NAME      the configuration's name, if not pool.cnf\n"
-         "  --user USER        the board's user, whose reading and writing counts\n"
-         "                     (default: the directory's owner when run as root, else\n"
-         "                     you); a file it cannot read or write is named with the\n"
-         "                     command that lets it\n"
-         "\n"
+      << option_help("check")
+      << "\n"
          "roster DIR     writes users.vpm afresh from pool.vpm's player records, in\n"
          "               record order, team and free records left out, and says what\n"
          "               it wrote (for a roster lost or emptied under its players).\n"
@@ -120,8 +96,9 @@ void print_help(std::ostream& out) {
          "               season end replaced (the door keeps the last\n"
          "               POOLDOOR_UNDO_RUNS of them, 4 unless set). Refuses, naming\n"
          "               them, when files changed since (picks made for the new week,\n"
-         "               say), unless --drop-changes: what changed since is lost.\n"
-         "history DIR    prints the run log (runs.log) and what undo can take back.\n"
+         "               say).\n"
+      << option_help("undo")
+      << "history DIR    prints the run log (runs.log) and what undo can take back.\n"
          "\n"
          "set DIR KEY VALUE   changes one setting, under the lock between nodes:\n";
   for (const SettingKey& key : setting_keys()) {
@@ -129,11 +106,13 @@ void print_help(std::ostream& out) {
     name.resize(14, ' ');
     out << "  " << name << std::string(key.values) << " (" << std::string(key.where) << ")\n";
   }
-  out << "\nExit codes: 0 done, 1 refused or failed, 2 usage error.\n";
+  out << "\n"
+      << files::option_lines(answer_options(), kOptionHelpColumn)
+      << "\nExit codes: 0 done, 1 refused or failed, 2 usage error.\n";
 }
 
 int usage_error(SetupConsole& console, const std::string& message) {
-  console.err << "poolsetup: " << message << "\n" << kUsage;
+  console.err << "poolsetup: " << message << "\n" << usage_text();
   return kExitUsage;
 }
 
@@ -232,7 +211,7 @@ bool is_help_file(std::string_view name) {
 }
 
 struct NewAnswers {
-  std::map<std::string, std::string> given;  // option name -> value
+  std::map<std::string, std::string, std::less<>> given;  // option name -> value
 };
 
 // An answer from the options, or asked at a terminal, or the default.
@@ -313,37 +292,20 @@ bool sample_season_files(const fs::path& sample, door::Clock& clock, SetupConsol
 
 int command_new(const std::string& program, const std::vector<std::string>& args,
                 SetupConsole& console) {
-  NewAnswers answers;
-  std::string dir;
-  const std::vector<std::string> known = {"bbs",     "sysop",  "pool-type", "cycle", "level",
-                                          "goodbye", "sample", "pooldoor",  "board", "bonus"};
-  bool sample_season = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--sample-season") {
-      sample_season = true;
-    } else if (arg.starts_with("--")) {
-      std::string name = arg.substr(2);
-      std::string value;
-      if (const std::size_t eq = name.find('='); eq != std::string::npos) {
-        value = name.substr(eq + 1);
-        name.resize(eq);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return usage_error(console, "no value after " + arg);
-      }
-      if (std::find(known.begin(), known.end(), name) == known.end()) {
-        return usage_error(console, "new has no option " + arg);
-      }
-      answers.given[name] = value;
-    } else if (dir.empty()) {
-      dir = arg;
-    } else {
-      return usage_error(console, "new takes one directory");
-    }
+  const files::ParsedCommandLine parsed =
+      files::parse_command_line(command_options("new"), args, files::SingleDash::operand);
+  if (parsed.fault == files::OptionFault::unknown) {
+    return usage_error(console, "new has no option " + parsed.faulty_word);
   }
-  if (dir.empty()) return usage_error(console, "new needs the directory to lay out");
+  if (parsed.fault == files::OptionFault::no_value) {
+    return usage_error(console, "no value after " + parsed.faulty_word);
+  }
+  if (parsed.operands.empty()) return usage_error(console, "new needs the directory to lay out");
+  if (parsed.operands.size() > 1) return usage_error(console, "new takes one directory");
+  const std::string& dir = parsed.operands.front();
+  const bool sample_season = parsed.has("sample-season");
+  NewAnswers answers{parsed.given};
+  answers.given.erase("sample-season");
 
   std::optional<fs::path> sample;
   if (const auto given = answers.given.find("sample"); given != answers.given.end()) {
@@ -632,17 +594,13 @@ std::string season_begun(door::files::DoorFiles& files) {
 }
 
 int command_schedule(const std::vector<std::string>& args, SetupConsole& console) {
-  bool force = false;
-  std::vector<std::string> names;
-  for (const std::string& arg : args) {
-    if (arg == "--force") {
-      force = true;
-    } else if (arg.size() > 1 && arg.starts_with("-")) {
-      return usage_error(console, "schedule has no option " + arg);
-    } else {
-      names.push_back(arg);
-    }
+  const files::ParsedCommandLine parsed =
+      files::parse_command_line(command_options("schedule"), args, files::SingleDash::option);
+  if (parsed.fault != files::OptionFault::none) {
+    return usage_error(console, "schedule has no option " + parsed.faulty_word);
   }
+  const bool force = parsed.has("force");
+  const std::vector<std::string>& names = parsed.operands;
   if (names.size() != 2) return usage_error(console, "schedule takes SCHEDULE.csv and DIR");
   const std::string& csv_name = names[0];
   const std::string& dir = names[1];
@@ -783,19 +741,14 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
 
 // poolsetup undo [--drop-changes] DIR
 int command_undo(const std::vector<std::string>& args, SetupConsole& console) {
-  bool drop_changes = false;
-  std::string dir;
-  for (const std::string& arg : args) {
-    if (arg == "--drop-changes") {
-      drop_changes = true;
-    } else if (arg.starts_with("--")) {
-      return usage_error(console, "undo has no option " + arg);
-    } else if (dir.empty()) {
-      dir = arg;
-    } else {
-      return usage_error(console, "undo takes one directory");
-    }
+  const files::ParsedCommandLine parsed =
+      files::parse_command_line(command_options("undo"), args, files::SingleDash::operand);
+  if (parsed.fault != files::OptionFault::none) {
+    return usage_error(console, "undo has no option " + parsed.faulty_word);
   }
+  if (parsed.operands.size() > 1) return usage_error(console, "undo takes one directory");
+  const bool drop_changes = parsed.has("drop-changes");
+  const std::string dir = parsed.operands.empty() ? std::string() : parsed.operands.front();
   if (dir.empty()) return usage_error(console, "undo needs the door's directory");
   if (!enter_directory(console, dir)) return kExitRefused;
   DirectoryFiles door_files(console.err);
@@ -825,43 +778,36 @@ std::string now_stamp() {
 
 int command_check(const std::vector<std::string>& args, SetupConsole& console) {
   CheckSettings settings;
-  bool quiet = false;
-  bool strict = false;
-  std::string dir;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--quiet" || arg == "-q") {
-      quiet = true;
-    } else if (arg == "--strict") {
-      strict = true;
-    } else if (arg == "--board" || arg == "--config" || arg == "--user") {
-      if (i + 1 >= args.size()) return usage_error(console, "no value after " + arg);
-      const std::string& value = args[++i];
-      if (arg == "--config") {
-        settings.config_name = value;
-      } else if (arg == "--user") {
-        const struct passwd* user = ::getpwnam(value.c_str());
-        if (user) {
-          settings.user_name = value;
-          settings.uid = static_cast<long>(user->pw_uid);
-          settings.gid = static_cast<long>(user->pw_gid);
-        } else if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos &&
-                   value.size() < 10) {
-          settings.uid = std::stol(value);
-        } else {
-          return usage_error(console, "--user takes a user's name or number, not " + value);
-        }
-      } else if (!parse_board(value, &settings.board)) {
-        return usage_error(console, "--board takes synchronet, enigma, wwiv or mystic");
-      }
-    } else if (arg.starts_with("-")) {
-      return usage_error(console, "check has no option " + arg);
-    } else if (dir.empty()) {
-      dir = arg;
+  const files::ParsedCommandLine parsed =
+      files::parse_command_line(command_options("check"), args, files::SingleDash::option);
+  if (parsed.fault == files::OptionFault::unknown) {
+    return usage_error(console, "check has no option " + parsed.faulty_word);
+  }
+  if (parsed.fault == files::OptionFault::no_value) {
+    return usage_error(console, "no value after " + parsed.faulty_word);
+  }
+  const bool quiet = parsed.has("quiet");
+  const bool strict = parsed.has("strict");
+  settings.config_name = parsed.value_of("config", settings.config_name);
+  if (parsed.has("user")) {
+    const std::string value = parsed.value_of("user");
+    const struct passwd* user = ::getpwnam(value.c_str());
+    if (user) {
+      settings.user_name = value;
+      settings.uid = static_cast<long>(user->pw_uid);
+      settings.gid = static_cast<long>(user->pw_gid);
+    } else if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos &&
+               value.size() < 10) {
+      settings.uid = std::stol(value);
     } else {
-      return usage_error(console, "check takes one directory");
+      return usage_error(console, "--user takes a user's name or number, not " + value);
     }
   }
+  if (parsed.has("board") && !parse_board(parsed.value_of("board"), &settings.board)) {
+    return usage_error(console, "--board takes synchronet, enigma, wwiv or mystic");
+  }
+  if (parsed.operands.size() > 1) return usage_error(console, "check takes one directory");
+  const std::string dir = parsed.operands.empty() ? std::string() : parsed.operands.front();
   if (dir.empty()) return usage_error(console, "check needs the door's directory");
   if (!enter_directory(console, dir)) return kExitRefused;
   settings.now_stamp = now_stamp();
@@ -888,11 +834,13 @@ int run_poolsetup(const std::string& program, const std::vector<std::string>& ar
   if (args.empty()) return usage_error(console, "a command belongs on the command line");
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (command == "--help" || command == "-h" || command == "help") {
+  const files::ParsedCommandLine answer = files::parse_command_line(
+      answer_options(), std::span(args).first(1), files::SingleDash::option);
+  if (answer.has("help") || command == "help") {
     print_help(console.out);
     return kExitDone;
   }
-  if (command == "--version") {
+  if (answer.has("version")) {
     console.out << "poolsetup " << POOL_VERSION << "\n";
     return kExitDone;
   }
