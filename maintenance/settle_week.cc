@@ -50,6 +50,7 @@ class RecordTable {
     std::size_t capacity = 64;
     while (capacity < 2 * static_cast<std::size_t>(count_) + 2) capacity *= 2;
     slots_.assign(capacity, kNone);
+    first_of_name_.assign(static_cast<std::size_t>(count_), false);
     for (std::int32_t n = 0; n < count_; ++n) {
       const std::string_view name = view(n).name();
       if (name == "*") {
@@ -74,7 +75,10 @@ class RecordTable {
     }
     // A walk in roster order mostly goes from one record to the next.
     const std::int32_t next = last_ + 1;
-    if (next < count_ && view(next).name() == key && mapped(key) == next) return last_ = next;
+    if (next < count_ && first_of_name_[static_cast<std::size_t>(next)] &&
+        view(next).name() == key) {
+      return last_ = next;
+    }
     const std::optional<std::int32_t> found = mapped(key);
     if (found) last_ = *found;
     return found;
@@ -128,19 +132,28 @@ class RecordTable {
     }
     slots_[at] = n;
     ++used_;
+    if (first_of_name_.size() <= static_cast<std::size_t>(n))
+      first_of_name_.resize(static_cast<std::size_t>(n) + 1);
+    first_of_name_[static_cast<std::size_t>(n)] = true;
   }
   void grow() {
     std::vector<std::int32_t> old = std::move(slots_);
     slots_.assign(old.size() * 2, kNone);
     used_ = 0;
+    const std::size_t mask = slots_.size() - 1;
     for (const std::int32_t n : old) {
-      if (n != kNone) insert(view(n).name(), n);
+      if (n == kNone) continue;
+      std::size_t at = hash_of(view(n).name()) & mask;
+      while (slots_[at] != kNone) at = (at + 1) & mask;
+      slots_[at] = n;
+      ++used_;
     }
   }
 
   std::string& pool_;
   std::int32_t count_ = 0;
   std::vector<std::int32_t> slots_;
+  std::vector<bool> first_of_name_;  // by record: the first of its name in file order
   std::size_t used_ = 0;
   std::vector<std::int32_t> frees_;  // the free records in file order
   std::size_t next_free_ = 0;
@@ -201,7 +214,41 @@ struct Standing {
   std::string_view percentage_view() const { return {percentage.data(), percentage_size}; }
 };
 
-Standing standing_of(RecordView r, std::int16_t min_games) {
+// The winning percentages as winning_percentage (raw_standings.h) writes
+// them, each pair of points and games formatted once: a board's players
+// share few pairs.
+class PercentageTexts {
+ public:
+  // Into text (14 characters at most); its size.
+  std::uint8_t text_of(std::int16_t points, std::int16_t games, char* text) {
+    const auto key = static_cast<std::uint32_t>(static_cast<std::uint16_t>(points)) << 16 |
+                     static_cast<std::uint16_t>(games);
+    Entry& entry = entries_[(key * 2654435761u) >> (32 - kBits)];
+    if (!entry.used || entry.key != key) {
+      const double percentage = static_cast<double>(points) / static_cast<double>(games) * 100.0;
+      char formatted[32];
+      const int size = std::snprintf(formatted, sizeof formatted, "%.2f", percentage);
+      entry.size = static_cast<std::uint8_t>(std::clamp(size, 0, 14));
+      std::copy_n(formatted, entry.size, entry.text.begin());
+      entry.key = key;
+      entry.used = true;
+    }
+    std::copy_n(entry.text.begin(), entry.size, text);
+    return entry.size;
+  }
+
+ private:
+  static constexpr int kBits = 12;
+  struct Entry {
+    std::uint32_t key = 0;
+    bool used = false;
+    std::uint8_t size = 0;
+    std::array<char, 14> text{};
+  };
+  std::vector<Entry> entries_ = std::vector<Entry>(std::size_t{1} << kBits);
+};
+
+Standing standing_of(RecordView r, std::int16_t min_games, PercentageTexts& percentages) {
   Standing s;
   const std::string_view name = r.name().substr(0, week_files::kStandingsNameChars);
   s.name_size = static_cast<std::uint8_t>(name.size());
@@ -216,12 +263,7 @@ Standing standing_of(RecordView r, std::int16_t min_games) {
     s.percentage_size = 4;
     std::copy_n("0.00", 4, s.percentage.begin());
   } else {
-    const double percentage =
-        static_cast<double>(s.season_points) / static_cast<double>(s.games_played) * 100.0;
-    char text[32];
-    const int size = std::snprintf(text, sizeof text, "%.2f", percentage);
-    s.percentage_size = static_cast<std::uint8_t>(std::min<int>(size, 14));
-    std::copy_n(text, s.percentage_size, s.percentage.begin());
+    s.percentage_size = percentages.text_of(s.season_points, s.games_played, s.percentage.data());
   }
   return s;
 }
@@ -300,11 +342,11 @@ std::string ranked_bulletin(standings::StandingsKind kind, std::int16_t week,
   }
   // The name of a ranked line as move_leader_first reads it: its 20
   // characters from the fifth, leading blanks left out.
+  // (The name is right-aligned after a blank: what is left is the name
+  // without its own leading blanks.)
   auto is_leader = [&](const Key& key) {
     if (standings.empty()) return leader->empty();
-    std::string field(1, ' ');
-    append_right(field, standings[key.place].name_view(), week_files::kStandingsNameChars);
-    std::string_view name = field;
+    std::string_view name = standings[key.place].name_view();
     while (!name.empty() && static_cast<unsigned char>(name.front()) <= ' ') name.remove_prefix(1);
     return name == *leader;
   };
@@ -533,6 +575,7 @@ WeekOutcome Settlement::run() {
   std::vector<std::optional<ScoredGuesses>> scored(static_cast<std::size_t>(table_.count()));
   std::vector<Standing> standings;
   standings.reserve(walked.size());
+  PercentageTexts percentages;
   std::int16_t best_points = 0;
   std::int32_t best_cash = players::kStartingCash;
   std::optional<std::int32_t> season_leader, cash_leader;
@@ -554,7 +597,7 @@ WeekOutcome Settlement::run() {
     }
     r.set_int16(layout::weeks_scored,
                 static_cast<std::int16_t>(r.int16_at(layout::weeks_scored) + 1));
-    standings.push_back(standing_of(r, in_.min_games));
+    standings.push_back(standing_of(r, in_.min_games, percentages));
     const Standing& s = standings.back();
     if (s.season_points > best_points) {
       best_points = s.season_points;

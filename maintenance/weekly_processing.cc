@@ -17,22 +17,18 @@
 #include "players/roster.h"
 #include "standings/pick_listing.h"
 #include "visit_state/player_file.h"
+#include "visit_state/record_merge.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
 
 namespace pool::maintenance {
 namespace {
 
-// Before anything is changed: the changes are kept in memory from here to
-// the commit, the next week file is read and the run's checks are made.
-// Returns the next week, nothing at the season's end.
+// Before anything is changed: the next week file is read and the run's
+// checks are made. Returns the next week, nothing at the season's end.
 std::optional<week_files::WeekFile> prepare_the_run(PoolState& state, RunProgress& progress) {
   door::files::DoorFiles& files = state.files;
   auto& session = state.session;
-  // Everything the run writes is kept in memory and committed whole at the
-  // end: a run cut short (a kill, a full disk, a fatal error) leaves every
-  // file as it was, and the run made again scores the week once.
-  files.begin_changes();
   // The next week file is read before anything is written: one that ends
   // the door (a count that is no number, say) then leaves every record and
   // standing as it was, and the run made again once it is fixed scores the
@@ -140,6 +136,34 @@ void stage_the_outcome(PoolState& state, WeekOutcome& outcome, std::string& pool
   if (outcome.add_own_name_to_roster) players::add_to_roster(state);
 }
 
+// The caller's record as the visit holds it, put in its place in pool's
+// bytes by the rule of save_player (player_file.h): a record another
+// node's run scored since the visit read it is kept, and what another
+// visit of the player wrote meanwhile is merged. false, with nothing done,
+// when the record has no place in pool.
+bool put_own_record(PoolState& state, std::string& pool) {
+  const std::int32_t n = state.current_record_no;
+  const std::size_t at = static_cast<std::size_t>(n) * players::kRecordSize;
+  if (n < 0 || at + players::kRecordSize > pool.size()) return false;
+  const bool unchanged_on_file =
+      state.as_stored_hold && *state.as_stored_hold == state.files.hold();
+  if (state.as_stored && !unchanged_on_file) {
+    const std::optional<players::PlayerRecord> on_file =
+        players::decode_record(std::string_view(pool).substr(at, players::kRecordSize));
+    if (on_file && players::scored_since_read(*on_file, *state.as_stored)) {
+      state.current = *on_file;
+      state.as_stored = state.current;
+      return true;
+    }
+    if (on_file && on_file->name == state.as_stored->name && *on_file != *state.as_stored) {
+      state.current = players::merge_record(*state.as_stored, state.current, *on_file);
+    }
+  }
+  pool.replace(at, players::kRecordSize, players::encode_record(state.current));
+  state.as_stored = state.current;
+  return true;
+}
+
 // The run's work from the pick listing to the last file of the week, all of
 // it among the changes kept for the commit.
 void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& values,
@@ -147,18 +171,31 @@ void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& va
   door::files::DoorFiles& files = state.files;
   auto& session = state.session;
   session.team_loading = false;
-  // The caller's record as the visit holds it goes in with the others.
-  players::save_player(state);
   std::optional<SeededDraws> clock_draws;
-  if (session.auto_magic() && !draws)
+  if (session.auto_magic() && !draws) {
     draws = &clock_draws.emplace(clock_seeded_draws(files.clock()));
+  }
+  // Everything the settlement reads is read before the changes begin (the
+  // exclusive lock is held: no other node changes a file meanwhile), so
+  // that no file is copied in among them to be read, pool.vpm least of all:
+  // it is read once, whole, and settled in memory.
+  const WeekInputs in = load_the_week(state, std::move(next_week), values, draws);
+  std::string pool = door::files::read_whole_file(files, players::kPlayerFile);
+  // Everything the run writes is kept in memory and committed whole at the
+  // end: a run cut short (a kill, a full disk, a fatal error) leaves every
+  // file as it was, and the run made again scores the week once.
+  files.begin_changes();
   // results.tmp is promoted to results.vpm by the run: without one, the
   // promotion ends the door naming it, as it always has.
   if (!session.auto_magic() && !files.exists(week_files::kResultsEntryFile)) {
     week_files::promote_results_entry(files);
   }
-  const WeekInputs in = load_the_week(state, std::move(next_week), values, draws);
-  std::string pool = door::files::read_whole_file(files, players::kPlayerFile);
+  // The caller's record goes in with the others (saved the visit's way when
+  // it has no place in the file yet).
+  if (!put_own_record(state, pool)) {
+    players::save_player(state);
+    pool = door::files::read_whole_file(files, players::kPlayerFile);
+  }
   WeekOutcome outcome = settle_week(in, pool);
   show_progress(progress, outcome, in);
   if (outcome.fatal) files.fatal(*outcome.fatal);
