@@ -54,8 +54,8 @@ demo: programs
 bulletins: programs
 	@cd $(PLAY) && $(abspath $(BUILD))/bulletins/poolbull
 
-# The weekly run beside its floor on boards of 1,000, 10,000 and 100,000
-# players (PLAYERS="n ..." for other sizes, RUNS=n for the runs a median
+# The weekly run beside its floor on boards of 10,000, 100,000 and 1,000,000
+# players (about two minutes) (PLAYERS="n ..." for other sizes, RUNS=n for the runs a median
 # is taken of); prints the figures, and fails when the floor's files differ
 # from the door's.
 PLAYERS ?=

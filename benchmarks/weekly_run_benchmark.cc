@@ -17,7 +17,7 @@
 // and the growth from one size to ten times it. Nothing about speed is
 // asserted.
 //
-//   weekly_run_benchmark [--runs N] [players ...]    (1000 10000 100000, 3 runs)
+//   weekly_run_benchmark [--runs N] [players ...]    (10000 100000 1000000, 3 runs)
 //   weekly_run_benchmark --lay-out N ; weekly_run_benchmark --door
 //                        (the board alone, then the door's run alone, here;
 //                        the floor's alone: weekly_run_floor 41 24)
@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
       sizes.push_back(std::atoi(argv[i]));
     }
   }
-  if (sizes.empty()) sizes = {1000, 10000, 100000};
+  if (sizes.empty()) sizes = {10000, 100000, 1000000};
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
   const std::string floor_program =
       (std::filesystem::path(self).parent_path() / "weekly_run_floor").string();
