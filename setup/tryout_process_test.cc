@@ -302,12 +302,13 @@ TEST_P(TryOutThroughTelnet, MainMenuAndPickSheetStandInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Charsets, TryOutThroughTelnet,
-    ::testing::Values(Charset{"cp437",
-                              {"POOLDOOR_DELAYS=off"},
-                              "/usr/bin/luit -encoding CP437 -- /usr/bin/telnet 127.0.0.1 %PORT%"},
-                      Charset{"utf8",
-                              {"POOLDOOR_DELAYS=off", "POOLDOOR_CHARSET=utf8"},
-                              "/usr/bin/telnet 127.0.0.1 %PORT%"}),
+    ::testing::Values(
+        Charset{"cp437",
+                {"POOLDOOR_DELAYS=off"},
+                "/usr/local/bin/luit -encoding CP437 -- /usr/bin/telnet 127.0.0.1 %PORT%"},
+        Charset{"utf8",
+                {"POOLDOOR_DELAYS=off", "POOLDOOR_CHARSET=utf8"},
+                "/usr/bin/telnet 127.0.0.1 %PORT%"}),
     [](const ::testing::TestParamInfo<Charset>& param_info) {
       return std::string(param_info.param.name);
     });
