@@ -55,6 +55,7 @@
 #include "session/session.h"
 #include "visit_state/player_file.h"
 #include "visit_state/pool_state.h"
+#include "week_files/season_ledger.h"
 
 namespace {
 
@@ -72,6 +73,10 @@ void lay_out(int players) {
   const char* letters = "HVT";
   std::string pool;
   std::vector<std::string> roster;
+  // The season's ledger of the earlier weeks: a line for every 14 games
+  // played, but none for every eleventh player (weeks from before the
+  // ledger), whose percentage then counts this week alone.
+  std::string ledger = week_files::format_ledger_header();
   for (int i = 0; i < players; ++i) {
     players::PlayerRecord record = players::blank_record();
     record.name = i % 29 == 7 ? "PLAYER " + std::to_string(i) + " OF THE LONG ROSTER"
@@ -82,6 +87,17 @@ void lay_out(int players) {
     record.season_points = static_cast<std::int16_t>(random() % 50);
     record.games_played = static_cast<std::int16_t>(random() % 3 * kGames);
     record.cash = static_cast<std::int32_t>(500 + random() % 1000);
+    for (int week = 0; i % 11 != 4 && week < record.games_played / kGames; ++week) {
+      week_files::LedgerLine line;
+      line.week = static_cast<std::int16_t>(week + 1);
+      line.name = record.name;
+      line.picked = kGames;
+      line.correct = static_cast<std::int16_t>(random() % (kGames + 1));
+      line.points = line.correct;
+      line.cash = record.cash;
+      line.rank = 1 + i;
+      ledger += week_files::format_ledger_line(line);
+    }
     if (i % 17 == 5) {
       record.picks.fill(" ");  // no picks this week
     } else {
@@ -126,6 +142,7 @@ void lay_out(int players) {
   results.push_back("41");
   write_file("pool.vpm", pool);
   write_file("users.vpm", crlf(roster));
+  write_file("ledger.csv", ledger);
   write_file("teams.vpm", crlf(teams_vpm));
   write_file("WEEK2", crlf(week2));
   write_file("results.tmp", crlf(results));
@@ -236,10 +253,10 @@ std::string fresh_board(int players, const std::string& whose) {
 }
 
 // The files the run writes, but for runs.log and the undo backup.
-const std::vector<std::string> kRunFiles{"pool.vpm",     "pool.cnf",    "scores.bul",  "cash.bul",
-                                         "winners.bul",  "weekly.vpm",  "high.vpm",    "cash.vpm",
-                                         "lastweek.vpm", "winners.vpm", "results.vpm", "last.vpm",
-                                         "points.vpm",   "teams.vpm",   "viewold.vpm"};
+const std::vector<std::string> kRunFiles{
+    "pool.vpm",   "pool.cnf",  "scores.bul",   "cash.bul",    "winners.bul", "weekly.vpm",
+    "high.vpm",   "cash.vpm",  "lastweek.vpm", "winners.vpm", "results.vpm", "last.vpm",
+    "points.vpm", "teams.vpm", "viewold.vpm",  "ledger.csv"};
 
 std::string contents(const std::filesystem::path& path, bool* present) {
   std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -27,6 +27,11 @@
 // column of 19 is cut to it; lastweek.vpm holds the winner's correct picks
 // without the bonus.
 //
+// The season's ledger ledger.csv (when there is one) gives every name's
+// games picked and correct picks of the weeks before; the winning
+// percentage is the correct picks over the games picked, those weeks and
+// this one, and the week's lines are added to the ledger.
+//
 // What it leaves out: the season's end (a run with no next week file),
 // the Auto-Magic draw of results, the run log and the undo backup. A
 // roster that names one player twice is scored twice, place by place; the
@@ -45,6 +50,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -403,14 +409,92 @@ void partition_sort(std::vector<Entry>& entries, long low, long high) {
   }
 }
 
-// The winning percentage with two decimals, after blanks up to width.
-void put_percentage(std::string& out, std::int16_t points, std::int16_t games, std::int16_t minimum,
+// The winning percentage with two decimals, after blanks up to width: the
+// correct picks over the games picked.
+void put_percentage(std::string& out, long correct, long picked, std::int16_t minimum,
                     std::size_t width) {
   double value = 0;
-  if (games > 0 && games >= minimum) value = static_cast<double>(points) / games * 100.0;
+  if (picked > 0 && picked >= minimum) {
+    value = static_cast<double>(std::min(std::max(correct, 0L), picked)) /
+            static_cast<double>(picked) * 100.0;
+  }
   char text[400];
   const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr;
   put_right(out, std::string_view(text, static_cast<std::size_t>(end - text)), width);
+}
+
+// A name's games picked and correct picks in the season's ledger.
+struct Picks {
+  long picked = 0;
+  long correct = 0;
+};
+
+// ledger.csv: a header line, then per line the week, the name in double
+// quotes ("" for a quote, one ' in front when it would start a formula),
+// then picked, correct and six more figures. Only the two counts are kept.
+std::unordered_map<std::string, Picks> read_ledger(std::string_view text) {
+  std::unordered_map<std::string, Picks> picks;
+  std::size_t at = text.find('\n');
+  at = at == std::string_view::npos ? text.size() : at + 1;
+  while (at < text.size()) {
+    const std::size_t quote = text.find('"', at);
+    if (quote == std::string_view::npos) fail("ledger.csv: a line without a name");
+    std::string name;
+    std::size_t i = quote + 1;
+    for (; i < text.size(); ++i) {
+      if (text[i] != '"') {
+        name += text[i];
+      } else if (i + 1 < text.size() && text[i + 1] == '"') {
+        name += '"';
+        ++i;
+      } else {
+        break;
+      }
+    }
+    if (!name.empty() && name[0] == '\'') name.erase(0, 1);
+    // After the closing quote: ",picked,correct,..."
+    long figures[2] = {0, 0};
+    std::size_t field = i + 2;
+    for (long& figure : figures) {
+      const auto [end, fault] =
+          std::from_chars(text.data() + field, text.data() + text.size(), figure);
+      if (fault != std::errc()) fail("ledger.csv: a count that is no number");
+      field = static_cast<std::size_t>(end - text.data()) + 1;
+    }
+    Picks& sum = picks[name];
+    sum.picked += figures[0];
+    sum.correct += figures[1];
+    const std::size_t end = text.find('\n', field);
+    at = end == std::string_view::npos ? text.size() : end + 1;
+  }
+  return picks;
+}
+
+// The name without its trailing blanks, as the ledger keeps it.
+std::string_view cut_blanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+// One ledger line with CR LF.
+std::string ledger_line(int week, std::string_view name, long picked, long correct, long bonus,
+                        long points, long won, long lost, long cash, long rank) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::string out = std::to_string(week) + ",\"";
+  if (!name.empty() && std::string_view("=+-@'\t\r").find(name[0]) != std::string_view::npos) {
+    out += '\'';
+  }
+  for (const char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  for (const long figure : {picked, correct, bonus, points, won, lost, cash, rank}) {
+    out += ',';
+    out += std::to_string(figure);
+  }
+  out += "\r\n";
+  return out;
 }
 
 // Lines of text kept end to end in one buffer.
@@ -440,7 +524,7 @@ class Lines {
 // leader (the scores bulletin), the lines that carry the leader's name in
 // their name column come first, the rest after them in ranked order.
 std::string ranked(bool points, int week, const Lines& texts, std::vector<Entry> entries,
-                   const std::string* leader) {
+                   const std::string* leader, std::vector<std::uint32_t>* order = nullptr) {
   partition_sort(entries, 0, static_cast<long>(entries.size()) - 1);
   std::string out = "\r\n";
   if (points) {
@@ -468,6 +552,7 @@ std::string ranked(bool points, int week, const Lines& texts, std::vector<Entry>
       if (n >= 16) __builtin_prefetch(texts[entries[n - 16].line].data());
       const std::string_view text = texts[entries[n].line];
       if (leader && leads(text) != (pass == 0)) continue;
+      if (order) order->push_back(entries[n].line);
       const std::size_t begin = out.size();
       out += text;
       if (points) {
@@ -595,6 +680,10 @@ int main(int argc, char** argv) {
   const std::string teams_text = read_file("teams.vpm");
   const std::string weekly_text = read_file("weekly.vpm");
   std::string high = exists("high.vpm") ? read_file("high.vpm") : std::string();
+  std::string ledger = exists("ledger.csv") ? read_file("ledger.csv") : std::string();
+  std::unordered_map<std::string, Picks> season_picks = read_ledger(ledger);
+  if (ledger.empty()) ledger = "week,name,picked,correct,bonus,points,won,lost,cash,rank\r\n";
+  if (ledger.back() != '\n') ledger += "\r\n";
   std::string cash_leader;
   bool cash_changed = false, high_changed = false;
   std::string next_week_name = "WEEK" + std::to_string(week + 1);
@@ -673,8 +762,17 @@ int main(int argc, char** argv) {
   // was not scored): the winner's tie-breaks are decided on them.
   std::vector<std::pair<long, long>> guesses(roster.size());
   std::vector<long> picks_right(roster.size(), 0);  // without the bonus
+  // Each place's ledger line but its rank: week, name, picked, correct,
+  // bonus, points, won, lost, cash.
+  struct LedgerWeek {
+    std::string name;
+    long picked = 0, correct = 0, bonus = 0, points = 0, won = 0, lost = 0, cash = 0;
+  };
+  std::vector<LedgerWeek> ledger_weeks(roster.size());
   for (std::size_t place = 0; place < roster.size(); ++place) {
     Record record = pool.at(place_of[place]);
+    LedgerWeek& line = ledger_weeks[place];
+    line.name = std::string(record.name());
     record.set_text(kPlayed, "N");
     if (record.pick(kPicks, 0) == " ") {
       // No picks, nothing scored; the week still turns over.
@@ -711,6 +809,14 @@ int main(int argc, char** argv) {
       if (actual_total == record.i16(kTotalGuess)) correct += bonus;
       record.set16(kSeasonPoints, record.i16(kSeasonPoints) + correct);
       record.set16(kWeekPoints, correct);
+      for (int k = 0; k < games; ++k) {
+        if (!record.pick(kPicks, k).empty() && record.pick(kPicks, k) != " ") ++line.picked;
+      }
+      line.correct = right;
+      line.points = static_cast<std::int16_t>(correct);
+      line.bonus = line.points - right;
+      line.won = record.i32(kWeekWon);
+      line.lost = record.i32(kWeekLost);
       const std::int16_t scored = record.i16(kWeekPoints);
       if (week_high < scored) week_high = scored;
       winners_line.clear();
@@ -723,6 +829,10 @@ int main(int argc, char** argv) {
       turn_week_over(record);
     }
     record.set16(kWeeksScored, record.i16(kWeeksScored) + 1);
+    line.cash = record.i32(kCash);
+    Picks& picks = season_picks[std::string(cut_blanks(line.name))];
+    picks.picked += line.picked;
+    picks.correct += line.correct;
 
     const std::int16_t played = record.i16(kGamesPlayed);
     const std::int16_t season = record.i16(kSeasonPoints);
@@ -734,7 +844,7 @@ int main(int argc, char** argv) {
     text += " @X0B ";
     put_right(text, played, 7);
     text += "@X0F";
-    put_percentage(text, season, played, minimum, 12);
+    put_percentage(text, picks.correct, picks.picked, minimum, 12);
     text += "%   @X0A";
     put_right(text, record.i16(kWeekPoints), 5);
     text += "  @X0C ";
@@ -746,7 +856,7 @@ int main(int argc, char** argv) {
     text += " @X0B ";
     put_right(text, played, 5);
     text += "@X0F";
-    put_percentage(text, season, played, minimum, 10);
+    put_percentage(text, picks.correct, picks.picked, minimum, 10);
     text += "% @X0A ";
     put_right(text, record.i32(kWeekWon), 6);
     text += "@X0C";
@@ -792,7 +902,21 @@ int main(int argc, char** argv) {
   Staging staging;
   const std::vector<std::string_view> high_lines = split_lines(high);
   const std::string leader(cut(high_lines.empty() ? std::string_view() : high_lines[0], 25));
-  staging.stage(config.text[7], ranked(true, week, score_texts, std::move(score_keys), &leader));
+  std::vector<std::uint32_t> points_order;
+  points_order.reserve(roster.size());
+  staging.stage(config.text[7],
+                ranked(true, week, score_texts, std::move(score_keys), &leader, &points_order));
+  std::vector<long> rank(roster.size(), 0);
+  for (std::size_t n = 0; n < points_order.size(); ++n)
+    rank[points_order[n]] = static_cast<long>(n + 1);
+  for (std::size_t place = 0; place < roster.size(); ++place) {
+    const LedgerWeek& line = ledger_weeks[place];
+    ledger += ledger_line(week, line.name, line.picked, line.correct, line.bonus, line.points,
+                          line.won, line.lost, line.cash, rank[place]);
+  }
+  ledger_weeks = {};
+  staging.stage("ledger.csv", ledger);
+  ledger = std::string();
   staging.stage(config.text[8], ranked(false, week, cash_texts, std::move(cash_keys), nullptr));
   score_texts = Lines();
   cash_texts = Lines();

@@ -673,7 +673,7 @@ TEST_F(UndoProcessTest, UndoPutsTheRunBackAndTheWeekRunAgainScoresOnce) {
   ASSERT_TRUE(exited_with(history.end, 0));
   EXPECT_THAT(history.out,
               HasSubstr("node 1  SAM SYSOP  week 1 run: results H V T, last game "
-                        "46-23; winner SAM SYSOP (3 points); 3 players scored; 16 files"));
+                        "46-23; winner SAM SYSOP (3 points); 3 players scored; 17 files"));
   EXPECT_THAT(history.out, HasSubstr("  undo of: "));
 
   ASSERT_NO_FATAL_FAILURE(run_week_one());

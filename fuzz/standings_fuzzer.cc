@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     player.week_won = provider.ConsumeIntegral<std::int32_t>();
     player.week_lost = provider.ConsumeIntegral<std::int32_t>();
     player.cash = provider.ConsumeIntegral<std::int32_t>();
+    player.picks_made = provider.ConsumeIntegral<std::int32_t>();
+    player.picks_correct = provider.ConsumeIntegral<std::int32_t>();
+    const std::string percentage =
+        winning_percentage(player.picks_correct, player.picks_made, min_games);
+    const double value = std::strtod(percentage.c_str(), nullptr);
+    require(value >= 0 && value <= 100 && percentage.size() >= 4 &&
+                percentage[percentage.size() - 3] == '.',
+            "the percentage is 0.00 to 100.00, two decimals");
   }
   std::string scores = format_raw_standings_header();
   std::string cash = format_raw_standings_header();

@@ -10,6 +10,7 @@
 #include "players/player_store.h"
 #include "players/roster.h"
 #include "services/number_text.h"
+#include "week_files/season_ledger.h"
 #include "week_files/teams_file.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
@@ -36,6 +37,15 @@ std::string first_week_file(Visit& visit) {
 
 void delete_if_there(door::files::DoorFiles& files, const char* name) {
   if (files.exists(name)) files.remove(name);
+}
+
+// The ended season's ledger is kept under the first archive name not
+// taken; the new season starts without one (its first run writes it).
+void archive_the_ledger(door::files::DoorFiles& files) {
+  if (!files.exists(week_files::kLedgerFile)) return;
+  int number = 1;
+  while (files.exists(week_files::archived_ledger_name(number))) ++number;
+  files.rename(week_files::kLedgerFile, week_files::archived_ledger_name(number));
 }
 
 // Every team line of the week file, in order, as teams.vpm takes them. An
@@ -93,6 +103,7 @@ void season_reset(Visit& visit) {
     delete_if_there(files, players::kPlayerFile);
     delete_if_there(files, players::kRosterFile);
     delete_if_there(files, kOldPickListing);
+    archive_the_ledger(files);
     write_maint_file(door.files(), config.cycle_days);
     for (const char* name : {week_files::kResultsFile, week_files::kSeasonLeaderFile,
                              week_files::kCashLeaderFile, week_files::kLastWeekWinnerFile}) {

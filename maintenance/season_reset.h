@@ -13,7 +13,8 @@ inline constexpr const char* kOldPickListing = "viewold.vpm";
 // mode and WEEK1 in Auto-Magic mode; that name replaces line 20. The week
 // file is read before anything is deleted, so a missing one (fatal, naming
 // it) leaves the old season's files as they were. Then: pool.vpm, users.vpm
-// and viewold.vpm deleted; maint.vpm; empty results.vpm, high.vpm, cash.vpm,
+// and viewold.vpm deleted; the season's ledger.csv kept as the next
+// ledgerNN.csv; maint.vpm; empty results.vpm, high.vpm, cash.vpm,
 // lastweek.vpm; the bulletins' empty forms; lines 18, 22, 24 from the week
 // file; teams.vpm with every team at (0-0-0); team records (week 0); the
 // current week from the digits of line 20; weekly.vpm's header. Manual mode

@@ -171,11 +171,34 @@ TEST_F(SeasonResetTest, AutoMagicModeAlwaysStartsAtWeek1Silently) {
   EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261222", "7"}));
   EXPECT_EQ(records(), (std::vector<PlayerRecord>{team("MARSH CRANES"), team("REEF SHARKS")}));
   expect_fresh_standings();
+  // No ledger, none archived.
+  EXPECT_FALSE(std::filesystem::exists("ledger.csv"));
+  EXPECT_FALSE(std::filesystem::exists("ledger01.csv"));
 
   const std::string seen = plain_text(caller.output());
   EXPECT_EQ(seen.rfind("Season Reset in progress, please wait.", 0), 0u) << seen;
   EXPECT_EQ(seen.find("Adding Team"), std::string::npos) << seen;
   EXPECT_EQ(seen.find("Press (Enter)"), std::string::npos) << seen;
+}
+
+// The ended season's ledger is kept under the first archive name free,
+// whatever earlier seasons left; the new season has no ledger until its
+// first run.
+TEST_F(SeasonResetTest, TheSeasonsLedgerIsArchived) {
+  const std::string ledger =
+      "week,name,picked,correct,bonus,points,won,lost,cash,rank\r\n"
+      "17,\"OLD PLAYER\",2,1,0,1,0,0,1000,1\r\n";
+  write_file("ledger.csv", ledger);
+  for (const char* name : {"ledger01.csv", "ledger02.csv", "ledger04.csv"}) {
+    write_file(name, std::string(name) + " of an earlier season\r\n");
+  }
+  session.config.cycle_days = 7;
+  season_reset(visit());
+  EXPECT_EQ(read_file("ledger03.csv"), ledger);
+  EXPECT_FALSE(std::filesystem::exists("ledger.csv"));
+  for (const char* name : {"ledger01.csv", "ledger02.csv", "ledger04.csv"}) {
+    EXPECT_EQ(read_file(name), std::string(name) + " of an earlier season\r\n");
+  }
 }
 
 TEST_F(SeasonResetTest, AMissingWeekFileIsFatalAndTouchesNothing) {

@@ -14,6 +14,7 @@
 #include "maintenance/load_next_week.h"
 #include "maintenance/score_player_week.h"
 #include "maintenance/view_results.h"
+#include "maintenance/week_ledger.h"
 #include "maintenance/weekly_winner.h"
 #include "players/player_store.h"
 #include "players/record_view.h"
@@ -209,27 +210,29 @@ struct Standing {
   std::int32_t week_won = 0;
   std::int32_t week_lost = 0;
   std::int32_t cash = 0;
+  SeasonPicks picks;  // the winning percentage's figures
 
   std::string_view name_view() const { return {name.data(), name_size}; }
   std::string_view percentage_view() const { return {percentage.data(), percentage_size}; }
 };
 
 // The winning percentages as winning_percentage (raw_standings.h) writes
-// them, each pair of points and games formatted once: a board's players
-// share few pairs.
+// them, each pair of correct picks and games picked formatted once: a
+// board's players share few pairs.
 class PercentageTexts {
  public:
   // Into text (14 characters at most); its size.
-  std::uint8_t text_of(std::int16_t points, std::int16_t games, char* text) {
-    const auto key = static_cast<std::uint32_t>(static_cast<std::uint16_t>(points)) << 16 |
-                     static_cast<std::uint16_t>(games);
-    Entry& entry = entries_[(key * 2654435761u) >> (32 - kBits)];
+  std::uint8_t text_of(const SeasonPicks& picks, std::int16_t min_games, char* text) {
+    const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(picks.correct))
+                                  << 32 |
+                              static_cast<std::uint32_t>(picks.picked);
+    Entry& entry =
+        entries_[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
     if (!entry.used || entry.key != key) {
-      const double percentage = static_cast<double>(points) / static_cast<double>(games) * 100.0;
-      char formatted[32];
-      const int size = std::snprintf(formatted, sizeof formatted, "%.2f", percentage);
-      entry.size = static_cast<std::uint8_t>(std::clamp(size, 0, 14));
-      std::copy_n(formatted, entry.size, entry.text.begin());
+      const std::string formatted =
+          week_files::winning_percentage(picks.correct, picks.picked, min_games);
+      entry.size = static_cast<std::uint8_t>(std::min<std::size_t>(formatted.size(), 14));
+      std::copy_n(formatted.begin(), entry.size, entry.text.begin());
       entry.key = key;
       entry.used = true;
     }
@@ -240,7 +243,7 @@ class PercentageTexts {
  private:
   static constexpr int kBits = 12;
   struct Entry {
-    std::uint32_t key = 0;
+    std::uint64_t key = 0;
     bool used = false;
     std::uint8_t size = 0;
     std::array<char, 14> text{};
@@ -248,8 +251,10 @@ class PercentageTexts {
   std::vector<Entry> entries_ = std::vector<Entry>(std::size_t{1} << kBits);
 };
 
-Standing standing_of(RecordView r, std::int16_t min_games, PercentageTexts& percentages) {
+Standing standing_of(RecordView r, std::int16_t min_games, const SeasonPicks& picks,
+                     PercentageTexts& percentages) {
   Standing s;
+  s.picks = picks;
   const std::string_view name = r.name().substr(0, week_files::kStandingsNameChars);
   s.name_size = static_cast<std::uint8_t>(name.size());
   std::copy(name.begin(), name.end(), s.name.begin());
@@ -259,12 +264,7 @@ Standing standing_of(RecordView r, std::int16_t min_games, PercentageTexts& perc
   s.week_won = r.int32_at(layout::week_won);
   s.week_lost = r.int32_at(layout::week_lost);
   s.cash = r.int32_at(layout::cash);
-  if (s.games_played <= 0 || s.games_played < min_games) {
-    s.percentage_size = 4;
-    std::copy_n("0.00", 4, s.percentage.begin());
-  } else {
-    s.percentage_size = percentages.text_of(s.season_points, s.games_played, s.percentage.data());
-  }
+  s.percentage_size = percentages.text_of(picks, min_games, s.percentage.data());
   return s;
 }
 
@@ -305,15 +305,20 @@ week_files::StandingsPlayer player_of(const Standing& s, RecordView r) {
   p.week_won = s.week_won;
   p.week_lost = s.week_lost;
   p.cash = s.cash;
+  p.picks_made = s.picks.picked;
+  p.picks_correct = s.picks.correct;
   return p;
 }
 
 // The bulletin of the kind ranked from the standings, highest key first;
 // for the scores, the season leader's lines before the others (what
 // move_leader_first does to the ranked text).
+// places, when given, gets each place's line in the list (1 = the first
+// line under the headings).
 std::string ranked_bulletin(standings::StandingsKind kind, std::int16_t week,
                             const std::vector<Standing>& standings,
-                            std::optional<std::string_view> leader) {
+                            std::optional<std::string_view> leader,
+                            std::vector<std::int32_t>* places = nullptr) {
   struct Key {
     std::int32_t key;
     std::uint32_t place;
@@ -330,7 +335,11 @@ std::string ranked_bulletin(standings::StandingsKind kind, std::int16_t week,
   std::string out;
   out.reserve(96 * (keys.size() + 1) + 1024);
   standings::append_ranked_header(out, kind, week);
+  if (places) places->assign(standings.size(), 0);
+  std::int32_t listed = 0;
   auto append_entry = [&](const Key& key) {
+    ++listed;
+    if (places && !standings.empty()) (*places)[key.place] = listed;
     if (!standings.empty()) append_display_text(out, kind, standings[key.place]);
     standings::append_ranked_figure(out, kind, key.key);
   };
@@ -428,6 +437,7 @@ class Settlement {
 
   const WeekInputs& in_;
   RecordTable table_;
+  RunLedger ledger_;
   WeekOutcome out_;
   bool own_on_roster_ = false;
   std::vector<std::string> roster_grew_;  // names the enrolments added
@@ -531,6 +541,10 @@ void Settlement::load_next_week() {
 }
 
 WeekOutcome Settlement::run() {
+  // A damaged ledger stops the run before anything is settled: a new one
+  // would lose the season's weeks and misstate every percentage.
+  std::string ledger_error;
+  if (!ledger_.read(in_.ledger_text, &ledger_error)) return fail(ledger_error);
   line("@X0DAnd away we go...");
   line("@X8EProcessing");
   line("@X0AGenerating Users Pick Screen");
@@ -589,7 +603,27 @@ WeekOutcome Settlement::run() {
     RecordView r = table_.view(n);
     r.normalize();
     ScoredGuesses guesses;
-    if (score_week(r, results, *results.total, rules, out_.values.week_high, &guesses)) {
+    const std::int16_t picked = picks_made(r, in_.games);
+    const std::int16_t points_before = r.int16_at(layout::season_points);
+    const bool was_scored =
+        score_week(r, results, *results.total, rules, out_.values.week_high, &guesses);
+    week_files::LedgerLine entry;
+    entry.week = in_.week;
+    entry.name = std::string(r.name());
+    entry.cash = r.int32_at(layout::cash);
+    // A record that was not scored had no picks: it picked nothing, won
+    // and lost nothing this week, whatever week_won and week_lost still
+    // hold from the last week it played.
+    if (was_scored) {
+      entry.picked = picked;
+      entry.correct = guesses.picks_right;
+      entry.points = static_cast<std::int16_t>(r.int16_at(layout::season_points) - points_before);
+      entry.bonus = static_cast<std::int16_t>(entry.points - entry.correct);
+      entry.won = r.int32_at(layout::week_won);
+      entry.lost = r.int32_at(layout::week_lost);
+    }
+    ledger_.add(std::move(entry));
+    if (was_scored) {
       auto& first = scored[static_cast<std::size_t>(n)];
       if (!first) first = guesses;
       last_scored =
@@ -597,7 +631,7 @@ WeekOutcome Settlement::run() {
     }
     r.set_int16(layout::weeks_scored,
                 static_cast<std::int16_t>(r.int16_at(layout::weeks_scored) + 1));
-    standings.push_back(standing_of(r, in_.min_games, percentages));
+    standings.push_back(standing_of(r, in_.min_games, ledger_.season_picks(r.name()), percentages));
     const Standing& s = standings.back();
     if (s.season_points > best_points) {
       best_points = s.season_points;
@@ -700,9 +734,14 @@ WeekOutcome Settlement::run() {
   } else {
     write(cash_path,
           ranked_bulletin(standings::StandingsKind::cash, in_.week, standings, std::nullopt));
-    write(scores_path,
-          ranked_bulletin(standings::StandingsKind::points, in_.week, standings, leader));
   }
+  // The ledger's ranks are the places of the points standings, the leader
+  // first (with one file for both bulletins, what it would hold alone).
+  std::vector<std::int32_t> places;
+  std::string ranked_points =
+      ranked_bulletin(standings::StandingsKind::points, in_.week, standings, leader, &places);
+  if (!in_.bulletins_one_file) write(scores_path, std::move(ranked_points));
+  ledger_.set_ranks(places);
   const std::string list = week_files::append_weekly_winner(
       in_.weekly_winners_text,
       week_files::format_weekly_winner_line(winner_name, in_.week, out_.values.week_high));
@@ -727,6 +766,8 @@ WeekOutcome Settlement::run() {
     week_points.push_back(table_.view(n).int16_at(layout::week_points));
   write(standings::kViewOldFile,
         format_view_results(listing, results_text_, out_.values.last_game_home_score, week_points));
+
+  write(week_files::kLedgerFile, std::move(ledger_).text());
 
   // The caller's own record goes on with the visit.
   out_.own_record_no = record_of(in_.own_name);

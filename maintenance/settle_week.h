@@ -49,6 +49,7 @@ struct WeekInputs {
   WeekRunValues values;
 
   std::string teams_text;                         // teams.vpm
+  std::string ledger_text;                        // ledger.csv ("" when there is none)
   std::optional<week_files::WeekFile> next_week;  // the next week file, read whole
   std::string weekly_winners_text;                // weekly.vpm
 };

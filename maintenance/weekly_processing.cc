@@ -18,6 +18,7 @@
 #include "standings/pick_listing.h"
 #include "visit_state/player_file.h"
 #include "visit_state/record_merge.h"
+#include "week_files/season_ledger.h"
 #include "week_files/week_file_names.h"
 #include "week_files/week_file_store.h"
 
@@ -76,6 +77,9 @@ WeekInputs load_the_week(PoolState& state, std::optional<week_files::WeekFile> n
   in.teams_text = door::files::read_whole_file(files, week_files::kTeamsFile);
   in.next_week = std::move(next_week);
   in.weekly_winners_text = door::files::read_whole_file(files, week_files::kWeeklyWinnersFile);
+  if (files.exists(week_files::kLedgerFile)) {
+    in.ledger_text = door::files::read_whole_file(files, week_files::kLedgerFile);
+  }
   return in;
 }
 

@@ -391,7 +391,21 @@ TEST_F(WeeklyRunTest, EveryRunWritesItsOwnLeadersOrNone) {
   }
 }
 
+// The season's ledger of week 1 (where BOB's 3 points were 1 pick right
+// and the bonus of 2); week 2 adds its lines.
+const char* const kWeekOneLedger =
+    "week,name,picked,correct,bonus,points,won,lost,cash,rank\r\n"
+    "1,\"ANN\",3,2,0,2,0,0,479,3\r\n"
+    "1,\"BOB\",3,1,2,3,0,0,1115,1\r\n"
+    "1,\"CAT\",3,1,0,1,0,0,1000,5\r\n"
+    "1,\"DAN\",3,2,0,2,0,0,850,4\r\n"
+    "1,\"EVE\",3,2,0,2,30,20,1200,2\r\n";
+
+// The winning percentage is the season's correct picks over the games
+// picked, from the ledger: BOB's bonus points are no picks, and EVE, who
+// did not pick this week, has 3 games picked, below the minimum of 4.
 TEST_F(WeeklyRunTest, StandingsFilesByteForByte) {
+  write_file("ledger.csv", kWeekOneLedger);
   run_week_from_the_menu();
   const std::string header_rule =
       "@X0D       --------------------------------------------------------";
@@ -410,7 +424,7 @@ TEST_F(WeeklyRunTest, StandingsFilesByteForByte) {
                 header_rule,
                 // the leader (high.vpm) first, then the partition sort's order
                 scores_line("                ANN", "      6", "       83.33", "    3", "       5"),
-                scores_line("                BOB", "      6", "       83.33", "    2", "       5"),
+                scores_line("                BOB", "      6", "       16.67", "    2", "       5"),
                 scores_line("                DAN", "      6", "       83.33", "    3", "       5"),
                 scores_line("                CAT", "      6", "       66.67", "    3", "       4"),
                 scores_line("                EVE", "      3", "        0.00", "    0", "       2"),
@@ -431,10 +445,18 @@ TEST_F(WeeklyRunTest, StandingsFilesByteForByte) {
           header_rule,
           cash_line("                ANN", "    6", "     83.33", "   501", "     0", " 1501"),
           cash_line("                EVE", "    3", "      0.00", "    30", "    20", " 1200"),
-          cash_line("                BOB", "    6", "     83.33", "     0", "    75", " 1115"),
+          cash_line("                BOB", "    6", "     16.67", "     0", "    75", " 1115"),
           cash_line("                DAN", "    6", "     83.33", "    90", "     0", " 1040"),
           cash_line("                CAT", "    6", "     66.67", "     0", "     0", " 1000"),
       }));
+  // Week 2's lines in roster order, each with its place in the scores
+  // bulletin; EVE, who had no picks, won and lost nothing this week.
+  EXPECT_EQ(read_file("ledger.csv"), std::string(kWeekOneLedger) +
+                                         "2,\"ANN\",3,3,0,3,501,0,1501,1\r\n"
+                                         "2,\"BOB\",3,0,2,2,0,75,1115,2\r\n"
+                                         "2,\"CAT\",3,3,0,3,0,0,1000,4\r\n"
+                                         "2,\"DAN\",3,3,0,3,90,0,1040,3\r\n"
+                                         "2,\"EVE\",0,0,0,0,0,0,1200,5\r\n");
   // ANN, CAT and DAN made 3. On the total CAT's 47 went over; ANN and DAN
   // both guessed 44; on the home score DAN's 21 beats ANN's 20. DAN's early
   // picks for next week carried in 10 and 5, which would have lost to ANN's

@@ -1,5 +1,6 @@
 #include "week_files/raw_standings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "files/text_reader.h"
@@ -23,11 +24,10 @@ std::string name_field(const std::string& name) {
 
 }  // namespace
 
-std::string winning_percentage(std::int16_t season_points, std::int16_t games_played,
-                               std::int16_t min_games) {
-  if (games_played <= 0 || games_played < min_games) return "0.00";
+std::string winning_percentage(std::int32_t correct, std::int32_t picked, std::int16_t min_games) {
+  if (picked <= 0 || picked < min_games) return "0.00";
   const double percentage =
-      static_cast<double>(season_points) / static_cast<double>(games_played) * 100.0;
+      static_cast<double>(std::clamp(correct, 0, picked)) / static_cast<double>(picked) * 100.0;
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", percentage);
   return text;
@@ -42,14 +42,14 @@ std::string format_raw_standings_header() {
 std::string format_scores_display_line(const StandingsPlayer& player, std::int16_t min_games) {
   return "@X0A " + name_field(player.name) + " @X0B " + field(player.games_played, 7) + "@X0F" +
          door::files::right_aligned(
-             winning_percentage(player.season_points, player.games_played, min_games), 12) +
+             winning_percentage(player.picks_correct, player.picks_made, min_games), 12) +
          "% " + "  " + "@X0A" + field(player.week_points, 5) + "  @X0C ";
 }
 
 std::string format_cash_display_line(const StandingsPlayer& player, std::int16_t min_games) {
   return "@X0A " + name_field(player.name) + " @X0B " + field(player.games_played, 5) + "@X0F" +
          door::files::right_aligned(
-             winning_percentage(player.season_points, player.games_played, min_games), 10) +
+             winning_percentage(player.picks_correct, player.picks_made, min_games), 10) +
          "% " + "@X0A " + field(player.week_won, 6) + "@X0C" + field(player.week_lost, 6);
 }
 

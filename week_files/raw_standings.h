@@ -23,13 +23,19 @@ struct StandingsPlayer {
   std::int32_t week_won = 0;
   std::int32_t week_lost = 0;
   std::int32_t cash = 0;
+  // The winning percentage's figures: the season's games picked and the
+  // correct picks among them (the exact-total bonus is no pick), over the
+  // weeks the season's ledger holds.
+  std::int32_t picks_made = 0;
+  std::int32_t picks_correct = 0;
 };
 
-// season_points / games_played x 100 as a fixed-point text with two decimals,
-// rounded to the nearest hundredth ("66.67"), when games_played is above 0
-// and at least min_games (configuration line 16); otherwise "0.00".
-std::string winning_percentage(std::int16_t season_points, std::int16_t games_played,
-                               std::int16_t min_games);
+// correct / picked x 100 as a fixed-point text with two decimals, rounded to
+// the nearest hundredth ("66.67"), when picked is above 0 and at least
+// min_games (configuration line 16); otherwise "0.00". Never above 100.00:
+// a count of correct picks above the games picked (a damaged figure) counts
+// as all of them right.
+std::string winning_percentage(std::int32_t correct, std::int32_t picked, std::int16_t min_games);
 
 // Lines 1 to 5 of both raw forms: "1 " five times, each with CR LF.
 std::string format_raw_standings_header();

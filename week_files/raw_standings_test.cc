@@ -9,23 +9,30 @@ namespace {
 
 using door::testing::crlf_lines;
 
+// Correct picks over games picked: the bonus is no pick, so the figure
+// never passes 100.00.
 TEST(RawStandings, WinningPercentage) {
   struct Row {
-    std::int16_t season_points, games_played, min_games;
+    std::int32_t correct, picked;
+    std::int16_t min_games;
     const char* text;
   } const rows[] = {
       {7, 10, 10, "70.00"},  // exactly the minimum counts
       {2, 3, 0, "66.67"},    // rounded up
       {1, 3, 0, "33.33"},    // rounded down
-      {5, 16, 1, "31.25"},   {10, 10, 5, "100.00"},
-      {12, 10, 5, "120.00"},                        // bonus points can pass 100
-      {0, 14, 1, "0.00"},    {9, 9, 10, "0.00"},    // below the minimum
-      {3, 0, 0, "0.00"},                            // no games played, even with no minimum
-      {3, 0, -5, "0.00"},    {-1, 3, 0, "-33.33"},  // a sysop's edit below zero
+      {5, 16, 1, "31.25"},
+      {10, 10, 5, "100.00"},
+      {12, 10, 5, "100.00"},  // never above every pick right
+      {0, 14, 1, "0.00"},
+      {9, 9, 10, "0.00"},  // below the minimum
+      {3, 0, 0, "0.00"},   // no games picked, even with no minimum
+      {3, 0, -5, "0.00"},
+      {-1, 3, 0, "0.00"},
+      {40000, 40000, 32767, "100.00"},  // a season's sums pass 16 bits
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(winning_percentage(row.season_points, row.games_played, row.min_games), row.text)
-        << row.season_points << "/" << row.games_played << " min " << row.min_games;
+    EXPECT_EQ(winning_percentage(row.correct, row.picked, row.min_games), row.text)
+        << row.correct << "/" << row.picked << " min " << row.min_games;
   }
 }
 
@@ -33,7 +40,9 @@ StandingsPlayer player(std::string name) {
   StandingsPlayer p;
   p.name = std::move(name);
   p.games_played = 20;
-  p.season_points = 15;
+  p.season_points = 18;  // 15 picks right and the bonus of 3
+  p.picks_made = 20;
+  p.picks_correct = 15;
   p.week_points = 8;
   p.week_won = 120;
   p.week_lost = 35;
@@ -77,7 +86,7 @@ TEST(RawStandings, RawFormIsFiveHeaderLinesThenTwoLinesAPlayer) {
   const std::string scores =
       format_raw_standings_header() + format_scores_entry(p, 10) + format_scores_entry(broke, 10);
   EXPECT_EQ(scores, crlf_lines({"1 ", "1 ", "1 ", "1 ", "1 ", format_scores_display_line(p, 10),
-                                "15", format_scores_display_line(broke, 10), "15"}));
+                                "18", format_scores_display_line(broke, 10), "18"}));
   EXPECT_EQ(format_cash_entry(broke, 10), crlf_lines({format_cash_display_line(broke, 10), "-40"}));
 
   std::vector<RawStandingsEntry> entries;

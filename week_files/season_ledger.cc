@@ -95,6 +95,12 @@ std::vector<std::string_view> split_plain(std::string_view text) {
 
 }  // namespace
 
+std::string archived_ledger_name(int number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  return "ledger" + digits + ".csv";
+}
+
 std::string format_ledger_header() { return std::string(kLedgerHeader) + "\r\n"; }
 
 std::string format_ledger_line(const LedgerLine& line) {

@@ -43,6 +43,12 @@ inline constexpr std::string_view kLedgerHeader =
 // At most this many games a week: a picked count above it is damage.
 inline constexpr std::int16_t kLedgerMostGames = 14;
 
+// A season's ledger kept at the season reset: ledger.csv renamed to
+// "ledger01.csv", "ledger02.csv" and so on (the first number not taken),
+// beside the hall of fame; the new season's first run starts a new
+// ledger.csv.
+std::string archived_ledger_name(int number);
+
 // One player's scored week.
 struct LedgerLine {
   std::int16_t week = 0;
