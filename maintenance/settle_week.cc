@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -161,40 +162,59 @@ class RecordTable {
   std::int32_t last_ = -1;
 };
 
-// A number in decimal after blanks up to width (a longer one whole).
-void append_number(std::string& out, std::int64_t value, std::size_t width) {
-  char digits[24];
-  const auto size =
-      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-  if (size < width) out.append(width - size, ' ');
-  out.append(digits, size);
-}
+// A line put together in place and then appended whole; every line of the
+// run is far shorter than its room.
+class LineBuffer {
+ public:
+  void put(std::string_view text) {
+    std::memcpy(bytes_.data() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  // text after blanks up to width (a longer one whole).
+  void right(std::string_view text, std::size_t width) {
+    if (text.size() < width) {
+      std::memset(bytes_.data() + size_, ' ', width - text.size());
+      size_ += width - text.size();
+    }
+    put(text);
+  }
+  // A number in decimal after blanks up to width (a longer one whole).
+  void number(std::int64_t value, std::size_t width) {
+    char digits[24];
+    const auto size =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    right({digits, size}, width);
+  }
+  void cut(std::size_t most) { size_ = std::min(size_, most); }
+  std::string_view view() const { return {bytes_.data(), size_}; }
 
-void append_right(std::string& out, std::string_view text, std::size_t width) {
-  if (text.size() < width) out.append(width - text.size(), ' ');
-  out += text;
-}
+ private:
+  std::array<char, 256> bytes_{};
+  std::size_t size_ = 0;
+};
 
 // A player's line of the pick listing with CR LF, as append_pick_listing_line
 // writes it from the decoded record.
 void append_listing_line(std::string& out, RecordView r, std::int16_t games_this_week) {
   const bool no_picks = r.letter_at(layout::picks) == " ";
-  out += "$RED$";
-  append_right(out, r.name(), 25);
-  out += "$WHITE$";
-  append_number(out, r.int16_at(layout::season_points), 4);
-  out += "$BLUE$";
-  append_right(out, r.letter_at(layout::played), 5);
-  out += "$GREEN$";
+  LineBuffer line;
+  line.put("$RED$");
+  line.right(r.name(), 25);
+  line.put("$WHITE$");
+  line.number(r.int16_at(layout::season_points), 4);
+  line.put("$BLUE$");
+  line.right(r.letter_at(layout::played), 5);
+  line.put("$GREEN$");
   for (std::size_t game = 0; game < kGames; ++game) {
     const std::string_view pick = (no_picks || static_cast<int>(game) >= games_this_week)
                                       ? std::string_view(".")
                                       : r.letter_at(layout::picks, game);
-    append_right(out, pick, game == 0 ? 5 : 2);
+    line.right(pick, game == 0 ? 5 : 2);
   }
-  append_number(out, r.int16_at(layout::total_guess), 4);
-  append_number(out, r.int16_at(layout::home_guess), 3);
-  out += "\r\n";
+  line.number(r.int16_at(layout::total_guess), 4);
+  line.number(r.int16_at(layout::home_guess), 3);
+  line.put("\r\n");
+  out += line.view();
 }
 
 // One roster place's figures after its scoring: what both bulletins show
@@ -271,29 +291,28 @@ Standing standing_of(RecordView r, std::int16_t min_games, const SeasonPicks& pi
 // The display line of a bulletin (raw_standings.h), cut to the 72
 // characters the ranking keeps, appended to out.
 void append_display_text(std::string& out, standings::StandingsKind kind, const Standing& s) {
-  const std::size_t from = out.size();
-  out += "@X0A ";
-  append_right(out, s.name_view(), week_files::kStandingsNameChars);
-  out += " @X0B ";
+  LineBuffer line;
+  line.put("@X0A ");
+  line.right(s.name_view(), week_files::kStandingsNameChars);
+  line.put(" @X0B ");
   if (kind == standings::StandingsKind::points) {
-    append_number(out, s.games_played, 7);
-    out += "@X0F";
-    append_right(out, s.percentage_view(), 12);
-    out += "%   @X0A";
-    append_number(out, s.week_points, 5);
-    out += "  @X0C ";
+    line.number(s.games_played, 7);
+    line.put("@X0F");
+    line.right(s.percentage_view(), 12);
+    line.put("%   @X0A");
+    line.number(s.week_points, 5);
+    line.put("  @X0C ");
   } else {
-    append_number(out, s.games_played, 5);
-    out += "@X0F";
-    append_right(out, s.percentage_view(), 10);
-    out += "% @X0A ";
-    append_number(out, s.week_won, 6);
-    out += "@X0C";
-    append_number(out, s.week_lost, 6);
+    line.number(s.games_played, 5);
+    line.put("@X0F");
+    line.right(s.percentage_view(), 10);
+    line.put("% @X0A ");
+    line.number(s.week_won, 6);
+    line.put("@X0C");
+    line.number(s.week_lost, 6);
   }
-  if (out.size() - from > week_files::kStandingsTextChars) {
-    out.resize(from + week_files::kStandingsTextChars);
-  }
+  line.cut(week_files::kStandingsTextChars);
+  out += line.view();
 }
 
 week_files::StandingsPlayer player_of(const Standing& s, RecordView r) {
@@ -337,16 +356,21 @@ std::string ranked_bulletin(standings::StandingsKind kind, std::int16_t week,
   standings::append_ranked_header(out, kind, week);
   if (places) places->assign(standings.size(), 0);
   std::int32_t listed = 0;
-  auto append_entry = [&](const Key& key) {
+  // The lines are made in ranked order, all over the standings: a large
+  // board's are fetched a few ahead, so the making seldom waits on memory.
+  constexpr std::size_t kAhead = 16;
+  auto append_entry = [&](std::size_t n) {
+    const Key& key = keys[n];
     ++listed;
     if (places && !standings.empty()) (*places)[key.place] = listed;
+    if (n >= kAhead && !standings.empty()) __builtin_prefetch(&standings[keys[n - kAhead].place]);
     if (!standings.empty()) append_display_text(out, kind, standings[key.place]);
     standings::append_ranked_figure(out, kind, key.key);
   };
   if (keys.empty()) keys.push_back({0, 0});
   standings::sort_by_key(keys, 0, static_cast<int>(keys.size()) - 1);
   if (!leader) {
-    for (std::size_t n = keys.size(); n-- > 0;) append_entry(keys[n]);
+    for (std::size_t n = keys.size(); n-- > 0;) append_entry(n);
     return out;
   }
   // The name of a ranked line as move_leader_first reads it: its 20
@@ -363,7 +387,7 @@ std::string ranked_bulletin(standings::StandingsKind kind, std::int16_t week,
   for (std::size_t n = 0; n < keys.size(); ++n) leads[n] = is_leader(keys[n]);
   for (const bool first : {true, false}) {
     for (std::size_t n = keys.size(); n-- > 0;) {
-      if (leads[n] == first) append_entry(keys[n]);
+      if (leads[n] == first) append_entry(n);
     }
   }
   return out;

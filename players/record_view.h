@@ -71,9 +71,9 @@ class RecordView {
     text_field(layout::name, kNameLength);
     for (const std::size_t field : {layout::picks, layout::last_picks, layout::next_picks}) {
       for (std::size_t k = 0; k < static_cast<std::size_t>(kGames); ++k)
-        text_field(field + 2 * k, 1);
+        letter_field(field + 2 * k);
     }
-    text_field(layout::played, 1);
+    letter_field(layout::played);
   }
 
   // Copies the 14 letters and wagers of one field pair to another.
@@ -89,6 +89,14 @@ class RecordView {
  private:
   unsigned char byte(std::size_t offset) const {
     return static_cast<unsigned char>(bytes_[offset]);
+  }
+  // A string[1]: its length 0 or 1, its letter blank when it has none.
+  void letter_field(std::size_t offset) {
+    if (byte(offset) == 0) {
+      bytes_[offset + 1] = ' ';
+    } else {
+      bytes_[offset] = 1;
+    }
   }
   void text_field(std::size_t offset, std::size_t width) {
     const std::size_t length = std::min<std::size_t>(byte(offset), width);
