@@ -454,6 +454,9 @@ const Row kRows[] = {
     {"scores.bul", "......SS."},
     {"cash.bul", "......SS."},
     {"winners.bul", "......SS."},
+    // The season's ledger, which the run adds to: emptied or missing it
+    // starts again, any other damage stops the run.
+    {"ledger.csv", ".SSSS.SS."},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryFileTheDoorReads, CheckAgreesWithDoorTest, ::testing::ValuesIn(kRows),

@@ -1106,6 +1106,25 @@ TEST_F(WeeklyRunTest, AnEmptyRosterBesidePlayersRecordsStopsTheRun) {
   EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
 }
 
+// A ledger a spreadsheet saved again without the quotes around a name
+// stops the run before it writes anything, naming ledger.csv and the line:
+// a new ledger would lose the season's weeks and misstate every
+// percentage.
+TEST_F(WeeklyRunTest, ADamagedLedgerStopsTheRun) {
+  const std::string ledger = std::string(kWeekOneLedger) + "1,SAM SYSOP,3,1,0,1,0,0,1000,6\r\n";
+  write_file("ledger.csv", ledger);
+  const std::string pool = read_file("pool.vpm");
+  const std::string config = read_file("pool.cnf");
+  caller.line("R").line("h").line("v").line("T").line("46").line("23").line("y");
+  EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
+  EXPECT_THAT(read_file("$door.err"),
+              HasSubstr("ledger.csv line 7: the name is not one field in double quotes"));
+  EXPECT_EQ(read_file("ledger.csv"), ledger);
+  EXPECT_EQ(read_file("pool.vpm"), pool);
+  EXPECT_EQ(read_file("pool.cnf"), config);
+  EXPECT_THAT(directory_entries(), Not(Contains("results.vpm")));
+}
+
 TEST_F(WeeklyRunTest, ARosterNameWithoutARecordIsEnrolledAndScoredSilently) {
   write_file("users.vpm", crlf_lines({"ANN", "BOB", "CAT", "DAN", "EVE", "ZED"}));
   run_week_from_the_menu();

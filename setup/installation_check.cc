@@ -25,6 +25,7 @@
 #include "setup/schedule_check.h"
 #include "setup/schedule_csv.h"
 #include "setup/season_dates.h"
+#include "week_files/season_ledger.h"
 #include "week_files/teams_file.h"
 #include "week_files/week_file.h"
 #include "week_files/week_file_names.h"
@@ -120,10 +121,11 @@ std::string fix_command(const struct stat& info, long uid, const std::string& us
 
 // The data files the door reads or rewrites besides the configuration, the
 // players, the week files and the bulletins the configuration names.
-constexpr const char* kDataFiles[] = {
-    "options.def",  "teams.vpm", "teams.all",  "results.vpm", "last.vpm",    "points.vpm",
-    "lastweek.vpm", "high.vpm",  "cash.vpm",   "weekly.vpm",  "winners.vpm", "view.vpm",
-    "viewold.vpm",  "maint.vpm", "hofpts.vpm", "hofcash.vpm", "hof.vpm",     "next.vpm"};
+constexpr const char* kDataFiles[] = {"options.def", "teams.vpm",  "teams.all",    "results.vpm",
+                                      "last.vpm",    "points.vpm", "lastweek.vpm", "high.vpm",
+                                      "cash.vpm",    "weekly.vpm", "winners.vpm",  "view.vpm",
+                                      "viewold.vpm", "maint.vpm",  "hofpts.vpm",   "hofcash.vpm",
+                                      "hof.vpm",     "next.vpm",   "ledger.csv"};
 
 void add_problems(std::vector<Problem>& problems, std::vector<Problem> more) {
   problems.insert(problems.end(), std::make_move_iterator(more.begin()),
@@ -700,6 +702,21 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
                                  "missing beside lastweek.vpm: last week's results (L) read "
                                  "it, and the door stops without it"));
       }
+    }
+  }
+
+  // The season's ledger: the next run adds to it and stops on a damaged
+  // one.
+  if (present(week_files::kLedgerFile)) {
+    std::vector<week_files::LedgerWeek> weeks;
+    std::string error;
+    if (!week_files::parse_ledger(read(week_files::kLedgerFile), &weeks, &error)) {
+      const std::string prefix = std::string(week_files::kLedgerFile) + " line ";
+      const int line = line_named_in(error);
+      if (error.starts_with(prefix)) error.erase(0, error.find(": ") + 2);
+      problems.push_back(stops(week_files::kLedgerFile, line,
+                               error + "; the weekly run stops on it (a spreadsheet that saved "
+                                       "it again may have changed it)"));
     }
   }
 

@@ -369,6 +369,26 @@ std::vector<PlantedFault> faults_of_files() {
          set_line("door/pool.cnf", 22, "20010113");
        },
        "pool.cnf:22: warning: the lock, Wednesday, Jan 1, 2020 at 1:00 PM, is already past", 0},
+      // The season's ledger as a spreadsheet may save it again: the
+      // quotes dropped, a figure written with decimals.
+      {"a ledger saved without its quotes",
+       [] {
+         write_file("door/ledger.csv",
+                    "week,name,picked,correct,bonus,points,won,lost,cash,rank\r\n"
+                    "1,\"ANN\",14,9,0,9,0,0,1000,1\r\n"
+                    "1,BOB,14,8,0,8,0,0,1000,2\r\n");
+       },
+       "ledger.csv:3: error: the name is not one field in double quotes; the weekly run stops", 1},
+      {"a ledger with a figure in decimals",
+       [] {
+         write_file("door/ledger.csv",
+                    "week,name,picked,correct,bonus,points,won,lost,cash,rank\r\n"
+                    "1,\"ANN\",14,9,0,9,0,0,1000.00,1\r\n");
+       },
+       "ledger.csv:2: error: the cash \"1000.00\" is not a whole number", 1},
+      {"a ledger whose header is gone",
+       [] { write_file("door/ledger.csv", "1,\"ANN\",14,9,0,9,0,0,1000,1\r\n"); },
+       "ledger.csv:1: error: the first line is not the header", 1},
   };
 }
 
