@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "files/text_file.h"
-#include "players/roster.h"
 #include "week_files/week_file_names.h"
 
 namespace pool::maintenance {
@@ -36,7 +35,8 @@ std::string who(PoolState& state) {
 
 }  // namespace
 
-std::string week_run_entry(PoolState& state, std::int16_t week, const WeekRunValues& values) {
+std::string week_run_entry(PoolState& state, std::int16_t week, const WeekRunValues& values,
+                           std::size_t players) {
   std::vector<std::string> results =
       lines_of(door::files::read_whole_file(state.files, week_files::kResultsFile));
   // results.vpm: a letter per game, then the last game's total.
@@ -51,7 +51,7 @@ std::string week_run_entry(PoolState& state, std::int16_t week, const WeekRunVal
                       std::to_string(values.last_game_home_score) + "; winner ";
   entry += winner.empty() || winner[0].empty() ? std::string("none") : winner[0];
   if (winner.size() > 1) entry += " (" + winner[1] + " points)";
-  entry += "; " + std::to_string(players::read_roster(state.files).size()) + " players scored";
+  entry += "; " + std::to_string(players) + " players scored";
   return entry;
 }
 

@@ -12,8 +12,10 @@
 namespace pool::maintenance {
 
 // "SAM SYSOP  week 3 run: results H V T, last game 45-21; winner ANN (3
-// points); 12 players scored"; week is the week scored.
-std::string week_run_entry(PoolState& state, std::int16_t week, const WeekRunValues& values);
+// points); 12 players scored"; week is the week scored, players the names
+// on the roster the run leaves.
+std::string week_run_entry(PoolState& state, std::int16_t week, const WeekRunValues& values,
+                           std::size_t players);
 // "SAM SYSOP  season reset: week 1 loaded".
 std::string season_reset_entry(PoolState& state);
 // "SAM SYSOP  season end: champion ANN, money leader BOB into the hall of fame".

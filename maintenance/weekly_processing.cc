@@ -117,8 +117,9 @@ void show_progress(RunProgress& progress, const WeekOutcome& outcome, const Week
   }
 }
 
-// The outcome's files staged for the commit, pool.vpm's from pool.
-void stage_the_outcome(PoolState& state, WeekOutcome& outcome, std::string& pool) {
+// The outcome's files staged for the commit, pool.vpm's from pool; true
+// when the caller's name was added to the roster.
+bool stage_the_outcome(PoolState& state, WeekOutcome& outcome, std::string& pool) {
   door::files::DoorFiles& files = state.files;
   for (FileChange& change : outcome.changes) {
     switch (change.kind) {
@@ -137,7 +138,7 @@ void stage_the_outcome(PoolState& state, WeekOutcome& outcome, std::string& pool
         break;
     }
   }
-  if (outcome.add_own_name_to_roster) players::add_to_roster(state);
+  return outcome.add_own_name_to_roster && players::add_roster_name(files, state.session.own_name);
 }
 
 // The caller's record as the visit holds it, put in its place in pool's
@@ -169,9 +170,10 @@ bool put_own_record(PoolState& state, std::string& pool) {
 }
 
 // The run's work from the pick listing to the last file of the week, all of
-// it among the changes kept for the commit.
-void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& values,
-                      RandomDraws* draws, std::optional<week_files::WeekFile> next_week) {
+// it among the changes kept for the commit. Returns the names on the roster
+// it leaves.
+std::size_t process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& values,
+                             RandomDraws* draws, std::optional<week_files::WeekFile> next_week) {
   door::files::DoorFiles& files = state.files;
   auto& session = state.session;
   session.team_loading = false;
@@ -208,7 +210,8 @@ void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& va
   if (outcome.own_record_no >= 0 && own_at + players::kRecordSize <= pool.size()) {
     own = players::decode_record(std::string_view(pool).substr(own_at, players::kRecordSize));
   }
-  stage_the_outcome(state, outcome, pool);
+  const std::size_t roster_names =
+      in.roster.size() + (stage_the_outcome(state, outcome, pool) ? 1 : 0);
   session.config = outcome.config;
   values = outcome.values;
   files.remove(standings::kViewFile);
@@ -216,8 +219,10 @@ void process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& va
   // after the commit must not leave it run out for a week already turned.
   if (session.auto_magic()) write_maint_file(files, session.days_to_new_games);
   // The caller's own record is current again, as the run left it.
-  if (own)
+  if (own) {
     players::make_current(state, players::FoundPlayer{std::move(*own), outcome.own_record_no});
+  }
+  return roster_names;
 }
 
 }  // namespace
@@ -242,8 +247,9 @@ bool run_weekly_processing(PoolState& state, RunProgress& progress, WeekRunValue
   }
   std::optional<week_files::WeekFile> next_week = prepare_the_run(state, progress);
   const std::int16_t week = state.session.config.current_week;
-  process_the_week(state, progress, values, draws, std::move(next_week));
-  files.note_change(week_run_entry(state, week, values));
+  const std::size_t players =
+      process_the_week(state, progress, values, draws, std::move(next_week));
+  files.note_change(week_run_entry(state, week, values, players));
   files.commit_changes();
   progress.show_line(".");
   progress.show_line("@X0ADoor Lock Disabled");
