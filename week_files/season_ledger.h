@@ -14,20 +14,25 @@
 //            is one of = + - @ ' or TAB or CR is written with one ' before
 //            it inside the quotes (a spreadsheet would run it as a formula),
 //            and a reader drops exactly one leading '
-//   picked   the week's games the player picked (picks that are picks)
+//   picked   the week's games the player picked (a pick that is not blank;
+//            0 for a player whose first pick is blank, who is not scored)
 //   correct  the correct picks among them
 //   bonus    the bonus points won this week (0 or configuration line 15)
-//   points   the week's points (correct + bonus, as week_points)
+//   points   the week's points (correct + bonus, what the week added to
+//            season_points; week_points but in a week of 0 games)
 //   won      the week's money won (week_won)
-//   lost     the week's money lost (week_lost)
+//   lost     the week's money lost (week_lost); both 0 for a player who
+//            did not pick that week, whose record still holds the last
+//            week played
 //   cash     the cash after the run
 //   rank     the place in the ranked points standings after the run
 //            (1 = the first line of the scores bulletin)
 // All figures plain decimal integers, a minus sign when negative.
 //
-// A name may hold any byte, a line end included: inside the quotes it is
+// A player who did not pick that week has a line too, with 0 picked. A
+// name may hold any byte, a line end included: inside the quotes it is
 // part of the name, so a reader splits the file into lines only outside
-// quotes.
+// quotes. An empty file is a ledger without weeks, as a missing one.
 
 #include <cstddef>
 #include <cstdint>
