@@ -140,28 +140,46 @@ std::vector<std::string> cut_fields(std::string_view line, std::span<const std::
   return fields;
 }
 
-Bulletins make_bulletins(std::string_view scores_bulletin, std::string_view cash_bulletin) {
-  Bulletins out;
+Rankings read_rankings(std::string_view scores_bulletin, std::string_view cash_bulletin) {
+  Rankings out;
   TextReader scores(scores_bulletin);
   TextReader cash(cash_bulletin);
+  out.points_title = read_title(scores);
+  out.cash_title = read_title(cash);
+  skip_headings(scores);
+  skip_headings(cash);
+  while (!scores.at_end()) {
+    std::vector<std::string> f =
+        cut_fields(fit_scores_line(scores.read_line(kLineChars)), kScoresFields);
+    out.points.push_back({std::move(f[s_name]), std::move(f[s_games]), std::move(f[s_percent]),
+                          std::move(f[s_week]), std::move(f[s_total])});
+  }
+  while (!cash.at_end()) {
+    std::vector<std::string> f = cut_fields(fit_cash_line(cash.read_line(kLineChars)), kCashFields);
+    out.cash.push_back({std::move(f[c_name]), std::move(f[c_games]), std::move(f[c_percent]),
+                        std::move(f[c_won]), std::move(f[c_lost]), std::move(f[c_money])});
+  }
+  return out;
+}
 
-  const std::string points_title = read_title(scores);
+Bulletins make_bulletins(std::string_view scores_bulletin, std::string_view cash_bulletin) {
+  return make_bulletins(read_rankings(scores_bulletin, cash_bulletin));
+}
+
+Bulletins make_bulletins(const Rankings& rankings) {
+  Bulletins out;
   for (std::string* file : {&out.ascii_points, &out.ansi_points, &out.ascii_cash, &out.ansi_cash}) {
     append_line(*file, "");
   }
-  append_line(out.ascii_points, join({kIndent, points_title}));
-  append_line(out.ansi_points, join({kIndent, kYellow, points_title}));
+  append_line(out.ascii_points, join({kIndent, rankings.points_title}));
+  append_line(out.ansi_points, join({kIndent, kYellow, rankings.points_title}));
   append_line(out.ascii_points, "");
   append_line(out.ansi_points, "");
-
-  const std::string cash_title = read_title(cash);
-  append_line(out.ascii_cash, join({kIndent, cash_title}));
-  append_line(out.ansi_cash, join({kIndent, kYellow, cash_title}));
+  append_line(out.ascii_cash, join({kIndent, rankings.cash_title}));
+  append_line(out.ansi_cash, join({kIndent, kYellow, rankings.cash_title}));
   append_line(out.ascii_cash, "");
   append_line(out.ansi_cash, "");
 
-  skip_headings(scores);
-  skip_headings(cash);
   append_line(out.ascii_points, kPointsHeading1);
   append_line(out.ascii_points, kPointsHeading2);
   append_line(out.ascii_points, join({kRule, " "}));
@@ -176,21 +194,15 @@ Bulletins make_bulletins(std::string_view scores_bulletin, std::string_view cash
                                    "Won  ", kRed, "Lost    ", kBlue, "Money"}));
   append_line(out.ansi_cash, join({kMagenta, kRule, " "}));
 
-  while (!scores.at_end()) {
-    const std::vector<std::string> f =
-        cut_fields(fit_scores_line(scores.read_line(kLineChars)), kScoresFields);
-    append_line(out.ascii_points,
-                join({f[s_name], f[s_games], f[s_percent], f[s_week], f[s_total]}));
-    append_line(out.ansi_points, join({kGreen, f[s_name], kCyan, f[s_games], kWhite, f[s_percent],
-                                       kGreen, f[s_week], kRed, f[s_total]}));
+  for (const PointsLine& p : rankings.points) {
+    append_line(out.ascii_points, join({p.name, p.games, p.percent, p.week, p.total}));
+    append_line(out.ansi_points, join({kGreen, p.name, kCyan, p.games, kWhite, p.percent, kGreen,
+                                       p.week, kRed, p.total}));
   }
-  while (!cash.at_end()) {
-    const std::vector<std::string> f =
-        cut_fields(fit_cash_line(cash.read_line(kLineChars)), kCashFields);
-    append_line(out.ascii_cash,
-                join({f[c_name], f[c_games], f[c_percent], f[c_won], f[c_lost], f[c_money]}));
-    append_line(out.ansi_cash, join({kGreen, f[c_name], kCyan, f[c_games], kWhite, f[c_percent],
-                                     kGreen, f[c_won], kRed, f[c_lost], kMagenta, f[c_money]}));
+  for (const CashLine& c : rankings.cash) {
+    append_line(out.ascii_cash, join({c.name, c.games, c.percent, c.won, c.lost, c.money}));
+    append_line(out.ansi_cash, join({kGreen, c.name, kCyan, c.games, kWhite, c.percent, kGreen,
+                                     c.won, kRed, c.lost, kMagenta, c.money}));
   }
   // The board's next screen starts in its own colours, not in the last
   // piece's.

@@ -39,7 +39,36 @@ struct Bulletins {
   std::string ansi_cash;
 };
 
+// One player's line of the points ranking and of the cash ranking: the
+// fields as they are cut, blanks kept (the bulletins join them as they are).
+struct PointsLine {
+  std::string name;
+  std::string games;
+  std::string percent;  // "  33.33%   ": the figure, "% " and blanks
+  std::string week;
+  std::string total;
+};
+struct CashLine {
+  std::string name;
+  std::string games;
+  std::string percent;
+  std::string won;
+  std::string lost;
+  std::string money;  // "  $ 1190"
+};
+
+// Both rankings as the bulletins show them: the titles and every player's
+// line, in the order of the standings files.
+struct Rankings {
+  std::string points_title;
+  std::string cash_title;
+  std::vector<PointsLine> points;
+  std::vector<CashLine> cash;
+};
+Rankings read_rankings(std::string_view scores_bulletin, std::string_view cash_bulletin);
+
 // All four bulletins, lines ended by CR LF.
+Bulletins make_bulletins(const Rankings& rankings);
 Bulletins make_bulletins(std::string_view scores_bulletin, std::string_view cash_bulletin);
 
 // The title of a ranked standings file's line 2: the line from its 15th

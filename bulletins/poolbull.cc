@@ -68,7 +68,7 @@ std::optional<std::string> no_name(std::string_view bytes, int line, std::string
 
 }  // namespace
 
-int run_poolbull(BulletinConsole& console, BulletinFiles& files) {
+int run_poolbull(BulletinConsole& console, BulletinFiles& files, Rankings* rankings) {
   if (!files.exists(kSettingsFileName) && !create_settings(console, files)) return kRunFailed;
   std::string settings;
   if (!files.read(kSettingsFileName, &settings)) return kRunFailed;
@@ -116,11 +116,13 @@ int run_poolbull(BulletinConsole& console, BulletinFiles& files) {
   std::string scores;
   std::string cash;
   if (!files.read(scores_path, &scores) || !files.read(cash_path, &cash)) return kRunFailed;
-  const Bulletins made = make_bulletins(scores, cash);
+  Rankings read = read_rankings(scores, cash);
+  const Bulletins made = make_bulletins(read);
   const bool written = files.write(outputs.ascii_points, made.ascii_points) &&
                        files.write(outputs.ansi_points, made.ansi_points) &&
                        files.write(outputs.ascii_cash, made.ascii_cash) &&
                        files.write(outputs.ansi_cash, made.ansi_cash);
+  if (rankings != nullptr) *rankings = std::move(read);
   return written ? kRunDone : kRunFailed;
 }
 

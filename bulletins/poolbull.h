@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "bulletins/bulletin_files.h"
+#include "bulletins/bulletin_text.h"
 
 namespace pool::bulletins {
 
@@ -27,6 +28,8 @@ inline constexpr int kRunFailed = 1;  // nothing asked could be done; see the co
 // missing and cannot be asked for (no terminal, or input ended), when
 // POOL.CNF is missing, or when a file could not be read or written (reported
 // on the console; no bulletin is changed when an input fails).
-int run_poolbull(BulletinConsole& console, BulletinFiles& files);
+// rankings: when given, the standings the bulletins were made of are left
+// there (for the web page of the same run).
+int run_poolbull(BulletinConsole& console, BulletinFiles& files, Rankings* rankings = nullptr);
 
 }  // namespace pool::bulletins

@@ -9,12 +9,16 @@ using files::OptionShown;
 using files::UsageForm;
 
 constexpr CommandOption kOptions[] = {
+    {.name = "page",
+     .value = "FILE",
+     .help = "also writes the standings as one web page (HTML) to FILE"},
+    {.name = "json", .value = "FILE", .help = "also writes what the page shows as JSON to FILE"},
     {.name = "help", .help = "prints this help", .shown = OptionShown::alone},
     {.name = "version", .help = "prints the version", .shown = OptionShown::alone},
 };
 
 constexpr UsageForm kUsages[] = {
-    {.options = {}},
+    {.options = kOptions},
     {.options = kOptions, .answers = true},
 };
 
@@ -29,7 +33,12 @@ std::string poolbull_help() {
          "\n"
          "Run in the door's directory: turns the door's scores and cash bulletins\n"
          "(POOL.CNF lines 7 and 8) into the plain-text and ANSI bulletins that\n"
-         "NOPCB.CNF names. Exit codes: 0 all four written, 1 otherwise, 2 usage error.\n";
+         "NOPCB.CNF names, and with --page and --json the board's web page of the\n"
+         "standings and the same figures as JSON.\n"
+         "\n" +
+         files::option_lines(kOptions, 16) +
+         "\n"
+         "Exit codes: 0 all written, 1 otherwise, 2 usage error.\n";
 }
 
 }  // namespace pool::bulletins

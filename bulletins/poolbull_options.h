@@ -1,5 +1,6 @@
 #pragma once
-// poolbull's command line: no arguments, or --help or --version alone.
+// poolbull's command line: the run, with --page FILE and --json FILE for
+// the web page and its JSON, or --help or --version alone.
 
 #include <span>
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace pool::bulletins {
 
-// --help, --version.
+// --page, --json, --help, --version.
 files::OptionTable poolbull_options();
 
 // poolbull's usage lines: the run, --help | --version.

@@ -84,7 +84,7 @@ for file in "$src"/sample/*; do
   cmp -s "$file" "$sample/$name" || fail "share/pooldoor/sample/$name differs from sample/$name"
 done
 [ -e "$sample/.gitattributes" ] && fail "share/pooldoor/sample holds .gitattributes"
-for doc in README.md SYSOP.md; do
+for doc in README.md SYSOP.md standings.schema.json; do
   [ -f "$prefix/share/doc/pooldoor/$doc" ] || fail "share/doc/pooldoor/$doc is missing"
 done
 

@@ -75,8 +75,8 @@ case_of "a test includes the harness and a fixture below it" 0 "" \
   'echo "#include \"testing/fake_clock.h\"" >> week_picks/lock_deadline_test.cc;' \
   'echo "#include \"players/testing/pool_file_fixture.h\"" >> week_picks/lock_deadline_test.cc'
 case_of "a program links the harness" 1 \
-  'bulletins/CMakeLists.txt:14: links testing: the test harness, in a target that is not a test' \
-  'sed -i "s/(poolbull PRIVATE bulletins)/(poolbull PRIVATE bulletins testing)/" bulletins/CMakeLists.txt'
+  'web/CMakeLists.txt:15: links testing: the test harness, in a target that is not a test' \
+  'sed -i "s/(poolbull PRIVATE web)/(poolbull PRIVATE web testing)/" web/CMakeLists.txt'
 case_of "the harness links a folder on its own layer" 1 \
   'testing/CMakeLists.txt:10: links players: players/ is on the same layer as testing/ (scripts/layers.txt)' \
   'sed -i "s/PUBLIC session services/PUBLIC session services players/" testing/CMakeLists.txt'

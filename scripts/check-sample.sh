@@ -236,12 +236,12 @@ fi
 # cannot land on the build directory by climbing past /.
 outside=$tmp/outside
 for _ in $(printf '%s' "$top" | tr -cd / | sed 's/./x /g'); do outside=$outside/d; done
-mkdir -p "$tmp/stubbuild/bulletins" "$outside"
-cat > "$tmp/stubbuild/bulletins/poolbull" <<'STUB'
+mkdir -p "$tmp/stubbuild/web" "$outside"
+cat > "$tmp/stubbuild/web/poolbull" <<'STUB'
 #!/bin/sh
 printf 'poolbull ran in %s\n' "$(basename "$(pwd)")"
 STUB
-chmod +x "$tmp/stubbuild/bulletins/poolbull"
+chmod +x "$tmp/stubbuild/web/poolbull"
 build_rel=$(realpath --relative-to="$top" "$tmp/stubbuild")
 if shown=$(env -u MAKEFLAGS -u MAKELEVEL make -s -C "$top" -o programs bulletins \
   BUILD="$build_rel" PLAY="$outside" 2>&1); then

@@ -586,7 +586,14 @@ TEST(ProgramCommandLines, EveryProgramAnswersHelpAndVersion) {
       {POOLBULL_BINARY, {"--help"}, 0, true, "Usage: poolbull"},
       {POOLBULL_BINARY, {"--version"}, 0, true, "poolbull 3.0"},
       {POOLBULL_BINARY, {"scores"}, 2, false, "poolbull: takes no arguments"},
-      {POOLBULL_BINARY, {"--frob"}, 2, false, "poolbull: takes no arguments (--frob)"},
+      {POOLBULL_BINARY, {"--frob"}, 2, false, "poolbull: no option --frob"},
+      {POOLBULL_BINARY, {"--page"}, 2, false, "poolbull: --page needs a file name"},
+      {POOLBULL_BINARY, {"--json="}, 2, false, "poolbull: --page and --json need a file name"},
+      {POOLBULL_BINARY,
+       {"--page", "pool.html", "--json", "pool.html"},
+       2,
+       false,
+       "poolbull: --page and --json name the same file"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = {c.program};
