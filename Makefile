@@ -52,16 +52,18 @@ demo: programs
 # names them scores.asc, scores.ans, cash.asc and cash.ans). The program's
 # path is absolute, so PLAY may be any directory.
 bulletins: programs
-	@cd $(PLAY) && $(abspath $(BUILD))/bulletins/poolbull
+	@cd $(PLAY) && $(abspath $(BUILD))/web/poolbull
 
 # The weekly run beside its floor on boards of 10,000, 100,000 and 1,000,000
 # players (about two minutes) (PLAYERS="n ..." for other sizes, RUNS=n for the runs a median
 # is taken of); prints the figures, and fails when the floor's files differ
-# from the door's.
+# from the door's. Then poolbull's web page and JSON beside its four
+# bulletins, at 100,000 players unless PLAYERS says.
 PLAYERS ?=
 RUNS ?= 3
 benchmark: build
 	@$(BUILD)/benchmarks/weekly_run_benchmark --runs $(RUNS) $(PLAYERS)
+	@$(BUILD)/benchmarks/page_benchmark --runs $(RUNS) $(if $(PLAYERS),$(PLAYERS),100000)
 
 # The programs, their man pages and the sample installation under PREFIX
 # (bin/, share/man/man8/, share/pooldoor/sample/); DESTDIR is honoured.
