@@ -443,9 +443,9 @@ class Settlement {
   std::int32_t record_of(std::string_view name) {
     bool enrolled = false;
     const std::int32_t n = table_.find_or_enrol(name, &enrolled);
+    if (enrolled) out_.add_own_name_to_roster = true;
     if (enrolled && !own_on_roster_) {
       own_on_roster_ = true;
-      out_.add_own_name_to_roster = true;
       roster_grew_.push_back(std::string(players::stored_form(in_.own_name)));
     }
     return n;

@@ -86,6 +86,9 @@ struct WeekOutcome {
   // The roster walked (the computing steps' names): the input roster and any
   // name the run's enrolments added to it.
   std::vector<std::string> roster_added;
+  // A record was enrolled: the run adds the caller to the roster, as every
+  // enrolment does (nothing when the caller is on it; a left-over
+  // users.bak goes either way).
   bool add_own_name_to_roster = false;
   door::session::Configuration config;  // as the run leaves it
   WeekRunValues values;
