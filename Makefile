@@ -54,10 +54,10 @@ demo: programs
 bulletins: programs
 	@cd $(PLAY) && $(abspath $(BUILD))/web/poolbull
 
-# The weekly run beside its floor on boards of 10,000, 100,000 and 1,000,000
-# players (about two minutes) (PLAYERS="n ..." for other sizes, RUNS=n for the runs a median
-# is taken of); prints the figures, and fails when the floor's files differ
-# from the door's. Then poolbull's web page and JSON beside its four
+# The weekly run beside its floor on boards of 10,000, 100,000 and
+# 1,000,000 players, about two minutes (PLAYERS="n ..." for other sizes,
+# RUNS=n for the runs a median is taken of); prints the figures, and fails
+# when the floor's files differ from the door's. Then poolbull's web page and JSON beside its four
 # bulletins, at 100,000 players unless PLAYERS says.
 PLAYERS ?=
 RUNS ?= 3
