@@ -178,12 +178,11 @@ ChartData chart_of_ledger(std::string_view bytes, std::string_view file_name) {
                        file_name);
   };
 
-  // The header, then each run of records of one week (a block): its week,
-  // where it starts and its first line.
+  // The header, then each run of records of one week (a block): its week
+  // and its first record.
   struct Block {
     int week;
     std::size_t from;
-    int line_number;
   };
   std::vector<Block> blocks;
   RecordScanner all(bytes, 0, 1);
@@ -194,6 +193,15 @@ ChartData chart_of_ledger(std::string_view bytes, std::string_view file_name) {
     week_files::parse_ledger(bytes.substr(0, record.text.size()), &unused, &error);
     return chart_error(error, file_name);
   }
+  // Every record's place, kept so the leaders' lines are found without
+  // splitting the ledger again.
+  struct Place {
+    std::size_t from;
+    std::uint32_t size;
+    std::int32_t line_number;
+  };
+  std::vector<Place> places;
+  places.reserve(bytes.size() / 48);
   for (std::size_t from = all.at(); all.next(&record); from = all.at()) {
     int week = leading_number(record.text);
     if (week < 0) {
@@ -203,31 +211,35 @@ ChartData chart_of_ledger(std::string_view bytes, std::string_view file_name) {
       week = line.week;
     }
     if (blocks.empty() || blocks.back().week != week) {
-      blocks.push_back({week, from, record.line_number});
+      blocks.push_back({week, places.size()});
     }
+    places.push_back({from, static_cast<std::uint32_t>(record.text.size()), record.line_number});
   }
   if (all.unclosed()) return unclosed(all.line_number());
   if (blocks.empty()) return {};
+  const auto record_at = [&](std::size_t i) {
+    return LedgerRecord{bytes.substr(places[i].from, places[i].size), places[i].line_number};
+  };
 
   // The leaders: ranked 1 to 10 in the last block, their name fields as
   // written.
   std::vector<std::string> leaders;
-  RecordScanner last(bytes, blocks.back().from, blocks.back().line_number);
-  while (last.next(&record)) {
-    const int rank = leading_number(record.text.substr(record.text.rfind(',') + 1));
-    if (rank >= 1 && rank <= 10) leaders.push_back(normal_name(record.text));
+  for (std::size_t i = blocks.back().from; i < places.size(); ++i) {
+    const std::string_view text = record_at(i).text;
+    const int rank = leading_number(text.substr(text.rfind(',') + 1));
+    if (rank >= 1 && rank <= 10) leaders.push_back(normal_name(text));
   }
   std::vector<week_files::LedgerWeek> ledger;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     ledger.push_back({static_cast<std::int16_t>(blocks[b].week), {}});
-    const std::size_t to = b + 1 < blocks.size() ? blocks[b + 1].from : bytes.size();
-    RecordScanner scan(bytes.substr(0, to), blocks[b].from, blocks[b].line_number);
-    while (scan.next(&record)) {
+    const std::size_t to = b + 1 < blocks.size() ? blocks[b + 1].from : places.size();
+    for (std::size_t i = blocks[b].from; i < to; ++i) {
+      const LedgerRecord one = record_at(i);
       // The name field follows the week's comma, its guard dropped; a
       // leader's is followed by the comma of the picked count.
-      const std::size_t comma = record.text.find(',');
+      const std::size_t comma = one.text.find(',');
       std::string_view rest =
-          comma == std::string_view::npos ? std::string_view() : record.text.substr(comma + 1);
+          comma == std::string_view::npos ? std::string_view() : one.text.substr(comma + 1);
       const bool guarded = rest.starts_with("\"'");
       if (guarded) rest.remove_prefix(2);
       const bool leader = std::any_of(leaders.begin(), leaders.end(), [&](std::string_view name) {
@@ -239,7 +251,7 @@ ChartData chart_of_ledger(std::string_view bytes, std::string_view file_name) {
       });
       if (!leader) continue;
       week_files::LedgerLine line;
-      if (!parse(record, &line)) return chart_error(error, file_name);
+      if (!parse(one, &line)) return chart_error(error, file_name);
       ledger.back().lines.push_back(std::move(line));
     }
   }
