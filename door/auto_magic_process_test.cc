@@ -105,8 +105,8 @@ TEST_F(AutoMagicProcessTest, EachNewDaysFirstVisitRunsTheWeek) {
 // Four weeks run by the built door, one a day: the season's ledger then
 // recounts to every player's record, and its ranks and percentages are
 // those of the scores bulletin. Besides the week's ANN and BOB (every pick
-// "H"), CY picks visitors in every other game and DI has no picks in week 1
-// (the reset to "HOME" gives him picks after it).
+// "H"), CY picks visitors in every other game and leaves game B blank, and
+// DI has no picks in week 1 (the reset to "HOME" gives picks after it).
 TEST_F(AutoMagicProcessTest, FourWeeksLeaveALedgerThatRecountsToTheRecords) {
   if (::access(kFaketime, R_OK) != 0) GTEST_SKIP() << "faketime is not installed";
   make_door(test_settings());
@@ -118,6 +118,7 @@ TEST_F(AutoMagicProcessTest, FourWeeksLeaveALedgerThatRecountsToTheRecords) {
     record.name = name;
     if (name == "CY") {
       for (std::size_t k = 0; k < record.picks.size(); k += 2) record.picks[k] = "V";
+      record.picks[1] = " ";  // a game not picked: in games_played, not in picked
       record.total_guess = 41;
     }
     if (name == "DI") record.picks.fill(" ");
@@ -168,7 +169,8 @@ TEST_F(AutoMagicProcessTest, FourWeeksLeaveALedgerThatRecountsToTheRecords) {
     const week_files::LedgerLine& last = lines_of[name].back();
     EXPECT_EQ(static_cast<std::int16_t>(lines_of[name].size()), record.weeks_scored);
     EXPECT_EQ(points, record.season_points);
-    EXPECT_EQ(picked, record.games_played) << "every pick made was a pick";
+    EXPECT_EQ(picked, record.games_played - (name == "CY" ? 1 : 0))
+        << "every game scored was picked, but for CY's blank one in week 1";
     EXPECT_EQ(last.cash, record.cash);
     EXPECT_EQ(last.won, record.week_won);
     EXPECT_EQ(last.lost, record.week_lost);
