@@ -30,8 +30,8 @@ inline std::string crlf(const std::vector<std::string>& lines) {
 }
 
 // Week 1 of a manual season on the "Bench Board", picking locked or open.
-inline door::session::Configuration bench_configuration(bool locked) {
-  door::session::Configuration config;
+inline session::Configuration bench_configuration(bool locked) {
+  session::Configuration config;
   config.door_driver = "BIOS";
   config.bbs_name = "Bench Board";
   config.early_picking = "Y";

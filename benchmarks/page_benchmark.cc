@@ -55,7 +55,7 @@ std::string name_of(int i) { return "PLAYER " + std::to_string(i); }
 void lay_out(int players, int weeks) {
   auto config = pool::benchmarks::bench_configuration(/*locked=*/true);
   config.current_week = static_cast<std::int16_t>(weeks + 1);
-  write_file("pool.cnf", pool::door::session::format_configuration(config));
+  write_file("pool.cnf", pool::session::format_configuration(config));
   write_file("NOPCB.CNF", crlf({"scores.asc", "scores.ans", "cash.asc", "cash.ans"}));
 
   std::string scores =
@@ -179,17 +179,17 @@ int main(int argc, char** argv) {
     lay_out(players, weeks);
     std::vector<double> bulletin_wall, bulletin_cpu, page_wall, page_cpu;
     for (int run = 0; run < runs; ++run) {
-      pool::door::SystemClock clock;
-      pool::door::files::FileSystem& system = pool::door::files::posix_file_system();
+      pool::files::SystemClock clock;
+      pool::files::FileSystem& system = pool::files::posix_file_system();
       std::ostringstream console_out;
       std::istringstream console_in;
-      pool::door::files::ConsoleFileReports reports(console_out, system, clock, "poolbull");
-      pool::door::files::DoorFiles door_files(system, clock, reports, {1, false});
+      pool::files::ConsoleFileReports reports(console_out, system, clock, "poolbull");
+      pool::files::DoorFiles door_files(system, clock, reports, {1, false});
       pool::bulletins::BulletinFiles files(door_files, false);
       pool::bulletins::BulletinConsole console{console_in, console_out, false};
       // As poolbull --page --json runs with NOPCB.CNF on file: one shared
       // hold, the standings read once.
-      const pool::door::files::FileLock hold = door_files.lock(pool::door::files::LockKind::shared);
+      const pool::files::FileLock hold = door_files.lock(pool::files::LockKind::shared);
       int done = 1;
       pool::bulletins::Rankings rankings;
       const Timing bulletins =

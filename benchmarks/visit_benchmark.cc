@@ -40,10 +40,10 @@ using namespace pool::benchmarks;
 // A door directory of a manual-mode week 1, picking open, with players
 // records and roster lines and the week's teams.
 void lay_out_board(int players) {
-  door::session::Configuration config = benchmarks::bench_configuration(false);
+  session::Configuration config = benchmarks::bench_configuration(false);
   config.welcome_screen = "welcome.ans";
   config.closing_screen = "closing.ans";
-  write_file("pool.cnf", door::session::format_configuration(config));
+  write_file("pool.cnf", session::format_configuration(config));
   write_file("options.def", crlf({"110", "Y"}));
 
   std::mt19937 random(7);

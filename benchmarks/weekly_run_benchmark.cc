@@ -66,8 +66,8 @@ constexpr const char* kNewcomer = "NEWCOMER";
 
 // Week 1 of a board of that many players in the current directory.
 void lay_out(int players) {
-  door::session::Configuration config = benchmarks::bench_configuration(true);
-  write_file("pool.cnf", door::session::format_configuration(config));
+  session::Configuration config = benchmarks::bench_configuration(true);
+  write_file("pool.cnf", session::format_configuration(config));
 
   std::mt19937 random(7);
   const char* letters = "HVT";
@@ -155,25 +155,24 @@ void lay_out(int players) {
 // files, the session, the caller's record), with no door services and a
 // progress that shows nothing.
 int run_the_door() {
-  door::SystemClock clock;
+  files::SystemClock clock;
   std::ostringstream console;
-  door::files::ConsoleFileReports reports(console, door::files::posix_file_system(), clock,
-                                          "pooldoor");
-  door::files::DoorFiles files(
-      door::files::posix_file_system(), clock, reports,
-      door::files::FileSettings{5, false, door::files::undo_runs_setting()});
-  door::session::Session session;
-  door::session::read_configuration(files, "pool.cnf", session.config);
+  files::ConsoleFileReports reports(console, files::posix_file_system(), clock, "pooldoor");
+  files::DoorFiles files(files::posix_file_system(), clock, reports,
+                         files::FileSettings{5, false, files::undo_runs_setting()});
+  session::Session session;
+  session::read_configuration(files, "pool.cnf", session.config);
   session.own_name = "PLAYER 0";
   session.sysop_rights = true;
-  PoolState state(files, session, "pool.cnf");
+  visit_state::PoolState state(files, session, "pool.cnf");
   // The sysop's record is current, as the visit loaded it.
-  std::optional<players::FoundPlayer> sysop = players::find_player(files, session.own_name, 0);
+  std::optional<visit_state::FoundPlayer> sysop =
+      visit_state::find_player(files, session.own_name, 0);
   if (!sysop) {
     std::cerr << "pool.vpm: no record of " << session.own_name << "\n";
     return 1;
   }
-  players::make_current(state, std::move(*sysop));
+  visit_state::make_current(state, std::move(*sysop));
 
   maintenance::WeekRunValues values;
   values.last_game_total = 41;
@@ -182,7 +181,7 @@ int run_the_door() {
   int code = 0;
   try {
     maintenance::run_weekly_processing(state, nothing_shown, values);
-  } catch (const door::files::DoorExit& exit) {
+  } catch (const files::DoorExit& exit) {
     code = exit.code;  // a fatal error, reported on the console
   }
   // The door's reports but the one the board asks for (its newcomer's

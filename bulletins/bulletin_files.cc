@@ -24,7 +24,7 @@ void BulletinFiles::report(std::string_view reason, std::string_view name,
 bool BulletinFiles::read(std::string_view name, std::string* bytes) {
   const std::string path = files_.resolve_name(name);
   bool missing = false;
-  door::files::UniqueFd fd = files_.open_shared(path, O_RDONLY, "open", &missing);
+  files::UniqueFd fd = files_.open_shared(path, O_RDONLY, "open", &missing);
   if (!fd) {
     // Refusals were reported by the shared open; a missing file is not.
     if (missing) report("FILE NOT FOUND", path, "open");
@@ -32,7 +32,7 @@ bool BulletinFiles::read(std::string_view name, std::string* bytes) {
   }
   bytes->clear();
   if (const int error = files_.system().read_all(fd.get(), bytes); error != 0) {
-    report(door::files::error_words(error), path, "read");
+    report(files::error_words(error), path, "read");
     return false;
   }
   return true;
@@ -44,11 +44,10 @@ bool BulletinFiles::write(std::string_view name, std::string_view bytes) {
     report("FILE NOT FOUND", path, "create");
     return false;
   }
-  const door::files::RewriteResult result =
-      door::files::rewrite_whole_file(files_, path, bytes, "create");
+  const files::RewriteResult result = files::rewrite_whole_file(files_, path, bytes, "create");
   if (result.ok()) return true;
-  if (result.failed != door::files::RewriteStep::open) {
-    report(door::files::error_words(result.error), path, "write");
+  if (result.failed != files::RewriteStep::open) {
+    report(files::error_words(result.error), path, "write");
   } else if (result.missing) {
     report("FILE NOT FOUND", path, "create");
   } else if (delays_) {

@@ -16,7 +16,7 @@ namespace pool::bulletins {
 class BulletinFiles {
  public:
   // delays false: no wait after a report (tests).
-  BulletinFiles(door::files::DoorFiles& files, bool delays) : files_(files), delays_(delays) {}
+  BulletinFiles(files::DoorFiles& files, bool delays) : files_(files), delays_(delays) {}
 
   bool exists(std::string_view name) { return files_.exists(name); }
   // Neither a file nor anything else by that name.
@@ -37,7 +37,7 @@ class BulletinFiles {
 
  private:
   void report(std::string_view reason, std::string_view name, std::string_view operation);
-  door::files::DoorFiles& files_;
+  files::DoorFiles& files_;
   bool delays_;
 };
 

@@ -13,12 +13,12 @@
 namespace pool::bulletins {
 namespace {
 
-using door::testing::directory_entries;
-using door::testing::FileCall;
-using door::testing::read_file;
-using door::testing::write_file;
+using pool::testing::directory_entries;
+using pool::testing::FileCall;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
-using BulletinFilesTest = door::testing::DoorTest;
+using BulletinFilesTest = pool::testing::DoorTest;
 
 // A bulletin is rewritten the way the door rewrites its files: on the disk
 // before it replaces the old one, which a failure of any step leaves alone.

@@ -11,7 +11,7 @@ constexpr std::size_t kNameChars = 64;
 }  // namespace
 
 BulletinPaths parse_bulletin_settings(std::string_view bytes) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   auto next = [&reader] { return reader.read_line(kLineChars).substr(0, kNameChars); };
   BulletinPaths paths;
   paths.ascii_points = next();
@@ -23,12 +23,12 @@ BulletinPaths parse_bulletin_settings(std::string_view bytes) {
 
 std::string format_bulletin_settings(const std::array<std::string, 4>& answers) {
   std::string out;
-  for (const std::string& answer : answers) door::files::append_line(out, answer);
-  door::files::append_line(out, "**Comments after this line are not read.**");
-  door::files::append_line(out, "File Format: Line 1 ASCII Point Rank output");
-  door::files::append_line(out, "             Line 2 ANSI  Point Rank output");
-  door::files::append_line(out, "             Line 3 ASCII Cash Rank output");
-  door::files::append_line(out, "             Line 4 ANSI  Cash Rank output");
+  for (const std::string& answer : answers) files::append_line(out, answer);
+  files::append_line(out, "**Comments after this line are not read.**");
+  files::append_line(out, "File Format: Line 1 ASCII Point Rank output");
+  files::append_line(out, "             Line 2 ANSI  Point Rank output");
+  files::append_line(out, "             Line 3 ASCII Cash Rank output");
+  files::append_line(out, "             Line 4 ANSI  Cash Rank output");
   return out;
 }
 

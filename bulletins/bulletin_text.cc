@@ -8,8 +8,8 @@
 namespace pool::bulletins {
 namespace {
 
-using door::files::append_line;
-using door::files::TextReader;
+using files::append_line;
+using files::TextReader;
 
 constexpr std::size_t kTitleCut = 14;
 constexpr std::size_t kLineChars = 255;

@@ -10,8 +10,8 @@
 namespace pool::bulletins {
 namespace {
 
-using door::testing::count_of;
-using door::testing::crlf_lines;
+using pool::testing::count_of;
+using pool::testing::crlf_lines;
 
 // The colour sequences, spelled out here so a wrong constant shows.
 #define ESC "\x1b"

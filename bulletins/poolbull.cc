@@ -92,7 +92,7 @@ int run_poolbull(BulletinConsole& console, BulletinFiles& files, Rankings* ranki
   }
   std::string configuration;
   if (!files.read(kDoorConfiguration, &configuration)) return kRunFailed;
-  door::files::TextReader lines(configuration);
+  files::TextReader lines(configuration);
   for (int line = 1; line <= 6; ++line) lines.read_line();
   const std::string scores_path = lines.read_line(255);
   const std::string cash_path = lines.read_line(255);

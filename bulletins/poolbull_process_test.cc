@@ -23,17 +23,17 @@ namespace pool::bulletins {
 namespace {
 
 using namespace std::chrono_literals;
-using door::files::UniqueFd;
-using door::testing::ChildExit;
-using door::testing::ChildProcess;
-using door::testing::crlf_lines;
-using door::testing::directory_entries;
-using door::testing::exited_with;
-using door::testing::kProcessLimit;
-using door::testing::OutputReader;
-using door::testing::read_file;
-using door::testing::SpawnRequest;
-using door::testing::write_file;
+using files::UniqueFd;
+using pool::testing::ChildExit;
+using pool::testing::ChildProcess;
+using pool::testing::crlf_lines;
+using pool::testing::directory_entries;
+using pool::testing::exited_with;
+using pool::testing::kProcessLimit;
+using pool::testing::OutputReader;
+using pool::testing::read_file;
+using pool::testing::SpawnRequest;
+using pool::testing::write_file;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -73,8 +73,8 @@ struct Unattended {
   std::string output;
 };
 Unattended run_unattended() {
-  UniqueFd null = door::testing::open_dev_null();
-  door::testing::Pipe out = door::testing::make_pipe();
+  UniqueFd null = pool::testing::open_dev_null();
+  pool::testing::Pipe out = pool::testing::make_pipe();
   ChildProcess child(
       SpawnRequest{{POOLBULL_BINARY},
                    {"POOLDOOR_DELAYS=off"},
@@ -90,7 +90,7 @@ Unattended run_unattended() {
 }
 
 TEST(PoolbullProgram, WithoutATerminalAMissingSettingsFileIsExplained) {
-  door::testing::TempDir dir;
+  pool::testing::TempDir dir;
   lay_out_door_directory();
   const Unattended run = run_unattended();
   EXPECT_TRUE(exited_with(run.end, 1));
@@ -100,7 +100,7 @@ TEST(PoolbullProgram, WithoutATerminalAMissingSettingsFileIsExplained) {
 }
 
 TEST(PoolbullProgram, WithoutATerminalWritesTheBulletins) {
-  door::testing::TempDir dir;
+  pool::testing::TempDir dir;
   lay_out_door_directory();
   write_file("nopcb.cnf", format_bulletin_settings({"pts.asc", "pts.ans", "cash.asc", "cash.ans"}));
   const Unattended run = run_unattended();
@@ -156,7 +156,7 @@ TEST(PoolbullProgram, ADirectoryThatCannotGiveBulletinsIsExplained) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    door::testing::TempDir dir;
+    pool::testing::TempDir dir;
     lay_out_door_directory();
     write_file("nopcb.cnf",
                format_bulletin_settings({"pts.asc", "pts.ans", "cash.asc", "cash.ans"}));
@@ -171,10 +171,10 @@ TEST(PoolbullProgram, ADirectoryThatCannotGiveBulletinsIsExplained) {
 }
 
 TEST(PoolbullProgram, AtATerminalAsksForTheSettings) {
-  door::testing::TempDir dir;
+  pool::testing::TempDir dir;
   lay_out_door_directory();
   // The kernel's default size, 0 x 0, as before any window is set.
-  door::testing::Pty pty = door::testing::open_pty(0, 0);
+  pool::testing::Pty pty = pool::testing::open_pty(0, 0);
   const int master = pty.master.get();
   const int slave = pty.slave.get();
   UniqueFd line = std::move(pty.master);
@@ -186,7 +186,7 @@ TEST(PoolbullProgram, AtATerminalAsksForTheSettings) {
   const char* answers[] = {"pts.asc", "pts.ans", "cash.asc", "cash.ans"};
   for (std::size_t i = 0; i < kSettingsPrompts.size(); ++i) {
     ASSERT_TRUE(screen.read_until(kSettingsPrompts[i], kProcessLimit)) << screen.bytes();
-    ASSERT_EQ(door::files::write_all(master, std::string(answers[i]) + "\r"), 0);
+    ASSERT_EQ(files::write_all(master, std::string(answers[i]) + "\r"), 0);
   }
   ASSERT_TRUE(
       screen.read_until("Saving Settings, Delete or edit NOPCB.CNF to change.", kProcessLimit))

@@ -14,10 +14,10 @@
 namespace pool::bulletins {
 namespace {
 
-using door::testing::crlf_lines;
-using door::testing::directory_entries;
-using door::testing::read_file;
-using door::testing::write_file;
+using pool::testing::crlf_lines;
+using pool::testing::directory_entries;
+using pool::testing::read_file;
+using pool::testing::write_file;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -76,8 +76,8 @@ const std::string kCash = crlf_lines({
 class PoolbullTest : public ::testing::Test {
  protected:
   PoolbullTest() {
-    door_files = std::make_unique<door::files::DoorFiles>(
-        door::files::posix_file_system(), clock, reports, door::files::FileSettings{1, false});
+    door_files = std::make_unique<files::DoorFiles>(files::posix_file_system(), clock, reports,
+                                                    files::FileSettings{1, false});
     files = std::make_unique<BulletinFiles>(*door_files, false);
   }
 
@@ -93,12 +93,12 @@ class PoolbullTest : public ::testing::Test {
     write_file("cash.bul", kCash);
   }
 
-  door::testing::TempDir dir;
-  door::testing::FakeClock clock;
+  pool::testing::TempDir dir;
+  pool::testing::FakeClock clock;
   std::istringstream in;
   std::ostringstream out;
-  door::files::ConsoleFileReports reports{out, door::files::posix_file_system(), clock, "poolbull"};
-  std::unique_ptr<door::files::DoorFiles> door_files;
+  files::ConsoleFileReports reports{out, files::posix_file_system(), clock, "poolbull"};
+  std::unique_ptr<files::DoorFiles> door_files;
   std::unique_ptr<BulletinFiles> files;
 };
 

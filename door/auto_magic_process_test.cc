@@ -35,19 +35,19 @@ using ::testing::Not;
 constexpr const char* kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
 struct DayVisit {
-  std::optional<ChildExit> end;
+  std::optional<pool::testing::ChildExit> end;
   std::string output;
 };
 
 // A LOCAL visit of the sysop on that day: Enter at every pause, then Q.
 DayVisit visit_on(const std::string& day) {
-  DoorProcess door(
-      DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
-                 // faketime's library comes before the sanitizer's in a sanitizer build
-                 {"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0",
-                  std::string("LD_PRELOAD=") + kFaketime, "FAKETIME=@" + day + " 12:00:00"},
-                 DoorLine::pipes,
-                 DoorErrors::screens});
+  pool::testing::DoorProcess door(pool::testing::DoorLaunch{
+      {POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
+      // faketime's library comes before the sanitizer's in a sanitizer build
+      {"POOLDOOR_DELAYS=off", "ASAN_OPTIONS=verify_asan_link_order=0",
+       std::string("LD_PRELOAD=") + kFaketime, "FAKETIME=@" + day + " 12:00:00"},
+      pool::testing::DoorLine::pipes,
+      pool::testing::DoorErrors::screens});
   door.type(std::string(30, '\r') + "Q\r\r");
   door.keys.reset();  // after the keys the line is gone
   DayVisit visit;
@@ -61,7 +61,7 @@ class AutoMagicProcessTest : public VisitTest {};
 
 TEST_F(AutoMagicProcessTest, EachNewDaysFirstVisitRunsTheWeek) {
   if (::access(kFaketime, R_OK) != 0) GTEST_SKIP() << "faketime is not installed";
-  make_door(test_settings());
+  make_door(pool::testing::test_settings());
   config = maintenance::testing::lay_out_week_one(door().files(), 1, "270105");
   install();
   players::PlayerRecord sysop = players::blank_record();
@@ -86,7 +86,9 @@ TEST_F(AutoMagicProcessTest, EachNewDaysFirstVisitRunsTheWeek) {
     EXPECT_EQ(visit.end->code, 0) << visit.output;
     session::Configuration on_file;
     std::string error;
-    ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &on_file, &error)) << error;
+    ASSERT_TRUE(
+        session::parse_configuration(pool::testing::read_file("pool.cnf"), &on_file, &error))
+        << error;
     EXPECT_EQ(on_file.current_week, day.week_after);
     if (day.ran) {
       EXPECT_THAT(visit.output, HasSubstr("Please wait, maintenance in progress"));
@@ -97,7 +99,7 @@ TEST_F(AutoMagicProcessTest, EachNewDaysFirstVisitRunsTheWeek) {
                               std::string(day.date).substr(5, 2) +
                               std::string(day.date).substr(8, 2);
     // Every visit leaves the day it counted (or found) in maint.vpm.
-    EXPECT_EQ(read_file("maint.vpm"), crlf_lines({stamp, "1"}));
+    EXPECT_EQ(pool::testing::read_file("maint.vpm"), pool::testing::crlf_lines({stamp, "1"}));
   }
   EXPECT_EQ(players::PlayerStore(door().files()).find("SAM SYSOP").record.weeks_scored, 2);
 }
@@ -109,7 +111,7 @@ TEST_F(AutoMagicProcessTest, EachNewDaysFirstVisitRunsTheWeek) {
 // DI has no picks in week 1 (the reset to "HOME" gives picks after it).
 TEST_F(AutoMagicProcessTest, FourWeeksLeaveALedgerThatRecountsToTheRecords) {
   if (::access(kFaketime, R_OK) != 0) GTEST_SKIP() << "faketime is not installed";
-  make_door(test_settings());
+  make_door(pool::testing::test_settings());
   config = maintenance::testing::lay_out_week_one(door().files(), 1, "270105");
   install();
   const std::vector<std::string> names{"ANN", "BOB", "SAM SYSOP", "CY", "DI"};  // roster order
@@ -133,7 +135,8 @@ TEST_F(AutoMagicProcessTest, FourWeeksLeaveALedgerThatRecountsToTheRecords) {
 
   std::vector<week_files::LedgerWeek> weeks;
   std::string error;
-  ASSERT_TRUE(week_files::parse_ledger(read_file("ledger.csv"), &weeks, &error)) << error;
+  ASSERT_TRUE(week_files::parse_ledger(pool::testing::read_file("ledger.csv"), &weeks, &error))
+      << error;
 
   ASSERT_EQ(weeks.size(), 4u);
   std::map<std::string, std::vector<week_files::LedgerLine>> lines_of;
@@ -155,8 +158,9 @@ TEST_F(AutoMagicProcessTest, FourWeeksLeaveALedgerThatRecountsToTheRecords) {
   EXPECT_EQ(lines_of["DI"].front().picked, 0) << "no picks in week 1";
   EXPECT_EQ(lines_of["DI"].front().points, 0);
 
-  ASSERT_EQ(read_file("users.vpm"), crlf_lines({"ANN", "BOB", "SAM SYSOP", "CY", "DI"}));
-  const std::string scores = read_file("scores.bul");
+  ASSERT_EQ(pool::testing::read_file("users.vpm"),
+            pool::testing::crlf_lines({"ANN", "BOB", "SAM SYSOP", "CY", "DI"}));
+  const std::string scores = pool::testing::read_file("scores.bul");
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const players::PlayerRecord record = players::PlayerStore(door().files()).find(name).record;

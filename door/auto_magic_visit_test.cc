@@ -17,16 +17,16 @@ using ::testing::Not;
 TEST_F(VisitTest, NewCallerNeverMovesTheCounterTheNextReturningCallerDoes) {
   config.cycle_days = 3;
   install();
-  write_file("maint.vpm", crlf_lines({"261221", "3"}));
+  pool::testing::write_file("maint.vpm", pool::testing::crlf_lines({"261221", "3"}));
   // A new caller: Enter after the banner and the letter's two pauses.
   caller.line("").line("").line("").line("Q");
-  EXPECT_EQ(run_visit(test_settings("NEW CALLER")), 0);
+  EXPECT_EQ(run_visit(pool::testing::test_settings("NEW CALLER")), 0);
   EXPECT_THAT(caller.output(), HasSubstr("Dear NEW CALLER"));
-  EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261221", "3"}));
+  EXPECT_EQ(pool::testing::read_file("maint.vpm"), pool::testing::crlf_lines({"261221", "3"}));
 
   caller.line("").line("Q");
-  EXPECT_EQ(run_visit(test_settings("NEW CALLER")), 0);
-  EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261222", "2"}));
+  EXPECT_EQ(run_visit(pool::testing::test_settings("NEW CALLER")), 0);
+  EXPECT_EQ(pool::testing::read_file("maint.vpm"), pool::testing::crlf_lines({"261222", "2"}));
   EXPECT_THAT(caller.output(), Not(HasSubstr("maintenance in progress")));
 }
 

@@ -111,7 +111,7 @@ TcpPair loopback_tcp_pair() {
   if (::connect(pair.caller.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     throw std::system_error(errno, std::generic_category(), "connect on loopback");
   }
-  pair.board = accept_within(listener.get(), kProcessLimit);
+  pair.board = accept_within(listener.get(), pool::testing::kProcessLimit);
   if (pair.board.get() < 0) throw std::runtime_error("no connection on loopback");
   return pair;
 }
@@ -131,7 +131,7 @@ void install_program_and_wrapper() {
   namespace fs = std::filesystem;
   std::string script(kWrapper);
   script.replace(script.find("/bbs/doors/pool ||"), 15, fs::current_path().string());
-  write_file("run-pool.sh", script);
+  pool::testing::write_file("run-pool.sh", script);
   fs::permissions("run-pool.sh", fs::perms::owner_all | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read |
                                      fs::perms::others_exec);
@@ -203,18 +203,21 @@ std::string long_closing_screen() {
 // The door as the board starts it: on a pseudo-terminal, on pipes (standard
 // error on a pipe of its own, the board's log), or detached (1 and 2 to the
 // board's log). extra: {child's descriptor, parent's descriptor} beyond 0, 1 and 2.
-DoorProcess start_door(DoorLine stdio, const std::vector<std::string>& args,
-                       const std::vector<std::string>& env,
-                       std::vector<std::pair<int, int>> extra = {}) {
-  return DoorProcess(DoorLaunch{args, env, stdio, DoorErrors::log, std::move(extra)});
+pool::testing::DoorProcess start_door(pool::testing::DoorLine stdio,
+                                      const std::vector<std::string>& args,
+                                      const std::vector<std::string>& env,
+                                      std::vector<std::pair<int, int>> extra = {}) {
+  return pool::testing::DoorProcess(pool::testing::DoorLaunch{
+      args, env, stdio, pool::testing::DoorErrors::log, std::move(extra)});
 }
 
 // Copies the door's output the way WWIV 5.9's STDIO mode does: one byte a
 // round, each round ending with a look at whether the door has exited, and
 // nothing more is read once it has.
-std::string copy_until_exit(ChildProcess& child, int fd, std::optional<ChildExit>* end) {
+std::string copy_until_exit(pool::testing::ChildProcess& child, int fd,
+                            std::optional<pool::testing::ChildExit>* end) {
   std::string copied;
-  const auto give_up = std::chrono::steady_clock::now() + kProcessLimit;
+  const auto give_up = std::chrono::steady_clock::now() + pool::testing::kProcessLimit;
   while (std::chrono::steady_clock::now() < give_up) {
     pollfd watch{fd, POLLIN, 0};
     if (::poll(&watch, 1, 100) > 0 && (watch.revents & POLLIN)) {
@@ -248,41 +251,48 @@ TEST_F(BoardModesTest, LastScreenReachesABoardThatStopsReadingAtExit) {
   enigma.time_left = 546;
   struct Case {
     const char* label;
-    DoorLine stdio;
+    pool::testing::DoorLine stdio;
     Door32 drop_file;
     std::string drop_dir;  // as the board's placeholder gives it
     const char* enter;
     const char* player;
     const char* command;  // Q, or G (which cannot hang up here: the door returns)
   } cases[] = {
-      {"WWIV STDIO", DoorLine::terminal, wwiv_door32(-1), "temp1", "\n", "PICKER7", "Q"},
-      {"Synchronet stdio", DoorLine::terminal, synchronet, "node1/", "\r", "TEST CALLER", "Q"},
-      {"Synchronet stdio, G", DoorLine::terminal, synchronet, "node1/", "\r", "TEST CALLER", "G"},
-      {"ENiGMA io: stdio", DoorLine::terminal, enigma, "drop/node1/", "\r", "TEST CALLER", "Q"},
-      {"stdio on pipes", DoorLine::pipes, wwiv_door32(-1), "temp1", "\r", "PICKER7", "Q"},
+      {"WWIV STDIO", pool::testing::DoorLine::terminal, wwiv_door32(-1), "temp1", "\n", "PICKER7",
+       "Q"},
+      {"Synchronet stdio", pool::testing::DoorLine::terminal, synchronet, "node1/", "\r",
+       "TEST CALLER", "Q"},
+      {"Synchronet stdio, G", pool::testing::DoorLine::terminal, synchronet, "node1/", "\r",
+       "TEST CALLER", "G"},
+      {"ENiGMA io: stdio", pool::testing::DoorLine::terminal, enigma, "drop/node1/", "\r",
+       "TEST CALLER", "Q"},
+      {"stdio on pipes", pool::testing::DoorLine::pipes, wwiv_door32(-1), "temp1", "\r", "PICKER7",
+       "Q"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.label);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install_door();
-    write_file("closing.ans", long_closing_screen());
+    pool::testing::write_file("closing.ans", long_closing_screen());
     enrol(row.player);
     std::filesystem::create_directories(row.drop_dir);
-    write_file(std::filesystem::path(row.drop_dir) / "door32.sys", door32_sys(row.drop_file));
+    pool::testing::write_file(std::filesystem::path(row.drop_dir) / "door32.sys",
+                              door32_sys(row.drop_file));
 
-    DoorProcess door = start_door(row.stdio, board_command({row.drop_dir}), door_env());
+    pool::testing::DoorProcess door =
+        start_door(row.stdio, board_command({row.drop_dir}), door_env());
     ASSERT_TRUE(door.reach_menu(row.enter));
     door.type(row.command + std::string(row.enter));
-    std::optional<ChildExit> end;
+    std::optional<pool::testing::ChildExit> end;
     const std::string copied = copy_until_exit(*door.child, door.line.get(), &end);
     ASSERT_TRUE(exited_with(end, 0));
-    EXPECT_THAT(copied, HasSubstr(kClosingEnd)) << printable(copied);
+    EXPECT_THAT(copied, HasSubstr(kClosingEnd)) << pool::testing::printable(copied);
     if (row.command == std::string("G")) {
-      EXPECT_THAT(copied, HasSubstr(kGoodBye)) << printable(copied);
+      EXPECT_THAT(copied, HasSubstr(kGoodBye)) << pool::testing::printable(copied);
     } else {
-      EXPECT_THAT(copied, HasSubstr(kReturning)) << printable(copied);
+      EXPECT_THAT(copied, HasSubstr(kReturning)) << pool::testing::printable(copied);
     }
-    EXPECT_EQ(read_file("users.vpm"), crlf_lines({row.player}));
+    EXPECT_EQ(pool::testing::read_file("users.vpm"), pool::testing::crlf_lines({row.player}));
   }
 }
 
@@ -295,14 +305,16 @@ TEST_F(BoardModesTest, WwivDefaultModeTalksTelnetOnTheSocketOfLine2) {
   install_door();
   enrol("PICKER7");
   std::filesystem::create_directory("temp1");
-  write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
+  pool::testing::write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
   TcpPair pair = loopback_tcp_pair();
 
-  DoorProcess door = start_door(DoorLine::detached, board_command({"temp1"}), door_env(),
-                                {{kSocketFd, pair.board.get()}});
+  pool::testing::DoorProcess door =
+      start_door(pool::testing::DoorLine::detached, board_command({"temp1"}), door_env(),
+                 {{kSocketFd, pair.board.get()}});
   door.talk_on(std::move(pair.caller));
   door.board_copy = std::move(pair.board);
-  ASSERT_TRUE(door.screen->read_until("\x1b[", kProcessLimit)) << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until("\x1b[", pool::testing::kProcessLimit))
+      << pool::testing::printable(door.output());
   EXPECT_THAT(door.output().substr(0, door.screen->mark()), HasSubstr(kWillEcho));
 
   // WWIV's own DO SUPPRESS-GO-AHEAD comes before the first key; Enter is a
@@ -310,11 +322,13 @@ TEST_F(BoardModesTest, WwivDefaultModeTalksTelnetOnTheSocketOfLine2) {
   door.type(kDoSga);
   ASSERT_TRUE(door.reach_menu("\r"));
   door.type("G\r");
-  ASSERT_TRUE(door.screen->read_until(kGoodBye, kProcessLimit)) << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until(kGoodBye, pool::testing::kProcessLimit))
+      << pool::testing::printable(door.output());
   ASSERT_TRUE(exited_with(door.finish(), 0));
   EXPECT_TRUE(door.screen->read_until_eof(1s)) << "the socket is still up after Good-Bye";
-  EXPECT_THAT(door.board_log(), Not(HasSubstr(kMenuPrompt))) << "screens went to the board's log";
-  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"PICKER7"}));
+  EXPECT_THAT(door.board_log(), Not(HasSubstr(pool::testing::kMenuPrompt)))
+      << "screens went to the board's log";
+  EXPECT_EQ(pool::testing::read_file("users.vpm"), pool::testing::crlf_lines({"PICKER7"}));
 }
 
 // A line 2 that is not the caller's line keeps the door on standard input
@@ -327,28 +341,32 @@ TEST_F(BoardModesTest, Line2ThatIsNotTheCallersLineKeepsStdio) {
     install_door();
     enrol("PICKER7");
     std::filesystem::create_directory("temp1");
-    write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
+    pool::testing::write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
     TcpPair pair = loopback_tcp_pair();
-    DoorProcess door = start_door(DoorLine::terminal, board_command({"temp1"}), door_env(),
-                                  {{kSocketFd, pair.board.get()}});
+    pool::testing::DoorProcess door =
+        start_door(pool::testing::DoorLine::terminal, board_command({"temp1"}), door_env(),
+                   {{kSocketFd, pair.board.get()}});
     ASSERT_TRUE(door.reach_menu("\n"));
     door.type("Q\n");
-    ASSERT_TRUE(door.screen->read_until(kReturning, kProcessLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until(kReturning, pool::testing::kProcessLimit))
+        << pool::testing::printable(door.output());
     ASSERT_TRUE(exited_with(door.finish(), 0));
-    OutputReader socket(pair.caller.get());
-    EXPECT_EQ(socket.read_available(), ReadState::nothing) << printable(socket.bytes());
+    pool::testing::OutputReader socket(pair.caller.get());
+    EXPECT_EQ(socket.read_available(), pool::testing::ReadState::nothing)
+        << pool::testing::printable(socket.bytes());
   }
   {
     SCOPED_TRACE("line 2 names a listening socket");
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install_door();
     enrol("PICKER7");
     std::filesystem::create_directory("temp1");
-    write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
+    pool::testing::write_file("temp1/door32.sys", door32_sys(wwiv_door32(kSocketFd)));
     int port = 0;
     files::UniqueFd listener = loopback_listener(&port);
-    DoorProcess door = start_door(DoorLine::detached, board_command({"temp1"}), door_env(),
-                                  {{kSocketFd, listener.get()}});
+    pool::testing::DoorProcess door =
+        start_door(pool::testing::DoorLine::detached, board_command({"temp1"}), door_env(),
+                   {{kSocketFd, listener.get()}});
     // Standard input at its end: the visit ends at the first pause.
     ASSERT_TRUE(exited_with(door.finish(), 0));
     EXPECT_THAT(door.board_log(), HasSubstr("WELCOME SCREEN"));
@@ -374,46 +392,51 @@ TEST_F(BoardModesTest, RawSocketGetsPlainBytesAndOutlivesGoodBye) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.label);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install_door();
-    write_file("closing.ans", crlf_lines({"@X0AGOOD-BYE SCREEN \xFF END"}));
+    pool::testing::write_file("closing.ans",
+                              pool::testing::crlf_lines({"@X0AGOOD-BYE SCREEN \xFF END"}));
     enrol("TEST CALLER");
     std::filesystem::create_directory("node1");
     Door32 d;
     d.comm_type = 2;
     d.handle = kSocketFd;
     d.board = row.board;
-    write_file("node1/DOOR32.SYS", door32_sys(d));
+    pool::testing::write_file("node1/DOOR32.SYS", door32_sys(d));
     TcpPair pair = loopback_tcp_pair();
 
-    DoorProcess door = start_door(DoorLine::detached, board_command({"node1/"}), row.env,
-                                  {{kSocketFd, pair.board.get()}});
+    pool::testing::DoorProcess door =
+        start_door(pool::testing::DoorLine::detached, board_command({"node1/"}), row.env,
+                   {{kSocketFd, pair.board.get()}});
     door.talk_on(std::move(pair.caller));
     door.board_copy = std::move(pair.board);
-    ASSERT_TRUE(door.screen->read_until("\x1b[", kProcessLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until("\x1b[", pool::testing::kProcessLimit))
+        << pool::testing::printable(door.output());
     const std::string first = door.output().substr(0, door.screen->mark());
     if (row.telnet) {
       EXPECT_THAT(first, HasSubstr(kWillEcho));
     } else {
-      EXPECT_EQ(first, "\x1b[") << "before the first screen: " << printable(first);
+      EXPECT_EQ(first, "\x1b[") << "before the first screen: " << pool::testing::printable(first);
     }
 
     ASSERT_TRUE(door.reach_menu("\r"));
     door.type("G\r");
     const std::string farewell =
         row.telnet ? "GOOD-BYE SCREEN \xFF\xFF END" : "GOOD-BYE SCREEN \xFF END";
-    ASSERT_TRUE(door.screen->read_until(farewell, kProcessLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until(farewell, pool::testing::kProcessLimit))
+        << pool::testing::printable(door.output());
     ASSERT_TRUE(exited_with(door.finish(), 0));
     if (row.telnet) {
       EXPECT_TRUE(door.screen->read_until_eof(1s)) << "the socket is still up after Good-Bye";
       continue;
     }
     EXPECT_EQ(door.output().find('\xFF'), door.output().find("\xFF END"))
-        << "a telnet command reached the caller: " << printable(door.output());
+        << "a telnet command reached the caller: " << pool::testing::printable(door.output());
     // The board carries on with the caller on the same socket.
-    ASSERT_NE(door.screen->read_available(), ReadState::eof) << "Good-Bye shut the relay down";
+    ASSERT_NE(door.screen->read_available(), pool::testing::ReadState::eof)
+        << "Good-Bye shut the relay down";
     ASSERT_EQ(files::write_all(door.board_copy.get(), "BACK AT THE BOARD"), 0);
-    EXPECT_TRUE(door.screen->read_until("BACK AT THE BOARD", kProcessLimit));
+    EXPECT_TRUE(door.screen->read_until("BACK AT THE BOARD", pool::testing::kProcessLimit));
   }
 }
 
@@ -428,16 +451,16 @@ TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
   struct Case {
     const char* label;
     Listen listen;
-    DoorLine stdio;
+    pool::testing::DoorLine stdio;
     bool enigma;
   } cases[] = {
-      {"WWIV SOCK_PORT", Listen::port, DoorLine::detached, false},
-      {"WWIV SOCK_UNIX", Listen::unix_socket, DoorLine::detached, false},
-      {"ENiGMA io: socket", Listen::port, DoorLine::terminal, true},
+      {"WWIV SOCK_PORT", Listen::port, pool::testing::DoorLine::detached, false},
+      {"WWIV SOCK_UNIX", Listen::unix_socket, pool::testing::DoorLine::detached, false},
+      {"ENiGMA io: socket", Listen::port, pool::testing::DoorLine::terminal, true},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.label);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install_door();
     enrol(row.enigma ? "TEST CALLER" : "PICKER7");
     std::filesystem::create_directory("temp1");
@@ -448,7 +471,7 @@ TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
       d.board = "ENiGMA 0.5.0";
       d.time_left = 546;
     }
-    write_file("temp1/door32.sys", door32_sys(d));
+    pool::testing::write_file("temp1/door32.sys", door32_sys(d));
     int port = 0;
     files::UniqueFd listener;
     std::string where;
@@ -461,36 +484,41 @@ TEST_F(BoardModesTest, ConnectsBackToTheBoardsListener) {
       where = "unix:" + path;
     }
 
-    DoorProcess door =
+    pool::testing::DoorProcess door =
         start_door(row.stdio, board_command({"--connect", where, "temp1/"}), door_env());
-    std::unique_ptr<OutputReader> terminal = std::move(door.screen);
+    std::unique_ptr<pool::testing::OutputReader> terminal = std::move(door.screen);
     files::UniqueFd pty = std::move(door.line);
-    files::UniqueFd connection = accept_within(listener.get(), kProcessLimit);
+    files::UniqueFd connection = accept_within(listener.get(), pool::testing::kProcessLimit);
     ASSERT_GE(connection.get(), 0) << "the door did not connect";
     door.talk_on(std::move(connection));
 
-    ASSERT_TRUE(door.screen->read_until("\x1b[", kProcessLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until("\x1b[", pool::testing::kProcessLimit))
+        << pool::testing::printable(door.output());
     EXPECT_EQ(door.output().substr(0, door.screen->mark()), "\x1b[")
-        << "before the first screen: " << printable(door.output());
+        << "before the first screen: " << pool::testing::printable(door.output());
     ASSERT_TRUE(door.reach_menu("\r"));
     door.type("Q\r");
-    ASSERT_TRUE(door.screen->read_until(kReturning, kProcessLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until(kReturning, pool::testing::kProcessLimit))
+        << pool::testing::printable(door.output());
     ASSERT_TRUE(exited_with(door.finish(), 0));
     EXPECT_TRUE(door.screen->read_until_eof(1s)) << "the door left its connection open";
     if (terminal) {
       terminal->read_available();
-      EXPECT_THAT(terminal->bytes(), Not(HasSubstr(kMenuPrompt))) << "screens on the terminal";
+      EXPECT_THAT(terminal->bytes(), Not(HasSubstr(pool::testing::kMenuPrompt)))
+          << "screens on the terminal";
     } else {
-      EXPECT_THAT(door.board_log(), Not(HasSubstr(kMenuPrompt))) << "screens in the board's log";
+      EXPECT_THAT(door.board_log(), Not(HasSubstr(pool::testing::kMenuPrompt)))
+          << "screens in the board's log";
     }
   }
 }
 
 // Copies the door's connection the way WWIV's connect-back modes relay it:
 // up to 1 KB every 100 ms, and nothing more once the door has exited.
-std::string relay_until_exit(ChildProcess& child, int fd, std::optional<ChildExit>* end) {
+std::string relay_until_exit(pool::testing::ChildProcess& child, int fd,
+                             std::optional<pool::testing::ChildExit>* end) {
   std::string copied;
-  const auto give_up = std::chrono::steady_clock::now() + kProcessLimit;
+  const auto give_up = std::chrono::steady_clock::now() + pool::testing::kProcessLimit;
   while (std::chrono::steady_clock::now() < give_up) {
     ::poll(nullptr, 0, 100);
     if ((*end = child.ended())) return copied;
@@ -510,27 +538,28 @@ std::string relay_until_exit(ChildProcess& child, int fd, std::optional<ChildExi
 TEST_F(BoardModesTest, LastScreenReachesASlowConnectBackRelay) {
   for (const char* command : {"Q", "G"}) {
     SCOPED_TRACE(command);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install_door();
-    write_file("closing.ans", long_closing_screen());
+    pool::testing::write_file("closing.ans", long_closing_screen());
     enrol("PICKER7");
     std::filesystem::create_directory("temp1");
-    write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
+    pool::testing::write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
     int port = 0;
     files::UniqueFd listener = loopback_listener(&port);
     const std::string where = "127.0.0.1:" + std::to_string(port);
-    DoorProcess door =
-        start_door(DoorLine::detached, board_command({"--connect", where, "temp1"}), door_env());
-    door.talk_on(accept_within(listener.get(), kProcessLimit));
+    pool::testing::DoorProcess door =
+        start_door(pool::testing::DoorLine::detached, board_command({"--connect", where, "temp1"}),
+                   door_env());
+    door.talk_on(accept_within(listener.get(), pool::testing::kProcessLimit));
     ASSERT_GE(door.line.get(), 0) << "the door did not connect";
     ASSERT_TRUE(door.reach_menu("\r"));
     door.type(command + std::string("\r"));
-    std::optional<ChildExit> end;
+    std::optional<pool::testing::ChildExit> end;
     const std::string copied = relay_until_exit(*door.child, door.line.get(), &end);
     ASSERT_TRUE(exited_with(end, 0));
-    EXPECT_THAT(copied, HasSubstr(kClosingEnd)) << printable(copied);
+    EXPECT_THAT(copied, HasSubstr(kClosingEnd)) << pool::testing::printable(copied);
     EXPECT_THAT(copied, HasSubstr(command == std::string("G") ? kGoodBye : kReturning))
-        << printable(copied);
+        << pool::testing::printable(copied);
   }
 }
 
@@ -540,21 +569,21 @@ TEST_F(BoardModesTest, ConnectBackEndsWhenTheBoardCloses) {
   install_door();
   enrol("PICKER7");
   std::filesystem::create_directory("temp1");
-  write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
+  pool::testing::write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
   int port = 0;
   files::UniqueFd listener = loopback_listener(&port);
   const std::string where = "127.0.0.1:" + std::to_string(port);
-  DoorProcess door =
-      start_door(DoorLine::detached, board_command({"--connect", where, "temp1"}), door_env());
-  door.talk_on(accept_within(listener.get(), kProcessLimit));
+  pool::testing::DoorProcess door = start_door(
+      pool::testing::DoorLine::detached, board_command({"--connect", where, "temp1"}), door_env());
+  door.talk_on(accept_within(listener.get(), pool::testing::kProcessLimit));
   ASSERT_GE(door.line.get(), 0) << "the door did not connect";
   ASSERT_TRUE(door.reach_menu("\r"));
   door.screen.reset();
   door.line.reset();
-  std::optional<ChildExit> end = door.finish();
+  std::optional<pool::testing::ChildExit> end = door.finish();
   ASSERT_TRUE(exited_with(end, 0));
   EXPECT_LT(end->cpu_seconds, 0.5);
-  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"PICKER7"}));
+  EXPECT_EQ(pool::testing::read_file("users.vpm"), pool::testing::crlf_lines({"PICKER7"}));
 }
 
 // A connection that cannot be made ends the door with a report in
@@ -574,14 +603,15 @@ TEST_F(BoardModesTest, ConnectionThatCannotBeMadeIsAClearError) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.where);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install_door();
     std::filesystem::create_directory("temp1");
-    write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
-    DoorProcess door = start_door(DoorLine::detached,
-                                  board_command({"--connect", row.where, "temp1"}), door_env());
+    pool::testing::write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
+    pool::testing::DoorProcess door =
+        start_door(pool::testing::DoorLine::detached,
+                   board_command({"--connect", row.where, "temp1"}), door_env());
     ASSERT_TRUE(exited_with(door.finish(), 99));
-    EXPECT_THAT(read_file("$door.err"),
+    EXPECT_THAT(pool::testing::read_file("$door.err"),
                 HasSubstr("Unable to connect to " + row.where + ": " + row.reason));
     EXPECT_FALSE(std::filesystem::exists("pool.vpm")) << "a failed start touched the player file";
   }
@@ -597,21 +627,24 @@ TEST_F(BoardModesTest, ConsoleReportsOfARemoteSessionGoToTheConsoleLog) {
       "00000000 once the season is over) belongs there";
   install_program_and_wrapper();
   config.lock_time = "2701O313";  // a letter O among the digits
-  write_file("pool.cnf", session::format_configuration(config));
+  pool::testing::write_file("pool.cnf", session::format_configuration(config));
   std::filesystem::create_directory("temp1");
-  write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
-  DoorProcess door = start_door(DoorLine::terminal, board_command({"temp1"}), door_env());
-  ASSERT_TRUE(door.screen->read_until("Fatal Error!  Returning to system...", kProcessLimit))
-      << printable(door.output());
+  pool::testing::write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
+  pool::testing::DoorProcess door =
+      start_door(pool::testing::DoorLine::terminal, board_command({"temp1"}), door_env());
+  ASSERT_TRUE(
+      door.screen->read_until("Fatal Error!  Returning to system...", pool::testing::kProcessLimit))
+      << pool::testing::printable(door.output());
   ASSERT_TRUE(exited_with(door.finish(), 99));
-  EXPECT_EQ(count_of(door.output(), kError), 1u) << printable(door.output());
+  EXPECT_EQ(pool::testing::count_of(door.output(), kError), 1u)
+      << pool::testing::printable(door.output());
   EXPECT_THAT(door.output(), Not(HasSubstr(std::string(kError) + "\n")));
-  const std::string log = read_file("$console.log");
+  const std::string log = pool::testing::read_file("$console.log");
   EXPECT_THAT(log, ::testing::MatchesRegex("[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}  Node 1  "
                                            "pool.cnf: line 22 holds \"2701O313\": [^\r\n]*\r\n"))
-      << printable(log);
-  EXPECT_TRUE(log.ends_with(std::string(kError) + "\r\n")) << printable(log);
-  EXPECT_THAT(read_file("$door.err"), HasSubstr(kError));
+      << pool::testing::printable(log);
+  EXPECT_TRUE(log.ends_with(std::string(kError) + "\r\n")) << pool::testing::printable(log);
+  EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr(kError));
 }
 
 // Started in a directory without its configuration file (not the door's
@@ -620,28 +653,30 @@ TEST_F(BoardModesTest, ConsoleReportsOfARemoteSessionGoToTheConsoleLog) {
 TEST_F(BoardModesTest, WithoutAConfigurationFileNothingIsWrittenInTheDirectory) {
   install_program_and_wrapper();  // but no pool.cnf
   std::filesystem::create_directory("temp1");
-  write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
-  const std::vector<std::string> entries = directory_entries();
+  pool::testing::write_file("temp1/door32.sys", door32_sys(wwiv_door32(-1)));
+  const std::vector<std::string> entries = pool::testing::directory_entries();
   const std::string expected = "No configuration file pool.cnf in " +
                                std::filesystem::current_path().string() +
                                ": the door runs in its own directory";
   for (const bool local : {false, true}) {
     SCOPED_TRACE(local ? "LOCAL" : "remote");
-    DoorProcess door =
-        start_door(DoorLine::terminal,
+    pool::testing::DoorProcess door =
+        start_door(pool::testing::DoorLine::terminal,
                    board_command(local ? std::initializer_list<std::string>{"temp1", "LOCAL"}
                                        : std::initializer_list<std::string>{"temp1"}),
                    door_env());
-    ASSERT_TRUE(door.screen->read_until(expected, kProcessLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until(expected, pool::testing::kProcessLimit))
+        << pool::testing::printable(door.output());
     ASSERT_TRUE(exited_with(door.finish(), 99));
-    EXPECT_EQ(directory_entries(), entries);
+    EXPECT_EQ(pool::testing::directory_entries(), entries);
   }
 }
 
 // The guide's wrapper script and board command lines are the ones these
 // tests run (with the board's placeholders for the test's values).
 TEST(SysopGuideTest, ShowsTheWrapperAndCommandLinesTheBoardTestsRun) {
-  const std::string guide = read_file(std::filesystem::path(POOL_SOURCE_DIR) / "docs/SYSOP.md");
+  const std::string guide =
+      pool::testing::read_file(std::filesystem::path(POOL_SOURCE_DIR) / "docs/SYSOP.md");
   ASSERT_FALSE(guide.empty());
   std::string indented;
   for (std::size_t at = 0; at < kWrapper.size();) {

@@ -82,7 +82,7 @@ std::string noise(std::size_t n, unsigned seed) {
 struct Ending {
   bool got_through = false;  // every screen came and the door ended with 0
   bool refused = false;      // the run was refused: back at the main menu
-  std::optional<ChildExit> end;
+  std::optional<pool::testing::ChildExit> end;
   std::string screen;
 };
 
@@ -91,17 +91,18 @@ struct Ending {
 class DoorRun {
  public:
   explicit DoorRun(const std::vector<std::string>& args) {
-    Pty pty = open_pty();
+    pool::testing::Pty pty = pool::testing::open_pty();
     const int slave = pty.slave.get();
-    screen_ = std::make_unique<OutputReader>(pty.master.get());
+    screen_ = std::make_unique<pool::testing::OutputReader>(pty.master.get());
     line_ = std::move(pty.master);
     terminal_ = std::move(pty.slave);
     std::vector<std::string> argv{POOLDOOR_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    SpawnRequest request{argv, {"POOLDOOR_DELAYS=off"}, {{0, slave}, {1, slave}, {2, slave}}, true};
+    pool::testing::SpawnRequest request{
+        argv, {"POOLDOOR_DELAYS=off"}, {{0, slave}, {1, slave}, {2, slave}}, true};
     request.uid = board_uid();
     request.gid = board_uid();
-    child_ = std::make_unique<ChildProcess>(request);
+    child_ = std::make_unique<pool::testing::ChildProcess>(request);
     // The door's end ends the screen at once (EIO) instead of at a time limit.
     terminal_.reset();
   }
@@ -152,10 +153,10 @@ class DoorRun {
   }
 
  private:
-  std::unique_ptr<ChildProcess> child_;
+  std::unique_ptr<pool::testing::ChildProcess> child_;
   files::UniqueFd line_;
   files::UniqueFd terminal_;
-  std::unique_ptr<OutputReader> screen_;
+  std::unique_ptr<pool::testing::OutputReader> screen_;
   bool at_main_menu_ = false;
 };
 
@@ -204,23 +205,24 @@ struct Damage {
   void (*apply)(const std::string& name, const fs::path& elsewhere);
 };
 const Damage kDamages[] = {
-    {"emptied", [](const std::string& name, const fs::path&) { write_file(name, ""); }},
+    {"emptied",
+     [](const std::string& name, const fs::path&) { pool::testing::write_file(name, ""); }},
     {"cut in half",
      [](const std::string& name, const fs::path&) {
-       const std::string bytes = read_file(name);
-       write_file(name, bytes.substr(0, bytes.size() / 2));
+       const std::string bytes = pool::testing::read_file(name);
+       pool::testing::write_file(name, bytes.substr(0, bytes.size() / 2));
      }},
     {"with garbage after its end",
      [](const std::string& name, const fs::path&) {
-       write_file(name, read_file(name) + noise(37, 2));
+       pool::testing::write_file(name, pool::testing::read_file(name) + noise(37, 2));
      }},
-    {"replaced by noise",
-     [](const std::string& name, const fs::path&) { write_file(name, noise(4096, 3)); }},
+    {"replaced by noise", [](const std::string& name,
+                             const fs::path&) { pool::testing::write_file(name, noise(4096, 3)); }},
     {"with one byte flipped",
      [](const std::string& name, const fs::path&) {
-       std::string bytes = read_file(name);
+       std::string bytes = pool::testing::read_file(name);
        if (!bytes.empty()) bytes[bytes.size() / 2] ^= 0x40;
-       write_file(name, bytes);
+       pool::testing::write_file(name, bytes);
      }},
     {"missing", [](const std::string& name, const fs::path&) { fs::remove(name); }},
     {"a directory",
@@ -265,21 +267,22 @@ bool reports(const std::string& out, const std::string& named, std::string_view 
 }
 
 struct CheckRun {
-  std::optional<ChildExit> end;
+  std::optional<pool::testing::ChildExit> end;
   std::string out;
 };
 
 CheckRun poolsetup_check() {
-  files::UniqueFd null = open_dev_null();
-  Pipe out = make_pipe();
-  SpawnRequest request{{POOLSETUP_BINARY, "check", "."},
-                       {"PATH=/usr/bin:/bin", "POOLDOOR_DELAYS=off"},
-                       {{0, null.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}}};
+  files::UniqueFd null = pool::testing::open_dev_null();
+  pool::testing::Pipe out = pool::testing::make_pipe();
+  pool::testing::SpawnRequest request{
+      {POOLSETUP_BINARY, "check", "."},
+      {"PATH=/usr/bin:/bin", "POOLDOOR_DELAYS=off"},
+      {{0, null.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}}};
   request.uid = board_uid();
   request.gid = board_uid();
-  ChildProcess child(request);
+  pool::testing::ChildProcess child(request);
   out.write_end.close();
-  OutputReader reader(out.read_end.get());
+  pool::testing::OutputReader reader(out.read_end.get());
   CheckRun run;
   run.end = child.wait(kLimit, &reader);
   reader.read_until_eof(kLimit);
@@ -323,27 +326,33 @@ class CheckAgreesWithDoorTest : public VisitTest, public ::testing::WithParamInt
       record.played = "Y";
       pool += players::encode_record(record);
     }
-    write_file("pool.vpm", pool);
-    write_file("users.vpm", crlf_lines({"SAM SYSOP", "TEST CALLER", "SECOND SYSOP"}));
+    pool::testing::write_file("pool.vpm", pool);
+    pool::testing::write_file(
+        "users.vpm", pool::testing::crlf_lines({"SAM SYSOP", "TEST CALLER", "SECOND SYSOP"}));
     lay_out_week_two();
-    write_file("WEEK2", crlf_lines({"2", "99010213", "Saturday at 1:00 PM", "LIONS", "JETS", "RAMS",
-                                    "BEARS"}));
-    write_file("WEEK3", crlf_lines({"2", "99010913", "Saturday at 1:00 PM", "JETS", "BEARS",
-                                    "GIANTS", "COLTS"}));
-    write_file("teams.all", crlf_lines({"BEARS", "LIONS", "JETS", "GIANTS", "COLTS", "RAMS"}));
-    write_file("news.txt", crlf_lines({"@X0EThe pool opens."}));
-    write_file("help", crlf_lines({"@X0AHelp."}));
-    write_file("help2", crlf_lines({"@X0AHelp for Auto-Magic."}));
+    pool::testing::write_file(
+        "WEEK2", pool::testing::crlf_lines(
+                     {"2", "99010213", "Saturday at 1:00 PM", "LIONS", "JETS", "RAMS", "BEARS"}));
+    pool::testing::write_file(
+        "WEEK3", pool::testing::crlf_lines(
+                     {"2", "99010913", "Saturday at 1:00 PM", "JETS", "BEARS", "GIANTS", "COLTS"}));
+    pool::testing::write_file("teams.all", pool::testing::crlf_lines({"BEARS", "LIONS", "JETS",
+                                                                      "GIANTS", "COLTS", "RAMS"}));
+    pool::testing::write_file("news.txt", pool::testing::crlf_lines({"@X0EThe pool opens."}));
+    pool::testing::write_file("help", pool::testing::crlf_lines({"@X0AHelp."}));
+    pool::testing::write_file("help2", pool::testing::crlf_lines({"@X0AHelp for Auto-Magic."}));
     fs::create_directory("node1");
-    write_file("node1/door32.sys",
-               crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "Test Caller", "Test Caller",
-                           "20", "60", "1", "1"}));
+    pool::testing::write_file(
+        "node1/door32.sys",
+        pool::testing::crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "Test Caller",
+                                   "Test Caller", "20", "60", "1", "1"}));
     give_to_board_user(dir.path());
     const Ending first_week = sysop_weekly_run(3, false);
-    ASSERT_TRUE(first_week.got_through) << printable(first_week.screen);
+    ASSERT_TRUE(first_week.got_through) << pool::testing::printable(first_week.screen);
     session::Configuration after;
     std::string error;
-    ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &after, &error)) << error;
+    ASSERT_TRUE(session::parse_configuration(pool::testing::read_file("pool.cnf"), &after, &error))
+        << error;
     ASSERT_EQ(after.current_week, 2);
     fs::remove("$door.err");
     fs::remove("$console.log");
@@ -373,12 +382,12 @@ TEST_P(CheckAgreesWithDoorTest, WhenTheDoorStopsOnADamagedFileCheckFailsNamingIt
 
     Ending ending = returning_caller_visit();
     if (ending.got_through) ending = sysop_weekly_run(2, true);
-    const std::string report = read_file("$door.err");
+    const std::string report = pool::testing::read_file("$door.err");
     const bool stopped = ending.end && ending.end->exited && ending.end->code == 99;
     if (!stopped) {
       ASSERT_TRUE(ending.got_through || ending.refused)
           << "the door neither got through nor stopped with 99\n"
-          << printable(ending.screen);
+          << pool::testing::printable(ending.screen);
     }
     seen += stopped ? 'S' : ending.refused ? 'R' : '.';
     EXPECT_EQ(seen.back(), row.door[seen.size() - 1]) << report;
@@ -400,7 +409,8 @@ TEST_P(CheckAgreesWithDoorTest, WhenTheDoorStopsOnADamagedFileCheckFailsNamingIt
     const std::string named = line > 0 ? file + ":" + std::to_string(line) + ":" : file + ":";
     // Without a door directory to write $door.err in, the report is on the
     // screen alone.
-    EXPECT_THAT(upper(report + ending.screen), ::testing::HasSubstr(upper(file))) << report;
+    EXPECT_THAT(files::upper(report + ending.screen), ::testing::HasSubstr(files::upper(file)))
+        << report;
     EXPECT_TRUE(reports(check.out, named, ": error: ")) << "the door:\n"
                                                         << report << "check:\n"
                                                         << check.out;
@@ -415,14 +425,14 @@ using HostileJournalTest = CheckAgreesWithDoorTest;
 TEST_F(HostileJournalTest, AJournalNamingAFileOutsideStopsTheDoorAndCheck) {
   lay_out_case();
   const fs::path outside = dir.path() / "elsewhere" / "keep.txt";
-  write_file(outside, "kept\r\n");
-  write_file("pool.jnl", "POOLDOOR COMMIT\nR " + outside.string() + "\nEND\n");
+  pool::testing::write_file(outside, "kept\r\n");
+  pool::testing::write_file("pool.jnl", "POOLDOOR COMMIT\nR " + outside.string() + "\nEND\n");
   give_to_board_user(dir.path());
   const Ending ending = returning_caller_visit();
   EXPECT_TRUE(ending.end && ending.end->exited && ending.end->code == 99)
-      << printable(ending.screen);
-  EXPECT_THAT(read_file("$door.err"), ::testing::HasSubstr("pool.jnl"));
-  EXPECT_EQ(read_file(outside), "kept\r\n");
+      << pool::testing::printable(ending.screen);
+  EXPECT_THAT(pool::testing::read_file("$door.err"), ::testing::HasSubstr("pool.jnl"));
+  EXPECT_EQ(pool::testing::read_file(outside), "kept\r\n");
   const CheckRun check = poolsetup_check();
   EXPECT_TRUE(check.end && check.end->exited && check.end->code == 1) << check.out;
   EXPECT_TRUE(reports(check.out, "pool.jnl:", ": error: ")) << check.out;

@@ -35,16 +35,16 @@ constexpr std::string_view kMenuPrompt = "What's your play?";
 constexpr std::string_view kMaintenancePrompt = "Maintenance Command >";
 
 struct Door {
-  std::unique_ptr<ChildProcess> child;
+  std::unique_ptr<pool::testing::ChildProcess> child;
   files::UniqueFd line;
   files::UniqueFd terminal;
-  std::unique_ptr<OutputReader> screen;
+  std::unique_ptr<pool::testing::OutputReader> screen;
 
   void type(std::string_view bytes) { ASSERT_EQ(files::write_all(line.get(), bytes), 0); }
   ::testing::AssertionResult see(std::string_view text) {
     if (screen->read_until(text, kLimit)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no \"" << text << "\"; the door sent:\n"
-                                         << printable(screen->bytes());
+                                         << pool::testing::printable(screen->bytes());
   }
   ::testing::AssertionResult reach_menu() {
     return enter_at_pauses(*screen, line.get(), kPressEnter, kMenuPrompt, "\r", 8, kLimit);
@@ -53,20 +53,20 @@ struct Door {
   ::testing::AssertionResult see_after_pauses(std::string_view text) {
     return enter_at_pauses(*screen, line.get(), kPressEnter, text, "\r", 8, kLimit);
   }
-  std::optional<ChildExit> finish() { return child->wait(kLimit, screen.get()); }
+  std::optional<pool::testing::ChildExit> finish() { return child->wait(kLimit, screen.get()); }
 };
 
 Door start_door(const std::vector<std::string>& args) {
-  Pty pty = open_pty();
+  pool::testing::Pty pty = pool::testing::open_pty();
   const int slave = pty.slave.get();
   Door door;
-  door.screen = std::make_unique<OutputReader>(pty.master.get());
+  door.screen = std::make_unique<pool::testing::OutputReader>(pty.master.get());
   door.line = std::move(pty.master);
   door.terminal = std::move(pty.slave);
   std::vector<std::string> argv{POOLDOOR_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  door.child = std::make_unique<ChildProcess>(
-      SpawnRequest{argv, {"POOLDOOR_DELAYS=off"}, {{0, slave}, {1, slave}, {2, slave}}, true});
+  door.child = std::make_unique<pool::testing::ChildProcess>(pool::testing::SpawnRequest{
+      argv, {"POOLDOOR_DELAYS=off"}, {{0, slave}, {1, slave}, {2, slave}}, true});
   return door;
 }
 
@@ -75,8 +75,9 @@ Door start_sysop() { return start_door({"pool.cnf", ".", "LOCAL"}); }
 // A caller at security level 20.
 Door start_caller(const std::string& name) {
   std::filesystem::create_directories("node1");
-  write_file("node1/door32.sys", crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", name, name,
-                                             "20", "60", "1", "1"}));
+  pool::testing::write_file(
+      "node1/door32.sys", pool::testing::crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", name,
+                                                     name, "20", "60", "1", "1"}));
   return start_door({"pool.cnf", "node1"});
 }
 
@@ -97,7 +98,7 @@ std::map<std::string, std::string> data_files() {
         name == "pool.lck") {
       continue;
     }
-    files[name] = read_file(name);
+    files[name] = pool::testing::read_file(name);
   }
   return files;
 }
@@ -119,8 +120,9 @@ class DamagedFilesTest : public VisitTest {
       record.played = "Y";
       pool += players::encode_record(record);
     }
-    write_file("pool.vpm", pool);
-    write_file("users.vpm", crlf_lines({"SAM SYSOP", "TEST CALLER", "SECOND SYSOP"}));
+    pool::testing::write_file("pool.vpm", pool);
+    pool::testing::write_file(
+        "users.vpm", pool::testing::crlf_lines({"SAM SYSOP", "TEST CALLER", "SECOND SYSOP"}));
     lay_out_week_two();
   }
 };
@@ -140,7 +142,7 @@ Door start(Who who) {
 }
 
 TEST_F(DamagedFilesTest, DamageStopsTheDoorNamingTheFileAndNothingIsWritten) {
-  const std::string pool = read_file("pool.vpm");
+  const std::string pool = pool::testing::read_file("pool.vpm");
   const struct {
     const char* name;
     std::function<void()> damage;
@@ -148,27 +150,30 @@ TEST_F(DamagedFilesTest, DamageStopsTheDoorNamingTheFileAndNothingIsWritten) {
     const char* report;
   } cases[] = {
       {"pool.vpm emptied",
-       [] { write_file("pool.vpm", ""); },
+       [] { pool::testing::write_file("pool.vpm", ""); },
        {Who::sysop_visit, Who::returning_caller, Who::new_caller},
        "pool.vpm: the file holds no record, but users.vpm names 3 players"},
       {"pool.vpm replaced by 4 KB of noise",
-       [] { write_file("pool.vpm", noise(4096)); },
+       [] { pool::testing::write_file("pool.vpm", noise(4096)); },
        {Who::sysop_visit, Who::returning_caller, Who::new_caller},
        "pool.vpm: record 1 of 13 is no record the door writes"},
       {"pool.vpm cut 150 bytes short",
-       [&pool] { write_file("pool.vpm", pool.substr(0, pool.size() - 150)); },
+       [&pool] { pool::testing::write_file("pool.vpm", pool.substr(0, pool.size() - 150)); },
        {Who::sysop_visit, Who::returning_caller, Who::new_caller},
        "pool.vpm: the file ends inside the record of SECOND SYSOP"},
       {"users.vpm cut in the middle of a line",
-       [] { write_file("users.vpm", read_file("users.vpm").substr(0, 16)); },
+       [] {
+         pool::testing::write_file("users.vpm",
+                                   pool::testing::read_file("users.vpm").substr(0, 16));
+       },
        {Who::sysop_visit, Who::returning_caller, Who::new_caller},
        "users.vpm: the last line (line 2) is cut short: it has no line end"},
       {"users.vpm filled with noise",
-       [] { write_file("users.vpm", noise(4096)); },
+       [] { pool::testing::write_file("users.vpm", noise(4096)); },
        {Who::sysop_visit, Who::returning_caller, Who::new_caller},
        "users.vpm: line "},
       {"users.vpm emptied",
-       [] { write_file("users.vpm", ""); },
+       [] { pool::testing::write_file("users.vpm", ""); },
        {Who::sysop_visit, Who::returning_caller, Who::new_caller},
        "users.vpm: the file holds no name, but pool.vpm holds 3 player records"},
       {"users.vpm deleted",
@@ -176,15 +181,18 @@ TEST_F(DamagedFilesTest, DamageStopsTheDoorNamingTheFileAndNothingIsWritten) {
        {Who::sysop_visit, Who::returning_caller, Who::new_caller},
        "users.vpm: the file is missing, but pool.vpm holds 3 player records"},
       {"teams.vpm emptied",
-       [] { write_file("teams.vpm", ""); },
+       [] { pool::testing::write_file("teams.vpm", ""); },
        {Who::sysop_run},
        "teams.vpm: 0 lines, but the 3 games of this week"},
       {"teams.vpm cut in half",
-       [] { write_file("teams.vpm", read_file("teams.vpm").substr(0, 26)); },
+       [] {
+         pool::testing::write_file("teams.vpm",
+                                   pool::testing::read_file("teams.vpm").substr(0, 26));
+       },
        {Who::sysop_run},
        "teams.vpm: line 4 holds \"(0-\"; a team's record such as (3-1-0) belongs there"},
       {"the next week file emptied",
-       [] { write_file("WEEK2", ""); },
+       [] { pool::testing::write_file("WEEK2", ""); },
        {Who::sysop_run},
        "WEEK2: line 1: 0 games; a week has 1 or more"},
       {"the next week file a directory",
@@ -211,7 +219,7 @@ TEST_F(DamagedFilesTest, DamageStopsTheDoorNamingTheFileAndNothingIsWritten) {
       }
       ASSERT_TRUE(door.see_after_pauses(row.report));
       EXPECT_TRUE(exited_with(door.finish(), 99));
-      EXPECT_THAT(read_file("$door.err"), HasSubstr(row.report));
+      EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr(row.report));
       EXPECT_EQ(data_files(), before);
       EXPECT_THAT(door.screen->bytes(), ::testing::Not(HasSubstr("Dear ")));  // nobody enrolled
       std::filesystem::remove_all("WEEK2");
@@ -222,7 +230,7 @@ TEST_F(DamagedFilesTest, DamageStopsTheDoorNamingTheFileAndNothingIsWritten) {
 // A roster cut at a line end loses a player without a trace in its bytes:
 // the run names the record that is not on the roster before it scores.
 TEST_F(DamagedFilesTest, TheRunNamesRecordsThatAreNotOnTheRoster) {
-  write_file("users.vpm", crlf_lines({"SAM SYSOP", "TEST CALLER"}));
+  pool::testing::write_file("users.vpm", pool::testing::crlf_lines({"SAM SYSOP", "TEST CALLER"}));
   Door sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   sysop.type("D\r");
@@ -249,9 +257,10 @@ TEST_F(DamagedFilesTest, TheRunNamesRecordsThatAreNotOnTheRoster) {
   ASSERT_TRUE(sysop.see(kMenuPrompt));
   sysop.type("Q\r");
   EXPECT_TRUE(exited_with(sysop.finish(), 0));
-  EXPECT_THAT(read_file("$door.err"), HasSubstr(report));
+  EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr(report));
   // The record off the roster is left as it was: nothing added back.
-  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"SAM SYSOP", "TEST CALLER"}));
+  EXPECT_EQ(pool::testing::read_file("users.vpm"),
+            pool::testing::crlf_lines({"SAM SYSOP", "TEST CALLER"}));
 }
 
 // Settings a caller at level 20 met: a level that gave every caller the
@@ -260,7 +269,7 @@ TEST_F(DamagedFilesTest, TheRunNamesRecordsThatAreNotOnTheRoster) {
 // file and the line.
 TEST_F(DamagedFilesTest, BadSettingsStopTheDoorBeforeAnyScreen) {
   const session::Configuration good = config;
-  const std::string options_100 = crlf_lines({"100", "Y"});
+  const std::string options_100 = pool::testing::crlf_lines({"100", "Y"});
   const struct {
     const char* name;
     std::function<void(session::Configuration&)> change;
@@ -269,10 +278,11 @@ TEST_F(DamagedFilesTest, BadSettingsStopTheDoorBeforeAnyScreen) {
     std::string options;
     const char* report;
   } cases[] = {
-      {"options.def level 65536", [](session::Configuration&) {}, 0, "", crlf_lines({"65536", "Y"}),
+      {"options.def level 65536", [](session::Configuration&) {}, 0, "",
+       pool::testing::crlf_lines({"65536", "Y"}),
        "line 1 of options.def holds 65536: the sysop's security level belongs there, 1 to 32767"},
-      {"options.def level -1", [](session::Configuration&) {}, 0, "", crlf_lines({"-1", "Y"}),
-       "line 1 of options.def holds -1"},
+      {"options.def level -1", [](session::Configuration&) {}, 0, "",
+       pool::testing::crlf_lines({"-1", "Y"}), "line 1 of options.def holds -1"},
       // Level 1 gave the caller the maintenance menu.
       {"options.def cut to 1", [](session::Configuration&) {}, 0, "", "1",
        "line 1 of options.def has no line end (\"1\" and nothing after it): the file is cut "
@@ -311,19 +321,19 @@ TEST_F(DamagedFilesTest, BadSettingsStopTheDoorBeforeAnyScreen) {
     row.change(config);
     install();
     if (row.line != 0) {
-      std::string text = read_file("pool.cnf");
+      std::string text = pool::testing::read_file("pool.cnf");
       std::size_t from = 0;
       for (int line = 1; line < row.line; ++line) from = text.find("\r\n", from) + 2;
       text.replace(from, text.find("\r\n", from) - from, row.text);
-      write_file("pool.cnf", text);
+      pool::testing::write_file("pool.cnf", text);
     }
-    write_file("options.def", row.options);
+    pool::testing::write_file("options.def", row.options);
     std::filesystem::remove("$door.err");
     const auto before = data_files();
     Door door = start_caller("Test Caller");
     ASSERT_TRUE(door.see(row.report));
     EXPECT_TRUE(exited_with(door.finish(), 99));
-    EXPECT_THAT(read_file("$door.err"), HasSubstr(row.report));
+    EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr(row.report));
     EXPECT_THAT(door.screen->bytes(), ::testing::Not(HasSubstr("WELCOME SCREEN")));
     EXPECT_THAT(door.screen->bytes(), ::testing::Not(HasSubstr("Door Maintenance")));
     EXPECT_EQ(data_files(), before);
@@ -369,7 +379,7 @@ TEST_F(DamagedFilesTest, AnErrorLogThatCannotBeWrittenLeavesTheReportElsewhere) 
   Door remote = start_caller("Test Caller");
   ASSERT_TRUE(remote.see(error));
   EXPECT_TRUE(exited_with(remote.finish(), 99));
-  const std::string log = read_file("$console.log");
+  const std::string log = pool::testing::read_file("$console.log");
   EXPECT_THAT(log, HasSubstr(report));
   EXPECT_THAT(log.substr(log.find(report)), HasSubstr("Test Caller"));
   EXPECT_THAT(log.substr(log.find(report)), HasSubstr(error));
@@ -377,21 +387,22 @@ TEST_F(DamagedFilesTest, AnErrorLogThatCannotBeWrittenLeavesTheReportElsewhere) 
 
   // The sysop at the console: standard error and the console log.
   std::filesystem::remove("$console.log");
-  Pty pty = open_pty();
-  Pipe errors = make_pipe();
-  ChildProcess sysop(
-      SpawnRequest{{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
-                   {"POOLDOOR_DELAYS=off"},
-                   {{0, pty.slave.get()}, {1, pty.slave.get()}, {2, errors.write_end.get()}},
-                   true});
+  pool::testing::Pty pty = pool::testing::open_pty();
+  pool::testing::Pipe errors = pool::testing::make_pipe();
+  pool::testing::ChildProcess sysop(pool::testing::SpawnRequest{
+      {POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"},
+      {"POOLDOOR_DELAYS=off"},
+      {{0, pty.slave.get()}, {1, pty.slave.get()}, {2, errors.write_end.get()}},
+      true});
   errors.write_end.reset();
   pty.slave.reset();
-  OutputReader screen(pty.master.get());
-  OutputReader standard_error(errors.read_end.get());
+  pool::testing::OutputReader screen(pty.master.get());
+  pool::testing::OutputReader standard_error(errors.read_end.get());
   EXPECT_TRUE(exited_with(sysop.wait(kLimit, &screen), 99));
-  ASSERT_TRUE(standard_error.read_until(report, kLimit)) << printable(standard_error.bytes());
+  ASSERT_TRUE(standard_error.read_until(report, kLimit))
+      << pool::testing::printable(standard_error.bytes());
   EXPECT_TRUE(standard_error.read_until(error, kLimit));
-  EXPECT_THAT(read_file("$console.log"), HasSubstr(report));
+  EXPECT_THAT(pool::testing::read_file("$console.log"), HasSubstr(report));
 }
 
 }  // namespace

@@ -21,11 +21,14 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-DoorProcess start_caller() {
+pool::testing::DoorProcess start_caller() {
   std::filesystem::create_directory("node1");
-  write_file("node1/door32.sys", crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "Test Caller",
-                                             "Test Caller", "20", "60", "1", "1"}));
-  return DoorProcess(DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", "node1"}, {"POOLDOOR_DELAYS=off"}});
+  pool::testing::write_file(
+      "node1/door32.sys",
+      pool::testing::crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "Test Caller",
+                                 "Test Caller", "20", "60", "1", "1"}));
+  return pool::testing::DoorProcess(
+      pool::testing::DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", "node1"}, {"POOLDOOR_DELAYS=off"}});
 }
 
 class DirectoryInPlaceTest : public VisitTest {};
@@ -40,24 +43,25 @@ TEST_F(DirectoryInPlaceTest, TheDoorSaysTheFileIsADirectory) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    for (const std::string& name : directory_entries()) std::filesystem::remove_all(name);
+    for (const std::string& name : pool::testing::directory_entries())
+      std::filesystem::remove_all(name);
     install();
     enrol();
     lay_out_week_two();
     std::filesystem::remove(c.file);
     std::filesystem::create_directory(c.file);
 
-    DoorProcess door = start_caller();
+    pool::testing::DoorProcess door = start_caller();
     const std::string report = std::string(c.file) + " is a directory, not a file";
     if (c.command) {
       ASSERT_TRUE(door.reach_menu());
       door.type(std::string(c.command) + "\r");
     }
-    ASSERT_TRUE(
-        enter_at_pauses(*door.screen, door.keys_fd(), kPressEnter, report, "\r", 8, door.limit));
+    ASSERT_TRUE(enter_at_pauses(*door.screen, door.keys_fd(), pool::testing::kPressEnter, report,
+                                "\r", 8, door.limit));
     ASSERT_TRUE(door.ends_with(99));
-    EXPECT_THAT(read_file("$door.err"), HasSubstr(report));
-    EXPECT_THAT(read_file("$door.err"), Not(HasSubstr("Unable to")));
+    EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr(report));
+    EXPECT_THAT(pool::testing::read_file("$door.err"), Not(HasSubstr("Unable to")));
     EXPECT_TRUE(std::filesystem::is_directory(c.file));
   }
 }

@@ -31,7 +31,7 @@ using files::number_setting;
 
 bool locale_is_utf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    std::string value = lower(environment_text(name));
+    std::string value = files::lower(environment_text(name));
     if (value.empty()) continue;
     return value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
   }
@@ -41,7 +41,7 @@ bool locale_is_utf8() {
 // The sysop's name (configuration line 13) for a local session without a
 // drop file, read with the configuration reader. Fatal when the file is
 // missing or does not parse.
-std::string sysop_name(DoorServices& door) {
+std::string sysop_name(services::DoorServices& door) {
   files::DoorFiles& files = door.files();
   const std::string& name = door.config_file_name();
   if (!files.exists(name)) door.fatal_error("Unable to open configuration file " + name);
@@ -85,7 +85,7 @@ std::string configuration_named(const std::vector<std::string>& args) {
 // nothing is written here (no error log, console log or lock file). The
 // directory and the file looked for go to the caller and to the console
 // (standard error, unless it is the caller's line); exit code 99.
-[[noreturn]] void stop_without_configuration(DoorServices& door, const std::string& name,
+[[noreturn]] void stop_without_configuration(services::DoorServices& door, const std::string& name,
                                              bool local) {
   std::error_code ignored;
   const std::filesystem::path path = std::filesystem::absolute(name, ignored);
@@ -134,8 +134,8 @@ CommandLine read_command_line(int argc, char** argv) {
 }
 
 // The settings from the positional arguments and the environment.
-DoorSettings door_settings(const std::vector<std::string>& args) {
-  DoorSettings settings;
+services::DoorSettings door_settings(const std::vector<std::string>& args) {
+  services::DoorSettings settings;
   // Taken whole: a door directory's path is often longer than DOS allowed.
   settings.config_file_name = args[0];
   settings.local = args.size() >= 3 && args.back() == "LOCAL";
@@ -143,9 +143,9 @@ DoorSettings door_settings(const std::vector<std::string>& args) {
   settings.idle_minutes = number_setting("POOLDOOR_IDLE_MINUTES", 5, 1, 1440);
   settings.retry_count = files::retry_count_setting();
   settings.backups_kept = files::undo_runs_setting();
-  const std::string closing_enter = lower(environment_text("POOLDOOR_CLOSING_ENTER"));
+  const std::string closing_enter = files::lower(environment_text("POOLDOOR_CLOSING_ENTER"));
   settings.closing_enter = closing_enter == "on" || closing_enter == "yes" || closing_enter == "1";
-  const std::string charset = lower(environment_text("POOLDOOR_CHARSET"));
+  const std::string charset = files::lower(environment_text("POOLDOOR_CHARSET"));
   settings.utf8 = charset == "utf8" || charset == "utf-8" ||
                   (charset.empty() && settings.local && locale_is_utf8());
   settings.eight_bit_controls = charset.empty() && settings.local && !settings.utf8;
@@ -154,7 +154,8 @@ DoorSettings door_settings(const std::vector<std::string>& args) {
 
 // The caller of the drop file; the sysop at the console (LOCAL without a
 // drop file) gets full rights and the configuration's sysop name later.
-void take_caller(DoorSettings& settings, const std::optional<CallerInfo>& caller) {
+void take_caller(services::DoorSettings& settings,
+                 const std::optional<services::CallerInfo>& caller) {
   if (caller) {
     settings.caller = *caller;
   } else if (settings.local) {
@@ -167,9 +168,10 @@ void take_caller(DoorSettings& settings, const std::optional<CallerInfo>& caller
 // What stops the door before the visit, once the door services can report
 // it: no line to the caller, no drop file for a remote caller, a
 // configuration file that cannot be opened.
-void check_before_visit(DoorServices& door, const CallerLine& line, bool have_caller,
-                        std::string drop_file_error, const std::string& system_dir) {
-  const DoorSettings& settings = door.settings();
+void check_before_visit(services::DoorServices& door, const services::CallerLine& line,
+                        bool have_caller, std::string drop_file_error,
+                        const std::string& system_dir) {
+  const services::DoorSettings& settings = door.settings();
   if (!door.files().exists(settings.config_file_name)) {
     stop_without_configuration(door, settings.config_file_name, settings.local);
   }
@@ -199,27 +201,29 @@ void check_before_visit(DoorServices& door, const CallerLine& line, bool have_ca
 
 StartedDoor door_startup(int argc, char** argv) {
   const CommandLine command_line = read_command_line(argc, argv);
-  DoorSettings settings = door_settings(command_line.args);
+  services::DoorSettings settings = door_settings(command_line.args);
   const std::string system_dir = command_line.args[1];
-  const NamePreference names = lower(environment_text("POOLDOOR_NAME")) == "alias"
-                                   ? NamePreference::alias
-                                   : NamePreference::real;
+  const services::NamePreference names = files::lower(environment_text("POOLDOOR_NAME")) == "alias"
+                                             ? services::NamePreference::alias
+                                             : services::NamePreference::real;
 
-  install_hangup_signals();
+  services::install_hangup_signals();
 
   StartedDoor started;
-  started.clock = std::make_unique<SystemClock>();
+  started.clock = std::make_unique<files::SystemClock>();
 
   std::string error;
-  const std::optional<CallerInfo> caller = read_drop_file(system_dir, names, &error);
-  CallerLine line = open_caller_line(caller, settings.local, command_line.connect_to,
-                                     environment_text("POOLDOOR_SOCKET"));
+  const std::optional<services::CallerInfo> caller =
+      services::read_drop_file(system_dir, names, &error);
+  services::CallerLine line = services::open_caller_line(
+      caller, settings.local, command_line.connect_to, environment_text("POOLDOOR_SOCKET"));
   started.connection = std::move(line.connection);
   settings.socket = line.can_hang_up;
-  if (!started.connection) started.connection = make_stdio_connection(!settings.local);
+  if (!started.connection) started.connection = services::make_stdio_connection(!settings.local);
   take_caller(settings, caller);
 
-  started.door = std::make_unique<DoorServices>(*started.connection, *started.clock, settings);
+  started.door =
+      std::make_unique<services::DoorServices>(*started.connection, *started.clock, settings);
   // A failure before the visit is logged under the title too.
   started.door->program_title = std::string(kProgramTitle);
   check_before_visit(*started.door, line, caller.has_value(), error, system_dir);

@@ -25,9 +25,9 @@
 namespace pool::door {
 
 struct StartedDoor {
-  std::unique_ptr<Clock> clock;
-  std::unique_ptr<Connection> connection;
-  std::unique_ptr<DoorServices> door;
+  std::unique_ptr<files::Clock> clock;
+  std::unique_ptr<services::Connection> connection;
+  std::unique_ptr<services::DoorServices> door;
 };
 
 // Builds the door services for this run. Throws DoorExit{99} after the usage

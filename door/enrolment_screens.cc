@@ -9,22 +9,22 @@
 namespace pool::door {
 
 void EnrolmentScreens::name_missing(std::string_view lookup_name) {
-  Visit& visit = visit_;
-  DoorServices& door = visit.door;
+  visit_state::Visit& visit = visit_;
+  services::DoorServices& door = visit.door;
   door.display_line("$RED$" + std::string(lookup_name) + "@X0E not found!");
   door.press_enter();
-  session::clear_if_ansi(door, visit.session);
+  visit_state::clear_if_ansi(door, visit.session);
 }
 
 void EnrolmentScreens::enrolled(std::string_view lookup_name) {
-  Visit& visit = visit_;
-  DoorServices& door = visit.door;
+  visit_state::Visit& visit = visit_;
+  services::DoorServices& door = visit.door;
   session::Session& session = visit.session;
   const std::int16_t week = session.config.current_week;
   if (week >= 1) door.beep();
   if (week != 0) {
     if (!session.team_loading) {
-      session::clear_if_ansi(door, session);
+      visit_state::clear_if_ansi(door, session);
       session.new_player = true;
       show_new_player_letter(visit);
     }
@@ -39,8 +39,8 @@ void EnrolmentScreens::after_enrolment() {
   if (visit_.session.config.current_week >= 1) visit_.door.press_enter();
 }
 
-void show_new_player_letter(Visit& visit) {
-  DoorServices& door = visit.door;
+void show_new_player_letter(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   const session::Session& session = visit.session;
   door.display_line("@X0EYou wander to the back room, as the door creeks open you are greeted");
   door.display_line("by a stout gentleman. \"Come on in, I have been expecting you.\"");

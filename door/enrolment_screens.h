@@ -8,18 +8,18 @@
 
 namespace pool::door {
 
-class EnrolmentScreens final : public players::EnrolmentPrompts {
+class EnrolmentScreens final : public visit_state::EnrolmentPrompts {
  public:
-  explicit EnrolmentScreens(Visit& visit) : visit_(visit) {}
+  explicit EnrolmentScreens(visit_state::Visit& visit) : visit_(visit) {}
   void name_missing(std::string_view lookup_name) override;
   void enrolled(std::string_view lookup_name) override;
   void after_enrolment() override;
 
  private:
-  Visit& visit_;
+  visit_state::Visit& visit_;
 };
 
 // The letter a new player is greeted with, up to its last empty line.
-void show_new_player_letter(Visit& visit);
+void show_new_player_letter(visit_state::Visit& visit);
 
 }  // namespace pool::door

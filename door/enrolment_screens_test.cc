@@ -25,18 +25,18 @@ using players::kPlayerFile;
 using players::kRecordSize;
 using players::kRosterFile;
 using players::PlayerRecord;
-using players::testing::pool_bytes;
-using players::testing::pool_names;
-using testing::plain_text;
-using testing::read_file;
-using testing::write_file;
+using pool::players::testing::pool_bytes;
+using pool::players::testing::pool_names;
+using pool::testing::plain_text;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
 // Lookups with the visit's screens, as run_door_visit gives them.
-class EnrolmentScreensTest : public testing::DoorTest {
+class EnrolmentScreensTest : public pool::testing::DoorTest {
  protected:
   EnrolmentScreensTest() {
     session.config.sysop_name = "TAVIK SYSOP";
@@ -45,16 +45,16 @@ class EnrolmentScreensTest : public testing::DoorTest {
     session.own_name = "NEW GUY";
   }
 
-  Visit& visit() {
+  visit_state::Visit& visit() {
     if (!visit_) {
-      visit_.emplace(Visit{door(), session});
+      visit_.emplace(visit_state::Visit{door(), session});
       screens_.emplace(*visit_);
       visit_->prompts = &*screens_;
     }
     return *visit_;
   }
 
-  void look_up(std::string_view name) { players::find_or_enrol_player(visit(), name); }
+  void look_up(std::string_view name) { visit_state::find_or_enrol_player(visit(), name); }
 
   std::string sent() const { return caller.output(); }
   std::string seen() const { return plain_text(caller.output()); }
@@ -67,7 +67,7 @@ class EnrolmentScreensTest : public testing::DoorTest {
   session::Session session;
 
  private:
-  std::optional<Visit> visit_;
+  std::optional<visit_state::Visit> visit_;
   std::optional<EnrolmentScreens> screens_;
 };
 
@@ -139,7 +139,7 @@ TEST_F(EnrolmentScreensTest, MissingNameIsReported) {
   const std::string pool = pool_bytes({"ALICE"});
   write_file(kPlayerFile, pool);
   caller.line("");
-  EXPECT_EQ(players::find_player(door().files(), "BOB"), std::nullopt);
+  EXPECT_EQ(visit_state::find_player(door().files(), "BOB"), std::nullopt);
   screens().name_missing("BOB");
 
   EXPECT_TRUE(contains(seen(), "BOB not found!")) << seen();
@@ -155,9 +155,10 @@ TEST_F(EnrolmentScreensTest, MissingNameIsReported) {
 
 TEST_F(EnrolmentScreensTest, FoundNameSaysNothing) {
   write_file(kPlayerFile, pool_bytes({"ALICE"}));
-  const std::optional<players::FoundPlayer> found = players::find_player(door().files(), "ALICE");
+  const std::optional<visit_state::FoundPlayer> found =
+      visit_state::find_player(door().files(), "ALICE");
   ASSERT_NE(found, std::nullopt);
-  players::make_current(visit(), *found);
+  visit_state::make_current(visit(), *found);
   EXPECT_EQ(visit().current.name, "ALICE");
   EXPECT_EQ(sent(), "");
 }

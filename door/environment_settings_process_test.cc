@@ -21,11 +21,11 @@
 namespace pool::door {
 namespace {
 
+using pool::testing::ChildExit;
+using pool::testing::ChildProcess;
+using pool::testing::OutputReader;
+using pool::testing::write_file;
 using std::chrono::steady_clock;
-using testing::ChildExit;
-using testing::ChildProcess;
-using testing::OutputReader;
-using testing::write_file;
 
 constexpr auto kLimit = std::chrono::seconds(30);
 
@@ -42,7 +42,7 @@ const Program kPoolbull{"poolbull", 1, "SCORES.BUL"};
 // to itself.
 void lay_out(const Program& program) {
   if (&program == &kPooldoor) {
-    write_file("pool.cnf", session::format_configuration(testing::sample_configuration()));
+    write_file("pool.cnf", session::format_configuration(pool::testing::sample_configuration()));
   } else {
     std::string configuration;
     for (int line = 1; line <= 24; ++line) {
@@ -51,7 +51,8 @@ void lay_out(const Program& program) {
     }
     write_file("POOL.CNF", configuration);
     write_file("CASH.BUL", "\r\n");
-    write_file("nopcb.cnf", testing::crlf_lines({"pts.asc", "pts.ans", "cash.asc", "cash.ans"}));
+    write_file("nopcb.cnf",
+               pool::testing::crlf_lines({"pts.asc", "pts.ans", "cash.asc", "cash.ans"}));
   }
   std::filesystem::create_symlink(program.refused_file, program.refused_file);
 }
@@ -61,7 +62,7 @@ void lay_out(const Program& program) {
 struct Started {
   std::unique_ptr<ChildProcess> child;
   std::unique_ptr<OutputReader> output;
-  testing::Pipe pipe;
+  pool::testing::Pipe pipe;
   steady_clock::time_point at;
   std::optional<ChildExit> end;
   double seconds = 0;
@@ -74,14 +75,14 @@ std::unique_ptr<Started> start(const Program& program, const std::filesystem::pa
   std::filesystem::current_path(dir);
   lay_out(program);
   auto run = std::make_unique<Started>();
-  run->pipe = testing::make_pipe();
-  files::UniqueFd null = testing::open_dev_null();
+  run->pipe = pool::testing::make_pipe();
+  files::UniqueFd null = pool::testing::open_dev_null();
   std::vector<std::string> argv =
       &program == &kPooldoor ? std::vector<std::string>{POOLDOOR_BINARY, "pool.cnf", ".", "LOCAL"}
                              : std::vector<std::string>{POOLBULL_BINARY};
   run->at = steady_clock::now();
   // The child keeps the directory it was started in.
-  run->child = std::make_unique<ChildProcess>(testing::SpawnRequest{
+  run->child = std::make_unique<ChildProcess>(pool::testing::SpawnRequest{
       argv,
       env,
       {{0, null.get()}, {1, run->pipe.write_end.get()}, {2, run->pipe.write_end.get()}},
@@ -114,8 +115,8 @@ void finish(std::vector<std::unique_ptr<Started>>& runs) {
 }
 
 std::size_t attempts_reported(const Started& run, const Program& program) {
-  return testing::count_of(run.output->bytes(), std::string(" DOS error [40] on file [") +
-                                                    program.refused_file + "] during [open]");
+  return pool::testing::count_of(run.output->bytes(), std::string(" DOS error [40] on file [") +
+                                                          program.refused_file + "] during [open]");
 }
 
 std::vector<std::string> environment(const std::optional<std::string>& retry_count,
@@ -144,7 +145,7 @@ TEST(EnvironmentSettings, RetryCountMeansTheSameToBothPrograms) {
       {"above the most", "2000", 1000},
       {"a very long number", "99999999999999999999", 1000},
   };
-  testing::TempDir dir;
+  pool::testing::TempDir dir;
   int n = 0;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -154,9 +155,9 @@ TEST(EnvironmentSettings, RetryCountMeansTheSameToBothPrograms) {
       runs.push_back(start(*program, "run" + std::to_string(++n), environment(row.value, "off")));
       finish(runs);
       EXPECT_TRUE(testing::exited_with(runs[0]->end, program->refused_exit))
-          << testing::printable(runs[0]->output->bytes());
+          << pool::testing::printable(runs[0]->output->bytes());
       EXPECT_EQ(attempts_reported(*runs[0], *program), row.attempts)
-          << testing::printable(runs[0]->output->bytes());
+          << pool::testing::printable(runs[0]->output->bytes());
     }
   }
 }
@@ -172,7 +173,7 @@ TEST(EnvironmentSettings, DelaysOffInAnyLetterCaseToBothPrograms) {
       {"off", "off", false}, {"OFF", "OFF", false},         {"Off", "Off", false},
       {"on", "on", true},    {"unset", std::nullopt, true}, {"no", "no", true},
   };
-  testing::TempDir dir;
+  pool::testing::TempDir dir;
   std::vector<std::unique_ptr<Started>> runs;
   int n = 0;
   for (const auto& row : rows) {
@@ -188,7 +189,7 @@ TEST(EnvironmentSettings, DelaysOffInAnyLetterCaseToBothPrograms) {
       SCOPED_TRACE(program->name);
       const Started& run = *runs[at++];
       EXPECT_TRUE(testing::exited_with(run.end, program->refused_exit))
-          << testing::printable(run.output->bytes());
+          << pool::testing::printable(run.output->bytes());
       EXPECT_EQ(attempts_reported(run, *program), 2u);
       if (row.waits) {
         EXPECT_GE(run.seconds, 2.9);

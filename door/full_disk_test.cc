@@ -74,15 +74,20 @@ class FullDiskTest : public VisitTest {
       record.picks[0] = "A";
       pool += players::encode_record(record);
     }
-    write_file("pool.vpm", pool);
-    write_file("users.vpm", users);
-    write_file("teams.vpm",
-               crlf_lines({"BEARS", "(0-0-0)", "LIONS", "(0-0-0)", "JETS", "(0-0-0)", "GIANTS",
-                           "(0-0-0)", "COLTS", "(0-0-0)", "RAMS", "(0-0-0)"}));
-    write_file("WEEK2", crlf_lines({"2", "27011013", "Sunday at 1:00 PM", "LIONS", "JETS", "RAMS",
-                                    "BEARS"}));
-    write_file("weekly.vpm", crlf_lines({"", "Winner's by the Week", "", "Name Week Wins", "--"}));
-    for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"}) write_file(empty, "");
+    pool::testing::write_file("pool.vpm", pool);
+    pool::testing::write_file("users.vpm", users);
+    pool::testing::write_file(
+        "teams.vpm",
+        pool::testing::crlf_lines({"BEARS", "(0-0-0)", "LIONS", "(0-0-0)", "JETS", "(0-0-0)",
+                                   "GIANTS", "(0-0-0)", "COLTS", "(0-0-0)", "RAMS", "(0-0-0)"}));
+    pool::testing::write_file(
+        "WEEK2", pool::testing::crlf_lines(
+                     {"2", "27011013", "Sunday at 1:00 PM", "LIONS", "JETS", "RAMS", "BEARS"}));
+    pool::testing::write_file(
+        "weekly.vpm",
+        pool::testing::crlf_lines({"", "Winner's by the Week", "", "Name Week Wins", "--"}));
+    for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"})
+      pool::testing::write_file(empty, "");
   }
 
   static constexpr const char* kRunKeys = "\r\r\r\r\r\rD\rR\rH\rV\rT\r46\r23\rY\r\r\rQ\rQ\r\r";
@@ -103,7 +108,7 @@ std::int64_t free_bytes() {
 void fill_leaving(std::int64_t room) {
   const std::int64_t fill = free_bytes() - room;
   ASSERT_GT(fill, 0);
-  write_file("filler", std::string(static_cast<std::size_t>(fill), 'x'));
+  pool::testing::write_file("filler", std::string(static_cast<std::size_t>(fill), 'x'));
 }
 
 TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
@@ -125,7 +130,7 @@ TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
   const Files before = files_here();
 
   const DoorRun room = sysop_visit(kRunKeys);
-  ASSERT_TRUE(exited_with(room.end, 0)) << printable(room.output);
+  ASSERT_TRUE(exited_with(room.end, 0)) << pool::testing::printable(room.output);
   const Files after = files_here();
   ASSERT_NE(before, after);
 
@@ -135,18 +140,19 @@ TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
   fill_leaving(60000);
   // The pauses, D, R, the refusal's pause, Q, Q, the closing pause.
   const DoorRun full = sysop_visit("\r\r\r\r\r\rD\rR\r\rQ\rQ\r\r");
-  ASSERT_TRUE(exited_with(full.end, 0)) << printable(full.output);
+  ASSERT_TRUE(exited_with(full.end, 0)) << pool::testing::printable(full.output);
   EXPECT_TRUE(same(files_here(), before)) << "a file changed on the full disk";
   EXPECT_THAT(full.output, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
   EXPECT_THAT(full.output, HasSubstr("The weekly run needs about "));
-  EXPECT_THAT(read_file("$door.err"), HasSubstr("R refused: the weekly run needs about "));
-  for (const std::string& name : directory_entries()) {
+  EXPECT_THAT(pool::testing::read_file("$door.err"),
+              HasSubstr("R refused: the weekly run needs about "));
+  for (const std::string& name : pool::testing::directory_entries()) {
     EXPECT_EQ(name.find(".cmt"), std::string::npos) << name << " was left";
   }
 
   fs::remove("filler");
   const DoorRun again = sysop_visit(kRunKeys);
-  ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
+  ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.output);
   EXPECT_TRUE(same(files_here(), after)) << "the run made again differs from the one with room";
 }
 
@@ -171,7 +177,7 @@ TEST_F(FullDiskTest, ATmpfsThatFillsDuringTheCommitChangesNoFile) {
   lay_out_week();
   const Files before = files_here();
   const DoorRun room = sysop_visit(kRunKeys);
-  ASSERT_TRUE(exited_with(room.end, 0)) << printable(room.output);
+  ASSERT_TRUE(exited_with(room.end, 0)) << pool::testing::printable(room.output);
   const Files after = files_here();
   ASSERT_NE(before, after);
 
@@ -184,37 +190,37 @@ TEST_F(FullDiskTest, ATmpfsThatFillsDuringTheCommitChangesNoFile) {
   ASSERT_EQ(::mount("tmpfs", mount_point.c_str(), "tmpfs", MS_REMOUNT, few_files.c_str()), 0)
       << std::strerror(errno);
   const DoorRun full = sysop_visit(kRunKeys);
-  ASSERT_TRUE(exited_with(full.end, 99)) << printable(full.output);
+  ASSERT_TRUE(exited_with(full.end, 99)) << pool::testing::printable(full.output);
   EXPECT_TRUE(same(files_here(), before)) << "a file changed on the full file system";
   EXPECT_THAT(full.output, HasSubstr(kFailure));
-  EXPECT_THAT(read_file("$door.err"), HasSubstr(kFailure));
-  for (const std::string& name : directory_entries()) {
+  EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr(kFailure));
+  for (const std::string& name : pool::testing::directory_entries()) {
     EXPECT_EQ(name.find(".cmt"), std::string::npos) << name << " was left";
   }
 
   ASSERT_EQ(::mount("tmpfs", mount_point.c_str(), "tmpfs", MS_REMOUNT, "size=4m,nr_inodes=1000"),
             0);
   const DoorRun again = sysop_visit(kRunKeys);
-  ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
+  ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.output);
   EXPECT_TRUE(same(files_here(), after)) << "the run made again differs from the one with room";
 }
 
 // The same on the failing file system: the first new file of the commit
 // meets a full disk (or any write error) at each of its steps.
 TEST_F(FullDiskTest, WhereTheDiskFillsDuringTheCommitNoFileChanges) {
-  make_door(test_settings());
+  make_door(pool::testing::test_settings());
   lay_out_week();
   const Files before = files_here();
   const auto run = [&](const std::string& keys) {
-    DoorSettings settings = test_settings("SAM SYSOP");
+    services::DoorSettings settings = pool::testing::test_settings("SAM SYSOP");
     settings.caller.security = 255;
     settings.config_file_name = "pool.cnf";
     settings.console = &console;
-    ScriptedConnection line(&clock);
+    pool::testing::ScriptedConnection line(&clock);
     line.keys(keys);
     int code = 0;
     {
-      DoorServices services(line, clock, settings, file_system);
+      services::DoorServices services(line, clock, settings, file_system);
       code = run_door_visit(services);
     }  // what the door still holds for the caller goes out as it closes
     return std::pair<int, std::string>(code, line.output());
@@ -225,12 +231,14 @@ TEST_F(FullDiskTest, WhereTheDiskFillsDuringTheCommitNoFileChanges) {
   ASSERT_NE(before, after);
 
   const struct {
-    FileCall call;
+    pool::testing::FileCall call;
     const char* name;
   } failures[] = {
-      {FileCall::open, "pool.vpm.cmt"}, {FileCall::write, "pool.vpm.cmt"},
-      {FileCall::sync, "pool.vpm.cmt"}, {FileCall::write, "teams.vpm.cmt"},
-      {FileCall::write, "pool.jnl"},
+      {pool::testing::FileCall::open, "pool.vpm.cmt"},
+      {pool::testing::FileCall::write, "pool.vpm.cmt"},
+      {pool::testing::FileCall::sync, "pool.vpm.cmt"},
+      {pool::testing::FileCall::write, "teams.vpm.cmt"},
+      {pool::testing::FileCall::write, "pool.jnl"},
   };
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.name);
@@ -242,7 +250,7 @@ TEST_F(FullDiskTest, WhereTheDiskFillsDuringTheCommitNoFileChanges) {
     const auto [code, seen] = run(keys);
     EXPECT_EQ(code, 99);
     EXPECT_TRUE(same(files_here(), before));
-    EXPECT_THAT(read_file("$door.err"), HasSubstr(kFailure));
+    EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr(kFailure));
     EXPECT_THAT(console.str(), HasSubstr(kFailure));
     EXPECT_THAT(seen, HasSubstr(kFailure));
     file_system.clear();
@@ -257,24 +265,25 @@ TEST_F(FullDiskTest, WhereTheDiskFillsDuringTheCommitNoFileChanges) {
 // hold the new player, once the next start has finished what a commit cut
 // short left. The visit made again with room enrols the caller whole.
 TEST_F(FullDiskTest, AnEnrolmentOnAFullDiskWritesBothFilesOrNeither) {
-  make_door(test_settings());
+  make_door(pool::testing::test_settings());
   lay_out_week();
   const Files before = files_here();
   const auto run = [&] {
-    DoorSettings settings = test_settings("NEW PLAYER");
+    services::DoorSettings settings = pool::testing::test_settings("NEW PLAYER");
     settings.config_file_name = "pool.cnf";
     settings.console = &console;
-    ScriptedConnection line(&clock);
+    pool::testing::ScriptedConnection line(&clock);
     line.keys("\r\r\r\r\r\r\rQ\r\r");
     int code = 0;
     {
-      DoorServices services(line, clock, settings, file_system);
+      services::DoorServices services(line, clock, settings, file_system);
       code = run_door_visit(services);
     }
     return std::pair<int, std::string>(code, line.output());
   };
   const auto players_files = [] {
-    return std::pair<std::string, std::string>(read_file("pool.vpm"), read_file("users.vpm"));
+    return std::pair<std::string, std::string>(pool::testing::read_file("pool.vpm"),
+                                               pool::testing::read_file("users.vpm"));
   };
   const auto [enrolled_code, enrolled_screen] = run();
   ASSERT_EQ(enrolled_code, 0) << enrolled_screen;
@@ -287,10 +296,11 @@ TEST_F(FullDiskTest, AnEnrolmentOnAFullDiskWritesBothFilesOrNeither) {
 
   // Each kind of write on each file an enrolment writes (the work files of
   // the roster and of the commit included, by the part of their names).
-  const FileCall calls[] = {FileCall::open, FileCall::write, FileCall::sync, FileCall::rename,
-                            FileCall::remove};
+  const pool::testing::FileCall calls[] = {
+      pool::testing::FileCall::open, pool::testing::FileCall::write, pool::testing::FileCall::sync,
+      pool::testing::FileCall::rename, pool::testing::FileCall::remove};
   const char* names[] = {"pool.vpm", "users", "pool.jnl"};
-  for (const FileCall call : calls) {
+  for (const pool::testing::FileCall call : calls) {
     for (const char* name : names) {
       SCOPED_TRACE(::testing::Message() << name << ", call " << static_cast<int>(call));
       lay_down(before);
@@ -313,7 +323,7 @@ TEST_F(FullDiskTest, AnEnrolmentOnAFullDiskWritesBothFilesOrNeither) {
       if (left == unchanged) {
         EXPECT_EQ(code, 99);
         EXPECT_THAT(seen, Not(HasSubstr("Taped to the back of the letter")));
-        EXPECT_THAT(read_file("$door.err"), HasSubstr("Unable to"));
+        EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr("Unable to"));
       }
       // Made again with room: the caller is enrolled whole.
       const auto [again_code, again_screen] = run();

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 struct Visit {
-  std::optional<ChildExit> end;
+  std::optional<pool::testing::ChildExit> end;
   std::string output;
 };
 
@@ -35,8 +35,10 @@ struct Visit {
 // pool.cnf, keys typed ahead on its standard input.
 void lay_out_node() {
   fs::create_directories("node1");
-  write_file("node1/door32.sys", crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "Test Caller",
-                                             "Test Caller", "20", "60", "1", "1"}));
+  pool::testing::write_file(
+      "node1/door32.sys",
+      pool::testing::crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "Test Caller",
+                                 "Test Caller", "20", "60", "1", "1"}));
 }
 
 Visit caller_visit(const std::string& keys) {
@@ -51,7 +53,7 @@ std::map<std::string, std::string> files_under(const fs::path& path) {
   for (const auto& entry : fs::recursive_directory_iterator(path)) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || name[0] == '$' || name == "pool.lck") continue;
-    found[fs::relative(entry.path(), path).string()] = read_file(entry.path());
+    found[fs::relative(entry.path(), path).string()] = pool::testing::read_file(entry.path());
   }
   return found;
 }
@@ -64,11 +66,11 @@ class JournalProcessTest : public VisitTest {
   void SetUp() override {
     top = fs::current_path();
     fs::create_directories("board");
-    write_file("victim2.txt", "victim two");
-    write_file("board/victim.txt", "victim");
-    write_file("board/moved", "moved");
-    write_file("board/moved.cmt", "hostile");
-    write_file("board/scores.txt", "OLD SCORES\r\n");
+    pool::testing::write_file("victim2.txt", "victim two");
+    pool::testing::write_file("board/victim.txt", "victim");
+    pool::testing::write_file("board/moved", "moved");
+    pool::testing::write_file("board/moved.cmt", "hostile");
+    pool::testing::write_file("board/scores.txt", "OLD SCORES\r\n");
     bulletin = (top / "board/scores.txt").string();
     fs::create_directory("door");
     fs::current_path("door");
@@ -76,8 +78,8 @@ class JournalProcessTest : public VisitTest {
     install();
     enrol("TEST CALLER");
     lay_out_week_two();
-    write_file("high.vpm", "OLD\r\n");
-    write_file("view.vpm", "OLD VIEW\r\n");
+    pool::testing::write_file("high.vpm", "OLD\r\n");
+    pool::testing::write_file("view.vpm", "OLD VIEW\r\n");
     lay_out_node();
   }
 
@@ -109,12 +111,12 @@ TEST_F(JournalProcessTest, AJournalTheDoorDidNotWriteStopsTheVisitAndNothingIsTo
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    write_file("pool.jnl", row.journal);
-    write_file("pool.vpm.cmt", "a new pool.vpm");
+    pool::testing::write_file("pool.jnl", row.journal);
+    pool::testing::write_file("pool.vpm.cmt", "a new pool.vpm");
     const auto before = files_under(top);
     const Visit visit = caller_visit(std::string(30, '\r') + "Q\r\r");
-    EXPECT_TRUE(exited_with(visit.end, 99)) << printable(visit.output);
-    const std::string log = read_file("$door.err");
+    EXPECT_TRUE(exited_with(visit.end, 99)) << pool::testing::printable(visit.output);
+    const std::string log = pool::testing::read_file("$door.err");
     EXPECT_THAT(log, HasSubstr(row.fault));
     EXPECT_THAT(log, HasSubstr("no file was renamed or removed"));
     EXPECT_EQ(files_under(top), before);
@@ -123,20 +125,21 @@ TEST_F(JournalProcessTest, AJournalTheDoorDidNotWriteStopsTheVisitAndNothingIsTo
 }
 
 TEST_F(JournalProcessTest, AJournalTheDoorWroteIsCompleted) {
-  write_file("high.vpm.cmt", "NEW\r\n");
-  write_file("pool.vpm.cmt", read_file("pool.vpm"));
-  write_file(bulletin + ".cmt", "NEW SCORES\r\n");
-  write_file("pool.jnl", files::format_journal({{"high.vpm", "pool.vpm", bulletin}, {"view.vpm"}}));
+  pool::testing::write_file("high.vpm.cmt", "NEW\r\n");
+  pool::testing::write_file("pool.vpm.cmt", pool::testing::read_file("pool.vpm"));
+  pool::testing::write_file(bulletin + ".cmt", "NEW SCORES\r\n");
+  pool::testing::write_file(
+      "pool.jnl", files::format_journal({{"high.vpm", "pool.vpm", bulletin}, {"view.vpm"}}));
   const Visit visit = caller_visit(std::string(30, '\r') + "Q\r\r");
-  EXPECT_TRUE(exited_with(visit.end, 0)) << printable(visit.output);
-  EXPECT_EQ(read_file("high.vpm"), "NEW\r\n");
-  EXPECT_EQ(read_file(bulletin), "NEW SCORES\r\n");
+  EXPECT_TRUE(exited_with(visit.end, 0)) << pool::testing::printable(visit.output);
+  EXPECT_EQ(pool::testing::read_file("high.vpm"), "NEW\r\n");
+  EXPECT_EQ(pool::testing::read_file(bulletin), "NEW SCORES\r\n");
   EXPECT_FALSE(fs::exists("view.vpm"));
   for (const char* left : {"pool.jnl", "high.vpm.cmt", "pool.vpm.cmt"}) {
     EXPECT_FALSE(fs::exists(left)) << left;
   }
   EXPECT_FALSE(fs::exists(bulletin + ".cmt"));
-  EXPECT_THAT(read_file("$door.err"),
+  EXPECT_THAT(pool::testing::read_file("$door.err"),
               HasSubstr("The files of a run cut short were completed from pool.jnl"));
 }
 

@@ -59,10 +59,10 @@ class LinkedFilesTest : public VisitTest {
       record.picks[0] = "A";
       pool += players::encode_record(record);
     }
-    write_file(top / "board/pool.data", pool);
-    write_file("users.vpm", users);
+    pool::testing::write_file(top / "board/pool.data", pool);
+    pool::testing::write_file("users.vpm", users);
     lay_out_week_two();
-    write_file(top / "board/scores.txt", "OLD SCORES\r\n");
+    pool::testing::write_file(top / "board/scores.txt", "OLD SCORES\r\n");
     fs::create_symlink("../board/scores.txt", "scores.bul");
     fs::create_symlink(top / "board/pool.data", "pool.vpm");
   }
@@ -72,25 +72,25 @@ class LinkedFilesTest : public VisitTest {
 };
 
 TEST_F(LinkedFilesTest, TheWeeklyRunReplacesWhatALinkNamesAndKeepsTheLink) {
-  const std::string pool_before = read_file(top / "board/pool.data");
+  const std::string pool_before = pool::testing::read_file(top / "board/pool.data");
   const fs::path trace = top / "operations.trace";
   const DoorRun run = run_local_door(
       kRunKeys, {"POOLDOOR_DELAYS=off", "POOLDOOR_OPERATION_TRACE=" + trace.string()});
-  ASSERT_TRUE(exited_with(run.end, 0)) << printable(run.output);
+  ASSERT_TRUE(exited_with(run.end, 0)) << pool::testing::printable(run.output);
 
   EXPECT_TRUE(fs::is_symlink("scores.bul"));
   EXPECT_EQ(fs::read_symlink("scores.bul"), "../board/scores.txt");
   EXPECT_TRUE(fs::is_symlink("pool.vpm"));
-  const std::string scores = read_file(top / "board/scores.txt");
+  const std::string scores = pool::testing::read_file(top / "board/scores.txt");
   EXPECT_THAT(scores, Not(HasSubstr("OLD SCORES")));
   EXPECT_THAT(scores, HasSubstr("SAM SYSOP"));
-  const std::string pool_after = read_file(top / "board/pool.data");
+  const std::string pool_after = pool::testing::read_file(top / "board/pool.data");
   EXPECT_EQ(pool_after.size(), pool_before.size());
   EXPECT_NE(pool_after, pool_before) << "the week scored in the file pool.vpm names";
 
   // The new bytes were written beside each target, none beside a link, and
   // none is left.
-  const std::string operations = read_file(trace);
+  const std::string operations = pool::testing::read_file(trace);
   EXPECT_THAT(operations, HasSubstr(" write ../board/scores.txt.cmt commit\n"));
   EXPECT_THAT(operations,
               HasSubstr(" write " + (top / "board/pool.data.cmt").string() + " commit\n"));
@@ -102,16 +102,18 @@ TEST_F(LinkedFilesTest, TheWeeklyRunReplacesWhatALinkNamesAndKeepsTheLink) {
 }
 
 TEST_F(LinkedFilesTest, ANewCallersRecordIsAppendedToWhatTheLinkNames) {
-  const std::string pool_before = read_file(top / "board/pool.data");
+  const std::string pool_before = pool::testing::read_file(top / "board/pool.data");
   fs::create_directories("node1");
-  write_file("node1/door32.sys", crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "New Caller",
-                                             "New Caller", "20", "60", "1", "1"}));
+  pool::testing::write_file(
+      "node1/door32.sys",
+      pool::testing::crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "New Caller",
+                                 "New Caller", "20", "60", "1", "1"}));
   const DoorRun run = run_door_on_pipes({"pool.cnf", "node1"}, std::string(30, '\r') + "Q\r\r",
                                         {"POOLDOOR_DELAYS=off"});
-  ASSERT_TRUE(exited_with(run.end, 0)) << printable(run.output);
+  ASSERT_TRUE(exited_with(run.end, 0)) << pool::testing::printable(run.output);
 
   EXPECT_TRUE(fs::is_symlink("pool.vpm"));
-  const std::string pool_after = read_file(top / "board/pool.data");
+  const std::string pool_after = pool::testing::read_file(top / "board/pool.data");
   ASSERT_EQ(pool_after.size(), pool_before.size() + players::kRecordSize);
   EXPECT_EQ(pool_after.substr(0, pool_before.size()), pool_before);
   const std::optional<players::PlayerRecord> added =

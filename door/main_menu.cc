@@ -62,7 +62,7 @@ std::string shown_form(const MenuText& entry) {
 
 // One row of the box: blue from column 2 to 72 with the frame characters in
 // columns 3 and 71, and the shadow block in column 73.
-void box_row(DoorServices& door, int row, char left, char fill, char right) {
+void box_row(services::DoorServices& door, int row, char left, char fill, char right) {
   door.cursor_to(kBoxLeft, row);
   door.display("@X1E " + std::string(1, left) + std::string(kInside, fill) + std::string(1, right) +
                " @X08" + std::string(1, kFullBlock));
@@ -72,9 +72,9 @@ int centred(std::size_t width) { return kFrameLeft + 1 + (kInside - static_cast<
 
 std::string cycle_text(const session::Session& session) {
   std::string text =
-      long_text(session.config.cycle_days) + " Day Cycle.  New Games will be put up ";
+      services::long_text(session.config.cycle_days) + " Day Cycle.  New Games will be put up ";
   if (session.days_to_new_games <= 1) return text + "tomorrow.";
-  return text + "in " + int_text(session.days_to_new_games) + " days.";
+  return text + "in " + services::int_text(session.days_to_new_games) + " days.";
 }
 
 // The deadline line of row 14, when there is one.
@@ -94,7 +94,7 @@ std::optional<MenuText> deadline_text(const session::Session& session) {
 }
 
 // Every text of the box but the leaders, in the order drawn.
-std::vector<MenuText> menu_texts(const Visit& visit) {
+std::vector<MenuText> menu_texts(const visit_state::Visit& visit) {
   const session::Session& session = visit.session;
   const session::Configuration& config = session.config;
   const players::PlayerRecord& record = visit.current;
@@ -131,10 +131,10 @@ std::vector<MenuText> menu_texts(const Visit& visit) {
       {18, 21, "@X1B", "Won Last Week:"},
       {18, 40, "@X1B", "Games Played:"},
       {18, 58, "@X1B", "Cash:"},
-      {18, 17, "@X1D", int_text(record.season_points)},
-      {18, 36, "@X1D", int_text(record.week_points)},
-      {18, 54, "@X1D", int_text(record.games_played)},
-      {18, 64, "@X1D", "$" + long_text(record.cash)},
+      {18, 17, "@X1D", services::int_text(record.season_points)},
+      {18, 36, "@X1D", services::int_text(record.week_points)},
+      {18, 54, "@X1D", services::int_text(record.games_played)},
+      {18, 64, "@X1D", "$" + services::long_text(record.cash)},
   };
   // A long figure (cash of 7 digits and more) is cut where the frame begins,
   // as the leaders are, so the frame and the shadow stay whole.
@@ -166,7 +166,7 @@ std::string leader_line(
 
 // One leader's row: the name, the joint, the value and what comes after,
 // each in its colour; "NO ONE" when the file names nobody.
-void draw_leader(DoorServices& door, int row, const week_files::LeaderEntry& leader,
+void draw_leader(services::DoorServices& door, int row, const week_files::LeaderEntry& leader,
                  std::string_view joint, const std::string& value, std::string_view after) {
   door.cursor_to(kLeaderColumn, row);
   door.display(
@@ -176,7 +176,7 @@ void draw_leader(DoorServices& door, int row, const week_files::LeaderEntry& lea
                 {{"@X1E", leader.name}, {"@X1A", joint}, {"@X1C", value}, {"@X1A", after}}));
 }
 
-void draw_leaders(DoorServices& door) {
+void draw_leaders(services::DoorServices& door) {
   using namespace week_files;
   if (!door.files().exists(kSeasonLeaderFile)) {
     for (int row = 5; row <= 7; ++row) {
@@ -194,16 +194,16 @@ void draw_leaders(DoorServices& door) {
   draw_leader(door, 7, cash, " has won ", "$" + cash.value, ".");
 }
 
-void show_file_and_pause(Visit& visit, const std::string& name) {
-  session::clear_if_ansi(visit.door, visit.session);
+void show_file_and_pause(visit_state::Visit& visit, const std::string& name) {
+  visit_state::clear_if_ansi(visit.door, visit.session);
   visit.door.display_file(name);
   visit.door.press_enter();
 }
 
 // G: log off (after the joke), or refused and back to the board; true when
 // the caller leaves the menu.
-bool good_bye(Visit& visit) {
-  DoorServices& door = visit.door;
+bool good_bye(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   const session::GoodbyeRule rule = visit.session.options.goodbye_rule();
   if (rule == session::GoodbyeRule::log_off) {
     door.newline();
@@ -232,37 +232,37 @@ struct MenuState {
 
 // --- the commands: each runs to its end; true when the caller leaves ----
 
-bool pick_this_week(Visit& visit, MenuState&) {
+bool pick_this_week(visit_state::Visit& visit, MenuState&) {
   if (visit.session.ansi_mode) picking::run_pick_sheet(visit);
   return false;
 }
 
-bool pick_line_mode(Visit& visit, MenuState&) {
+bool pick_line_mode(visit_state::Visit& visit, MenuState&) {
   picking::run_line_mode_picking(visit);
   return false;
 }
 
-bool rankings(Visit& visit, MenuState&) {
+bool rankings(visit_state::Visit& visit, MenuState&) {
   const session::Configuration& config = visit.session.config;
   show_file_and_pause(visit, config.scores_bulletin);
   if (config.current_week >= 2) show_file_and_pause(visit, config.winners_bulletin);
   return false;
 }
 
-bool cash_leaders(Visit& visit, MenuState&) {
-  session::clear_if_ansi(visit.door, visit.session);
+bool cash_leaders(visit_state::Visit& visit, MenuState&) {
+  visit_state::clear_if_ansi(visit.door, visit.session);
   visit.door.display_file(visit.session.config.cash_bulletin);
   visit.door.newline();
   visit.door.press_enter();
   return false;
 }
 
-bool system_news(Visit& visit, MenuState&) {
+bool system_news(visit_state::Visit& visit, MenuState&) {
   session::Configuration& config = visit.session.config;
   // "none" in any letter case turns the news off from now on; a path keeps
   // the sysop's spelling, for the look-up and for the rewrite.
   std::string setting = config.news_bulletin;
-  upcase(setting);
+  files::upcase(setting);
   if (setting == "NONE") {
     config.news_bulletin = setting;
   } else {
@@ -271,44 +271,44 @@ bool system_news(Visit& visit, MenuState&) {
   return false;
 }
 
-bool next_week_picks(Visit& visit, MenuState&) {
+bool next_week_picks(visit_state::Visit& visit, MenuState&) {
   picking::run_next_week_picks(visit);
   return false;
 }
 
-bool last_week(Visit& visit, MenuState&) {
+bool last_week(visit_state::Visit& visit, MenuState&) {
   standings::show_last_week(visit);
   return false;
 }
 
-bool view_all_picks(Visit& visit, MenuState&) {
+bool view_all_picks(visit_state::Visit& visit, MenuState&) {
   standings::view_picks(visit);
   return false;
 }
 
-bool help(Visit& visit, MenuState&) {
-  session::clear_if_ansi(visit.door, visit.session);
+bool help(visit_state::Visit& visit, MenuState&) {
+  visit_state::clear_if_ansi(visit.door, visit.session);
   visit.door.display_file(visit.session.auto_magic() ? "help2" : "help");
   visit.door.newline();
   visit.door.press_enter();
   return false;
 }
 
-bool full_menu(Visit&, MenuState& state) {
+bool full_menu(visit_state::Visit&, MenuState& state) {
   state.expert = false;
   return false;
 }
 
-bool toggle_expert(Visit&, MenuState& state) {
+bool toggle_expert(visit_state::Visit&, MenuState& state) {
   state.expert = !state.expert;
   return false;
 }
 
-bool quit(Visit&, MenuState&) { return true; }
+bool quit(visit_state::Visit&, MenuState&) { return true; }
 
-bool say_good_bye(Visit& visit, MenuState&) { return good_bye(visit); }
+bool say_good_bye(visit_state::Visit& visit, MenuState&) { return good_bye(visit); }
 
-bool door_maintenance(Visit& visit, MenuState&) {
+bool door_maintenance(visit_state::Visit& visit, MenuState&) {
   maintenance::maintenance_menu(visit);
   return false;
 }
@@ -317,7 +317,7 @@ bool door_maintenance(Visit& visit, MenuState&) {
 // letter that is not here does nothing.
 struct MenuCommand {
   char letter;
-  bool (*run)(Visit& visit, MenuState& state);
+  bool (*run)(visit_state::Visit& visit, MenuState& state);
 };
 
 constexpr MenuCommand kCommands[] = {
@@ -336,7 +336,7 @@ const MenuCommand* find_command(char letter) {
 
 // The menu's face: the full screen (ANSI), the line-mode menu or the expert
 // menu.
-void show_menu(Visit& visit, const MenuState& state) {
+void show_menu(visit_state::Visit& visit, const MenuState& state) {
   if (visit.session.ansi_mode) {
     visit.door.clear_screen();
     if (!state.expert) draw_full_screen_menu(visit);
@@ -348,14 +348,14 @@ void show_menu(Visit& visit, const MenuState& state) {
 
 // The prompt and the caller's answer: the first letter of its first word,
 // or '\0'.
-char read_command(Visit& visit) {
-  DoorServices& door = visit.door;
+char read_command(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   door.show_time_status();
   door.display(visit.session.config.allows_early_picking() ? "$YELLOW$ (H)elp, What's your play? "
                                                            : "$YELLOW$ What's your play? ");
   std::string line = door.input_line();
   door.newline();
-  const std::string command_word = next_word(line).command_word;
+  const std::string command_word = services::next_word(line).command_word;
   // A run on another node may have turned the week over while the caller
   // sat here: the command works on the new week and the scored record.
   maintenance::catch_up_with_other_run(visit);
@@ -364,8 +364,8 @@ char read_command(Visit& visit) {
 
 }  // namespace
 
-void draw_full_screen_menu(Visit& visit) {
-  DoorServices& door = visit.door;
+void draw_full_screen_menu(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
 
   door.newline();
   box_row(door, 2, kTopLeft, kHorizontal, kTopRight);
@@ -391,8 +391,8 @@ void draw_full_screen_menu(Visit& visit) {
   door.newline();
 }
 
-void show_line_mode_menu(Visit& visit) {
-  DoorServices& door = visit.door;
+void show_line_mode_menu(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   const session::Session& session = visit.session;
   const session::Configuration& config = session.config;
   door.newline();
@@ -415,8 +415,8 @@ void show_line_mode_menu(Visit& visit) {
   door.newline();
 }
 
-void show_expert_menu(Visit& visit) {
-  DoorServices& door = visit.door;
+void show_expert_menu(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   const session::Session& session = visit.session;
   const session::Configuration& config = session.config;
   door.newline();
@@ -434,8 +434,8 @@ void show_expert_menu(Visit& visit) {
   door.newline();
 }
 
-void run_main_menu(Visit& visit) {
-  DoorServices& door = visit.door;
+void run_main_menu(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   MenuState state;
   for (;;) {
     show_menu(visit, state);

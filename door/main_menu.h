@@ -8,11 +8,11 @@ namespace pool::door {
 
 // Runs until the caller quits or says good-bye, the session is over, or the
 // caller has less than a minute left.
-void run_main_menu(Visit& visit);
+void run_main_menu(visit_state::Visit& visit);
 
 // The three faces of the menu, each drawn once.
-void draw_full_screen_menu(Visit& visit);
-void show_line_mode_menu(Visit& visit);
-void show_expert_menu(Visit& visit);
+void draw_full_screen_menu(visit_state::Visit& visit);
+void show_line_mode_menu(visit_state::Visit& visit);
+void show_expert_menu(visit_state::Visit& visit);
 
 }  // namespace pool::door

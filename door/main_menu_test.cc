@@ -24,29 +24,29 @@ constexpr std::string_view kPrompt = "What's your play? ";
 
 // A menu item: "(", ")" and the blank in bright cyan, the letter in bright
 // white, the label in its colour, all on blue.
-void expect_item(const ScreenModel& model, int row, int column, char letter, std::string_view label,
-                 int label_colour = 11) {
+void expect_item(const pool::testing::ScreenModel& model, int row, int column, char letter,
+                 std::string_view label, int label_colour = 11) {
   SCOPED_TRACE(std::string("item ") + letter);
-  expect_span(model, row, column, "(", 11);
-  expect_span(model, row, column + 1, std::string(1, letter), 15);
-  expect_span(model, row, column + 2, ") ", 11);
-  expect_span(model, row, column + 4, label, label_colour);
+  pool::testing::expect_span(model, row, column, "(", 11);
+  pool::testing::expect_span(model, row, column + 1, std::string(1, letter), 15);
+  pool::testing::expect_span(model, row, column + 2, ") ", 11);
+  pool::testing::expect_span(model, row, column + 4, label, label_colour);
 }
 
-class MainMenuTest : public DoorTest {
+class MainMenuTest : public pool::testing::DoorTest {
  protected:
   MainMenuTest() {
-    session.config = sample_configuration();
+    session.config = pool::testing::sample_configuration();
     session.options = {100, "Y"};
   }
 
   // The visit on the caller's record, which is also written to pool.vpm.
-  Visit& visit() {
+  visit_state::Visit& visit() {
     if (!visit_) {
-      visit_.emplace(Visit{door(), session});
+      visit_.emplace(visit_state::Visit{door(), session});
       visit_->current = players::blank_record();
       visit_->current.name = "TEST CALLER";
-      write_file("pool.vpm", players::encode_record(visit_->current));
+      pool::testing::write_file("pool.vpm", players::encode_record(visit_->current));
     }
     return *visit_;
   }
@@ -72,14 +72,14 @@ class MainMenuTest : public DoorTest {
   int prompts() const { return static_cast<int>(pieces().size()) - 1; }
 
   // The screen as it stood at the n-th prompt (from 1).
-  std::unique_ptr<ScreenModel> menu_screen(int n) const {
-    return screen_at_prompt(caller.output(), kPrompt, n);
+  std::unique_ptr<pool::testing::ScreenModel> menu_screen(int n) const {
+    return pool::testing::screen_at_prompt(caller.output(), kPrompt, n);
   }
 
   session::Session session;
 
  private:
-  std::optional<Visit> visit_;
+  std::optional<visit_state::Visit> visit_;
 };
 
 // --- the full-screen box ------------------------------------------------
@@ -88,10 +88,10 @@ TEST_F(MainMenuTest, FullScreenItemsStandAtTheirColumnsInTheirColours) {
   caller.line("Q");
   run();
   auto model = menu_screen(1);
-  const ScreenModel& m = *model;
-  expect_span(m, 5, 11, "Current Champion:", 11);
-  expect_span(m, 6, 9, "Last Week's Winner:", 11);
-  expect_span(m, 7, 10, "Cash Money Leader:", 11);
+  const pool::testing::ScreenModel& m = *model;
+  pool::testing::expect_span(m, 5, 11, "Current Champion:", 11);
+  pool::testing::expect_span(m, 6, 9, "Last Week's Winner:", 11);
+  pool::testing::expect_span(m, 7, 10, "Cash Money Leader:", 11);
   expect_item(m, 9, 6, 'P', "Pick This Weeks Games");
   expect_item(m, 9, 36, 'R', "Rankings of all Players");
   expect_item(m, 10, 6, 'T', "TTY Line Mode Picking");
@@ -100,7 +100,7 @@ TEST_F(MainMenuTest, FullScreenItemsStandAtTheirColumnsInTheirColours) {
   expect_item(m, 11, 36, 'G', "Good-Bye (Logoff)");
   expect_item(m, 12, 6, 'L', "Last Week's Results");
   expect_item(m, 12, 36, 'Q', "Quit to", 14);
-  expect_span(m, 12, 48, "Test Board", 14);
+  pool::testing::expect_span(m, 12, 48, "Test Board", 14);
   expect_item(m, 13, 6, 'V', "View All Players Picks");
   expect_item(m, 13, 36, 'S', "System News");
   expect_item(m, 15, 25, 'X', "Expert Menu On/Off", 13);
@@ -123,15 +123,15 @@ TEST_F(MainMenuTest, StatisticsRowShowsTheRecordInMemory) {
   visit().current.cash = 1234;
   run();
   auto model = menu_screen(1);
-  const ScreenModel& m = *model;
-  expect_span(m, 18, 6, "Total Won:", 11);
-  expect_span(m, 18, 21, "Won Last Week:", 11);
-  expect_span(m, 18, 40, "Games Played:", 11);
-  expect_span(m, 18, 58, "Cash:", 11);
-  expect_span(m, 18, 17, "42", 13);
-  expect_span(m, 18, 36, "7", 13);
-  expect_span(m, 18, 54, "5", 13);
-  expect_span(m, 18, 64, "$1234", 13);
+  const pool::testing::ScreenModel& m = *model;
+  pool::testing::expect_span(m, 18, 6, "Total Won:", 11);
+  pool::testing::expect_span(m, 18, 21, "Won Last Week:", 11);
+  pool::testing::expect_span(m, 18, 40, "Games Played:", 11);
+  pool::testing::expect_span(m, 18, 58, "Cash:", 11);
+  pool::testing::expect_span(m, 18, 17, "42", 13);
+  pool::testing::expect_span(m, 18, 36, "7", 13);
+  pool::testing::expect_span(m, 18, 54, "5", 13);
+  pool::testing::expect_span(m, 18, 64, "$1234", 13);
 }
 
 // Cash of 7 digits and more is cut where the frame begins: the frame, the
@@ -148,23 +148,23 @@ TEST_F(MainMenuTest, LongCashStopsAtTheFrame) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.cash);
-    TempDir fresh;
-    ScriptedConnection line(&clock);
-    DoorServices services(line, clock, test_settings());
-    write_file("pool.vpm", players::encode_record(players::blank_record()));
-    Visit menu{services, session};
+    pool::testing::TempDir fresh;
+    pool::testing::ScriptedConnection line(&clock);
+    services::DoorServices services(line, clock, pool::testing::test_settings());
+    pool::testing::write_file("pool.vpm", players::encode_record(players::blank_record()));
+    visit_state::Visit menu{services, session};
     menu.current = players::blank_record();
     menu.current.cash = row.cash;
     line.line("Q");
     run_main_menu(menu);
-    auto model = screen_at_prompt(line.output(), kPrompt, 1);
-    const ScreenModel& m = *model;
-    expect_span(m, 18, 64, row.shown, 13);
-    expect_span(m, 18, 71, "\u2502", 14);
+    auto model = pool::testing::screen_at_prompt(line.output(), kPrompt, 1);
+    const pool::testing::ScreenModel& m = *model;
+    pool::testing::expect_span(m, 18, 64, row.shown, 13);
+    pool::testing::expect_span(m, 18, 71, "\u2502", 14);
     EXPECT_EQ(m.cell(18, 72).background, 1);
     EXPECT_EQ(m.cell(18, 72).text, " ") << m.dump();
-    expect_span(m, 18, 73, "\u2588", 8, 0);
-    expect_span(m, 19, 71, "\u2518", 14);
+    pool::testing::expect_span(m, 18, 73, "\u2588", 8, 0);
+    pool::testing::expect_span(m, 19, 71, "\u2518", 14);
   }
 }
 
@@ -172,30 +172,30 @@ TEST_F(MainMenuTest, StatisticsAreCentredAndTitleIsOnRed) {
   caller.line("Q");
   run();
   auto model = menu_screen(1);
-  const ScreenModel& m = *model;
+  const pool::testing::ScreenModel& m = *model;
   // Centred between the frame columns 3 and 71 (the middle is column 37),
   // give or take a column for the odd width.
   auto centred_at = [&](int row, std::string_view text) {
-    for (int column = 4; column + cells(text) <= 71; ++column) {
-      if (m.text_at(row, column, cells(text)) == text) return column;
+    for (int column = 4; column + pool::testing::cells(text) <= 71; ++column) {
+      if (m.text_at(row, column, pool::testing::cells(text)) == text) return column;
     }
     return 0;
   };
   const int statistics = centred_at(16, "Your Statistics");
   EXPECT_GE(statistics, 29) << m.dump();
   EXPECT_LE(statistics, 31) << m.dump();
-  expect_span(m, 16, statistics, "Your Statistics", 11);
+  pool::testing::expect_span(m, 16, statistics, "Your Statistics", 11);
   const int title = centred_at(3, "Vexlowpickmaster");
   EXPECT_GE(title, 28) << m.dump();
   EXPECT_LE(title, 30) << m.dump();
-  expect_span(m, 3, title, "Vexlowpickmaster", 14, 4);
+  pool::testing::expect_span(m, 3, title, "Vexlowpickmaster", 14, 4);
 }
 
 TEST_F(MainMenuTest, FrameBlueFillAndShadow) {
   caller.line("Q");
   run();
   auto model = menu_screen(1);
-  const ScreenModel& m = *model;
+  const pool::testing::ScreenModel& m = *model;
   struct Edge {
     int row;
     const char* left;
@@ -204,22 +204,22 @@ TEST_F(MainMenuTest, FrameBlueFillAndShadow) {
   } edges[] = {{2, "┌", "─", "┐"}, {4, "├", "─", "┤"}, {17, "├", "─", "┤"}, {19, "└", "─", "┘"}};
   for (const Edge& edge : edges) {
     SCOPED_TRACE("row " + std::to_string(edge.row));
-    expect_span(m, edge.row, 3, edge.left, 14);
-    expect_span(m, edge.row, 71, edge.right, 14);
+    pool::testing::expect_span(m, edge.row, 3, edge.left, 14);
+    pool::testing::expect_span(m, edge.row, 71, edge.right, 14);
     for (int column = 4; column <= 70; ++column) {
-      expect_span(m, edge.row, column, edge.fill, 14);
+      pool::testing::expect_span(m, edge.row, column, edge.fill, 14);
     }
   }
   for (int row = 3; row <= 18; ++row) {
     if (row == 4 || row == 17) continue;
     SCOPED_TRACE("row " + std::to_string(row));
-    expect_span(m, row, 3, "│", 14);
-    expect_span(m, row, 71, "│", 14);
+    pool::testing::expect_span(m, row, 3, "│", 14);
+    pool::testing::expect_span(m, row, 71, "│", 14);
   }
   // Blue from column 2 to 72 on every box row; the title alone is on red.
   for (int row = 2; row <= 19; ++row) {
     for (int column = 2; column <= 72; ++column) {
-      const Cell cell = m.cell(row, column);
+      const pool::testing::Cell cell = m.cell(row, column);
       if (row == 3 && cell.background == 4) continue;
       EXPECT_EQ(cell.background, 1)
           << "row " << row << " column " << column << " '" << cell.text << "'";
@@ -228,10 +228,10 @@ TEST_F(MainMenuTest, FrameBlueFillAndShadow) {
   }
   // The shadow: full blocks down column 73, upper halves along row 20.
   for (int row = 3; row <= 19; ++row) {
-    expect_span(m, row, 73, "█", 8, 0);
+    pool::testing::expect_span(m, row, 73, "█", 8, 0);
   }
   for (int column = 4; column <= 73; ++column) {
-    expect_span(m, 20, column, "▀", 8, 0);
+    pool::testing::expect_span(m, 20, column, "▀", 8, 0);
   }
 }
 
@@ -247,14 +247,15 @@ TEST_F(MainMenuTest, AWarningLeavesTheBoxAndThePromptWhereTheyWere) {
   ASSERT_NE(warned, std::string::npos);
   const std::size_t key = sent.find('Q', warned + warning.size());
   ASSERT_NE(key, std::string::npos);
-  ScreenModel m;
+  pool::testing::ScreenModel m;
   m.feed(std::string_view(sent).substr(0, key + 1));
   EXPECT_NE(m.row_text(24).find(std::string(kPrompt) + "Q"), std::string::npos) << m.dump();
   EXPECT_EQ(m.cursor_row(), 24);
   EXPECT_EQ(m.row_text(25), warning);
-  expect_span(m, 19, 3, "\u2514", 14);
-  expect_span(m, 19, 71, "\u2518", 14);
-  for (int column = 4; column <= 73; ++column) expect_span(m, 20, column, "\u2580", 8, 0);
+  pool::testing::expect_span(m, 19, 3, "\u2514", 14);
+  pool::testing::expect_span(m, 19, 71, "\u2518", 14);
+  for (int column = 4; column <= 73; ++column)
+    pool::testing::expect_span(m, 20, column, "\u2580", 8, 0);
 }
 
 TEST_F(MainMenuTest, EarlyPickingShowsNextWeeksItemAndHelpPrompt) {
@@ -268,16 +269,16 @@ TEST_F(MainMenuTest, EarlyPickingShowsNextWeeksItemAndHelpPrompt) {
                {"y", 'H', "Help Information", " What's your play? "}};
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string("line 6 ") + row.line6);
-    TempDir fresh;
-    ScriptedConnection line;
+    pool::testing::TempDir fresh;
+    pool::testing::ScriptedConnection line;
     line.line("Q");
     session::Session local = session;
     local.config.early_picking = row.line6;
-    DoorServices services(line, clock, test_settings());
-    Visit v{services, local};
+    services::DoorServices services(line, clock, pool::testing::test_settings());
+    visit_state::Visit v{services, local};
     run_main_menu(v);
-    ScreenModel m;
-    feed_to_last_prompt(m, line.output(), kPrompt);
+    pool::testing::ScreenModel m;
+    pool::testing::feed_to_last_prompt(m, line.output(), kPrompt);
     expect_item(m, 11, 6, row.letter, row.label);
     EXPECT_THAT(line.output(), HasSubstr(row.prompt));
     if (row.letter == 'H') {
@@ -314,41 +315,42 @@ TEST_F(MainMenuTest, NoLeadersWithoutHighVpm) {
   auto model = menu_screen(1);
   for (int row = 5; row <= 7; ++row) {
     SCOPED_TRACE("row " + std::to_string(row));
-    expect_span(*model, row, 30, "NO ONE", 14);
+    pool::testing::expect_span(*model, row, 30, "NO ONE", 14);
     EXPECT_EQ(model->text_at(row, 36, 30), std::string(30, ' '));
   }
 }
 
 TEST_F(MainMenuTest, LeadersWithTheirValuesInColour) {
-  write_file("high.vpm", crlf_lines({"JOE", "12"}));
-  write_file("lastweek.vpm", crlf_lines({"ANN", "9"}));
-  write_file("cash.vpm", crlf_lines({"BOB", "250"}));
+  pool::testing::write_file("high.vpm", pool::testing::crlf_lines({"JOE", "12"}));
+  pool::testing::write_file("lastweek.vpm", pool::testing::crlf_lines({"ANN", "9"}));
+  pool::testing::write_file("cash.vpm", pool::testing::crlf_lines({"BOB", "250"}));
   caller.line("Q");
   run();
   auto model = menu_screen(1);
-  const ScreenModel& m = *model;
+  const pool::testing::ScreenModel& m = *model;
   EXPECT_EQ(m.text_at(5, 30, 25), "JOE with 12 Total Points.") << m.dump();
-  expect_span(m, 5, 30, "JOE", 14);
-  expect_span(m, 5, 33, " with", 10);
-  expect_span(m, 5, 39, "12", 12);
-  expect_span(m, 5, 41, " Total Points.", 10);
+  pool::testing::expect_span(m, 5, 30, "JOE", 14);
+  pool::testing::expect_span(m, 5, 33, " with", 10);
+  pool::testing::expect_span(m, 5, 39, "12", 12);
+  pool::testing::expect_span(m, 5, 41, " Total Points.", 10);
   EXPECT_EQ(m.text_at(6, 30, 25), "ANN with 9 Correct Picks.") << m.dump();
-  expect_span(m, 6, 30, "ANN", 14);
-  expect_span(m, 6, 33, " with", 10);
-  expect_span(m, 6, 39, "9", 12);
-  expect_span(m, 6, 40, " Correct Picks.", 10);
+  pool::testing::expect_span(m, 6, 30, "ANN", 14);
+  pool::testing::expect_span(m, 6, 33, " with", 10);
+  pool::testing::expect_span(m, 6, 39, "9", 12);
+  pool::testing::expect_span(m, 6, 40, " Correct Picks.", 10);
   EXPECT_EQ(m.text_at(7, 30, 17), "BOB has won $250.") << m.dump();
-  expect_span(m, 7, 30, "BOB", 14);
-  expect_span(m, 7, 33, " has won ", 10);
-  expect_span(m, 7, 42, "$250", 12);
-  expect_span(m, 7, 46, ".", 10);
+  pool::testing::expect_span(m, 7, 30, "BOB", 14);
+  pool::testing::expect_span(m, 7, 33, " has won ", 10);
+  pool::testing::expect_span(m, 7, 42, "$250", 12);
+  pool::testing::expect_span(m, 7, 46, ".", 10);
 }
 
 // The name is read as 25 characters; the value line is shown as it stands.
 TEST_F(MainMenuTest, LeaderNameCutTo25AndValueShownUnchanged) {
-  write_file("high.vpm", crlf_lines({"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", " 1,234"}));
-  write_file("lastweek.vpm", crlf_lines({"ANN", "9"}));
-  write_file("cash.vpm", crlf_lines({"BOB", "-40"}));
+  pool::testing::write_file(
+      "high.vpm", pool::testing::crlf_lines({"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", " 1,234"}));
+  pool::testing::write_file("lastweek.vpm", pool::testing::crlf_lines({"ANN", "9"}));
+  pool::testing::write_file("cash.vpm", pool::testing::crlf_lines({"BOB", "-40"}));
   caller.line("Q");
   run();
   auto model = menu_screen(1);
@@ -362,53 +364,53 @@ TEST_F(MainMenuTest, LeaderNameCutTo25AndValueShownUnchanged) {
 TEST_F(MainMenuTest, LongLeadersStopAtTheFrame) {
   const std::string name(25, 'N');
   const std::string value(60, '9');
-  write_file("high.vpm", crlf_lines({name, value}));
-  write_file("lastweek.vpm", crlf_lines({name, value}));
-  write_file("cash.vpm", crlf_lines({name, value}));
+  pool::testing::write_file("high.vpm", pool::testing::crlf_lines({name, value}));
+  pool::testing::write_file("lastweek.vpm", pool::testing::crlf_lines({name, value}));
+  pool::testing::write_file("cash.vpm", pool::testing::crlf_lines({name, value}));
   caller.line("Q");
   run();
   auto model = menu_screen(1);
-  const ScreenModel& m = *model;
+  const pool::testing::ScreenModel& m = *model;
   EXPECT_EQ(m.text_at(5, 30, 41), name + " with " + std::string(10, '9')) << m.dump();
   EXPECT_EQ(m.text_at(7, 30, 41), name + " has won $" + std::string(6, '9')) << m.dump();
   for (int row = 5; row <= 7; ++row) {
     SCOPED_TRACE("row " + std::to_string(row));
-    expect_span(m, row, 70, "9", 12);
-    expect_span(m, row, 71, "\u2502", 14);
+    pool::testing::expect_span(m, row, 70, "9", 12);
+    pool::testing::expect_span(m, row, 71, "\u2502", 14);
     EXPECT_EQ(m.cell(row, 72).background, 1);
     EXPECT_NE(m.cell(row, 72).text, "9");
-    expect_span(m, row, 73, "\u2588", 8, 0);
+    pool::testing::expect_span(m, row, 73, "\u2588", 8, 0);
   }
 }
 
 TEST_F(MainMenuTest, EmptyLeaderNameShowsNoOne) {
-  write_file("high.vpm", crlf_lines({"", "12"}));
-  write_file("lastweek.vpm", crlf_lines({"ANN", "9"}));
-  write_file("cash.vpm", "");
+  pool::testing::write_file("high.vpm", pool::testing::crlf_lines({"", "12"}));
+  pool::testing::write_file("lastweek.vpm", pool::testing::crlf_lines({"ANN", "9"}));
+  pool::testing::write_file("cash.vpm", "");
   caller.line("Q");
   run();
   auto model = menu_screen(1);
-  expect_span(*model, 5, 30, "NO ONE", 14);
+  pool::testing::expect_span(*model, 5, 30, "NO ONE", 14);
   EXPECT_EQ(model->text_at(5, 36, 10), std::string(10, ' ')) << model->dump();
   EXPECT_EQ(model->text_at(6, 30, 25), "ANN with 9 Correct Picks.");
-  expect_span(*model, 7, 30, "NO ONE", 14);
+  pool::testing::expect_span(*model, 7, 30, "NO ONE", 14);
 }
 
 TEST_F(MainMenuTest, MissingCashVpmIsCreatedEmpty) {
-  write_file("high.vpm", crlf_lines({"JOE", "12"}));
-  write_file("lastweek.vpm", crlf_lines({"ANN", "9"}));
+  pool::testing::write_file("high.vpm", pool::testing::crlf_lines({"JOE", "12"}));
+  pool::testing::write_file("lastweek.vpm", pool::testing::crlf_lines({"ANN", "9"}));
   caller.line("Q");
   run();
   ASSERT_TRUE(std::filesystem::exists("cash.vpm"));
   EXPECT_EQ(std::filesystem::file_size("cash.vpm"), 0u);
   auto model = menu_screen(1);
-  expect_span(*model, 7, 30, "NO ONE", 14);
+  pool::testing::expect_span(*model, 7, 30, "NO ONE", 14);
   EXPECT_EQ(model->text_at(5, 30, 25), "JOE with 12 Total Points.");
 }
 
 TEST_F(MainMenuTest, MissingLastWeekVpmWithHighVpmIsFatal) {
-  write_file("high.vpm", crlf_lines({"JOE", "12"}));
-  write_file("cash.vpm", crlf_lines({"BOB", "250"}));
+  pool::testing::write_file("high.vpm", pool::testing::crlf_lines({"JOE", "12"}));
+  pool::testing::write_file("cash.vpm", pool::testing::crlf_lines({"BOB", "250"}));
   caller.line("Q");
   try {
     run();
@@ -416,7 +418,7 @@ TEST_F(MainMenuTest, MissingLastWeekVpmWithHighVpmIsFatal) {
   } catch (const files::DoorExit& exit) {
     EXPECT_EQ(exit.code, 99);
   }
-  EXPECT_THAT(read_file("$door.err"), HasSubstr("lastweek.vpm"));
+  EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr("lastweek.vpm"));
   EXPECT_EQ(prompts(), 0);
 }
 
@@ -446,26 +448,27 @@ TEST_F(MainMenuTest, DeadlineTextOnRow14) {
   for (const Case& row : cases) {
     SCOPED_TRACE("games " + std::to_string(row.games) + " " + row.lock_state + " cycle " +
                  std::to_string(row.cycle_days) + " days " + std::to_string(row.days_to_new_games));
-    TempDir fresh;
-    ScriptedConnection line;
+    pool::testing::TempDir fresh;
+    pool::testing::ScriptedConnection line;
     line.line("Q");
     session::Session local = session;
     local.config.games_this_week = row.games;
     local.config.lock_state = row.lock_state;
     local.config.cycle_days = row.cycle_days;
     local.days_to_new_games = row.days_to_new_games;
-    DoorServices services(line, clock, test_settings());
-    Visit v{services, local};
+    services::DoorServices services(line, clock, pool::testing::test_settings());
+    visit_state::Visit v{services, local};
     run_main_menu(v);
-    ScreenModel m;
-    feed_to_last_prompt(m, line.output(), kPrompt);
+    pool::testing::ScreenModel m;
+    pool::testing::feed_to_last_prompt(m, line.output(), kPrompt);
     std::string inside(67, ' ');  // columns 4 to 70
     if (row.column != 0) inside.replace(row.column - 4, std::string(row.text).size(), row.text);
     EXPECT_EQ(m.text_at(14, 4, 67), inside) << m.dump();
     if (row.column != 0) {
       const std::string text = row.text;
       const std::size_t first = text.find_first_not_of(' ');
-      expect_span(m, 14, row.column + static_cast<int>(first), text.substr(first), row.colour);
+      pool::testing::expect_span(m, 14, row.column + static_cast<int>(first), text.substr(first),
+                                 row.colour);
     }
   }
 }
@@ -510,12 +513,12 @@ TEST_F(MainMenuTest, LineModeMenuText) {
       {"Auto-Magic in days", "N", "NONE", "N", 3, "LOCKED", 5, 3,
        head + help + view + "\r\n" + " 5 Day Cycle.  New Games will be put up in 3 days.\r\n\r\n"},
   };
-  DoorSettings settings = test_settings();
+  services::DoorSettings settings = pool::testing::test_settings();
   settings.caller.graphics = false;
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    TempDir fresh;
-    ScriptedConnection line;
+    pool::testing::TempDir fresh;
+    pool::testing::ScriptedConnection line;
     line.line("Q");
     session::Session local = session;
     local.ansi_mode = false;
@@ -526,8 +529,8 @@ TEST_F(MainMenuTest, LineModeMenuText) {
     local.config.lock_state = row.lock_state;
     local.config.cycle_days = row.cycle_days;
     local.days_to_new_games = row.days;
-    DoorServices services(line, clock, settings);
-    Visit v{services, local};
+    services::DoorServices services(line, clock, settings);
+    visit_state::Visit v{services, local};
     run_main_menu(v);
     const std::string& sent = line.output();
     const std::size_t status = sent.find("(0 used, 60 left)");
@@ -552,12 +555,12 @@ TEST_F(MainMenuTest, ExpertMenuText) {
       {"news in lower case none", "N", "none", "N", "y",
        "(H)elp (V)iew e(X)pert (S)ys-news (Q)uit"},
   };
-  DoorSettings settings = test_settings();
+  services::DoorSettings settings = pool::testing::test_settings();
   settings.caller.graphics = false;
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    TempDir fresh;
-    ScriptedConnection line;
+    pool::testing::TempDir fresh;
+    pool::testing::ScriptedConnection line;
     line.line("X").line("Q");
     session::Session local = session;
     local.ansi_mode = false;
@@ -565,8 +568,8 @@ TEST_F(MainMenuTest, ExpertMenuText) {
     local.options.goodbye = row.goodbye;
     local.config.early_picking = row.line6;
     local.config.news_bulletin = row.line10;
-    DoorServices services(line, clock, settings);
-    Visit v{services, local};
+    services::DoorServices services(line, clock, settings);
+    visit_state::Visit v{services, local};
     run_main_menu(v);
     const std::string& sent = line.output();
     const std::size_t first = sent.find(kPrompt);
@@ -585,7 +588,7 @@ TEST_F(MainMenuTest, ExpertMenuInAnsiModeReplacesTheBoxUntilM) {
   caller.line("X").line("M").line("Q");
   run();
   auto expert = menu_screen(2);
-  const ScreenModel& m = *expert;
+  const pool::testing::ScreenModel& m = *expert;
   EXPECT_EQ(m.row_text(1), "") << m.dump();
   EXPECT_EQ(m.row_text(2), "               Expert Menu") << m.dump();
   EXPECT_EQ(m.cell(2, 16).foreground, 10);
@@ -616,14 +619,14 @@ TEST_F(MainMenuTest, GoodByeAllowedLogsOff) {
   EXPECT_EQ(prompts(), 1);
   EXPECT_EQ(caller.keys_left(), 2u);  // the Q was never read
   // "@X8F": bright white, blinking.
-  ScreenModel model;
+  pool::testing::ScreenModel model;
   model.feed(caller.output());
   int found = 0;
   for (int row = 1; row <= 25; ++row) {
     const std::size_t at = model.row_text(row).find("R A I D");
     if (at == std::string::npos) continue;
     ++found;
-    const Cell cell = model.cell(row, static_cast<int>(at) + 1);
+    const pool::testing::Cell cell = model.cell(row, static_cast<int>(at) + 1);
     EXPECT_EQ(cell.foreground, 15);
     EXPECT_TRUE(cell.blink);
   }
@@ -657,7 +660,7 @@ TEST_F(MainMenuTest, GoodByeOtherSettingDoesNothing) {
 
 TEST_F(MainMenuTest, SystemNewsNoneDoesNothing) {
   session.config.news_bulletin = "NONE";
-  write_file("NONE", crlf_lines({"NOT NEWS"}));
+  pool::testing::write_file("NONE", pool::testing::crlf_lines({"NOT NEWS"}));
   caller.line("S").line("Q");
   run();
   EXPECT_EQ(prompts(), 2);
@@ -667,7 +670,7 @@ TEST_F(MainMenuTest, SystemNewsNoneDoesNothing) {
 
 TEST_F(MainMenuTest, SystemNewsLowerCaseNoneShowsTheItemUntilTheFirstS) {
   session.config.news_bulletin = "none";
-  write_file("none", crlf_lines({"NOT NEWS"}));
+  pool::testing::write_file("none", pool::testing::crlf_lines({"NOT NEWS"}));
   caller.line("S").line("Q");
   run();
   EXPECT_EQ(session.config.news_bulletin, "NONE");
@@ -681,7 +684,7 @@ TEST_F(MainMenuTest, SystemNewsLowerCaseNoneShowsTheItemUntilTheFirstS) {
 
 TEST_F(MainMenuTest, SystemNewsFileIsShownAndPauses) {
   session.config.news_bulletin = "news.txt";
-  write_file("news.txt", crlf_lines({"TODAY'S NEWS"}));
+  pool::testing::write_file("news.txt", pool::testing::crlf_lines({"TODAY'S NEWS"}));
   caller.line("S").line("").line("Q");
   run();
   const std::vector<std::string> parts = pieces();
@@ -695,19 +698,20 @@ TEST_F(MainMenuTest, SystemNewsFileIsShownAndPauses) {
 // without regard to letter case, and stays as written for the next rewrite.
 TEST_F(MainMenuTest, SystemNewsPathKeepsItsSpelling) {
   std::filesystem::create_directories("Bulletins/Weekly");
-  write_file("Bulletins/Weekly/News.txt", crlf_lines({"TODAY'S NEWS"}));
+  pool::testing::write_file("Bulletins/Weekly/News.txt",
+                            pool::testing::crlf_lines({"TODAY'S NEWS"}));
   const std::string absolute = (dir.path() / "Bulletins/Weekly/News.txt").string();
   std::string absolute_other_case = (dir.path() / "BULLETINS/weekly/news.TXT").string();
   for (const std::string& path :
        {std::string("Bulletins/Weekly/News.txt"), std::string("bulletins/WEEKLY/news.txt"),
         absolute, absolute_other_case}) {
     SCOPED_TRACE(path);
-    ScriptedConnection line;
+    pool::testing::ScriptedConnection line;
     line.line("S").line("").line("Q");
     session::Session local = session;
     local.config.news_bulletin = path;
-    DoorServices services(line, clock, test_settings());
-    Visit v{services, local};
+    services::DoorServices services(line, clock, pool::testing::test_settings());
+    visit_state::Visit v{services, local};
     run_main_menu(v);
     EXPECT_THAT(line.output(), HasSubstr("TODAY'S NEWS"));
     EXPECT_EQ(local.config.news_bulletin, path);
@@ -721,17 +725,17 @@ TEST_F(MainMenuTest, RankingsShowWinnersFromWeekTwo) {
   } cases[] = {{1, false}, {2, true}, {9, true}, {0, false}};
   for (const Case& row : cases) {
     SCOPED_TRACE("week " + std::to_string(row.week));
-    TempDir fresh;
-    write_file("scores.bul", crlf_lines({"SCORES BULLETIN"}));
-    write_file("winners.bul", crlf_lines({"WINNERS BULLETIN"}));
-    ScriptedConnection line;
+    pool::testing::TempDir fresh;
+    pool::testing::write_file("scores.bul", pool::testing::crlf_lines({"SCORES BULLETIN"}));
+    pool::testing::write_file("winners.bul", pool::testing::crlf_lines({"WINNERS BULLETIN"}));
+    pool::testing::ScriptedConnection line;
     line.line("R").line("");
     if (row.winners) line.line("");
     line.line("Q");
     session::Session local = session;
     local.config.current_week = row.week;
-    DoorServices services(line, clock, test_settings());
-    Visit v{services, local};
+    services::DoorServices services(line, clock, pool::testing::test_settings());
+    visit_state::Visit v{services, local};
     run_main_menu(v);
     EXPECT_EQ(line.keys_left(), 0u);
     const std::string& sent = line.output();
@@ -766,16 +770,16 @@ TEST_F(MainMenuTest, CashBulletinAndHelpFiles) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string(row.key) + " cycle " + std::to_string(row.cycle_days));
-    TempDir fresh;
-    write_file("cash.bul", crlf_lines({"CASH BULLETIN"}));
-    write_file("help", crlf_lines({"MANUAL HELP"}));
-    write_file("help2", crlf_lines({"AUTO HELP"}));
-    ScriptedConnection line;
+    pool::testing::TempDir fresh;
+    pool::testing::write_file("cash.bul", pool::testing::crlf_lines({"CASH BULLETIN"}));
+    pool::testing::write_file("help", pool::testing::crlf_lines({"MANUAL HELP"}));
+    pool::testing::write_file("help2", pool::testing::crlf_lines({"AUTO HELP"}));
+    pool::testing::ScriptedConnection line;
     line.line(row.key).line("").line("Q");
     session::Session local = session;
     local.config.cycle_days = row.cycle_days;
-    DoorServices services(line, clock, test_settings());
-    Visit v{services, local};
+    services::DoorServices services(line, clock, pool::testing::test_settings());
+    visit_state::Visit v{services, local};
     run_main_menu(v);
     EXPECT_EQ(line.keys_left(), 0u);
     const std::string& sent = line.output();
@@ -799,17 +803,17 @@ TEST_F(MainMenuTest, KeysThatOnlyRedrawTheLineModeMenu) {
   struct Case {
     const char* typed;
   } cases[] = {{"P"}, {"PICK"}, {"Z"}, {""}, {"  "}, {"7"}};
-  DoorSettings settings = test_settings();
+  services::DoorSettings settings = pool::testing::test_settings();
   settings.caller.graphics = false;
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string("typed '") + row.typed + "'");
-    TempDir fresh;
-    ScriptedConnection line;
+    pool::testing::TempDir fresh;
+    pool::testing::ScriptedConnection line;
     line.line(row.typed).line("Q");
     session::Session local = session;
     local.ansi_mode = false;
-    DoorServices services(line, clock, settings);
-    Visit v{services, local};
+    services::DoorServices services(line, clock, settings);
+    visit_state::Visit v{services, local};
     run_main_menu(v);
     const std::string& sent = line.output();
     const std::size_t first = sent.find(kPrompt);
@@ -826,16 +830,16 @@ TEST_F(MainMenuTest, KeysThatOnlyRedrawTheLineModeMenu) {
 // Each answer at the menu starts the page count again: redraws of the
 // line-mode menu never put a "More:" before the first line of the help.
 TEST_F(MainMenuTest, RedrawsDoNotCountTowardsTheHelpsPage) {
-  DoorSettings settings = test_settings();
+  services::DoorSettings settings = pool::testing::test_settings();
   settings.caller.graphics = false;
   settings.caller.page_length = 23;
-  write_file("help", crlf_lines({"HELP LINE 1", "HELP LINE 2"}));
-  ScriptedConnection line;
+  pool::testing::write_file("help", pool::testing::crlf_lines({"HELP LINE 1", "HELP LINE 2"}));
+  pool::testing::ScriptedConnection line;
   line.line("").line("").line("").line("H").line("").line("Q");
   session::Session local = session;
   local.ansi_mode = false;
-  DoorServices services(line, clock, settings);
-  Visit v{services, local};
+  services::DoorServices services(line, clock, settings);
+  visit_state::Visit v{services, local};
   run_main_menu(v);
   EXPECT_EQ(line.keys_left(), 0u);
   EXPECT_THAT(line.output(), HasSubstr("HELP LINE 1"));
@@ -848,12 +852,12 @@ TEST_F(MainMenuTest, QuitAsWordOrLowerCaseLeavesAtOnce) {
   } cases[] = {{"Q"}, {"QUIT"}, {"q"}, {"quit now"}, {" Q"}};
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string("typed '") + row.typed + "'");
-    TempDir fresh;
-    ScriptedConnection line;
+    pool::testing::TempDir fresh;
+    pool::testing::ScriptedConnection line;
     line.line(row.typed).line("T");
     session::Session local = session;
-    DoorServices services(line, clock, test_settings());
-    Visit v{services, local};
+    services::DoorServices services(line, clock, pool::testing::test_settings());
+    visit_state::Visit v{services, local};
     run_main_menu(v);
     EXPECT_EQ(line.keys_left(), 2u);  // "T" never read
     EXPECT_FALSE(services.session_over());
@@ -875,21 +879,21 @@ TEST_F(MainMenuTest, MaintenanceWithoutSysopRightsSavesTheRecordSilently) {
   } cases[] = {{"Y", true}, {"N", false}};
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string("ansi ") + row.ansi_mode);
-    TempDir fresh;
-    ScriptedConnection line;
+    pool::testing::TempDir fresh;
+    pool::testing::ScriptedConnection line;
     line.line("D").line("Q");
     session::Session local = session;
     local.ansi_mode = std::string_view(row.ansi_mode) == "Y";
-    DoorSettings settings = test_settings();
+    services::DoorSettings settings = pool::testing::test_settings();
     settings.caller.graphics = row.graphics;
-    DoorServices services(line, clock, settings);
-    Visit v{services, local};
+    services::DoorServices services(line, clock, settings);
+    visit_state::Visit v{services, local};
     v.current.name = "TEST CALLER";
-    write_file("pool.vpm", players::encode_record(v.current));
+    pool::testing::write_file("pool.vpm", players::encode_record(v.current));
     v.current.cash = 777;
     v.current.season_points = 12;
     run_main_menu(v);
-    EXPECT_EQ(read_file("pool.vpm"), players::encode_record(v.current));
+    EXPECT_EQ(pool::testing::read_file("pool.vpm"), players::encode_record(v.current));
     const std::string& sent = line.output();
     const std::size_t first = sent.find(kPrompt);
     ASSERT_NE(first, std::string::npos);

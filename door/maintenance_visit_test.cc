@@ -25,7 +25,7 @@ class MaintenanceVisitTest : public VisitTest {
     players::add_roster_name(door().files(), name);
   }
   int sysop_visit() {
-    DoorSettings settings = test_settings("SAM SYSOP");
+    services::DoorSettings settings = pool::testing::test_settings("SAM SYSOP");
     settings.caller.security = 255;
     return run_visit(settings);
   }
@@ -41,7 +41,7 @@ TEST_F(MaintenanceVisitTest, ChangedUserStaysCurrentInTheMainMenu) {
   caller.line("").line("D").line("C").line("JOE PLAYER").line("Q").line("Q");
   EXPECT_EQ(sysop_visit(), 0);
   // The main menu after the maintenance menu shows Joe's statistics.
-  const std::string seen = plain_text(caller.output());
+  const std::string seen = pool::testing::plain_text(caller.output());
   const std::size_t back = seen.rfind("What's your play?");
   ASSERT_NE(back, std::string::npos);
   EXPECT_THAT(seen.substr(seen.rfind("Your Statistics", back)), HasSubstr("$640"));
@@ -54,9 +54,9 @@ TEST_F(MaintenanceVisitTest, ChangeToANameNotOnFileIsReported) {
   add("SAM SYSOP", 1000);
   caller.line("").line("D").line("C").line("NOBODY").line("").line("Q").line("Q");
   EXPECT_EQ(sysop_visit(), 0);
-  EXPECT_THAT(plain_text(caller.output()), HasSubstr("NOBODY not found!"));
+  EXPECT_THAT(pool::testing::plain_text(caller.output()), HasSubstr("NOBODY not found!"));
   EXPECT_EQ(players::PlayerStore(door().files()).count(), 1);
-  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"SAM SYSOP"}));
+  EXPECT_EQ(pool::testing::read_file("users.vpm"), pool::testing::crlf_lines({"SAM SYSOP"}));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ using ::testing::Not;
 class ManualSeasonTest : public VisitTest {
  protected:
   ManualSeasonTest() {
-    make_door(test_settings());
+    make_door(pool::testing::test_settings());
     config = maintenance::testing::lay_out_week_one(door().files(), 0, "270101");
     for (int week = 4; week <= 17; ++week) std::filesystem::remove("WEEK" + std::to_string(week));
     install();
@@ -42,15 +42,15 @@ class ManualSeasonTest : public VisitTest {
 
   // One visit of name (the sysop has level 255) typing keys; what it saw.
   std::string visit(const std::string& name, int security, const std::string& keys) {
-    DoorSettings settings = test_settings(name);
+    services::DoorSettings settings = pool::testing::test_settings(name);
     settings.caller.security = security;
     settings.config_file_name = "pool.cnf";
     settings.console = &console;
-    ScriptedConnection line(&clock);
+    pool::testing::ScriptedConnection line(&clock);
     line.keys(keys);
-    DoorServices services(line, clock, settings);
+    services::DoorServices services(line, clock, settings);
     EXPECT_EQ(run_door_visit(services), 0) << name;
-    return plain_text(line.output());
+    return pool::testing::plain_text(line.output());
   }
 
   // The sysop's R for a week of games results of one letter: the results,
@@ -69,10 +69,10 @@ class ManualSeasonTest : public VisitTest {
   }
 
   // The built poolbull in the door's directory, with no terminal.
-  static std::optional<ChildExit> run_poolbull() {
-    files::UniqueFd null = open_dev_null();
-    ChildProcess child(
-        SpawnRequest{{POOLBULL_BINARY}, {}, {{0, null.get()}, {1, null.get()}, {2, null.get()}}});
+  static std::optional<pool::testing::ChildExit> run_poolbull() {
+    files::UniqueFd null = pool::testing::open_dev_null();
+    pool::testing::ChildProcess child(pool::testing::SpawnRequest{
+        {POOLBULL_BINARY}, {}, {{0, null.get()}, {1, null.get()}, {2, null.get()}}});
     return child.wait(std::chrono::seconds(10));
   }
 
@@ -82,7 +82,9 @@ class ManualSeasonTest : public VisitTest {
   session::Configuration config_on_file() {
     session::Configuration on_file;
     std::string error;
-    EXPECT_TRUE(session::parse_configuration(read_file("pool.cnf"), &on_file, &error)) << error;
+    EXPECT_TRUE(
+        session::parse_configuration(pool::testing::read_file("pool.cnf"), &on_file, &error))
+        << error;
     return on_file;
   }
 };
@@ -120,7 +122,7 @@ TEST_F(ManualSeasonTest, ThreeWeeksFromTheDoorAlone) {
 
   // ANN looks at last week's results from the main menu.
   seen = visit("ANN", 10, "\rL\r\rQ\r");
-  EXPECT_EQ(count_of(seen, " You WON   $10\r\n"), 13u);
+  EXPECT_EQ(pool::testing::count_of(seen, " You WON   $10\r\n"), 13u);
   EXPECT_THAT(seen, HasSubstr("You won $130 and lost $0.  You have $1130 available to wager."));
 
   // Week 3: no WEEK4. "N" to the end-of-season question changes nothing.
@@ -143,24 +145,25 @@ TEST_F(ManualSeasonTest, ThreeWeeksFromTheDoorAlone) {
 
   // poolbull, run from the board's scheduler, turns the door's standings
   // into bulletins: the six heading lines and a line for each player.
-  write_file("NOPCB.CNF", crlf_lines({"scores.asc", "scores.ans", "cash.asc", "cash.ans"}));
-  const std::optional<ChildExit> bulletins = run_poolbull();
+  pool::testing::write_file(
+      "NOPCB.CNF", pool::testing::crlf_lines({"scores.asc", "scores.ans", "cash.asc", "cash.ans"}));
+  const std::optional<pool::testing::ChildExit> bulletins = run_poolbull();
   ASSERT_TRUE(bulletins && bulletins->exited);
   EXPECT_EQ(bulletins->code, 0);
-  const std::string points = read_file("scores.asc");
-  EXPECT_EQ(count_of(points, "\r\n"), 6u + 3u);
+  const std::string points = pool::testing::read_file("scores.asc");
+  EXPECT_EQ(pool::testing::count_of(points, "\r\n"), 6u + 3u);
   EXPECT_THAT(points, HasSubstr("Current Player Standing's   Week 3\r\n"));
   // 14 + 13 + 0 points of 41 games: week 1 all home teams, week 2 the
   // carried visitors, week 3 ties against the picks reset to home.
   EXPECT_THAT(points,
               HasSubstr("\r\n                 ANN       41       65.85%       0        27\r\n"));
-  EXPECT_EQ(count_of(read_file("cash.ans"), "\r\n"), 6u + 3u);
+  EXPECT_EQ(pool::testing::count_of(pool::testing::read_file("cash.ans"), "\r\n"), 6u + 3u);
 
   // The pick sheet and line mode now show the final standings.
   seen = visit("ANN", 10, "\rP\r\rT\r\rQ\r");
   EXPECT_THAT(seen, HasSubstr("The season is over!  Here are the final results..."));
   EXPECT_THAT(seen, HasSubstr("The season is over! Here are the final results..."));
-  EXPECT_EQ(count_of(seen, "Current Player Standing's   Week 3"), 2u);
+  EXPECT_EQ(pool::testing::count_of(seen, "Current Player Standing's   Week 3"), 2u);
 
   // Another R now is refused.
   seen = visit("SAM SYSOP", 255, "\rD\rR\r\rQ\r");
@@ -183,23 +186,24 @@ TEST_F(ManualSeasonTest, LongNamesKeepEveryBulletinsColumns) {
   }
   const std::string seen = sysop_runs_week(14, 'V', "", /*picking_open=*/true);
   EXPECT_THAT(seen, HasSubstr("Picking is still open"));
-  const std::string cash = read_file("cash.bul");
+  const std::string cash = pool::testing::read_file("cash.bul");
   for (const std::string& name : names) {
     EXPECT_THAT(cash, HasSubstr(" " + name.substr(0, 19) +
                                 " @X0B    14@X0F      0.00% @X0A      0"
                                 "@X0C   100 @X0D  $  900\r\n"));
   }
 
-  write_file("NOPCB.CNF", crlf_lines({"scores.asc", "scores.ans", "cash.asc", "cash.ans"}));
-  const std::optional<ChildExit> bulletins = run_poolbull();
+  pool::testing::write_file(
+      "NOPCB.CNF", pool::testing::crlf_lines({"scores.asc", "scores.ans", "cash.asc", "cash.ans"}));
+  const std::optional<pool::testing::ChildExit> bulletins = run_poolbull();
   ASSERT_TRUE(bulletins && bulletins->exited);
   ASSERT_EQ(bulletins->code, 0);
   for (const char* file : {"scores.asc", "scores.ans", "cash.asc", "cash.ans"}) {
-    EXPECT_THAT(read_file(file), Not(HasSubstr("@X"))) << file;
+    EXPECT_THAT(pool::testing::read_file(file), Not(HasSubstr("@X"))) << file;
   }
   // The ANSI bulletins leave the board's next screen in its own colours.
   for (const char* file : {"scores.ans", "cash.ans"}) {
-    EXPECT_TRUE(read_file(file).ends_with("\x1b[0m\r\n")) << file;
+    EXPECT_TRUE(pool::testing::read_file(file).ends_with("\x1b[0m\r\n")) << file;
   }
   // Every player's line of a plain bulletin is the same line but for the name.
   struct Plain {
@@ -210,7 +214,7 @@ TEST_F(ManualSeasonTest, LongNamesKeepEveryBulletinsColumns) {
       {"cash.asc", "    14      0.00%       0   100   $  900"},
   };
   for (const Plain& bulletin : plain) {
-    const std::string text = read_file(bulletin.file);
+    const std::string text = pool::testing::read_file(bulletin.file);
     for (const std::string& name : names) {
       const std::string shown = " " + name.substr(0, 19) + " ";
       EXPECT_THAT(text, HasSubstr("\r\n" + shown + bulletin.line + "\r\n")) << bulletin.file << "\n"

@@ -44,22 +44,22 @@ int setting(const char* name, int fallback) {
 // DOOR32.SYS of a local-type line: the door talks on its standard input and
 // output, here pipes.
 std::string door32_sys(const std::string& name, int node) {
-  return crlf_lines(
+  return pool::testing::crlf_lines(
       {"0", "0", "38400", "Test BBS 1.0", "1", name, name, "20", "60", "1", std::to_string(node)});
 }
 
 // Starts pooldoor for name on node (its own system directory) and types
 // every key of the visit at once: the pauses of a new caller and the menu's
 // Q (a returning caller's menu takes the spare Enters as empty commands).
-DoorProcess start_caller(const std::string& name, int node) {
+pool::testing::DoorProcess start_caller(const std::string& name, int node) {
   const std::string dir = "node" + std::to_string(node);
   std::filesystem::create_directories(dir);
-  write_file(dir + "/DOOR32.SYS", door32_sys(name, node));
-  DoorProcess started(DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", dir},
-                                 {"POOLDOOR_DELAYS=off"},
-                                 DoorLine::pipes,
-                                 DoorErrors::nowhere});
-  started.limit = 2 * kProcessLimit;  // ten doors at once over one directory
+  pool::testing::write_file(dir + "/DOOR32.SYS", door32_sys(name, node));
+  pool::testing::DoorProcess started(pool::testing::DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", dir},
+                                                               {"POOLDOOR_DELAYS=off"},
+                                                               pool::testing::DoorLine::pipes,
+                                                               pool::testing::DoorErrors::nowhere});
+  started.limit = 2 * pool::testing::kProcessLimit;  // ten doors at once over one directory
   started.type("\r\r\r\rQ\r");
   return started;
 }
@@ -72,10 +72,10 @@ struct PoolState {
 
 PoolState pool_state() {
   PoolState state;
-  const std::string bytes = read_file(players::kPlayerFile);
+  const std::string bytes = pool::testing::read_file(players::kPlayerFile);
   state.pool_bytes = bytes.size();
-  state.records = players::testing::pool_names();
-  const std::string roster = read_file(players::kRosterFile);
+  state.records = pool::players::testing::pool_names();
+  const std::string roster = pool::testing::read_file(players::kRosterFile);
   for (std::size_t at = 0; at < roster.size();) {
     std::size_t end = roster.find("\r\n", at);
     if (end == std::string::npos) end = roster.size();
@@ -88,7 +88,7 @@ PoolState pool_state() {
 // Work files of the door's directory: users.bak and "*.tmp<pid>".
 std::vector<std::string> work_files() {
   std::vector<std::string> found;
-  for (const std::string& name : directory_entries()) {
+  for (const std::string& name : pool::testing::directory_entries()) {
     if (name == players::kRosterBackup || name.find(".tmp") != std::string::npos) {
       found.push_back(name);
     }
@@ -129,12 +129,13 @@ class ManyNodesTest : public VisitTest {
   // One round: every name a caller on a node of its own, all at once. Each
   // must end with code 0.
   void run_round(const std::vector<std::string>& names) {
-    std::vector<DoorProcess> nodes;
+    std::vector<pool::testing::DoorProcess> nodes;
     for (std::size_t i = 0; i < names.size(); ++i) {
       nodes.push_back(start_caller(names[i], static_cast<int>(i + 1)));
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-      std::optional<ChildExit> end = nodes[i].child->wait(nodes[i].limit, nodes[i].screen.get());
+      std::optional<pool::testing::ChildExit> end =
+          nodes[i].child->wait(nodes[i].limit, nodes[i].screen.get());
       ASSERT_TRUE(end && end->exited && end->code == 0)
           << names[i] << ": " << (end ? end->code : -1) << "\n"
           << nodes[i].screen->bytes();
@@ -177,7 +178,7 @@ TEST_F(ManyNodesTest, CallersAtOnceEachGetOneRecordAndOneRosterLine) {
     everyone.insert(everyone.end(), fresh.begin(), fresh.end());
     ASSERT_TRUE(pool_holds_exactly(everyone)) << "mixed callers, round " << round;
   }
-  EXPECT_FALSE(std::filesystem::exists("$door.err")) << read_file("$door.err");
+  EXPECT_FALSE(std::filesystem::exists("$door.err")) << pool::testing::read_file("$door.err");
   EXPECT_EQ(work_files(), std::vector<std::string>{});
   std::cout << "[ figures  ] " << rounds * 3 << " rounds of " << kNodes << " pooldoor processes, "
             << everyone.size() << " callers, 0 records and 0 roster names lost\n";
@@ -209,7 +210,7 @@ TEST_F(ManyNodesTest, DoorKilledAnywhereLosesNoPlayerAndLeavesNoWorkFile) {
   for (int point = 0; point < points; ++point) {
     const std::string name = "KILLED " + std::to_string(point);
     const PoolState before = pool_state();
-    DoorProcess node = start_caller(name, 1);
+    pool::testing::DoorProcess node = start_caller(name, 1);
     std::this_thread::sleep_for(std::chrono::microseconds(visit_us * point / points));
     node.child->send_signal(SIGKILL);
     node.child->wait(node.limit, node.screen.get());
@@ -242,7 +243,7 @@ TEST_F(ManyNodesTest, DoorKilledAnywhereLosesNoPlayerAndLeavesNoWorkFile) {
   // An enrolment is committed whole: a kill in its commit leaves its files
   // to the next start, which finishes or undoes them and says so. Nothing
   // else is logged.
-  const std::string log = read_file("$door.err");
+  const std::string log = pool::testing::read_file("$door.err");
   for (std::size_t at = 0; at < log.size();) {
     const std::size_t end = std::min(log.find('\n', at), log.size());
     EXPECT_NE(log.substr(at, end - at).find("The files of a run cut short were"), std::string::npos)

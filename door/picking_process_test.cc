@@ -36,33 +36,34 @@ constexpr std::string_view kAmountPrompt = "Amount to wager?";
 // DOOR32.SYS of a local-type line (the door talks on its standard input and
 // output) for name on node; emulation 1 is ANSI.
 std::string door32_sys(const std::string& name, int node, int emulation) {
-  return crlf_lines({"0", "0", "38400", "Test BBS 1.0", "1", name, name, "20", "60",
-                     std::to_string(emulation), std::to_string(node)});
+  return pool::testing::crlf_lines({"0", "0", "38400", "Test BBS 1.0", "1", name, name, "20", "60",
+                                    std::to_string(emulation), std::to_string(node)});
 }
 
 // On a pseudo-terminal, as a board's node runs it.
-DoorProcess start_on_pty(int node) {
-  return DoorProcess(DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", "node" + std::to_string(node)},
-                                {"POOLDOOR_DELAYS=off"}});
+pool::testing::DoorProcess start_on_pty(int node) {
+  return pool::testing::DoorProcess(pool::testing::DoorLaunch{
+      {POOLDOOR_BINARY, "pool.cnf", "node" + std::to_string(node)}, {"POOLDOOR_DELAYS=off"}});
 }
 
 // On pipes.
-DoorProcess start_on_pipes(int node) {
-  return DoorProcess(DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", "node" + std::to_string(node)},
+pool::testing::DoorProcess start_on_pipes(int node) {
+  return pool::testing::DoorProcess(
+      pool::testing::DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", "node" + std::to_string(node)},
                                 {"POOLDOOR_DELAYS=off"},
-                                DoorLine::pipes,
-                                DoorErrors::nowhere});
+                                pool::testing::DoorLine::pipes,
+                                pool::testing::DoorErrors::nowhere});
 }
 
 void make_node(const std::string& name, int node, int emulation) {
   const std::string dir = "node" + std::to_string(node);
   std::filesystem::create_directories(dir);
-  write_file(dir + "/DOOR32.SYS", door32_sys(name, node, emulation));
+  pool::testing::write_file(dir + "/DOOR32.SYS", door32_sys(name, node, emulation));
 }
 
 // Every record of pool.vpm.
 std::vector<players::PlayerRecord> all_records() {
-  const std::string bytes = read_file("pool.vpm");
+  const std::string bytes = pool::testing::read_file("pool.vpm");
   std::vector<players::PlayerRecord> records;
   for (std::size_t at = 0; at + players::kRecordSize <= bytes.size(); at += players::kRecordSize) {
     records.push_back(
@@ -78,9 +79,9 @@ std::optional<players::PlayerRecord> record_of(const std::string& name) {
   return std::nullopt;
 }
 
-const std::string kWeek1 =
-    crlf_lines({"3", "99123113", "Sunday, Jan 3 at 1:00 PM", "Bayou Gators", "Iron Bison",
-                "Border Foxes", "Steel Pilots", "Delta Herons", "Orchard Bees"});
+const std::string kWeek1 = pool::testing::crlf_lines(
+    {"3", "99123113", "Sunday, Jan 3 at 1:00 PM", "Bayou Gators", "Iron Bison", "Border Foxes",
+     "Steel Pilots", "Delta Herons", "Orchard Bees"});
 
 class PickingProcessTest : public VisitTest {};
 
@@ -89,11 +90,11 @@ TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
   config.games_this_week = 0;
   config.season_start = "1";
   install();
-  write_file("WEEK1", kWeek1);
+  pool::testing::write_file("WEEK1", kWeek1);
   make_node("Test Caller", 1, 1);
 
   {
-    DoorProcess door = start_on_pty(1);
+    pool::testing::DoorProcess door = start_on_pty(1);
     ASSERT_TRUE(door.reach_menu("\r", 10));
     ASSERT_TRUE(door.answer("", "P\r"));
     ASSERT_TRUE(door.answer(kSheetPrompt, "B\r"));
@@ -109,7 +110,7 @@ TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
     ASSERT_TRUE(door.answer("scored in the last game.", "45\r"));
     ASSERT_TRUE(door.answer("score be?", "24\r"));
     ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
-    ASSERT_TRUE(door.answer(kMenuPrompt, "G\r"));
+    ASSERT_TRUE(door.answer(pool::testing::kMenuPrompt, "G\r"));
     ASSERT_TRUE(door.ends_with(0));
     const std::string& sent = door.screen->bytes();
     EXPECT_NE(sent.find("Adding Team "), std::string::npos) << "the season was started";
@@ -121,7 +122,7 @@ TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
   ASSERT_EQ(records.size(), 7u);
   EXPECT_EQ(records[0].name, "BAYOU GATORS");
   EXPECT_EQ(records[5].name, "ORCHARD BEES");
-  EXPECT_EQ(read_file("teams.vpm").substr(0, 23), "Bayou Gators\r\n(0-0-0)\r\n");
+  EXPECT_EQ(pool::testing::read_file("teams.vpm").substr(0, 23), "Bayou Gators\r\n(0-0-0)\r\n");
 
   players::PlayerRecord expected = players::blank_record();
   expected.name = "TEST CALLER";
@@ -158,12 +159,12 @@ TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
 
   // The second visit finds the sheet as it was left.
   {
-    DoorProcess door = start_on_pty(1);
+    pool::testing::DoorProcess door = start_on_pty(1);
     ASSERT_TRUE(door.reach_menu("\r", 10));
     const std::size_t from = door.screen->bytes().size();
     ASSERT_TRUE(door.answer("", "P\r"));
     ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
-    ScreenModel sheet;
+    pool::testing::ScreenModel sheet;
     const std::string& sent = door.screen->bytes();
     sheet.feed(std::string_view(sent).substr(from));
     EXPECT_EQ(sheet.text_at(6, 58, 4), "$100") << sheet.dump();
@@ -174,7 +175,7 @@ TEST_F(PickingProcessTest, ANewSeasonPickedOnTheSheetAndSeenAgain) {
     EXPECT_EQ(sheet.text_at(8, 65, 8), "Tie Game");
     EXPECT_EQ(sheet.text_at(9, 60, 2), "45");
     EXPECT_EQ(sheet.text_at(10, 60, 2), "24");
-    ASSERT_TRUE(door.answer(kMenuPrompt, "Q\r"));
+    ASSERT_TRUE(door.answer(pool::testing::kMenuPrompt, "Q\r"));
     ASSERT_TRUE(door.ends_with(0));
   }
   EXPECT_EQ(record_of("TEST CALLER"), expected);
@@ -189,24 +190,26 @@ TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
   install();
   std::filesystem::copy_file(std::filesystem::path(POOL_SOURCE_DIR) / "sample" / "welcome.ansG",
                              "welcome.ansG");
-  write_file("teams.vpm", crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)",
-                                      "Border Foxes", "(0-0-0)", "Steel Pilots", "(0-0-0)"}));
+  pool::testing::write_file(
+      "teams.vpm",
+      pool::testing::crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)", "Border Foxes",
+                                 "(0-0-0)", "Steel Pilots", "(0-0-0)"}));
   make_node("Test Caller", 1, 1);
-  DoorProcess door = start_on_pty(1);
+  pool::testing::DoorProcess door = start_on_pty(1);
   // Compares both terminals' cells with text on the screen as it stands.
   auto expect_same = [&](const char* where) {
     const std::string& sent = door.screen->bytes();
-    ScreenModel dark(kDarkTerminal);
-    ScreenModel light(kLightTerminal);
+    pool::testing::ScreenModel dark(pool::testing::kDarkTerminal);
+    pool::testing::ScreenModel light(pool::testing::kLightTerminal);
     dark.feed(sent);
     light.feed(sent);
     int cells = 0;
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
-        const Cell d = dark.cell(row, column);
+        const pool::testing::Cell d = dark.cell(row, column);
         if (d.text.empty() || d.text == " ") continue;
         ++cells;
-        const Cell l = light.cell(row, column);
+        const pool::testing::Cell l = light.cell(row, column);
         EXPECT_EQ(l.foreground, d.foreground)
             << where << ": row " << row << ", column " << column << " \"" << d.text << "\"";
         EXPECT_EQ(l.background, d.background)
@@ -215,18 +218,18 @@ TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
     }
     EXPECT_GT(cells, 100) << where << "\n" << dark.dump();
   };
-  ASSERT_TRUE(door.screen->read_until(kPressEnter, kProcessLimit));
+  ASSERT_TRUE(door.screen->read_until(pool::testing::kPressEnter, pool::testing::kProcessLimit));
   expect_same("the welcome screen");
   door.type("\r");
   ASSERT_TRUE(door.reach_menu("\r", 10));
   expect_same("the main menu");
   ASSERT_TRUE(door.answer("", "P\r"));
-  ASSERT_TRUE(door.screen->read_until(kSheetPrompt, kProcessLimit));
+  ASSERT_TRUE(door.screen->read_until(kSheetPrompt, pool::testing::kProcessLimit));
   expect_same("the pick sheet");
   {
-    ScreenModel light(kLightTerminal);
+    pool::testing::ScreenModel light(pool::testing::kLightTerminal);
     light.feed(door.screen->bytes());
-    const Cell zero = light.cell(6, 61);  // "$0" of game A's bet
+    const pool::testing::Cell zero = light.cell(6, 61);  // "$0" of game A's bet
     EXPECT_EQ(zero.text, "0") << light.dump();
     EXPECT_EQ(zero.foreground, 15);
     EXPECT_EQ(zero.background, 0);
@@ -234,13 +237,13 @@ TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
   door.type("W\r");
   ASSERT_TRUE(door.answer(kLetterPrompt, "A\r"));
   ASSERT_TRUE(door.answer(kAmountPrompt, "50\r"));
-  ASSERT_TRUE(door.screen->read_until(kLetterPrompt, kProcessLimit));
+  ASSERT_TRUE(door.screen->read_until(kLetterPrompt, pool::testing::kProcessLimit));
   expect_same("the wager dialogue");
   door.type("\r");
   ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
   ASSERT_TRUE(door.answer("for the last game listed.", "45\r"));
   ASSERT_TRUE(door.answer("score be?", "24\r"));
-  ASSERT_TRUE(door.answer(kMenuPrompt, "Q\r"));
+  ASSERT_TRUE(door.answer(pool::testing::kMenuPrompt, "Q\r"));
   ASSERT_TRUE(door.ends_with(0));
 }
 
@@ -248,16 +251,17 @@ TEST_F(PickingProcessTest, ScreensReadTheSameOnALightTerminal) {
 // Enter" leaves nothing on the prompt's row nor on the sheet's border.
 TEST_F(PickingProcessTest, ALongAnswerLeavesNothingOnTheSheet) {
   install();
-  write_file("teams.vpm", crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)"}));
+  pool::testing::write_file(
+      "teams.vpm", pool::testing::crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)"}));
   make_node("Test Caller", 1, 1);
-  DoorProcess door = start_on_pty(1);
+  pool::testing::DoorProcess door = start_on_pty(1);
   ASSERT_TRUE(door.reach_menu("\r", 10));
   ASSERT_TRUE(door.answer("", "P\r"));
   ASSERT_TRUE(door.answer(kSheetPrompt, "Z\r"));
   ASSERT_TRUE(door.answer("Press Enter", "99999999999\r"));
   ASSERT_TRUE(door.answer(kSheetPrompt, "W\r"));
-  ASSERT_TRUE(door.screen->read_until(kLetterPrompt, kProcessLimit));
-  ScreenModel sheet;
+  ASSERT_TRUE(door.screen->read_until(kLetterPrompt, pool::testing::kProcessLimit));
+  pool::testing::ScreenModel sheet;
   sheet.feed(door.screen->bytes());
   EXPECT_EQ(sheet.text_at(1, 64, 17), std::string(17, ' ')) << sheet.dump();
   EXPECT_EQ(sheet.text_at(2, 1, 3), "\u250C\u2500\u2500") << sheet.dump();
@@ -265,15 +269,17 @@ TEST_F(PickingProcessTest, ALongAnswerLeavesNothingOnTheSheet) {
   ASSERT_TRUE(door.answer(kSheetPrompt, "Q\r"));
   ASSERT_TRUE(door.answer("for the last game listed.", "45\r"));
   ASSERT_TRUE(door.answer("score be?", "24\r"));
-  ASSERT_TRUE(door.answer(kMenuPrompt, "Q\r"));
+  ASSERT_TRUE(door.answer(pool::testing::kMenuPrompt, "Q\r"));
   ASSERT_TRUE(door.ends_with(0));
 }
 
 TEST_F(PickingProcessTest, TwoNodesInLineModeAtOnceKeepTheirOwnAnswers) {
   install();
-  write_file("teams.vpm", crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)",
-                                      "Border Foxes", "(0-0-0)", "Steel Pilots", "(0-0-0)",
-                                      "Delta Herons", "(0-0-0)", "Orchard Bees", "(0-0-0)"}));
+  pool::testing::write_file(
+      "teams.vpm",
+      pool::testing::crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)", "Border Foxes",
+                                 "(0-0-0)", "Steel Pilots", "(0-0-0)", "Delta Herons", "(0-0-0)",
+                                 "Orchard Bees", "(0-0-0)"}));
   std::string pool;
   for (const char* name : {"ANN ONE", "BOB TWO"}) {
     players::PlayerRecord record = players::blank_record();
@@ -282,14 +288,14 @@ TEST_F(PickingProcessTest, TwoNodesInLineModeAtOnceKeepTheirOwnAnswers) {
     record.wagers[0] = 300;
     pool += players::encode_record(record);
   }
-  write_file("pool.vpm", pool);
-  write_file("users.vpm", crlf_lines({"ANN ONE", "BOB TWO"}));
+  pool::testing::write_file("pool.vpm", pool);
+  pool::testing::write_file("users.vpm", pool::testing::crlf_lines({"ANN ONE", "BOB TWO"}));
   make_node("Ann One", 1, 0);
   make_node("Bob Two", 2, 0);
 
-  DoorProcess one = start_on_pipes(1);
-  DoorProcess two = start_on_pipes(2);
-  for (DoorProcess* door : {&one, &two}) {
+  pool::testing::DoorProcess one = start_on_pipes(1);
+  pool::testing::DoorProcess two = start_on_pipes(2);
+  for (pool::testing::DoorProcess* door : {&one, &two}) {
     ASSERT_TRUE(door->answer("Do you have an Ansi Driver Loaded?", "N\r"));
     ASSERT_TRUE(door->reach_menu("\r", 10));
     door->type("T\r");
@@ -298,22 +304,23 @@ TEST_F(PickingProcessTest, TwoNodesInLineModeAtOnceKeepTheirOwnAnswers) {
   // waits for its own.
   const char* answers_one[] = {"1\r", "2\r", "3\r", "30\r", "10\r", "\r"};
   const char* answers_two[] = {"2\r", "3\r", "1\r", "40\r", "20\r", "\r"};
-  const std::string_view asked[] = {"Your pick? > ",        "Your pick? > ", "Your pick? > ",
-                                    "last game listed. > ", "score? ",       kPressEnter};
+  const std::string_view asked[] = {"Your pick? > ", "Your pick? > ",
+                                    "Your pick? > ", "last game listed. > ",
+                                    "score? ",       pool::testing::kPressEnter};
   for (int step = 0; step < 6; ++step) {
     SCOPED_TRACE(step);
     ASSERT_TRUE(one.answer_after_more(asked[step], answers_one[step]));
     ASSERT_TRUE(two.answer_after_more(asked[step], answers_two[step]));
   }
-  for (DoorProcess* door : {&one, &two}) {
-    ASSERT_TRUE(door->answer(kMenuPrompt, "Q\r"));
+  for (pool::testing::DoorProcess* door : {&one, &two}) {
+    ASSERT_TRUE(door->answer(pool::testing::kMenuPrompt, "Q\r"));
     ASSERT_TRUE(door->ends_with(0));
   }
   EXPECT_NE(one.screen->bytes().find("Bayou Gators will defeat Iron Bison"), std::string::npos);
   EXPECT_NE(two.screen->bytes().find("Iron Bison will defeat Bayou Gators"), std::string::npos);
 
-  EXPECT_EQ(read_file("picks1.vpm"), crlf_lines({"V", "H", "T"}));
-  EXPECT_EQ(read_file("picks2.vpm"), crlf_lines({"H", "T", "V"}));
+  EXPECT_EQ(pool::testing::read_file("picks1.vpm"), pool::testing::crlf_lines({"V", "H", "T"}));
+  EXPECT_EQ(pool::testing::read_file("picks2.vpm"), pool::testing::crlf_lines({"H", "T", "V"}));
   struct Want {
     const char* name;
     const char* picks[3];

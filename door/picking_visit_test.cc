@@ -21,18 +21,22 @@ using ::testing::Not;
 session::Configuration configuration_on_disk() {
   session::Configuration config;
   std::string error;
-  EXPECT_TRUE(session::parse_configuration(read_file("pool.cnf"), &config, &error)) << error;
+  EXPECT_TRUE(session::parse_configuration(pool::testing::read_file("pool.cnf"), &config, &error))
+      << error;
   return config;
 }
 
 void write_week_teams() {
-  write_file("teams.vpm", crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)",
-                                      "Border Foxes", "(0-0-0)", "Steel Pilots", "(0-0-0)",
-                                      "Delta Herons", "(0-0-0)", "Orchard Bees", "(0-0-0)"}));
+  pool::testing::write_file(
+      "teams.vpm",
+      pool::testing::crlf_lines({"Bayou Gators", "(0-0-0)", "Iron Bison", "(0-0-0)", "Border Foxes",
+                                 "(0-0-0)", "Steel Pilots", "(0-0-0)", "Delta Herons", "(0-0-0)",
+                                 "Orchard Bees", "(0-0-0)"}));
 }
 
 std::optional<players::PlayerRecord> caller_record() {
-  return players::decode_record(read_file("pool.vpm").substr(0, players::kRecordSize));
+  return players::decode_record(
+      pool::testing::read_file("pool.vpm").substr(0, players::kRecordSize));
 }
 
 // The fake clock says 22 December 2026, 12:00: the visit's stamp is 26122212.
@@ -43,7 +47,7 @@ TEST_F(VisitTest, TheLockFallsOnTheSheetForACallerWhoCameAtTheDeadline) {
   write_week_teams();
   caller.line("").line("P").line("B").line("Q");
   EXPECT_EQ(run_visit(), 0);
-  const std::string seen = plain_text(caller.output());
+  const std::string seen = pool::testing::plain_text(caller.output());
   // The menu still offered picking; the sheet's first prompt was the lock.
   EXPECT_THAT(seen, HasSubstr("Deadline for Game Picking is Sunday at 1:00 PM"));
   EXPECT_THAT(seen, HasSubstr(" Picking disabled while games in progress! "));
@@ -59,15 +63,15 @@ TEST_F(VisitTest, ACallerWhoCameBeforeTheDeadlineFinishesPicking) {
   install();
   enrol();
   write_week_teams();
-  DoorSettings settings = test_settings();
+  services::DoorSettings settings = pool::testing::test_settings();
   settings.caller.minutes_left = 120;
   caller.line("").line("P");
   // An hour and more on the sheet, a key now and then: 13:01 by the end.
   for (int i = 0; i < 16; ++i) caller.idle(230).keys("x\b");
   caller.line("B").line("Q").line("").line("").line("Q");
   EXPECT_EQ(run_visit(settings), 0);
-  EXPECT_EQ(clock.wall_now() - FakeClock().wall_now() >= 61 * 60, true);
-  const std::string seen = plain_text(caller.output());
+  EXPECT_EQ(clock.wall_now() - pool::testing::FakeClock().wall_now() >= 61 * 60, true);
+  const std::string seen = pool::testing::plain_text(caller.output());
   EXPECT_THAT(seen, Not(HasSubstr("Picking disabled")));
   EXPECT_EQ(caller_record()->picks[1], "V");
   EXPECT_EQ(configuration_on_disk().lock_state, "UNLOCKED");

@@ -63,30 +63,35 @@ std::vector<std::string> door_env(std::initializer_list<std::string> extra = {})
   return env;
 }
 
-DoorProcess start_on_pipes(const std::vector<std::string>& args,
-                           const std::vector<std::string>& env) {
-  return DoorProcess(DoorLaunch{args, env, DoorLine::pipes});
+pool::testing::DoorProcess start_on_pipes(const std::vector<std::string>& args,
+                                          const std::vector<std::string>& env) {
+  return pool::testing::DoorProcess(
+      pool::testing::DoorLaunch{args, env, pool::testing::DoorLine::pipes});
 }
 
 // A pseudo-terminal in the kernel's default (cooked, echoing) mode, 80 x 25,
 // as the door's controlling terminal on descriptors 0, 1 and 2.
-DoorProcess start_on_pty(const std::vector<std::string>& args,
-                         const std::vector<std::string>& env) {
-  return DoorProcess(DoorLaunch{args, env});
+pool::testing::DoorProcess start_on_pty(const std::vector<std::string>& args,
+                                        const std::vector<std::string>& env) {
+  return pool::testing::DoorProcess(pool::testing::DoorLaunch{args, env});
 }
 
 // The caller's socket at descriptor kSocketFd, standard input /dev/null,
 // standard output a pipe the test reads (the log), standard error /dev/null.
-DoorProcess start_on_socket(const std::vector<std::string>& args,
-                            const std::vector<std::string>& env, bool board_keeps_copy) {
+pool::testing::DoorProcess start_on_socket(const std::vector<std::string>& args,
+                                           const std::vector<std::string>& env,
+                                           bool board_keeps_copy) {
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
     throw std::system_error(errno, std::generic_category(), "socketpair");
   }
   files::UniqueFd peer(pair[0]);
   files::UniqueFd door_end(pair[1]);
-  DoorProcess door(DoorLaunch{
-      args, env, DoorLine::detached, DoorErrors::nowhere, {{kSocketFd, door_end.get()}}});
+  pool::testing::DoorProcess door(pool::testing::DoorLaunch{args,
+                                                            env,
+                                                            pool::testing::DoorLine::detached,
+                                                            pool::testing::DoorErrors::nowhere,
+                                                            {{kSocketFd, door_end.get()}}});
   door.talk_on(std::move(peer));
   if (board_keeps_copy) door.board_copy = std::move(door_end);
   return door;
@@ -166,7 +171,7 @@ std::string dorinfo_def(const std::string& first, const std::string& last,
 // The only record of pool.vpm, decoded; nothing when the file holds other
 // than one whole record.
 std::optional<players::PlayerRecord> only_player() {
-  const std::string bytes = read_file("pool.vpm");
+  const std::string bytes = pool::testing::read_file("pool.vpm");
   if (bytes.size() != players::kRecordSize) return std::nullopt;
   return players::decode_record(bytes);
 }
@@ -176,7 +181,7 @@ class PooldoorProcessTest : public VisitTest {};
 TEST_F(PooldoorProcessTest, LocalSessionOnATerminalIsRawAndRestored) {
   install();
   enrol("SAM SYSOP");
-  DoorProcess door = start_on_pty(door_args({"pool.cnf", ".", "LOCAL"}), door_env());
+  pool::testing::DoorProcess door = start_on_pty(door_args({"pool.cnf", ".", "LOCAL"}), door_env());
   ASSERT_TRUE(door.reach_menu("\r"));
 
   termios during{};
@@ -187,16 +192,18 @@ TEST_F(PooldoorProcessTest, LocalSessionOnATerminalIsRawAndRestored) {
 
   const std::size_t typed_at = door.output().size();
   door.type("Q\r");
-  ASSERT_TRUE(door.screen->read_until(kClosingText, kProcessLimit)) << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until(kClosingText, pool::testing::kProcessLimit))
+      << pool::testing::printable(door.output());
   ASSERT_TRUE(exited_with(door.finish(), 0));
 
   const std::string after = door.output().substr(typed_at);
-  EXPECT_EQ(std::count(after.begin(), after.end(), 'Q'), 1) << "echo: " << printable(after);
+  EXPECT_EQ(std::count(after.begin(), after.end(), 'Q'), 1)
+      << "echo: " << pool::testing::printable(after);
   termios restored{};
   ASSERT_EQ(::tcgetattr(door.terminal.get(), &restored), 0);
   EXPECT_TRUE(same_settings(restored, door.original)) << "terminal settings not restored";
   // The sysop is the returning player, not a new one.
-  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"SAM SYSOP"}));
+  EXPECT_EQ(pool::testing::read_file("users.vpm"), pool::testing::crlf_lines({"SAM SYSOP"}));
 }
 
 // A name holding the byte 0x9B (code page 437's cent sign, a CSI control to
@@ -225,34 +232,36 @@ TEST_F(PooldoorProcessTest, ANameHoldingAControlByteIsShownAsCharacters) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.label);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     config.sysop_name = name;
     install();
     std::filesystem::create_directory("node1");
-    write_file("node1/DOOR32.SYS", door32_sys(0, -1, name, 1));
-    DoorProcess door = row.local ? start_on_pty(door_args({"pool.cnf", ".", "LOCAL"}), row.env)
-                                 : start_on_pipes(door_args({"pool.cnf", "node1"}), row.env);
+    pool::testing::write_file("node1/DOOR32.SYS", door32_sys(0, -1, name, 1));
+    pool::testing::DoorProcess door =
+        row.local ? start_on_pty(door_args({"pool.cnf", ".", "LOCAL"}), row.env)
+                  : start_on_pipes(door_args({"pool.cnf", "node1"}), row.env);
     ASSERT_TRUE(door.reach_menu("\r"));
     door.type("Q\r");
     ASSERT_TRUE(exited_with(door.finish(), 0));
-    EXPECT_THAT(door.output(), HasSubstr(row.shown)) << printable(door.output());
+    EXPECT_THAT(door.output(), HasSubstr(row.shown)) << pool::testing::printable(door.output());
     if (!row.raw_byte) {
       EXPECT_EQ(door.output().find('\x9B'), std::string::npos);
     }
-    EXPECT_EQ(read_file("users.vpm"), crlf_lines({name})) << "the name is stored as given";
+    EXPECT_EQ(pool::testing::read_file("users.vpm"), pool::testing::crlf_lines({name}))
+        << "the name is stored as given";
   }
 
   // Refused as a team's name: the report in the console log.
-  TempDir fresh;
+  pool::testing::TempDir fresh;
   install();
-  write_file("teams.all", crlf_lines({name}));
+  pool::testing::write_file("teams.all", pool::testing::crlf_lines({name}));
   std::filesystem::create_directory("node1");
-  write_file("node1/DOOR32.SYS", door32_sys(0, -1, name, 1));
-  DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node1"}), door_env());
-  ASSERT_TRUE(door.see(kPressEnter));
+  pool::testing::write_file("node1/DOOR32.SYS", door32_sys(0, -1, name, 1));
+  pool::testing::DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node1"}), door_env());
+  ASSERT_TRUE(door.see(pool::testing::kPressEnter));
   door.type("\r");
   ASSERT_TRUE(exited_with(door.finish(), 0));
-  const std::string log = read_file("$console.log");
+  const std::string log = pool::testing::read_file("$console.log");
   EXPECT_THAT(log, HasSubstr("\"ACE\xC2\xA2"
                              "BOY\" cannot be a player's name"))
       << log;
@@ -262,13 +271,16 @@ TEST_F(PooldoorProcessTest, ANameHoldingAControlByteIsShownAsCharacters) {
 TEST_F(PooldoorProcessTest, TelnetSocketNamedInDoor32Sys) {
   install();
   enrol("TEST CALLER");
-  write_file("closing.ans", crlf_lines({"@X0AGOOD-BYE SCREEN \xFF END"}));
+  pool::testing::write_file("closing.ans",
+                            pool::testing::crlf_lines({"@X0AGOOD-BYE SCREEN \xFF END"}));
   std::filesystem::create_directory("node1");
-  write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
+  pool::testing::write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
 
-  DoorProcess door = start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), false);
+  pool::testing::DoorProcess door =
+      start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), false);
   // The telnet opening comes before the first screen (which starts with ESC).
-  ASSERT_TRUE(door.screen->read_until("\x1b[", kProcessLimit)) << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until("\x1b[", pool::testing::kProcessLimit))
+      << pool::testing::printable(door.output());
   const std::string opening = door.output().substr(0, door.screen->mark());
   EXPECT_THAT(opening, HasSubstr(kWillEcho));
   EXPECT_THAT(opening, HasSubstr(kWillSga));
@@ -277,11 +289,11 @@ TEST_F(PooldoorProcessTest, TelnetSocketNamedInDoor32Sys) {
   ASSERT_TRUE(door.reach_menu(std::string("\r\0", 2)));
   // A protocol command just before the key must not reach the line.
   door.type(kDoTimingMark + "Q\r\n");
-  ASSERT_TRUE(door.screen->read_until("GOOD-BYE SCREEN \xFF\xFF END", kProcessLimit))
-      << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until("GOOD-BYE SCREEN \xFF\xFF END", pool::testing::kProcessLimit))
+      << pool::testing::printable(door.output());
   ASSERT_TRUE(exited_with(door.finish(), 0));
 
-  ASSERT_TRUE(door.log_reader->read_until_eof(kProcessLimit));
+  ASSERT_TRUE(door.log_reader->read_until_eof(pool::testing::kProcessLimit));
   EXPECT_EQ(door.log_reader->bytes(), "") << "screens went to standard output";
 }
 
@@ -295,21 +307,24 @@ TEST_F(PooldoorProcessTest, TelnetKeysAfterABrokenSubnegotiation) {
       {"a stray command inside it", std::string("\xFF\xFA\x18\xFF\x0e", 5)},
       {"a compression start broken off", std::string("\xFF\xFA\x56\xFF\x0e", 5)},
       {"no IAC SE, keys up to the limit",
-       std::string("\xFF\xFA\x18", 3) + std::string(TelnetCodec::kSubnegotiationLimit, 'x')},
+       std::string("\xFF\xFA\x18", 3) +
+           std::string(services::TelnetCodec::kSubnegotiationLimit, 'x')},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.label);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();
     enrol("TEST CALLER");
     std::filesystem::create_directory("node1");
-    write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
+    pool::testing::write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
 
-    DoorProcess door = start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), false);
+    pool::testing::DoorProcess door =
+        start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), false);
     door.type(kDoEcho + kDoSga + kDoBinary);
     ASSERT_TRUE(door.reach_menu(std::string("\r\0", 2)));
     door.type(row.bytes + "Q\r\n");
-    ASSERT_TRUE(door.screen->read_until(kClosingText, kProcessLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until(kClosingText, pool::testing::kProcessLimit))
+        << pool::testing::printable(door.output());
     ASSERT_TRUE(exited_with(door.finish(), 0));
   }
 }
@@ -318,15 +333,17 @@ TEST_F(PooldoorProcessTest, StdioWithDoorSys) {
   install();
   enrol("TEST CALLER");
   std::filesystem::create_directory("node1");
-  write_file("node1/DOOR.SYS", door_sys("Test Caller"));
+  pool::testing::write_file("node1/DOOR.SYS", door_sys("Test Caller"));
 
-  DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node1"}), door_env());
+  pool::testing::DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node1"}), door_env());
   ASSERT_TRUE(door.reach_menu("\r"));
   door.type("Q\r");
-  ASSERT_TRUE(door.screen->read_until(kClosingText, kProcessLimit)) << printable(door.output());
-  ASSERT_TRUE(door.screen->read_until("Returning to system.  Please wait...", kProcessLimit));
+  ASSERT_TRUE(door.screen->read_until(kClosingText, pool::testing::kProcessLimit))
+      << pool::testing::printable(door.output());
+  ASSERT_TRUE(door.screen->read_until("Returning to system.  Please wait...",
+                                      pool::testing::kProcessLimit));
   ASSERT_TRUE(exited_with(door.finish(), 0));
-  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"TEST CALLER"}));
+  EXPECT_EQ(pool::testing::read_file("users.vpm"), pool::testing::crlf_lines({"TEST CALLER"}));
 }
 
 struct DropFileCase {
@@ -350,17 +367,18 @@ TEST_F(PooldoorProcessTest, EachDropFileStartsTheDoor) {
   };
   for (const DropFileCase& row : cases) {
     SCOPED_TRACE(row.label);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();
     std::filesystem::create_directory("node");
-    write_file(std::filesystem::path("node") / row.file_name, row.bytes);
+    pool::testing::write_file(std::filesystem::path("node") / row.file_name, row.bytes);
 
-    DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node"}), door_env());
+    pool::testing::DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node"}), door_env());
     ASSERT_TRUE(door.reach_menu("\r")) << row;
     EXPECT_THAT(door.output(), HasSubstr(std::string("Dear ") + row.player)) << row;
     door.type("Q\r");
     ASSERT_TRUE(exited_with(door.finish(), 0)) << row;
-    EXPECT_EQ(read_file("users.vpm"), crlf_lines({row.player})) << row;
+    EXPECT_EQ(pool::testing::read_file("users.vpm"), pool::testing::crlf_lines({row.player}))
+        << row;
     std::optional<players::PlayerRecord> record = only_player();
     ASSERT_TRUE(record) << row;
     EXPECT_EQ(record->name, row.player) << row;
@@ -384,19 +402,19 @@ TEST_F(PooldoorProcessTest, StartFailuresExitWith99) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.label);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();
     std::filesystem::create_directory("emptynode");
-    DoorProcess door = start_on_pipes(row.args, door_env());
+    pool::testing::DoorProcess door = start_on_pipes(row.args, door_env());
     ASSERT_TRUE(exited_with(door.finish(), 99));
-    ASSERT_TRUE(door.log_reader->read_until_eof(kProcessLimit));
+    ASSERT_TRUE(door.log_reader->read_until_eof(pool::testing::kProcessLimit));
     if (row.remote) {
-      EXPECT_THAT(read_file("$console.log"), HasSubstr(row.console));
+      EXPECT_THAT(pool::testing::read_file("$console.log"), HasSubstr(row.console));
       EXPECT_EQ(door.log_reader->bytes(), "") << "a remote session wrote to standard error";
     } else {
       EXPECT_THAT(door.log_reader->bytes(), HasSubstr(row.console));
     }
-    EXPECT_THAT(read_file("$door.err"), HasSubstr(row.log));
+    EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr(row.log));
     if (row.screen != nullptr) {
       EXPECT_THAT(door.output(), HasSubstr(row.screen));
     } else {
@@ -411,10 +429,10 @@ TEST_F(PooldoorProcessTest, StartFailuresExitWith99) {
 TEST_F(PooldoorProcessTest, UsageInAnotherDirectoryWritesNothingThere) {
   const std::vector<std::vector<std::string>> starts = {door_args({}), door_args({"pool.cnf"})};
   for (const std::vector<std::string>& args : starts) {
-    TempDir fresh;
-    DoorProcess door = start_on_pipes(args, door_env());
+    pool::testing::TempDir fresh;
+    pool::testing::DoorProcess door = start_on_pipes(args, door_env());
     ASSERT_TRUE(exited_with(door.finish(), 99));
-    ASSERT_TRUE(door.log_reader->read_until_eof(kProcessLimit));
+    ASSERT_TRUE(door.log_reader->read_until_eof(pool::testing::kProcessLimit));
     EXPECT_THAT(door.log_reader->bytes(), HasSubstr("Usage:   pooldoor CONFIG_FILE"));
     EXPECT_THAT(door.log_reader->bytes(), HasSubstr("Not enough arguments"));
     EXPECT_TRUE(std::filesystem::is_empty(".")) << "the failed start wrote into the directory";
@@ -437,30 +455,30 @@ TEST_F(PooldoorProcessTest, TruncatedConfigurationStopsTheDoorLeavingThePlayers)
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.label);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();
     enrol("TEST CALLER");
-    const std::string whole = read_file("pool.cnf");
+    const std::string whole = pool::testing::read_file("pool.cnf");
     std::size_t end = 0;
     for (int i = 0; i < row.lines_kept; ++i) end = whole.find("\r\n", end) + 2;
     const std::string cut = whole.substr(0, end);
-    write_file("pool.cnf", cut);
-    const std::string players = read_file("pool.vpm");
-    const std::string roster = read_file("users.vpm");
+    pool::testing::write_file("pool.cnf", cut);
+    const std::string players = pool::testing::read_file("pool.vpm");
+    const std::string roster = pool::testing::read_file("users.vpm");
     std::filesystem::create_directory("node1");
-    write_file("node1/DOOR.SYS", door_sys("Test Caller"));
+    pool::testing::write_file("node1/DOOR.SYS", door_sys("Test Caller"));
 
-    DoorProcess door = start_on_pipes(
+    pool::testing::DoorProcess door = start_on_pipes(
         row.local ? door_args({"pool.cnf", ".", "LOCAL"}) : door_args({"pool.cnf", "node1"}),
         door_env());
-    ASSERT_TRUE(exited_with(door.finish(), 99)) << printable(door.output());
+    ASSERT_TRUE(exited_with(door.finish(), 99)) << pool::testing::printable(door.output());
     const std::string reason = "pool.cnf: the configuration ends before line " +
                                std::to_string(row.lines_kept + 1) + ": all 24 lines belong there";
-    EXPECT_THAT(read_file("$door.err"), HasSubstr(reason));
+    EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr(reason));
     EXPECT_THAT(door.output(), Not(HasSubstr("cannot be used")));
-    EXPECT_EQ(read_file("pool.vpm"), players);
-    EXPECT_EQ(read_file("users.vpm"), roster);
-    EXPECT_EQ(read_file("pool.cnf"), cut);
+    EXPECT_EQ(pool::testing::read_file("pool.vpm"), players);
+    EXPECT_EQ(pool::testing::read_file("users.vpm"), roster);
+    EXPECT_EQ(pool::testing::read_file("pool.cnf"), cut);
   }
 }
 
@@ -486,7 +504,7 @@ TEST_F(PooldoorProcessTest, BadDropFileIsReportedByFileAndLine) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.label);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();
     std::filesystem::create_directory("node");
     if (row.bytes == "<dir>") {
@@ -494,17 +512,17 @@ TEST_F(PooldoorProcessTest, BadDropFileIsReportedByFileAndLine) {
     } else if (row.bytes == "<link>") {
       std::filesystem::create_symlink("nowhere", "node/DOOR32.SYS");
     } else {
-      write_file("node/DOOR32.SYS", row.bytes);
+      pool::testing::write_file("node/DOOR32.SYS", row.bytes);
     }
-    DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node"}), door_env());
+    pool::testing::DoorProcess door = start_on_pipes(door_args({"pool.cnf", "node"}), door_env());
     ASSERT_TRUE(exited_with(door.finish(), 99));
     // A remote session's console is the console log, not standard error.
-    const std::string console_log = read_file("$console.log");
+    const std::string console_log = pool::testing::read_file("$console.log");
     EXPECT_THAT(console_log, HasSubstr(row.reason));
     EXPECT_THAT(console_log, HasSubstr("node"));
-    ASSERT_TRUE(door.log_reader->read_until_eof(kProcessLimit));
+    ASSERT_TRUE(door.log_reader->read_until_eof(pool::testing::kProcessLimit));
     EXPECT_EQ(door.log_reader->bytes(), "");
-    EXPECT_THAT(read_file("$door.err"), HasSubstr(row.reason));
+    EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr(row.reason));
     EXPECT_THAT(door.output(), HasSubstr(row.reason));
     EXPECT_FALSE(std::filesystem::exists("pool.vpm"));
   }
@@ -518,27 +536,29 @@ TEST_F(PooldoorProcessTest, LongConfigurationPathIsTakenWhole) {
   std::filesystem::create_directories(deep);
   std::filesystem::rename("pool.cnf", deep + "/pool.cnf");
   std::filesystem::create_directory("node1");
-  write_file("node1/DOOR.SYS", door_sys("Test Caller"));
+  pool::testing::write_file("node1/DOOR.SYS", door_sys("Test Caller"));
 
-  DoorProcess door = start_on_pipes(door_args({deep + "/pool.cnf", "node1"}), door_env());
+  pool::testing::DoorProcess door =
+      start_on_pipes(door_args({deep + "/pool.cnf", "node1"}), door_env());
   ASSERT_TRUE(door.reach_menu("\r"));
   door.type("Q\r");
-  ASSERT_TRUE(exited_with(door.finish(), 0)) << printable(door.output());
-  EXPECT_FALSE(std::filesystem::exists("$door.err")) << read_file("$door.err");
+  ASSERT_TRUE(exited_with(door.finish(), 0)) << pool::testing::printable(door.output());
+  EXPECT_FALSE(std::filesystem::exists("$door.err")) << pool::testing::read_file("$door.err");
 }
 
 TEST_F(PooldoorProcessTest, HangUpOnTheTerminalAtTheAnsiQuestion) {
   install();
   enrol("TEST CALLER");
   std::filesystem::create_directory("node1");
-  write_file("node1/DOOR32.SYS", door32_sys(0, -1, "Test Caller", 0));
-  DoorProcess door = start_on_pty(door_args({"pool.cnf", "node1"}), door_env());
+  pool::testing::write_file("node1/DOOR32.SYS", door32_sys(0, -1, "Test Caller", 0));
+  pool::testing::DoorProcess door = start_on_pty(door_args({"pool.cnf", "node1"}), door_env());
   door.terminal.reset();
-  ASSERT_TRUE(door.screen->read_until(kAnsiQuestion, kProcessLimit)) << printable(door.output());
+  ASSERT_TRUE(door.screen->read_until(kAnsiQuestion, pool::testing::kProcessLimit))
+      << pool::testing::printable(door.output());
 
   const auto hung_up_at = std::chrono::steady_clock::now();
   door.hang_up();
-  std::optional<ChildExit> end = door.finish();
+  std::optional<pool::testing::ChildExit> end = door.finish();
   const auto wall = std::chrono::steady_clock::now() - hung_up_at;
   ASSERT_TRUE(exited_with(end, 0));
   // A door that spins on the dead line burns its CPU time until killed.
@@ -549,18 +569,18 @@ TEST_F(PooldoorProcessTest, HangUpOnTheTerminalAtTheAnsiQuestion) {
 TEST_F(PooldoorProcessTest, SignalAtTheMenuSavesAndRestoresTheTerminal) {
   for (int signal_number : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(::strsignal(signal_number));
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();
     enrol("TEST CALLER");
     std::filesystem::create_directory("node1");
-    write_file("node1/door32.sys", door32_sys(0, -1, "Test Caller", 1));
-    DoorProcess door = start_on_pty(door_args({"pool.cnf", "node1"}), door_env());
+    pool::testing::write_file("node1/door32.sys", door32_sys(0, -1, "Test Caller", 1));
+    pool::testing::DoorProcess door = start_on_pty(door_args({"pool.cnf", "node1"}), door_env());
     ASSERT_TRUE(door.reach_menu("\r"));
 
     door.child->send_signal(signal_number);
     ASSERT_TRUE(exited_with(door.finish(), 0));
     std::optional<players::PlayerRecord> record = only_player();
-    ASSERT_TRUE(record) << "pool.vpm: " << read_file("pool.vpm").size() << " bytes";
+    ASSERT_TRUE(record) << "pool.vpm: " << pool::testing::read_file("pool.vpm").size() << " bytes";
     EXPECT_EQ(record->name, "TEST CALLER");
     termios restored{};
     ASSERT_EQ(::tcgetattr(door.terminal.get(), &restored), 0);
@@ -572,13 +592,14 @@ TEST_F(PooldoorProcessTest, TelnetPeerClosingAtTheMenu) {
   install();
   enrol("TEST CALLER");
   std::filesystem::create_directory("node1");
-  write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
-  DoorProcess door = start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), false);
+  pool::testing::write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
+  pool::testing::DoorProcess door =
+      start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), false);
   ASSERT_TRUE(door.reach_menu("\r"));
 
   const auto hung_up_at = std::chrono::steady_clock::now();
   door.hang_up();
-  std::optional<ChildExit> end = door.finish();
+  std::optional<pool::testing::ChildExit> end = door.finish();
   const auto wall = std::chrono::steady_clock::now() - hung_up_at;
   ASSERT_TRUE(exited_with(end, 0));
   EXPECT_LT(end->cpu_seconds, 0.5);
@@ -592,8 +613,8 @@ TEST_F(PooldoorProcessTest, Utf8CharsetSendsBoxCharactersAsUtf8) {
   install();
   enrol("TEST CALLER");
   std::filesystem::create_directory("node1");
-  write_file("node1/DOOR.SYS", door_sys("Test Caller"));
-  DoorProcess door =
+  pool::testing::write_file("node1/DOOR.SYS", door_sys("Test Caller"));
+  pool::testing::DoorProcess door =
       start_on_pipes(door_args({"pool.cnf", "node1"}), door_env({"POOLDOOR_CHARSET=utf8"}));
   ASSERT_TRUE(door.reach_menu("\r"));
   EXPECT_THAT(door.output(), HasSubstr("\xE2\x94\x8C")) << "no U+250C top-left corner";
@@ -612,22 +633,25 @@ TEST_F(PooldoorProcessTest, GoodByeHangsUpTheSocketQuitLeavesItToTheBoard) {
   } cases[] = {{"Q", false}, {"G", true}};
   for (const Case& row : cases) {
     SCOPED_TRACE(row.command);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();  // options.def line 2 "Y"
     enrol("TEST CALLER");
     std::filesystem::create_directory("node1");
-    write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
-    DoorProcess door = start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), true);
+    pool::testing::write_file("node1/DOOR32.SYS", door32_sys(2, kSocketFd, "Test Caller", 1));
+    pool::testing::DoorProcess door =
+        start_on_socket(door_args({"pool.cnf", "node1"}), door_env(), true);
     ASSERT_TRUE(door.reach_menu("\r"));
 
     door.type(std::string(row.command) + "\r");
-    ASSERT_TRUE(door.screen->read_until(kClosingText, kProcessLimit)) << printable(door.output());
+    ASSERT_TRUE(door.screen->read_until(kClosingText, pool::testing::kProcessLimit))
+        << pool::testing::printable(door.output());
     ASSERT_TRUE(exited_with(door.finish(), 0));
     // The door is gone: what the line shows now is final.
     if (row.line_ends) {
       EXPECT_TRUE(door.screen->read_until_eof(1s)) << "the socket is still up after Good-Bye";
     } else {
-      EXPECT_NE(door.screen->read_available(), ReadState::eof) << "Quit hung the caller up";
+      EXPECT_NE(door.screen->read_available(), pool::testing::ReadState::eof)
+          << "Quit hung the caller up";
     }
   }
 }

@@ -209,10 +209,10 @@ class RunKillTest : public VisitTest {
       record.picks[0] = "A";
       pool += players::encode_record(record);
     }
-    write_file("pool.vpm", pool);
+    pool::testing::write_file("pool.vpm", pool);
     std::string users;
     for (const std::string& name : roster) users += name + "\r\n";
-    write_file("users.vpm", users);
+    pool::testing::write_file("users.vpm", users);
     lay_out_week_two();
   }
 
@@ -220,26 +220,29 @@ class RunKillTest : public VisitTest {
   // record and his roster line.
   void lay_out_new_player() {
     lay_out_manual_week();
-    write_file("pool.vpm", read_file("pool.vpm").substr(players::kRecordSize));
-    const std::string users = read_file("users.vpm");
-    write_file("users.vpm", users.substr(users.find("\r\n") + 2));
+    pool::testing::write_file("pool.vpm",
+                              pool::testing::read_file("pool.vpm").substr(players::kRecordSize));
+    const std::string users = pool::testing::read_file("users.vpm");
+    pool::testing::write_file("users.vpm", users.substr(users.find("\r\n") + 2));
   }
 
   // The sample's season as its last run leaves it (week 18, closed) in
   // Auto-Magic mode with the counter run out: the next visit merges the
   // hall of fame and resets the season.
   void lay_out_season_end() {
-    make_door(test_settings());
+    make_door(pool::testing::test_settings());
     config = maintenance::testing::lay_out_week_one(door().files(), 1, "270105");
     config.current_week = 18;
     config.games_this_week = 0;
     config.lock_time = "00000000";
     config.lock_text = "The Season is over, Thanks for playing!";
     install();
-    write_file("maint.vpm", crlf_lines({"000101", "1"}));  // a day long gone
-    write_file("high.vpm", crlf_lines({"ANN", "150"}));
-    write_file("cash.vpm", crlf_lines({"BOB", "420"}));
-    write_file("hofpts.vpm", crlf_lines({"OLD CHAMP", "160", "NO ONE", "0"}));
+    pool::testing::write_file("maint.vpm",
+                              pool::testing::crlf_lines({"000101", "1"}));  // a day long gone
+    pool::testing::write_file("high.vpm", pool::testing::crlf_lines({"ANN", "150"}));
+    pool::testing::write_file("cash.vpm", pool::testing::crlf_lines({"BOB", "420"}));
+    pool::testing::write_file("hofpts.vpm",
+                              pool::testing::crlf_lines({"OLD CHAMP", "160", "NO ONE", "0"}));
     players::PlayerRecord sysop = players::blank_record();
     sysop.name = "SAM SYSOP";
     players::PlayerStore(door().files()).append(sysop);
@@ -252,7 +255,7 @@ class RunKillTest : public VisitTest {
     lay_out_manual_week();
     config.cycle_days = 1;
     install();
-    write_file("maint.vpm", crlf_lines({"270104", "1"}));
+    pool::testing::write_file("maint.vpm", pool::testing::crlf_lines({"270104", "1"}));
   }
 
   // A manual season's week 0: the next visit resets the season.
@@ -269,7 +272,7 @@ class RunKillTest : public VisitTest {
     const std::string trace =
         (dir.path().parent_path() / (dir.path().filename().string() + ".trace")).string();
     DoorRun reference = visit_door(scenario.keys, 0, trace, scenario.env);
-    ASSERT_TRUE(exited_with(reference.end, 0)) << printable(reference.output);
+    ASSERT_TRUE(exited_with(reference.end, 0)) << pool::testing::printable(reference.output);
     const Files final_files = files_here();
     const std::vector<Operation> operations = read_trace(trace);
     fs::remove(trace);
@@ -286,7 +289,7 @@ class RunKillTest : public VisitTest {
     // sysop entered before the run, an Auto-Magic counter that ran out).
     lay_down(before);
     const DoorRun at_start = visit_door(scenario.keys, first_staged, "", scenario.env);
-    ASSERT_TRUE(was_killed(at_start)) << printable(at_start.output);
+    ASSERT_TRUE(was_killed(at_start)) << pool::testing::printable(at_start.output);
     const Files before_group = files_here();
     if (scenario.nothing_before_the_group) {
       ASSERT_TRUE(same(before_group, before)) << differences(before_group, before);
@@ -295,7 +298,7 @@ class RunKillTest : public VisitTest {
     // operation that follows it.
     lay_down(before);
     const DoorRun cut = visit_door(scenario.keys, last_commit + 1, "", scenario.env);
-    ASSERT_TRUE(was_killed(cut)) << printable(cut.output);
+    ASSERT_TRUE(was_killed(cut)) << pool::testing::printable(cut.output);
     const Files after = files_here();
     ASSERT_NE(before, after) << "the commit changed nothing";
 
@@ -306,7 +309,7 @@ class RunKillTest : public VisitTest {
       lay_down(before);
       fs::remove("$door.err");
       const DoorRun killed = visit_door(scenario.keys, point, "", scenario.env);
-      ASSERT_TRUE(was_killed(killed)) << printable(killed.output);
+      ASSERT_TRUE(was_killed(killed)) << pool::testing::printable(killed.output);
       const Files left = files_here();
 
       // What the next start finds, completed or undone (the same call the
@@ -345,18 +348,18 @@ class RunKillTest : public VisitTest {
                                  differences(left, recovered).find("cmt") != std::string::npos;
       if (was_before) {
         const DoorRun again = visit_door(scenario.keys, 0, "", scenario.env);
-        ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
+        ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.output);
         EXPECT_TRUE(same(files_here(), final_files))
-            << differences(files_here(), final_files) << printable(again.output);
+            << differences(files_here(), final_files) << pool::testing::printable(again.output);
       } else {
         // Run already: the next visit only finishes what it left.
         const DoorRun again = visit_door(std::string(30, '\r') + "Q\r\r", 0, "", scenario.env);
-        ASSERT_TRUE(exited_with(again.end, 0)) << printable(again.output);
+        ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.output);
         EXPECT_TRUE(same(files_here(), final_files))
-            << differences(files_here(), final_files) << printable(again.output);
+            << differences(files_here(), final_files) << pool::testing::printable(again.output);
       }
       if (left_a_commit) {
-        EXPECT_NE(read_file("$door.err").find("The files of a run cut short were"),
+        EXPECT_NE(pool::testing::read_file("$door.err").find("The files of a run cut short were"),
                   std::string::npos);
       }
     }

@@ -26,18 +26,20 @@ constexpr std::string_view kLetterPrompt = "(Enter=Quit)";
 constexpr std::string_view kAmountPrompt = "Amount to wager?";
 
 // Test Caller on a node of the board, on a pseudo-terminal.
-DoorProcess start_caller(int node) {
+pool::testing::DoorProcess start_caller(int node) {
   const std::string dir = "node" + std::to_string(node);
   std::filesystem::create_directory(dir);
-  write_file(dir + "/door32.sys",
-             crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "Test Caller", "Test Caller",
-                         "20", "60", "1", std::to_string(node)}));
-  return DoorProcess(
-      DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", dir}, {"POOLDOOR_DELAYS=off"}, DoorLine::terminal});
+  pool::testing::write_file(
+      dir + "/door32.sys",
+      pool::testing::crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "Test Caller",
+                                 "Test Caller", "20", "60", "1", std::to_string(node)}));
+  return pool::testing::DoorProcess(pool::testing::DoorLaunch{{POOLDOOR_BINARY, "pool.cnf", dir},
+                                                              {"POOLDOOR_DELAYS=off"},
+                                                              pool::testing::DoorLine::terminal});
 }
 
 players::PlayerRecord record_of(std::string_view name) {
-  const std::string bytes = read_file("pool.vpm");
+  const std::string bytes = pool::testing::read_file("pool.vpm");
   for (std::size_t at = 0; at + players::kRecordSize <= bytes.size(); at += players::kRecordSize) {
     auto record = players::decode_record(std::string_view(bytes).substr(at, players::kRecordSize));
     if (record && record->name == name) return *record;
@@ -59,7 +61,7 @@ std::string played_fields(const players::PlayerRecord& record) {
 
 // From the main menu: the pick sheet, the game letters typed, a wager, the
 // tie-breakers when given, and back to the menu.
-void play_the_sheet(DoorProcess& door, std::initializer_list<const char*> games,
+void play_the_sheet(pool::testing::DoorProcess& door, std::initializer_list<const char*> games,
                     const char* wager_game, const char* amount, const char* total = nullptr,
                     const char* home = nullptr) {
   door.type("P\r");
@@ -80,7 +82,7 @@ void play_the_sheet(DoorProcess& door, std::initializer_list<const char*> games,
     ASSERT_TRUE(door.see(kSheetPrompt));
   }
   door.type("Q\r");
-  ASSERT_TRUE(door.see(kMenuPrompt));
+  ASSERT_TRUE(door.see(pool::testing::kMenuPrompt));
 }
 
 class SamePlayerProcessTest : public VisitTest {
@@ -100,8 +102,8 @@ class SamePlayerProcessTest : public VisitTest {
       record.played = "Y";
       pool += players::encode_record(record);
     }
-    write_file("pool.vpm", pool);
-    write_file("users.vpm", crlf_lines({"SAM SYSOP", "TEST CALLER"}));
+    pool::testing::write_file("pool.vpm", pool);
+    pool::testing::write_file("users.vpm", pool::testing::crlf_lines({"SAM SYSOP", "TEST CALLER"}));
   }
 };
 
@@ -109,10 +111,10 @@ TEST_F(SamePlayerProcessTest, TheOldDoorEndingLastUndoesNothingOfTheNewVisit) {
   const struct {
     const char* name;
     // What the old door does after the new visit has left.
-    std::function<void(DoorProcess&)> old_door_plays;
+    std::function<void(pool::testing::DoorProcess&)> old_door_plays;
     players::PlayerRecord (*expected)();
   } cases[] = {
-      {"the old door only waits", [](DoorProcess&) {},
+      {"the old door only waits", [](pool::testing::DoorProcess&) {},
        [] {
          players::PlayerRecord want = record_of("SAM SYSOP");
          want.name = "TEST CALLER";
@@ -126,7 +128,9 @@ TEST_F(SamePlayerProcessTest, TheOldDoorEndingLastUndoesNothingOfTheNewVisit) {
        }},
       {"the old door plays on the sheet too",
        // A to the visitor, $200 on A instead of $100, new tie-breakers.
-       [](DoorProcess& door) { play_the_sheet(door, {"A"}, "A", "200", "45", "24"); },
+       [](pool::testing::DoorProcess& door) {
+         play_the_sheet(door, {"A"}, "A", "200", "45", "24");
+       },
        [] {
          players::PlayerRecord want = record_of("SAM SYSOP");
          want.name = "TEST CALLER";
@@ -144,11 +148,11 @@ TEST_F(SamePlayerProcessTest, TheOldDoorEndingLastUndoesNothingOfTheNewVisit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    DoorProcess old_door = start_caller(1);
+    pool::testing::DoorProcess old_door = start_caller(1);
     ASSERT_TRUE(old_door.reach_menu());
     // The caller, cut off on node 1, calls back on node 2: B and C to the
     // visitor, $50 on C, the tie-breakers changed, and leaves.
-    DoorProcess new_door = start_caller(2);
+    pool::testing::DoorProcess new_door = start_caller(2);
     ASSERT_TRUE(new_door.reach_menu());
     play_the_sheet(new_door, {"B", "C"}, "C", "50", "41", "21");
     ASSERT_TRUE(new_door.quit(kClosingText));

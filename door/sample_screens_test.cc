@@ -26,8 +26,12 @@ constexpr int kTitleRow = 3;
 constexpr int kTitleColumn = 5;
 
 // The halves of a cell that its character draws in the foreground colour.
-bool draws_top(const Cell& cell) { return cell.text == "\u2588" || cell.text == "\u2580"; }
-bool draws_bottom(const Cell& cell) { return cell.text == "\u2588" || cell.text == "\u2584"; }
+bool draws_top(const pool::testing::Cell& cell) {
+  return cell.text == "\u2588" || cell.text == "\u2580";
+}
+bool draws_bottom(const pool::testing::Cell& cell) {
+  return cell.text == "\u2588" || cell.text == "\u2584";
+}
 
 // The title reads as the letters it is made of: every pixel of a letter is
 // drawn in a bright colour (or, without colour, drawn at all), and nothing
@@ -44,24 +48,25 @@ TEST(SampleScreens, WelcomeTitleReadsAsLetters) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(::testing::Message() << row.file << (row.graphics ? ", colour" : ", no colour"));
-    TempDir dir;
-    write_file("screen", read_file(std::string(POOL_SOURCE_DIR) + "/sample/" + row.file));
-    FakeClock clock;
-    ScriptedConnection caller(&clock);
-    DoorSettings settings = test_settings();
+    pool::testing::TempDir dir;
+    pool::testing::write_file(
+        "screen", pool::testing::read_file(std::string(POOL_SOURCE_DIR) + "/sample/" + row.file));
+    pool::testing::FakeClock clock;
+    pool::testing::ScriptedConnection caller(&clock);
+    services::DoorSettings settings = pool::testing::test_settings();
     settings.caller.graphics = row.graphics;
-    DoorServices door(caller, clock, settings);
+    services::DoorServices door(caller, clock, settings);
     caller.set_sender([&door] { door.flush(); });
     door.clear_screen();
     door.display_file("screen");
-    ScreenModel screen;
+    pool::testing::ScreenModel screen;
     screen.feed(caller.output());
 
     for (std::size_t y = 0; y < kTitle.size(); ++y) {
       const int line = kTitleRow + static_cast<int>(y / 2);
       for (std::size_t x = 0; x < kTitle[y].size(); ++x) {
         const int column = kTitleColumn + static_cast<int>(x);
-        const Cell cell = screen.cell(line, column);
+        const pool::testing::Cell cell = screen.cell(line, column);
         const bool drawn = y % 2 == 0 ? draws_top(cell) : draws_bottom(cell);
         const bool letter = kTitle[y][x] == '#';
         ASSERT_EQ(drawn, letter) << "pixel row " << y << " column " << x << " (row " << line

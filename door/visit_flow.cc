@@ -44,7 +44,7 @@ bool names_a_team(files::DoorFiles& files, const std::string& name) {
   return false;
 }
 
-[[noreturn]] void refuse_name(DoorServices& door) {
+[[noreturn]] void refuse_name(services::DoorServices& door) {
   door.local_console("Caller refused: the board's name \"" + door.caller_name() +
                      "\" cannot be a player's name");
   door.display_line("$RED$Sorry, your name on this board cannot be used as a player's name.");
@@ -54,7 +54,7 @@ bool names_a_team(files::DoorFiles& files, const std::string& name) {
 }
 
 // Below the disk floor the visit does not begin.
-void refuse_low_disk(DoorServices& door) {
+void refuse_low_disk(services::DoorServices& door) {
   if (door.files().disk_free(0) < files::kDiskFloorBytes) {
     const std::int64_t free_bytes = door.files().free_bytes();
     door.log_error("Insufficient free disk space: " +
@@ -68,13 +68,13 @@ void refuse_low_disk(DoorServices& door) {
 }
 
 // own_name from the board's name; a name no player can have ends the visit.
-void take_caller_name(Visit& visit) {
-  DoorServices& door = visit.door;
+void take_caller_name(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   session::Session& session = visit.session;
   // The name as the characters it is: colour codes and macros out before it
   // is looked up, stored or shown to anyone.
   session.own_name = session::plain_player_name(door.caller_name());
-  upcase(session.own_name);
+  files::upcase(session.own_name);
   if (!session::usable_player_name(session.own_name) ||
       names_a_team(door.files(), session.own_name)) {
     refuse_name(door);
@@ -86,7 +86,7 @@ void take_caller_name(Visit& visit) {
 
 // What a node killed in the middle of a change left behind: first a run's
 // files committed half-way, completed or undone, then the rest.
-void recover_interrupted_changes(DoorServices& door) {
+void recover_interrupted_changes(services::DoorServices& door) {
   switch (door.files().finish_interrupted_commit(
       [&door] { return session::commit_paths(door.files(), door.config_file_name()); })) {
     case files::CommitRecovery::completed:
@@ -106,14 +106,14 @@ void recover_interrupted_changes(DoorServices& door) {
 // The configuration and options.def into memory; a line the door would
 // misread (an empty BBS name too) stops it now, naming the line: exit 99 and
 // a report in $door.err.
-void read_settings(Visit& visit) {
-  DoorServices& door = visit.door;
+void read_settings(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   session::Session& session = visit.session;
   session::read_configuration(door.files(), door.config_file_name(), session.config);
   if (auto error = session::configuration_error(session.config, door.config_file_name())) {
     door.fatal_error(*error);
   }
-  upcase(session.config.remote_sysop);
+  files::upcase(session.config.remote_sysop);
   session::read_options(door.files(), session.options);
 }
 
@@ -121,7 +121,7 @@ void read_settings(Visit& visit) {
 // "NONAME" names nobody, so a caller who signs up as NONAME gets nothing.
 // The caller's whole name must be line 14: compared in the 25 characters
 // line 14 keeps, a longer name that begins with it would get in too.
-void settle_sysop_rights(Visit& visit) {
+void settle_sysop_rights(visit_state::Visit& visit) {
   session::Session& session = visit.session;
   session.sysop_rights =
       visit.door.caller_security() >= session.options.sysop_level ||
@@ -129,8 +129,8 @@ void settle_sysop_rights(Visit& visit) {
 }
 
 // The full-screen layout, unless a caller without graphics answers N.
-void ask_screen_mode(Visit& visit) {
-  DoorServices& door = visit.door;
+void ask_screen_mode(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   session::Session& session = visit.session;
   door.clear_screen();
   session.ansi_mode = true;
@@ -145,11 +145,11 @@ void ask_screen_mode(Visit& visit) {
 
 // The welcome screen and the banner (an empty BBS name stopped the door in
 // read_settings).
-void show_welcome(Visit& visit) {
-  DoorServices& door = visit.door;
+void show_welcome(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   session::Session& session = visit.session;
   const bool ansi = session.ansi_mode;
-  session::clear_if_ansi(door, session);
+  visit_state::clear_if_ansi(door, session);
   if (ansi) door.display_file(session.config.welcome_screen);
 
   if (ansi) door.cursor_to(14, 17);
@@ -158,8 +158,8 @@ void show_welcome(Visit& visit) {
   door.display_line("$BLUE$SYSOP:  " + session.config.sysop_name);
 }
 
-void greet(Visit& visit) {
-  DoorServices& door = visit.door;
+void greet(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   session::Session& session = visit.session;
   refuse_low_disk(door);
   take_caller_name(visit);
@@ -177,8 +177,8 @@ void greet(Visit& visit) {
 }
 
 // Loads or enrols the caller and runs what is due before the menu.
-void settle_in(Visit& visit) {
-  DoorServices& door = visit.door;
+void settle_in(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   session::Session& session = visit.session;
   if (session.config.current_week == 0) {
     maintenance::season_reset(visit);
@@ -190,33 +190,33 @@ void settle_in(Visit& visit) {
   // record is, so the look-up need not walk it again.
   const players::PlayerFileCheck check =
       players::check_player_files(door.files(), {}, session.own_name);
-  players::find_or_enrol_player(visit, session.own_name,
-                                {check.looked_for_at, check.looked && !check.looked_for_at});
+  visit_state::find_or_enrol_player(visit, session.own_name,
+                                    {check.looked_for_at, check.looked && !check.looked_for_at});
   // A team that teams.all does not list is known by its record's mark.
   if (!session.new_player && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);
   if (!session.new_player) {
     // A node killed between a new record and its roster line left the
     // caller off the roster, where the weekly run would never score him.
     // (The check read the roster a moment ago; lines are only ever added.)
-    if (!check.looked_for_on_roster) players::add_to_roster(visit);
+    if (!check.looked_for_on_roster) visit_state::add_to_roster(visit);
     maintenance::automatic_cycle_check(visit);
   } else if (session.auto_magic()) {
     maintenance::read_maint_file(visit);
   }
-  players::find_or_enrol_player(visit, session.own_name);
+  visit_state::find_or_enrol_player(visit, session.own_name);
 }
 
 // Writes the caller's own record back last, whatever the menu left loaded.
-void save_caller(Visit& visit) {
-  players::save_player(visit);
-  players::find_or_enrol_player(visit, visit.session.own_name);
-  players::save_player(visit);
+void save_caller(visit_state::Visit& visit) {
+  visit_state::save_player(visit);
+  visit_state::find_or_enrol_player(visit, visit.session.own_name);
+  visit_state::save_player(visit);
 }
 
-[[noreturn]] void close_visit(Visit& visit) {
-  DoorServices& door = visit.door;
+[[noreturn]] void close_visit(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   session::Session& session = visit.session;
-  session::clear_if_ansi(door, session);
+  visit_state::clear_if_ansi(door, session);
   if (session.auto_magic() && door.files().exists(maintenance::kHallOfFame)) {
     door.display("@X0EView the Hall of Fame? [ENTER=N] ");
     if (door.input_line() == "Y") {
@@ -224,7 +224,7 @@ void save_caller(Visit& visit) {
       door.press_enter();
     }
   }
-  session::clear_if_ansi(door, session);
+  visit_state::clear_if_ansi(door, session);
   door.display_file(session.config.closing_screen);
   // A board that clears the screen the moment the door ends (ENiGMA) would
   // wipe the closing screen before anyone reads it: the sysop may ask for
@@ -235,9 +235,9 @@ void save_caller(Visit& visit) {
 
 }  // namespace
 
-int run_door_visit(DoorServices& door) {
+int run_door_visit(services::DoorServices& door) {
   session::Session session;
-  Visit visit{door, session};
+  visit_state::Visit visit{door, session};
   EnrolmentScreens screens(visit);
   visit.prompts = &screens;
   // Other nodes see who is in the door here until the visit ends.

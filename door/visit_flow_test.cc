@@ -27,7 +27,7 @@ class FreeSpaceTest : public VisitTest, public ::testing::WithParamInterface<Fre
 TEST_P(FreeSpaceTest, StopsBelowFiftyThousandBytes) {
   const FreeSpaceCase& row = GetParam();
   make_door([] {
-    DoorSettings settings = test_settings();
+    services::DoorSettings settings = pool::testing::test_settings();
     settings.config_file_name = "pool.cnf";
     return settings;
   }());
@@ -39,7 +39,7 @@ TEST_P(FreeSpaceTest, StopsBelowFiftyThousandBytes) {
     EXPECT_THAT(caller.output(), HasSubstr("Insufficient Free Disk Space!"));
     // The refusal is logged with the free space and the floor; nothing else
     // of the door's files is touched.
-    EXPECT_THAT(read_file("$door.err"),
+    EXPECT_THAT(pool::testing::read_file("$door.err"),
                 HasSubstr("Insufficient free disk space: " +
                           (row.free_bytes < 0 ? std::string("the free space cannot be had")
                                               : std::to_string(row.free_bytes) + " bytes free") +
@@ -48,7 +48,7 @@ TEST_P(FreeSpaceTest, StopsBelowFiftyThousandBytes) {
   } else {
     EXPECT_EQ(code, 99);
     EXPECT_THAT(caller.output(), Not(HasSubstr("Insufficient Free Disk Space!")));
-    EXPECT_THAT(read_file("$door.err"), HasSubstr("pool.cnf"));
+    EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr("pool.cnf"));
   }
 }
 
@@ -69,16 +69,16 @@ TEST_F(VisitTest, AnsiQuestionAnswers) {
                {"", true},   {"Y", true},   {"X", true},     {" n", true}};
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string("answer '") + row.answer + "'");
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();
     enrol();
-    DoorSettings settings = test_settings();
+    services::DoorSettings settings = pool::testing::test_settings();
     settings.caller.graphics = false;
-    ScriptedConnection line;
+    pool::testing::ScriptedConnection line;
     line.line(row.answer).line("").line("Q");
     settings.config_file_name = "pool.cnf";
     settings.console = &console;
-    DoorServices services(line, clock, settings);
+    services::DoorServices services(line, clock, settings);
     EXPECT_EQ(run_door_visit(services), 0);
     EXPECT_THAT(line.output(), HasSubstr("Do you have an Ansi Driver Loaded? Enter=Y >"));
     // The full-screen box has the statistics row; the line menu its heading.
@@ -122,21 +122,21 @@ TEST_F(VisitTest, SysopRights) {
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string(row.name) + " level " + std::to_string(row.security) + " line 14 " +
                  row.line14);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     config.remote_sysop = row.line14;
     install();
     std::string upper = row.name;
-    upcase(upper);
+    files::upcase(upper);
     enrol(upper);
-    DoorSettings settings = test_settings(row.name);
+    services::DoorSettings settings = pool::testing::test_settings(row.name);
     settings.caller.security = row.security;
     settings.config_file_name = "pool.cnf";
     settings.console = &console;
-    ScriptedConnection line;
+    pool::testing::ScriptedConnection line;
     line.line("").line("Q");
-    DoorServices services(line, clock, settings);
+    services::DoorServices services(line, clock, settings);
     EXPECT_EQ(run_door_visit(services), 0);
-    ScreenModel model;
+    pool::testing::ScreenModel model;
     const std::string& sent = line.output();
     // The last menu drawn before Q.
     model.feed(sent.substr(0, sent.rfind("What's your play?")));
@@ -154,7 +154,7 @@ TEST_F(VisitTest, EmptyBbsNameStops) {
   caller.line("");
   EXPECT_EQ(run_visit(), 99);
   EXPECT_THAT(caller.output(), HasSubstr("Error in Config file, Invalid BBS Name."));
-  EXPECT_THAT(read_file("$door.err"),
+  EXPECT_THAT(pool::testing::read_file("$door.err"),
               HasSubstr("pool.cnf: line 3 is empty: Error in Config file, Invalid BBS Name."));
   EXPECT_THAT(caller.output(), Not(HasSubstr("GOOD-BYE SCREEN")));
   EXPECT_FALSE(std::filesystem::exists("pool.vpm"));
@@ -162,11 +162,11 @@ TEST_F(VisitTest, EmptyBbsNameStops) {
 
 TEST_F(VisitTest, BadNumberInConfigurationIsFatal) {
   install();
-  std::string text = read_file("pool.cnf");
+  std::string text = pool::testing::read_file("pool.cnf");
   text.replace(text.find("\r\n1\r\n3\r\n"), 8, "\r\n1\r\nthree\r\n");
-  write_file("pool.cnf", text);
+  pool::testing::write_file("pool.cnf", text);
   EXPECT_EQ(run_visit(), 99);
-  EXPECT_THAT(read_file("$door.err"), HasSubstr("TEST CALLER"));
+  EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr("TEST CALLER"));
   EXPECT_THAT(caller.output(), HasSubstr("Fatal Error!  Returning to system..."));
 }
 
@@ -175,19 +175,19 @@ TEST_F(VisitTest, BadNumberInConfigurationIsFatal) {
 TEST_F(VisitTest, OptionsWithoutALevelIsFatalNotSysopRights) {
   for (const char* bytes : {"", "\r\nY\r\n"}) {
     SCOPED_TRACE(::testing::Message() << "options.def \"" << bytes << "\"");
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();
     enrol();
-    write_file("options.def", bytes);
-    DoorSettings settings = test_settings();
+    pool::testing::write_file("options.def", bytes);
+    services::DoorSettings settings = pool::testing::test_settings();
     settings.caller.security = 10;
     settings.config_file_name = "pool.cnf";
     settings.console = &console;
-    ScriptedConnection line;
+    pool::testing::ScriptedConnection line;
     line.line("").line("D").line("Q");
-    DoorServices services(line, clock, settings);
+    services::DoorServices services(line, clock, settings);
     EXPECT_EQ(run_door_visit(services), 99);
-    EXPECT_THAT(read_file("$door.err"), HasSubstr("options.def"));
+    EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr("options.def"));
     EXPECT_THAT(line.output(), Not(HasSubstr("Door Maintenance")));
   }
 }
@@ -197,14 +197,15 @@ TEST_F(VisitTest, OptionsWithoutALevelIsFatalNotSysopRights) {
 TEST_F(VisitTest, EmptyNumberLineInConfigurationIsFatal) {
   install();
   enrol();
-  std::string text = read_file("pool.cnf");
+  std::string text = pool::testing::read_file("pool.cnf");
   text.replace(text.find("\r\nNONAME\r\n3\r\n"), 14, "\r\nNONAME\r\n\r\n");
-  write_file("pool.cnf", text);
+  pool::testing::write_file("pool.cnf", text);
   caller.line("").line("Q");
   EXPECT_EQ(run_visit(), 99);
-  EXPECT_THAT(read_file("$door.err"), HasSubstr("line 15 of the configuration is empty"));
-  EXPECT_THAT(read_file("$door.err"), HasSubstr("pool.cnf"));
-  EXPECT_EQ(read_file("pool.cnf"), text) << "the configuration was rewritten";
+  EXPECT_THAT(pool::testing::read_file("$door.err"),
+              HasSubstr("line 15 of the configuration is empty"));
+  EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr("pool.cnf"));
+  EXPECT_EQ(pool::testing::read_file("pool.cnf"), text) << "the configuration was rewritten";
 }
 
 // "*" marks a free record: a player of that name would take one over and
@@ -212,21 +213,21 @@ TEST_F(VisitTest, EmptyNumberLineInConfigurationIsFatal) {
 TEST_F(VisitTest, NameThatCannotBeAPlayersIsRefused) {
   for (const char* name : {"*", "@X0F  $RED$", "   "}) {
     SCOPED_TRACE(::testing::Message() << "name \"" << name << "\"");
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();
     enrol("ALICE");
-    const std::string pool_before = read_file("pool.vpm");
-    DoorSettings settings = test_settings(name);
+    const std::string pool_before = pool::testing::read_file("pool.vpm");
+    services::DoorSettings settings = pool::testing::test_settings(name);
     settings.config_file_name = "pool.cnf";
     settings.console = &console;
-    ScriptedConnection line;
+    pool::testing::ScriptedConnection line;
     line.line("").line("").line("Q");
-    DoorServices services(line, clock, settings);
+    services::DoorServices services(line, clock, settings);
     EXPECT_EQ(run_door_visit(services), 0);
     EXPECT_THAT(line.output(), HasSubstr("cannot be used as a player's name"));
     EXPECT_THAT(line.output(), Not(HasSubstr("What's your play?")));
-    EXPECT_EQ(read_file("pool.vpm"), pool_before);
-    EXPECT_EQ(read_file("users.vpm"), crlf_lines({"ALICE"}));
+    EXPECT_EQ(pool::testing::read_file("pool.vpm"), pool_before);
+    EXPECT_EQ(pool::testing::read_file("users.vpm"), pool::testing::crlf_lines({"ALICE"}));
   }
 }
 
@@ -237,9 +238,10 @@ TEST_F(VisitTest, NameThatCannotBeAPlayersIsRefused) {
 TEST_F(VisitTest, NameOfATeamIsRefused) {
   for (const char* name : {"Iron Bison", "Bayou Gators O", "Lone Ranger"}) {
     SCOPED_TRACE(::testing::Message() << "name \"" << name << "\"");
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();
-    write_file("teams.all", crlf_lines({"Iron Bison", "Bayou Gators of the Swamp"}));
+    pool::testing::write_file(
+        "teams.all", pool::testing::crlf_lines({"Iron Bison", "Bayou Gators of the Swamp"}));
     std::string pool;
     for (const char* team : {"IRON BISON", "BAYOU GATORS O", "LONE RANGER"}) {
       players::PlayerRecord record = players::blank_record();
@@ -248,19 +250,19 @@ TEST_F(VisitTest, NameOfATeamIsRefused) {
       record.team_wins() = 3;
       pool += players::encode_record(record);
     }
-    write_file("pool.vpm", pool);
-    write_file("users.vpm", "");
-    DoorSettings settings = test_settings(name);
+    pool::testing::write_file("pool.vpm", pool);
+    pool::testing::write_file("users.vpm", "");
+    services::DoorSettings settings = pool::testing::test_settings(name);
     settings.config_file_name = "pool.cnf";
     settings.console = &console;
-    ScriptedConnection line;
+    pool::testing::ScriptedConnection line;
     line.line("").line("").line("P").line("T").line("").line("77").line("Q").line("Q");
-    DoorServices services(line, clock, settings);
+    services::DoorServices services(line, clock, settings);
     EXPECT_EQ(run_door_visit(services), 0);
     EXPECT_THAT(line.output(), HasSubstr("cannot be used as a player's name"));
     EXPECT_THAT(line.output(), Not(HasSubstr("What's your play?")));
-    EXPECT_EQ(read_file("pool.vpm"), pool);
-    EXPECT_EQ(read_file("users.vpm"), "");
+    EXPECT_EQ(pool::testing::read_file("pool.vpm"), pool);
+    EXPECT_EQ(pool::testing::read_file("users.vpm"), "");
   }
 }
 
@@ -269,9 +271,9 @@ TEST_F(VisitTest, NameOfATeamIsRefused) {
 TEST_F(VisitTest, CodesAndMacrosAreTakenOutOfTheCallersName) {
   install();
   caller.line("").line("").line("Q");
-  EXPECT_EQ(run_visit(test_settings("@X5FBOB $RED$@TIMELEFT@")), 0);
-  EXPECT_EQ(read_file("users.vpm"), crlf_lines({"BOB"}));
-  const std::string record = read_file("pool.vpm");
+  EXPECT_EQ(run_visit(pool::testing::test_settings("@X5FBOB $RED$@TIMELEFT@")), 0);
+  EXPECT_EQ(pool::testing::read_file("users.vpm"), pool::testing::crlf_lines({"BOB"}));
+  const std::string record = pool::testing::read_file("pool.vpm");
   ASSERT_EQ(record.size(), players::kRecordSize);
   EXPECT_EQ(players::decode_record(record)->name, "BOB");
   EXPECT_THAT(caller.output(), HasSubstr("Dear BOB\r\n"));
@@ -284,8 +286,10 @@ TEST_F(VisitTest, ScreensInADirectoryOfAnotherLetterCase) {
   install();
   enrol();
   std::filesystem::create_directory("SCREENS");
-  write_file("SCREENS/welcome.ans", crlf_lines({"SUBDIRECTORY WELCOME"}));
-  write_file("SCREENS/Closing.ans", crlf_lines({"SUBDIRECTORY GOOD-BYE"}));
+  pool::testing::write_file("SCREENS/welcome.ans",
+                            pool::testing::crlf_lines({"SUBDIRECTORY WELCOME"}));
+  pool::testing::write_file("SCREENS/Closing.ans",
+                            pool::testing::crlf_lines({"SUBDIRECTORY GOOD-BYE"}));
   caller.line("").line("Q");
   EXPECT_EQ(run_visit(), 0);
   EXPECT_THAT(caller.output(), HasSubstr("SUBDIRECTORY WELCOME"));
@@ -297,7 +301,7 @@ TEST_F(VisitTest, BannerStandsOverTheWelcomeScreen) {
   caller.line("").line("Q");
   EXPECT_EQ(run_visit(), 0);
   const std::string& sent = caller.output();
-  ScreenModel model;
+  pool::testing::ScreenModel model;
   model.feed(sent.substr(0, sent.find("Press (Enter)")));
   EXPECT_EQ(model.text_at(17, 14, 30), "Vexlowpickmaster - Version 3.0");
   EXPECT_EQ(model.cell(17, 14).foreground, 15);
@@ -312,20 +316,20 @@ TEST_F(VisitTest, FirstVisitEnrolsAndSavesTheRecord) {
   caller.line("").line("").line("").line("Q");
   EXPECT_EQ(run_visit(), 0);
   EXPECT_THAT(caller.output(), HasSubstr("Dear TEST CALLER"));
-  EXPECT_EQ(read_file("users.vpm"), "TEST CALLER\r\n");
-  std::string bytes = read_file("pool.vpm");
+  EXPECT_EQ(pool::testing::read_file("users.vpm"), "TEST CALLER\r\n");
+  std::string bytes = pool::testing::read_file("pool.vpm");
   ASSERT_EQ(bytes.size(), players::kRecordSize);
   auto record = players::decode_record(bytes);
   ASSERT_TRUE(record);
   EXPECT_EQ(record->name, "TEST CALLER");
   EXPECT_EQ(record->cash, 1000);
   // The visit's stamp reaches the disk only through a rewrite; none happened.
-  EXPECT_EQ(read_file("pool.cnf"), session::format_configuration(config));
+  EXPECT_EQ(pool::testing::read_file("pool.cnf"), session::format_configuration(config));
 }
 
 TEST_F(VisitTest, HangUpDuringAnsiQuestionStillEndsCleanly) {
   install();
-  DoorSettings settings = test_settings();
+  services::DoorSettings settings = pool::testing::test_settings();
   settings.caller.graphics = false;
   caller.keys("n").hang_up();
   EXPECT_EQ(run_visit(settings), 0);
@@ -340,7 +344,7 @@ TEST_F(VisitTest, HangUpAtTheMenuSavesTheRecord) {
   caller.line("").line("").line("").keys("V").hang_up();
   EXPECT_EQ(run_visit(), 0);
   EXPECT_EQ(std::filesystem::file_size("pool.vpm"), players::kRecordSize);
-  EXPECT_EQ(read_file("users.vpm"), "TEST CALLER\r\n");
+  EXPECT_EQ(pool::testing::read_file("users.vpm"), "TEST CALLER\r\n");
 }
 
 TEST_F(VisitTest, HallOfFameOnlyInAutoMagicMode) {
@@ -351,20 +355,20 @@ TEST_F(VisitTest, HallOfFameOnlyInAutoMagicMode) {
   } cases[] = {{0, "Y", false}, {3, "Y", true}, {3, "YES", false}, {3, "", false}};
   for (const Case& row : cases) {
     SCOPED_TRACE(std::to_string(row.cycle_days) + " days, answer " + row.answer);
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     config.cycle_days = static_cast<std::int16_t>(row.cycle_days);
     install();
-    write_file("hof.vpm", crlf_lines({"HALL OF FAME LIST"}));
+    pool::testing::write_file("hof.vpm", pool::testing::crlf_lines({"HALL OF FAME LIST"}));
     // A returning caller: the record exists, so no letter.
     enrol();
-    write_file("maint.vpm", crlf_lines({"261222", "3"}));
-    DoorSettings settings = test_settings();
+    pool::testing::write_file("maint.vpm", pool::testing::crlf_lines({"261222", "3"}));
+    services::DoorSettings settings = pool::testing::test_settings();
     settings.config_file_name = "pool.cnf";
     settings.console = &console;
-    ScriptedConnection line;
+    pool::testing::ScriptedConnection line;
     line.line("").line("Q");
     if (row.cycle_days != 0) line.line(row.answer).line("");
-    DoorServices services(line, clock, settings);
+    services::DoorServices services(line, clock, settings);
     EXPECT_EQ(run_door_visit(services), 0);
     EXPECT_EQ(line.output().find("View the Hall of Fame?") != std::string::npos,
               row.cycle_days != 0);
@@ -378,16 +382,16 @@ TEST_F(VisitTest, HallOfFameOnlyInAutoMagicMode) {
 TEST_F(VisitTest, EnterAfterTheClosingScreenWhenAskedFor) {
   for (const bool closing_enter : {false, true}) {
     SCOPED_TRACE(closing_enter ? "asked for" : "not asked for");
-    TempDir fresh;
+    pool::testing::TempDir fresh;
     install();
     enrol();
-    DoorSettings settings = test_settings();
+    services::DoorSettings settings = pool::testing::test_settings();
     settings.config_file_name = "pool.cnf";
     settings.console = &console;
     settings.closing_enter = closing_enter;
-    ScriptedConnection line;
+    pool::testing::ScriptedConnection line;
     line.line("").line("Q").line("");
-    DoorServices services(line, clock, settings);
+    services::DoorServices services(line, clock, settings);
     EXPECT_EQ(run_door_visit(services), 0);
     services.close_connection();  // what is still buffered goes out, as pooldoor's main does
     const std::string& out = line.output();
@@ -403,7 +407,7 @@ TEST_F(VisitTest, NewCallerInAutoMagicModeCreatesMaintFile) {
   install();
   caller.line("").line("").line("").line("Q");
   EXPECT_EQ(run_visit(), 0);
-  EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261222", "4"}));
+  EXPECT_EQ(pool::testing::read_file("maint.vpm"), pool::testing::crlf_lines({"261222", "4"}));
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ using Snapshot = std::map<std::string, std::string>;
 
 Snapshot snapshot_of_directory() {
   Snapshot files;
-  for (const std::string& name : directory_entries()) {
+  for (const std::string& name : pool::testing::directory_entries()) {
     if (name == files::kLockFile || !fs::is_regular_file(name)) continue;
     if (name == files::kRunLogFile || files::backup_number(name) > 0) continue;
-    files[name] = read_file(name);
+    files[name] = pool::testing::read_file(name);
   }
   return files;
 }
@@ -97,10 +97,10 @@ class Steps {
     const char* write = std::getenv("POOLDOOR_GOLDEN_WRITE");
     if (write && std::string(write) == "1") {
       fs::create_directories(golden.parent_path());
-      write_file(golden, text());
+      pool::testing::write_file(golden, text());
       return;
     }
-    const auto expected = parse(read_file(golden));
+    const auto expected = parse(pool::testing::read_file(golden));
     ASSERT_EQ(expected.size(), steps_.size()) << golden << ": the number of steps";
     for (std::size_t i = 0; i < steps_.size(); ++i) {
       const auto& [label, files] = steps_[i];
@@ -187,13 +187,13 @@ class WeeklyRunGoldenTest : public VisitTest {
  protected:
   // One visit of name typing keys (the sysop has level 255).
   void visit(const std::string& name, int security, const std::string& keys) {
-    DoorSettings settings = test_settings(name);
+    services::DoorSettings settings = pool::testing::test_settings(name);
     settings.caller.security = security;
     settings.config_file_name = "pool.cnf";
     settings.console = &console;
-    ScriptedConnection line(&clock);
+    pool::testing::ScriptedConnection line(&clock);
     line.keys(keys);
-    DoorServices services(line, clock, settings);
+    services::DoorServices services(line, clock, settings);
     EXPECT_EQ(run_door_visit(services), 0) << name;
   }
 
@@ -219,13 +219,15 @@ class WeeklyRunGoldenTest : public VisitTest {
   session::Configuration config_on_file() {
     session::Configuration on_file;
     std::string error;
-    EXPECT_TRUE(session::parse_configuration(read_file("pool.cnf"), &on_file, &error)) << error;
+    EXPECT_TRUE(
+        session::parse_configuration(pool::testing::read_file("pool.cnf"), &on_file, &error))
+        << error;
     return on_file;
   }
 };
 
 TEST_F(WeeklyRunGoldenTest, AManualSeasonWritesTheSameFiles) {
-  make_door(test_settings());
+  make_door(pool::testing::test_settings());
   config = maintenance::testing::lay_out_week_one(door().files(), 0, "270101");
   for (int week = 4; week <= 17; ++week) fs::remove("WEEK" + std::to_string(week));
   install();
@@ -245,7 +247,7 @@ TEST_F(WeeklyRunGoldenTest, AManualSeasonWritesTheSameFiles) {
   // resets.
   session::Configuration next = config_on_file();
   next.current_week = 0;
-  write_file("pool.cnf", session::format_configuration(next));
+  pool::testing::write_file("pool.cnf", session::format_configuration(next));
   visit("SAM SYSOP", 255, std::string(6, '\r') + "Q\r");
   steps.add("season reset");
   steps.check("manual_season.txt");
@@ -254,14 +256,14 @@ TEST_F(WeeklyRunGoldenTest, AManualSeasonWritesTheSameFiles) {
 constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 
 TEST_F(WeeklyRunGoldenTest, AnAutoMagicSeasonWritesTheSameFiles) {
-  DoorSettings settings = test_settings("ANN");
+  services::DoorSettings settings = pool::testing::test_settings("ANN");
   settings.config_file_name = "pool.cnf";
   make_door(settings);
   session::Session session;
   session.config = maintenance::testing::lay_out_week_one(door().files(), 1, door().date_yymmdd());
   // Players who make no picks keep empty picks after a reset.
   session.config.reset_picks = "NULL";
-  write_file("pool.cnf", session::format_configuration(session.config));
+  pool::testing::write_file("pool.cnf", session::format_configuration(session.config));
   enrol_players(door().files(), {"CAT", "DAN", "EVE", "FAY"});
   session.own_name = "ANN";
   Picks random(17);
@@ -272,7 +274,7 @@ TEST_F(WeeklyRunGoldenTest, AnAutoMagicSeasonWritesTheSameFiles) {
                  random);
     clock.advance_ms(kDayMs);
     caller.keys(std::string(40, '\r'));
-    Visit visit{door(), session};
+    visit_state::Visit visit{door(), session};
     visit.current = players::PlayerStore(door().files()).find("ANN").record;
     maintenance::automatic_cycle_check(visit);
     steps.add("day " + std::to_string(day));

@@ -44,27 +44,29 @@ constexpr std::string_view kLetterPrompt = "(Enter=Quit)";
 constexpr std::string_view kAmountPrompt = "Amount to wager?";
 
 // One door on a pseudo-terminal.
-DoorProcess start_door(const std::vector<std::string>& args, bool delays = false) {
+pool::testing::DoorProcess start_door(const std::vector<std::string>& args, bool delays = false) {
   std::vector<std::string> argv{POOLDOOR_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  return DoorProcess(DoorLaunch{argv, {std::string("POOLDOOR_DELAYS=") + (delays ? "on" : "off")}});
+  return pool::testing::DoorProcess(
+      pool::testing::DoorLaunch{argv, {std::string("POOLDOOR_DELAYS=") + (delays ? "on" : "off")}});
 }
 
 // The sysop at the console.
-DoorProcess start_sysop(bool delays = false) {
+pool::testing::DoorProcess start_sysop(bool delays = false) {
   return start_door({"pool.cnf", ".", "LOCAL"}, delays);
 }
 
 // A caller on a node of the board: its drop file in a directory of its own.
-DoorProcess start_caller(const std::string& name, const std::string& node) {
+pool::testing::DoorProcess start_caller(const std::string& name, const std::string& node) {
   std::filesystem::create_directory(node);
-  write_file(node + "/door32.sys", crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", name, name,
-                                               "20", "60", "1", "1"}));
+  pool::testing::write_file(node + "/door32.sys",
+                            pool::testing::crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1",
+                                                       name, name, "20", "60", "1", "1"}));
   return start_door({"pool.cnf", node});
 }
 
 players::PlayerRecord record_of(std::string_view name) {
-  const std::string bytes = read_file("pool.vpm");
+  const std::string bytes = pool::testing::read_file("pool.vpm");
   for (std::size_t at = 0; at + players::kRecordSize <= bytes.size(); at += players::kRecordSize) {
     auto record = players::decode_record(std::string_view(bytes).substr(at, players::kRecordSize));
     if (record && record->name == name) return *record;
@@ -94,8 +96,9 @@ class WeeklyRunProcessTest : public VisitTest {
       record.played = "Y";
       pool += players::encode_record(record);
     }
-    write_file("pool.vpm", pool);
-    write_file("users.vpm", crlf_lines({"SAM SYSOP", "TEST CALLER", "SECOND SYSOP"}));
+    pool::testing::write_file("pool.vpm", pool);
+    pool::testing::write_file(
+        "users.vpm", pool::testing::crlf_lines({"SAM SYSOP", "TEST CALLER", "SECOND SYSOP"}));
     lay_out_week_two();
   }
 
@@ -103,7 +106,8 @@ class WeeklyRunProcessTest : public VisitTest {
   // others: the callers in the door on other nodes, in the order R names
   // them; picking_open: the week's deadline is not reached. R then asks
   // whether to go on, and the sysop says yes.
-  static void enter_the_week(DoorProcess& sysop, const std::vector<std::string_view>& others = {},
+  static void enter_the_week(pool::testing::DoorProcess& sysop,
+                             const std::vector<std::string_view>& others = {},
                              bool picking_open = false) {
     sysop.type("D\r");
     ASSERT_TRUE(sysop.see(kMaintenancePrompt));
@@ -134,24 +138,25 @@ class WeeklyRunProcessTest : public VisitTest {
     sysop.type("23\r");
     ASSERT_TRUE(sysop.see("these are correct?"));
   }
-  static void run_the_week(DoorProcess& sysop, const std::vector<std::string_view>& others = {},
+  static void run_the_week(pool::testing::DoorProcess& sysop,
+                           const std::vector<std::string_view>& others = {},
                            bool picking_open = false) {
     enter_the_week(sysop, others, picking_open);
     sysop.type("Y\r");
   }
 
-  static void finish_the_run(DoorProcess& sysop) {
+  static void finish_the_run(pool::testing::DoorProcess& sysop) {
     ASSERT_TRUE(sysop.see("Maintenance Complete"));
-    ASSERT_TRUE(sysop.see(kPressEnter));
+    ASSERT_TRUE(sysop.see(pool::testing::kPressEnter));
     sysop.type("\r");
     ASSERT_TRUE(sysop.see(kMaintenancePrompt));
     sysop.type("Q\r");
-    ASSERT_TRUE(sysop.see(kMenuPrompt));
+    ASSERT_TRUE(sysop.see(pool::testing::kMenuPrompt));
   }
 };
 
 TEST_F(WeeklyRunProcessTest, SysopRunsTheWeekAndACallerSeesTheStandings) {
-  DoorProcess sysop = start_sysop();
+  pool::testing::DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   run_the_week(sysop);
   finish_the_run(sysop);
@@ -159,46 +164,50 @@ TEST_F(WeeklyRunProcessTest, SysopRunsTheWeekAndACallerSeesTheStandings) {
 
   session::Configuration after;
   std::string error;
-  ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &after, &error)) << error;
+  ASSERT_TRUE(session::parse_configuration(pool::testing::read_file("pool.cnf"), &after, &error))
+      << error;
   EXPECT_EQ(after.current_week, 2);
   EXPECT_EQ(after.games_this_week, 2);
   EXPECT_EQ(after.lock_state, "UNLOCKED");
-  EXPECT_EQ(read_file("results.vpm"), crlf_lines({"H", "V", "T", "46"}));
-  EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SAM SYSOP", "3"}));
-  EXPECT_EQ(read_file("teams.vpm"), crlf_lines({"LIONS", "(1-0-0)", "JETS", "(1-0-0)", "RAMS",
-                                                "(0-0-1)", "BEARS", "(0-1-0)"}));
+  EXPECT_EQ(pool::testing::read_file("results.vpm"),
+            pool::testing::crlf_lines({"H", "V", "T", "46"}));
+  EXPECT_EQ(pool::testing::read_file("lastweek.vpm"),
+            pool::testing::crlf_lines({"SAM SYSOP", "3"}));
+  EXPECT_EQ(pool::testing::read_file("teams.vpm"),
+            pool::testing::crlf_lines(
+                {"LIONS", "(1-0-0)", "JETS", "(1-0-0)", "RAMS", "(0-0-1)", "BEARS", "(0-1-0)"}));
   const players::PlayerRecord sam = record_of("SAM SYSOP");
   EXPECT_EQ(sam.week_points, 3);
   EXPECT_EQ(sam.cash, 900 + 190);
   EXPECT_EQ(sam.weeks_scored, 1);
 
-  DoorProcess player = start_caller("Test Caller", "node1");
+  pool::testing::DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
   player.type("R\r");
   ASSERT_TRUE(player.see("Current Player Standing's   Week 1"));
   ASSERT_TRUE(player.see("SAM SYSOP"));
-  ASSERT_TRUE(player.see(kPressEnter));
+  ASSERT_TRUE(player.see(pool::testing::kPressEnter));
   player.type("\r");
   ASSERT_TRUE(player.see("Winner's by the Week"));
-  ASSERT_TRUE(player.see(kPressEnter));
+  ASSERT_TRUE(player.see(pool::testing::kPressEnter));
   player.type("\r");
-  ASSERT_TRUE(player.see(kMenuPrompt));
+  ASSERT_TRUE(player.see(pool::testing::kMenuPrompt));
   player.type("C\r");
   ASSERT_TRUE(player.see("Top Cash Money Winner's    Week 1"));
-  ASSERT_TRUE(player.see(kPressEnter));
+  ASSERT_TRUE(player.see(pool::testing::kPressEnter));
   player.type("\r");
-  ASSERT_TRUE(player.see(kMenuPrompt));
+  ASSERT_TRUE(player.see(pool::testing::kMenuPrompt));
   player.type("V\r");
   ASSERT_TRUE(player.see("after the door is locked."));
   ASSERT_TRUE(player.see("ACTUAL RESULTS"));
-  ASSERT_TRUE(player.see(kPressEnter));
+  ASSERT_TRUE(player.see(pool::testing::kPressEnter));
   player.type("\r");
-  ASSERT_TRUE(player.see(kMenuPrompt));
+  ASSERT_TRUE(player.see(pool::testing::kMenuPrompt));
   ASSERT_TRUE(player.quit(kClosingText));
 }
 
 TEST_F(WeeklyRunProcessTest, RYEndsTheSeasonWithThisWeek) {
-  DoorProcess sysop = start_sysop();
+  pool::testing::DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   sysop.type("D\r");
   ASSERT_TRUE(sysop.see(kMaintenancePrompt));
@@ -219,54 +228,57 @@ TEST_F(WeeklyRunProcessTest, RYEndsTheSeasonWithThisWeek) {
   ASSERT_TRUE(sysop.quit(kClosingText));
   session::Configuration after;
   std::string error;
-  ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &after, &error)) << error;
+  ASSERT_TRUE(session::parse_configuration(pool::testing::read_file("pool.cnf"), &after, &error))
+      << error;
   EXPECT_EQ(after.current_week, 2);
   EXPECT_EQ(after.games_this_week, 0);
   EXPECT_EQ(after.lock_time, "00000000");
   EXPECT_EQ(after.lock_text, "The Season is over, Thanks for playing!");
   // VVV all right and the exact total of 10: 6 points, but the file names
   // the winner's correct picks, the bonus of 3 left out.
-  EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SECOND SYSOP", "3"}));
+  EXPECT_EQ(pool::testing::read_file("lastweek.vpm"),
+            pool::testing::crlf_lines({"SECOND SYSOP", "3"}));
 }
 
 // The sysop's run holds the files; another node's caller, in the menu all
 // the while, leaves afterwards; a second sysop's run of the same week,
 // confirmed while the first was under way, waits for it and is refused.
 TEST_F(WeeklyRunProcessTest, OtherNodesDuringTheRun) {
-  DoorProcess player = start_caller("Test Caller", "node1");
+  pool::testing::DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
-  DoorProcess second = start_caller("Second Sysop", "node2");
+  pool::testing::DoorProcess second = start_caller("Second Sysop", "node2");
   ASSERT_TRUE(second.reach_menu());
   enter_the_week(second, {"TEST CALLER"});
 
   // The delays keep the first sysop's run two seconds under the lock, so
   // the second sysop's confirmation lands in the middle of it.
-  DoorProcess sysop = start_sysop(/*delays=*/true);
+  pool::testing::DoorProcess sysop = start_sysop(/*delays=*/true);
   ASSERT_TRUE(sysop.reach_menu());
   run_the_week(sysop, {"SECOND SYSOP", "TEST CALLER"});
   ASSERT_TRUE(sysop.see("Opening Player Files"));
   second.type("Y\r");
   finish_the_run(sysop);
   ASSERT_TRUE(second.see("This week was processed on another node meanwhile."));
-  ASSERT_TRUE(second.see(kPressEnter));
+  ASSERT_TRUE(second.see(pool::testing::kPressEnter));
   second.type("\r");
   ASSERT_TRUE(second.see(kMaintenancePrompt));
   second.type("Q\r");
-  ASSERT_TRUE(second.see(kMenuPrompt));
+  ASSERT_TRUE(second.see(pool::testing::kMenuPrompt));
   ASSERT_TRUE(second.quit(kClosingText));
   ASSERT_TRUE(sysop.quit(kClosingText));
-  EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SAM SYSOP", "3"}));
+  EXPECT_EQ(pool::testing::read_file("lastweek.vpm"),
+            pool::testing::crlf_lines({"SAM SYSOP", "3"}));
 
   // The caller who sat in the menu through the run is in week 2 now: R
   // shows the winners by week too, as from week 2 on.
   player.type("R\r");
   ASSERT_TRUE(player.see("Current Player Standing's   Week 1"));
-  ASSERT_TRUE(player.see(kPressEnter));
+  ASSERT_TRUE(player.see(pool::testing::kPressEnter));
   player.type("\r");
   ASSERT_TRUE(player.see("Winner's by the Week"));
-  ASSERT_TRUE(player.see(kPressEnter));
+  ASSERT_TRUE(player.see(pool::testing::kPressEnter));
   player.type("\r");
-  ASSERT_TRUE(player.see(kMenuPrompt));
+  ASSERT_TRUE(player.see(pool::testing::kMenuPrompt));
   // Leaving now, the record read before the run must not go back over the
   // scored one.
   ASSERT_TRUE(player.quit(kClosingText));
@@ -282,9 +294,9 @@ TEST_F(WeeklyRunProcessTest, OtherNodesDuringTheRun) {
 // The sysop's L on the maintenance menu, while a caller sits in the menu
 // on another node: the caller's next command follows the new lock state.
 TEST_F(WeeklyRunProcessTest, ALockChangedOnAnotherNodeReachesACallerInTheMenu) {
-  DoorProcess player = start_caller("Test Caller", "node1");
+  pool::testing::DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
-  DoorProcess sysop = start_sysop();
+  pool::testing::DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   const auto toggle = [&sysop](std::string_view now) {
     sysop.type("D\r");
@@ -292,11 +304,11 @@ TEST_F(WeeklyRunProcessTest, ALockChangedOnAnotherNodeReachesACallerInTheMenu) {
     sysop.type("L\r");
     ASSERT_TRUE(sysop.see("The door is now "));
     ASSERT_TRUE(sysop.see(now));
-    ASSERT_TRUE(sysop.see(kPressEnter));
+    ASSERT_TRUE(sysop.see(pool::testing::kPressEnter));
     sysop.type("\r");
     ASSERT_TRUE(sysop.see(kMaintenancePrompt));
     sysop.type("Q\r");
-    ASSERT_TRUE(sysop.see(kMenuPrompt));
+    ASSERT_TRUE(sysop.see(pool::testing::kMenuPrompt));
   };
 
   toggle("UNLOCKED");
@@ -304,14 +316,14 @@ TEST_F(WeeklyRunProcessTest, ALockChangedOnAnotherNodeReachesACallerInTheMenu) {
   ASSERT_TRUE(player.see("Enter 1 for Visitor, 2 for Home, 3 for Tie game or Q to Quit"));
   ASSERT_TRUE(player.see("Your pick? >"));
   player.type("Q\r");
-  ASSERT_TRUE(player.see(kMenuPrompt));
+  ASSERT_TRUE(player.see(pool::testing::kMenuPrompt));
 
   toggle("LOCKED");
   player.type("T\r");
   ASSERT_TRUE(player.see("Sorry, picking is disabled while the games are in progress."));
-  ASSERT_TRUE(player.see(kPressEnter));
+  ASSERT_TRUE(player.see(pool::testing::kPressEnter));
   player.type("\r");
-  ASSERT_TRUE(player.see(kMenuPrompt));
+  ASSERT_TRUE(player.see(pool::testing::kMenuPrompt));
   ASSERT_TRUE(player.quit(kClosingText));
   ASSERT_TRUE(sysop.quit(kClosingText));
 }
@@ -323,8 +335,9 @@ namespace pool::door::testing {
 namespace {
 
 // On the pick sheet (P): game commands, then $amount on wager_game.
-void change_on_the_sheet(DoorProcess& player, std::initializer_list<const char*> games,
-                         const char* wager_game = nullptr, const char* amount = nullptr) {
+void change_on_the_sheet(pool::testing::DoorProcess& player,
+                         std::initializer_list<const char*> games, const char* wager_game = nullptr,
+                         const char* amount = nullptr) {
   for (const char* game : games) {
     player.type(std::string(game) + "\r");
     ASSERT_TRUE(player.see(kSheetPrompt));
@@ -347,16 +360,16 @@ void change_on_the_sheet(DoorProcess& player, std::initializer_list<const char*>
 TEST_F(WeeklyRunProcessTest, PicksAndAWagerMadeBeforeARunOnAnotherNodeAreScored) {
   config.lock_state = "UNLOCKED";
   install();
-  DoorProcess player = start_caller("Test Caller", "node1");
+  pool::testing::DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
   player.type("P\r");
   ASSERT_TRUE(player.see(kSheetPrompt));
   // B from home to visitor, C from home to a tie: H V T; $50 on B.
   change_on_the_sheet(player, {"B", "C", "C"}, "B", "50");
   player.type("Q\r");
-  ASSERT_TRUE(player.see(kMenuPrompt));
+  ASSERT_TRUE(player.see(pool::testing::kMenuPrompt));
 
-  DoorProcess sysop = start_sysop();
+  pool::testing::DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   run_the_week(sysop, {"TEST CALLER"}, /*picking_open=*/true);
   finish_the_run(sysop);
@@ -381,13 +394,14 @@ TEST_F(WeeklyRunProcessTest, PicksAndAWagerMadeBeforeARunOnAnotherNodeAreScored)
 TEST_F(WeeklyRunProcessTest, ADoorKilledAfterAChangeOnTheSheetKeepsIt) {
   config.lock_state = "UNLOCKED";
   install();
-  DoorProcess player = start_caller("Test Caller", "node1");
+  pool::testing::DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
   player.type("P\r");
   ASSERT_TRUE(player.see(kSheetPrompt));
   change_on_the_sheet(player, {"B"}, "C", "30");
   player.child->send_signal(SIGKILL);
-  const std::optional<ChildExit> end = player.child->wait(kProcessLimit, player.screen.get());
+  const std::optional<pool::testing::ChildExit> end =
+      player.child->wait(pool::testing::kProcessLimit, player.screen.get());
   ASSERT_TRUE(end && !end->exited);
 
   const players::PlayerRecord kept = record_of("TEST CALLER");
@@ -396,7 +410,7 @@ TEST_F(WeeklyRunProcessTest, ADoorKilledAfterAChangeOnTheSheetKeepsIt) {
   EXPECT_EQ(kept.cash, 870);
   EXPECT_EQ(kept.played, "Y");
   // The killed door's mark of being in the door is stale: R names nobody.
-  DoorProcess sysop = start_sysop();
+  pool::testing::DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   run_the_week(sysop, {}, /*picking_open=*/true);
   finish_the_run(sysop);
@@ -409,13 +423,13 @@ TEST_F(WeeklyRunProcessTest, ADoorKilledAfterAChangeOnTheSheetKeepsIt) {
 TEST_F(WeeklyRunProcessTest, ACallerOnTheSheetThroughARunIsToldWhatWasNotCounted) {
   config.lock_state = "UNLOCKED";
   install();
-  DoorProcess player = start_caller("Test Caller", "node1");
+  pool::testing::DoorProcess player = start_caller("Test Caller", "node1");
   ASSERT_TRUE(player.reach_menu());
   player.type("P\r");
   ASSERT_TRUE(player.see(kSheetPrompt));
   change_on_the_sheet(player, {"B"});
 
-  DoorProcess sysop = start_sysop();
+  pool::testing::DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   run_the_week(sysop, {"TEST CALLER"}, /*picking_open=*/true);
   finish_the_run(sysop);
@@ -424,9 +438,9 @@ TEST_F(WeeklyRunProcessTest, ACallerOnTheSheetThroughARunIsToldWhatWasNotCounted
   player.type("Q\r");
   ASSERT_TRUE(player.see("This week was processed on another node meanwhile."));
   ASSERT_TRUE(player.see("The picks and wagers you made since then were not counted."));
-  ASSERT_TRUE(player.see(kPressEnter));
+  ASSERT_TRUE(player.see(pool::testing::kPressEnter));
   player.type("\r");
-  ASSERT_TRUE(player.see(kMenuPrompt));
+  ASSERT_TRUE(player.see(pool::testing::kMenuPrompt));
   ASSERT_TRUE(player.quit(kClosingText));
   ASSERT_TRUE(sysop.quit(kClosingText));
 
@@ -444,7 +458,7 @@ TEST_F(WeeklyRunProcessTest, ACallerOnTheSheetThroughARunIsToldWhatWasNotCounted
 TEST_F(WeeklyRunProcessTest, RTellsThatPickingIsStillOpenAndMayGoBack) {
   config.lock_state = "UNLOCKED";
   install();
-  DoorProcess sysop = start_sysop();
+  pool::testing::DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   sysop.type("D\r");
   ASSERT_TRUE(sysop.see(kMaintenancePrompt));
@@ -455,7 +469,7 @@ TEST_F(WeeklyRunProcessTest, RTellsThatPickingIsStillOpenAndMayGoBack) {
   ASSERT_TRUE(sysop.see(kMaintenancePrompt));
   const std::size_t mark = sysop.screen->mark();
   sysop.type("Q\r");
-  ASSERT_TRUE(sysop.see(kMenuPrompt));
+  ASSERT_TRUE(sysop.see(pool::testing::kMenuPrompt));
   ASSERT_TRUE(sysop.quit(kClosingText));
   EXPECT_EQ(sysop.screen->bytes().find("Callers in the door"), std::string::npos);
   EXPECT_EQ(sysop.screen->bytes().find("Enter V for Visitor, H for Home or T for Tie.", mark),
@@ -463,7 +477,8 @@ TEST_F(WeeklyRunProcessTest, RTellsThatPickingIsStillOpenAndMayGoBack) {
   EXPECT_FALSE(std::filesystem::exists("results.tmp"));
   session::Configuration after;
   std::string error;
-  ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &after, &error)) << error;
+  ASSERT_TRUE(session::parse_configuration(pool::testing::read_file("pool.cnf"), &after, &error))
+      << error;
   EXPECT_EQ(after.current_week, 1);
 }
 
@@ -471,19 +486,19 @@ TEST_F(WeeklyRunProcessTest, RTellsThatPickingIsStillOpenAndMayGoBack) {
 // left by a hand edit): the sysop's run names it on the screen and in
 // $door.err, and runs the week on it as it stands.
 TEST_F(WeeklyRunProcessTest, TheRunNamesARecordWithFiguresTheDoorNeverWrites) {
-  std::string pool = read_file("pool.vpm");
+  std::string pool = pool::testing::read_file("pool.vpm");
   players::PlayerRecord hand_edited = record_of("TEST CALLER");
   hand_edited.cash = -50;
   pool.replace(players::kRecordSize, players::kRecordSize, players::encode_record(hand_edited));
-  write_file("pool.vpm", pool);
-  DoorProcess sysop = start_sysop();
+  pool::testing::write_file("pool.vpm", pool);
+  pool::testing::DoorProcess sysop = start_sysop();
   ASSERT_TRUE(sysop.reach_menu());
   run_the_week(sysop);
   ASSERT_TRUE(
       sysop.see("figures the door never writes, scored as it stands: TEST CALLER (cash -50)"));
   finish_the_run(sysop);
   ASSERT_TRUE(sysop.quit(kClosingText));
-  EXPECT_THAT(read_file("$door.err"),
+  EXPECT_THAT(pool::testing::read_file("$door.err"),
               HasSubstr("pool.vpm: 1 player record holds figures the door never writes, scored as "
                         "it stands: TEST CALLER (cash -50)"));
   EXPECT_EQ(record_of("TEST CALLER").weeks_scored, 1);
@@ -492,7 +507,8 @@ TEST_F(WeeklyRunProcessTest, TheRunNamesARecordWithFiguresTheDoorNeverWrites) {
 
 // From the main menu, D and R, and a result for each game, up to the
 // question of the last game's total.
-void type_game_results(DoorProcess& sysop, std::initializer_list<const char*> results) {
+void type_game_results(pool::testing::DoorProcess& sysop,
+                       std::initializer_list<const char*> results) {
   ASSERT_TRUE(sysop.reach_menu());
   sysop.type("D\r");
   ASSERT_TRUE(sysop.see(kMaintenancePrompt));
@@ -506,7 +522,7 @@ void type_game_results(DoorProcess& sysop, std::initializer_list<const char*> re
 // A home score above the total at R: refused on the sysop's screen and
 // both figures asked again; the figures then typed are the ones kept.
 TEST_F(WeeklyRunProcessTest, RRefusesAHomeScoreAboveTheTotal) {
-  DoorProcess sysop = start_sysop();
+  pool::testing::DoorProcess sysop = start_sysop();
   ASSERT_NO_FATAL_FAILURE(type_game_results(sysop, {"H", "V", "T"}));
   ASSERT_TRUE(sysop.see("Total number of points"));
   sysop.type("30\r");
@@ -522,16 +538,17 @@ TEST_F(WeeklyRunProcessTest, RRefusesAHomeScoreAboveTheTotal) {
   sysop.type("N\r");
   ASSERT_TRUE(sysop.see(kMaintenancePrompt));
   sysop.type("Q\r");
-  ASSERT_TRUE(sysop.see(kMenuPrompt));
+  ASSERT_TRUE(sysop.see(pool::testing::kMenuPrompt));
   ASSERT_TRUE(sysop.quit(kClosingText));
-  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "T", "44"}));
+  EXPECT_EQ(pool::testing::read_file("results.tmp"),
+            pool::testing::crlf_lines({"H", "V", "T", "44"}));
 }
 
 // A last-game letter the two figures contradict at R: refused on the
 // sysop's screen, naming both, and the last game and both figures asked
 // again; the first games' answers stand.
 TEST_F(WeeklyRunProcessTest, RRefusesALastGameLetterItsScoresContradict) {
-  DoorProcess sysop = start_sysop();
+  pool::testing::DoorProcess sysop = start_sysop();
   ASSERT_NO_FATAL_FAILURE(type_game_results(sysop, {"H", "V", "H"}));
   ASSERT_TRUE(sysop.see("Total number of points"));
   sysop.type("30\r");
@@ -551,20 +568,22 @@ TEST_F(WeeklyRunProcessTest, RRefusesALastGameLetterItsScoresContradict) {
   sysop.type("N\r");
   ASSERT_TRUE(sysop.see(kMaintenancePrompt));
   sysop.type("Q\r");
-  ASSERT_TRUE(sysop.see(kMenuPrompt));
+  ASSERT_TRUE(sysop.see(pool::testing::kMenuPrompt));
   ASSERT_TRUE(sysop.quit(kClosingText));
-  EXPECT_EQ(count_of(sysop.screen->bytes(), "BEARS at LIONS "), 1u);
-  EXPECT_EQ(count_of(sysop.screen->bytes(), "COLTS at RAMS "), 2u);
-  EXPECT_EQ(read_file("results.tmp"), crlf_lines({"H", "V", "V", "30"}));
+  EXPECT_EQ(pool::testing::count_of(sysop.screen->bytes(), "BEARS at LIONS "), 1u);
+  EXPECT_EQ(pool::testing::count_of(sysop.screen->bytes(), "COLTS at RAMS "), 2u);
+  EXPECT_EQ(pool::testing::read_file("results.tmp"),
+            pool::testing::crlf_lines({"H", "V", "V", "30"}));
 }
 
 // The remote sysop's line drops in the middle of R: the door ends, and
 // neither the answers at hand nor an older entry is left in results.tmp
 // for a run to take.
 TEST_F(WeeklyRunProcessTest, AHangUpDuringRLeavesNoResultsBehind) {
-  write_file("results.tmp", crlf_lines({"V", "V", "V", "10"}));  // an entry refused earlier
-  const std::string pool = read_file("pool.vpm");
-  DoorProcess second = start_caller("Second Sysop", "node2");
+  pool::testing::write_file(
+      "results.tmp", pool::testing::crlf_lines({"V", "V", "V", "10"}));  // an entry refused earlier
+  const std::string pool = pool::testing::read_file("pool.vpm");
+  pool::testing::DoorProcess second = start_caller("Second Sysop", "node2");
   ASSERT_TRUE(second.reach_menu());
   second.type("D\r");
   ASSERT_TRUE(second.see(kMaintenancePrompt));
@@ -573,13 +592,14 @@ TEST_F(WeeklyRunProcessTest, AHangUpDuringRLeavesNoResultsBehind) {
   second.type("H\r");
   ASSERT_TRUE(second.see(" at "));
   second.hang_up();
-  ASSERT_TRUE(exited_with(second.finish(), 0)) << printable(second.output());
-  EXPECT_FALSE(std::filesystem::exists("results.tmp")) << read_file("results.tmp");
+  ASSERT_TRUE(exited_with(second.finish(), 0)) << pool::testing::printable(second.output());
+  EXPECT_FALSE(std::filesystem::exists("results.tmp")) << pool::testing::read_file("results.tmp");
   EXPECT_FALSE(std::filesystem::exists("results.vpm"));
-  EXPECT_EQ(read_file("pool.vpm").substr(0, pool.size()), pool);
+  EXPECT_EQ(pool::testing::read_file("pool.vpm").substr(0, pool.size()), pool);
   session::Configuration after;
   std::string error;
-  ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &after, &error)) << error;
+  ASSERT_TRUE(session::parse_configuration(pool::testing::read_file("pool.cnf"), &after, &error))
+      << error;
   EXPECT_EQ(after.current_week, 1);
 }
 
@@ -590,12 +610,12 @@ TEST_F(WeeklyRunProcessTest, AHangUpDuringRLeavesNoResultsBehind) {
 // and the logs aside.
 std::map<std::string, std::string> pool_state_files() {
   std::map<std::string, std::string> state;
-  for (const std::string& name : directory_entries()) {
+  for (const std::string& name : pool::testing::directory_entries()) {
     if (name == files::kLockFile || name == files::kRunLogFile || name[0] == '$' ||
         files::backup_number(name) > 0 || !std::filesystem::is_regular_file(name)) {
       continue;
     }
-    state[name] = read_file(name);
+    state[name] = pool::testing::read_file(name);
   }
   return state;
 }
@@ -618,19 +638,19 @@ std::vector<std::string> differing(const std::map<std::string, std::string>& now
 // Every regular file of the directory, to lay it out again.
 std::map<std::string, std::string> every_file() {
   std::map<std::string, std::string> all;
-  for (const std::string& name : directory_entries()) {
-    if (std::filesystem::is_regular_file(name)) all[name] = read_file(name);
+  for (const std::string& name : pool::testing::directory_entries()) {
+    if (std::filesystem::is_regular_file(name)) all[name] = pool::testing::read_file(name);
   }
   return all;
 }
 
 void lay_out_again(const std::map<std::string, std::string>& all) {
-  for (const std::string& name : directory_entries()) {
+  for (const std::string& name : pool::testing::directory_entries()) {
     if (std::filesystem::is_regular_file(name) && !all.contains(name)) {
       std::filesystem::remove(name);
     }
   }
-  for (const auto& [name, bytes] : all) write_file(name, bytes);
+  for (const auto& [name, bytes] : all) pool::testing::write_file(name, bytes);
 }
 
 setup::testing::ProgramRun poolsetup(std::vector<std::string> args,
@@ -643,7 +663,7 @@ class UndoProcessTest : public WeeklyRunProcessTest {
  protected:
   // The sysop's R of week 1 through the built door.
   void run_week_one() {
-    DoorProcess sysop = start_sysop();
+    pool::testing::DoorProcess sysop = start_sysop();
     ASSERT_TRUE(sysop.reach_menu());
     run_the_week(sysop);
     finish_the_run(sysop);
@@ -680,19 +700,20 @@ TEST_F(UndoProcessTest, UndoPutsTheRunBackAndTheWeekRunAgainScoresOnce) {
   const players::PlayerRecord sam = record_of("SAM SYSOP");
   EXPECT_EQ(sam.weeks_scored, 1) << "the week scored once";
   EXPECT_EQ(sam.cash, 900 + 190);
-  EXPECT_EQ(read_file("lastweek.vpm"), crlf_lines({"SAM SYSOP", "3"}));
+  EXPECT_EQ(pool::testing::read_file("lastweek.vpm"),
+            pool::testing::crlf_lines({"SAM SYSOP", "3"}));
 }
 
 TEST_F(UndoProcessTest, UndoRefusesAfterAChangeSinceTheRunUnlessToldToDropIt) {
   const auto before = pool_state_files();
   ASSERT_NO_FATAL_FAILURE(run_week_one());
   // A caller's pick for the new week.
-  std::string pool = read_file("pool.vpm");
+  std::string pool = pool::testing::read_file("pool.vpm");
   players::PlayerRecord first =
       *players::decode_record(std::string_view(pool).substr(0, players::kRecordSize));
   first.picks[0] = "V";
   pool.replace(0, players::kRecordSize, players::encode_record(first));
-  write_file("pool.vpm", pool);
+  pool::testing::write_file("pool.vpm", pool);
   const auto after_pick = pool_state_files();
 
   const setup::testing::ProgramRun refused = poolsetup({"undo", "."});
@@ -713,17 +734,19 @@ TEST_F(UndoProcessTest, UndoRefusesABackupNamingAFileNoRunWrites) {
   ASSERT_NO_FATAL_FAILURE(run_week_one());
   const std::filesystem::path outside = std::filesystem::current_path() / "elsewhere";
   std::filesystem::create_directory(outside);
-  write_file(outside / "victim.txt", "keep me");
+  pool::testing::write_file(outside / "victim.txt", "keep me");
   files::RunBackup backup;
   std::string error;
-  ASSERT_TRUE(files::parse_backup(read_file(files::backup_file_name(1)), &backup, &error)) << error;
+  ASSERT_TRUE(
+      files::parse_backup(pool::testing::read_file(files::backup_file_name(1)), &backup, &error))
+      << error;
   backup.files.push_back({(outside / "victim.txt").string(), std::nullopt, std::nullopt});
-  write_file(files::backup_file_name(1), files::format_backup(backup));
+  pool::testing::write_file(files::backup_file_name(1), files::format_backup(backup));
   const auto planted = every_file();
   const setup::testing::ProgramRun undo = poolsetup({"undo", "--drop-changes", "."});
   EXPECT_TRUE(exited_with(undo.end, 1));
   EXPECT_THAT(undo.err, HasSubstr("which no run of the door writes"));
-  EXPECT_EQ(read_file(outside / "victim.txt"), "keep me");
+  EXPECT_EQ(pool::testing::read_file(outside / "victim.txt"), "keep me");
   EXPECT_EQ(differing(every_file(), planted), std::vector<std::string>{});
 }
 
@@ -744,7 +767,7 @@ TEST_F(UndoProcessTest, UndoKilledAtAnyFileOperationLeavesOneStateOrTheOther) {
   const char* every = std::getenv("POOLDOOR_KILL_POINTS");
   const bool all = every && std::string(every) == "all";
   std::vector<long> points, staged, on_disk;
-  std::istringstream traced(read_file(trace));
+  std::istringstream traced(pool::testing::read_file(trace));
   std::string line;
   for (long n = 1; std::getline(traced, line); ++n) {
     if (all || line.ends_with(" commit")) {

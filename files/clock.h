@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace pool::door {
+namespace pool::files {
 
 class Clock {
  public:
@@ -25,4 +25,4 @@ class SystemClock final : public Clock {
   void sleep_ms(std::int64_t ms) override;
 };
 
-}  // namespace pool::door
+}  // namespace pool::files

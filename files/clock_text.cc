@@ -2,7 +2,7 @@
 
 #include "files/two_digits.h"
 
-namespace pool::door {
+namespace pool::files {
 namespace {
 
 std::tm local_time(std::time_t t) {
@@ -28,4 +28,4 @@ std::uint64_t clock_seed(Clock& clock) {
          static_cast<std::uint64_t>(clock.monotonic_ms());
 }
 
-}  // namespace pool::door
+}  // namespace pool::files

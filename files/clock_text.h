@@ -8,11 +8,11 @@
 
 #include "files/clock.h"
 
-namespace pool::door {
+namespace pool::files {
 
 std::string date_yymmdd(std::time_t when);
 std::string time_hhmm(std::time_t when);
 // From the wall clock and the monotonic one.
 std::uint64_t clock_seed(Clock& clock);
 
-}  // namespace pool::door
+}  // namespace pool::files

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-namespace pool::door::files {
+namespace pool::files {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::optional<Journal> parse_journal(std::string_view text, const std::vector<st
   return journal;
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pool::door::files {
+namespace pool::files {
 
 inline constexpr const char* kJournalFile = "pool.jnl";
 inline constexpr const char* kCommitSuffix = ".cmt";
@@ -48,4 +48,4 @@ bool journal_may_name(std::string_view name, const std::vector<std::string>& all
 std::optional<Journal> parse_journal(std::string_view text, const std::vector<std::string>& allowed,
                                      std::string* fault);
 
-}  // namespace pool::door::files
+}  // namespace pool::files

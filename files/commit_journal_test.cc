@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace pool::door::files {
+namespace pool::files {
 namespace {
 
 using ::testing::HasSubstr;
@@ -101,4 +101,4 @@ TEST(CommitJournalTest, OnlyTheDoorsOwnFilesAndTheNamedBulletinsMayBeNamed) {
 }
 
 }  // namespace
-}  // namespace pool::door::files
+}  // namespace pool::files

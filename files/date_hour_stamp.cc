@@ -2,7 +2,7 @@
 
 #include "files/digits.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 namespace {
 
@@ -29,4 +29,4 @@ bool is_date_hour_stamp(std::string_view stamp) {
   return hour <= 23;
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

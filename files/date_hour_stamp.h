@@ -7,9 +7,9 @@
 
 #include <string_view>
 
-namespace pool::door::files {
+namespace pool::files {
 
 // Eight digits naming an hour of 2000 to 2099 (00 counts as a leap year).
 bool is_date_hour_stamp(std::string_view stamp);
 
-}  // namespace pool::door::files
+}  // namespace pool::files

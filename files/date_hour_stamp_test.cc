@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pool::door::files {
+namespace pool::files {
 namespace {
 
 TEST(DateHourStamp, OnlyARealHourOfTheCalendarIsAStamp) {
@@ -36,4 +36,4 @@ TEST(DateHourStamp, OnlyARealHourOfTheCalendarIsAStamp) {
 }
 
 }  // namespace
-}  // namespace pool::door::files
+}  // namespace pool::files

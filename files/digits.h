@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace pool::door {
+namespace pool::files {
 
 // One or more of 0 to 9 and nothing else (no sign, no blank).
 inline bool all_digits(std::string_view text) {
@@ -12,4 +12,4 @@ inline bool all_digits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-}  // namespace pool::door
+}  // namespace pool::files

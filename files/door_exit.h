@@ -1,6 +1,6 @@
 #pragma once
 
-namespace pool::door::files {
+namespace pool::files {
 
 // Thrown to end the program with an exit code: fatal errors (99), the early
 // stops of start-up and return_to_board (0). Caught by the program's main.
@@ -8,4 +8,4 @@ struct DoorExit {
   int code = 0;
 };
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -13,7 +13,7 @@
 #include "files/error_log.h"
 #include "files/run_backup.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 namespace {
 
@@ -447,4 +447,4 @@ void DoorFiles::clean_up_leftovers(std::initializer_list<const char*> work_files
   }
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -25,7 +25,7 @@
 #include "files/staged_file_system.h"
 #include "files/unique_fd.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 inline constexpr const char* kLockFile = "pool.lck";
 
@@ -251,4 +251,4 @@ class DoorFiles {
   int keep_backups_ = -1;
 };
 
-}  // namespace pool::door::files
+}  // namespace pool::files

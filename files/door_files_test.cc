@@ -17,17 +17,17 @@
 #include "testing/failing_file_system.h"
 #include "testing/fake_clock.h"
 
-namespace pool::door::files {
+namespace pool::files {
 namespace {
 
-using testing::count_of;
-using testing::crlf_lines;
-using testing::directory_entries;
-using testing::DoorTest;
-using testing::exit_code_of;
-using testing::FileCall;
-using testing::read_file;
-using testing::write_file;
+using pool::testing::count_of;
+using pool::testing::crlf_lines;
+using pool::testing::directory_entries;
+using pool::testing::DoorTest;
+using pool::testing::exit_code_of;
+using pool::testing::FileCall;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -83,7 +83,7 @@ TEST_F(DoorFilesTest, FailedRewriteKeepsTheOldFileAndNamesIt) {
     console.str("");
     file_system.clear();
     file_system.fail(row.call, "cash.vpm", row.error);
-    make_door(testing::test_settings());  // each its own first fatal error
+    make_door(pool::testing::test_settings());  // each its own first fatal error
     TextFile file(door().files());
     file.assign("CASH.VPM");
     file.create();
@@ -94,7 +94,8 @@ TEST_F(DoorFilesTest, FailedRewriteKeepsTheOldFileAndNamesIt) {
                                             "] on file [cash.vpm] during [write]"))
         << console.str();
     EXPECT_TRUE(contains(read_file("$door.err"), "Unable to write file cash.vpm"));
-    EXPECT_EQ(testing::directory_entries(), (std::vector<std::string>{"$door.err", "cash.vpm"}));
+    EXPECT_EQ(pool::testing::directory_entries(),
+              (std::vector<std::string>{"$door.err", "cash.vpm"}));
   }
 }
 
@@ -148,7 +149,7 @@ TEST_F(DoorFilesTest, ADirectoryWhereAFileBelongsIsNamedAsOne) {
     std::filesystem::create_directory("options.def");
     write_file("options.tmp", "x");
     console.str("");
-    make_door(testing::test_settings());
+    make_door(pool::testing::test_settings());
     EXPECT_EQ(exit_code_of([&] { row.operation(door().files()); }), 99);
     EXPECT_TRUE(contains(read_file("$door.err"), "options.def is a directory, not a file"))
         << read_file("$door.err");
@@ -238,15 +239,15 @@ TEST_F(DoorFilesTest, CleanUpRemovesOnlyWhatDeadProcessesLeft) {
   write_file("pool.vpm", "");
   write_file("week.tmp", "not a temporary of ours");
   door().files().clean_up_leftovers({"users.bak"});
-  EXPECT_EQ(testing::directory_entries(),
+  EXPECT_EQ(pool::testing::directory_entries(),
             (std::vector<std::string>{"pool.lck", "pool.vpm", mine, "week.tmp"}));
 }
 
 // A program without a caller uses the files alone: reports go to its
 // console, a fatal error to "$door.err" under its title.
 TEST(DoorFilesAlone, ReportsGoToTheConsoleAndTheLog) {
-  testing::TempDir dir;
-  testing::FakeClock clock;
+  pool::testing::TempDir dir;
+  pool::testing::FakeClock clock;
   std::ostringstream out;
   ConsoleFileReports reports(out, posix_file_system(), clock, "poolbull");
   DoorFiles files(posix_file_system(), clock, reports, {1, false});
@@ -265,8 +266,8 @@ TEST(DoorFilesAlone, ReportsGoToTheConsoleAndTheLog) {
 }
 
 TEST(DoorFilesAlone, ErrorReportsAddTheSystemsWordsForTheError) {
-  testing::TempDir dir;
-  testing::FakeClock clock;
+  pool::testing::TempDir dir;
+  pool::testing::FakeClock clock;
   std::ostringstream out;
   ConsoleFileReports reports(out, posix_file_system(), clock, "poolbull");
   DoorFiles files(posix_file_system(), clock, reports, {1, false});
@@ -378,4 +379,4 @@ TEST_F(DoorFilesTest, DiskFreeMeasuresTheCurrentDirectory) {
 }
 
 }  // namespace
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -4,7 +4,7 @@
 
 #include "files/letter_case.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 std::string environment_text(const char* name) {
   const char* value = std::getenv(name);
@@ -33,4 +33,4 @@ int undo_runs_setting() { return number_setting("POOLDOOR_UNDO_RUNS", 4, 0, 52);
 
 bool delays_setting() { return lower(environment_text("POOLDOOR_DELAYS")) != "off"; }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace pool::door::files {
+namespace pool::files {
 
 inline constexpr int kDefaultRetryCount = 5;
 inline constexpr int kMostRetries = 1000;
@@ -34,4 +34,4 @@ int undo_runs_setting();
 // false when POOLDOOR_DELAYS is "off" in any letter case.
 bool delays_setting();
 
-}  // namespace pool::door::files
+}  // namespace pool::files

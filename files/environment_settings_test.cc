@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace pool::door::files {
+namespace pool::files {
 namespace {
 
 // Sets a variable for one case and puts the old value back after it.
@@ -62,4 +62,4 @@ TEST(EnvironmentSettings, ANumberSettingIsDigitsWithinItsRange) {
 }
 
 }  // namespace
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -5,7 +5,7 @@
 
 #include "files/two_digits.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 std::string error_log_line(std::time_t when, int node, std::string_view caller,
                            std::string_view title, std::string_view error) {
@@ -35,4 +35,4 @@ bool standard_error_is_callers_line() {
   return S_ISSOCK(err.st_mode);
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -8,7 +8,7 @@
 
 #include "files/file_system.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 inline constexpr const char* kErrorLogFile = "$door.err";
 
@@ -24,4 +24,4 @@ bool append_error_log(FileSystem& system, std::string_view line);
 // under a pseudo-terminal), where a report for the sysop must not go.
 bool standard_error_is_callers_line();
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-namespace pool::door::files {
+namespace pool::files {
 
 UniqueFd PosixFileSystem::open(const std::string& path, int flags, int* error) {
   for (;;) {
@@ -141,4 +141,4 @@ FileSystem& posix_file_system() {
   return system;
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

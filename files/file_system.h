@@ -12,7 +12,7 @@
 
 #include "files/unique_fd.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 enum class LockKind { shared, exclusive };
 
@@ -84,4 +84,4 @@ class PosixFileSystem : public FileSystem {
 // The one POSIX file system of the program.
 FileSystem& posix_file_system();
 
-}  // namespace pool::door::files
+}  // namespace pool::files

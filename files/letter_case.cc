@@ -1,6 +1,6 @@
 #include "files/letter_case.h"
 
-namespace pool::door {
+namespace pool::files {
 
 void upcase(std::string& text) {
   for (char& c : text) {
@@ -22,4 +22,4 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-}  // namespace pool::door
+}  // namespace pool::files

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pool::door {
+namespace pool::files {
 
 // a to z become A to Z; nothing else changes.
 void upcase(std::string& text);
@@ -15,4 +15,4 @@ std::string upper(std::string_view text);
 // A to Z become a to z; nothing else changes.
 std::string lower(std::string_view text);
 
-}  // namespace pool::door
+}  // namespace pool::files

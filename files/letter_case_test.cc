@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace pool::door {
+namespace pool::files {
 namespace {
 
 TEST(LetterCase, UpcaseChangesOnlyAToZ) {
@@ -21,4 +21,4 @@ TEST(LetterCase, UpperAndLowerChangeOnlyAsciiLettersOfACopy) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::files

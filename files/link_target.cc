@@ -1,6 +1,6 @@
 #include "files/link_target.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 std::string final_target(FileSystem& system, const std::string& path) {
   std::string at = path;
@@ -16,4 +16,4 @@ std::string final_target(FileSystem& system, const std::string& path) {
   return at;
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

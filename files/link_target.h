@@ -8,7 +8,7 @@
 
 #include "files/file_system.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 // The longest chain of links followed.
 inline constexpr int kMostLinksFollowed = 40;
@@ -19,4 +19,4 @@ inline constexpr int kMostLinksFollowed = 40;
 // kMostLinksFollowed gives the last link reached.
 std::string final_target(FileSystem& system, const std::string& path);
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 
-namespace pool::door::files {
+namespace pool::files {
 
 bool RecordFile::open(std::string_view name, int /*records_per_buffer*/, int record_size) {
   close();
@@ -59,4 +59,4 @@ void RecordFile::write(std::string_view record) {
 
 void RecordFile::close() { fd_.reset(); }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

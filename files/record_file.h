@@ -10,7 +10,7 @@
 
 #include "files/door_files.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 class RecordFile {
  public:
@@ -44,4 +44,4 @@ class RecordFile {
   bool at_end_ = false;
 };
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -9,15 +9,15 @@
 #include "testing/door_fixture.h"
 #include "testing/failing_file_system.h"
 
-namespace pool::door::files {
+namespace pool::files {
 namespace {
 
-using testing::count_of;
-using testing::DoorTest;
-using testing::exit_code_of;
-using testing::read_file;
-using testing::test_settings;
-using testing::write_file;
+using pool::testing::count_of;
+using pool::testing::DoorTest;
+using pool::testing::exit_code_of;
+using pool::testing::read_file;
+using pool::testing::test_settings;
+using pool::testing::write_file;
 
 constexpr int kSize = 10;
 
@@ -113,12 +113,12 @@ TEST_F(RecordFileTest, MissingDirectoryIsReportedOnce) {
 // A directory in place of the file cannot be opened for writing: a refusal
 // that is tried again, RETRY_COUNT attempts in all, about 3 seconds apart.
 TEST_F(RecordFileTest, RefusedOpenIsRetried) {
-  DoorSettings settings = test_settings();
+  services::DoorSettings settings = test_settings();
   settings.retry_count = 3;
   settings.delays = true;
   make_door(settings);
   write_file("pool.vpm", std::string(kSize, 'x'));
-  file_system.fail(testing::FileCall::open, "pool.vpm", EACCES);
+  file_system.fail(pool::testing::FileCall::open, "pool.vpm", EACCES);
   RecordFile file(door().files());
   EXPECT_FALSE(file.open("pool.vpm", 4, kSize));
   EXPECT_TRUE(file.at_end());
@@ -129,4 +129,4 @@ TEST_F(RecordFileTest, RefusedOpenIsRetried) {
 }
 
 }  // namespace
-}  // namespace pool::door::files
+}  // namespace pool::files

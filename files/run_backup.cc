@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-namespace pool::door::files {
+namespace pool::files {
 
 namespace {
 
@@ -168,4 +168,4 @@ int backup_number(std::string_view name) {
   return number;
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

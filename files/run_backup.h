@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pool::door::files {
+namespace pool::files {
 
 inline constexpr const char* kRunLogFile = "runs.log";
 
@@ -66,4 +66,4 @@ bool parse_backup(std::string_view bytes, RunBackup* backup, std::string* error)
 std::string backup_file_name(int number);
 int backup_number(std::string_view name);
 
-}  // namespace pool::door::files
+}  // namespace pool::files

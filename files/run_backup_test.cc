@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace pool::door::files {
+namespace pool::files {
 namespace {
 
 using ::testing::HasSubstr;
@@ -73,4 +73,4 @@ TEST(RunBackupTest, BackupNamesCountUpAndNothingElseIsOne) {
 }
 
 }  // namespace
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -13,7 +13,7 @@
 
 #include "files/link_target.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 std::string journal_name(std::string_view path) {
   std::string out(path);
@@ -539,4 +539,4 @@ CommitRecovery finish_interrupted_commit(FileSystem& system, const AllowedPaths&
   return undone ? CommitRecovery::undone : CommitRecovery::nothing;
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -49,7 +49,7 @@
 #include "files/commit_journal.h"
 #include "files/file_system.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 // The name a group keeps path under, and its journal names it by: a
 // leading "./" dropped.
@@ -144,4 +144,4 @@ CommitRecovery finish_interrupted_commit(FileSystem& system, const AllowedPaths&
 std::optional<std::string> journal_fault(FileSystem& system,
                                          const std::vector<std::string>& allowed);
 
-}  // namespace pool::door::files
+}  // namespace pool::files

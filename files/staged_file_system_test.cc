@@ -21,14 +21,14 @@
 #include "testing/failing_file_system.h"
 #include "testing/fake_clock.h"
 
-namespace pool::door::files {
+namespace pool::files {
 namespace {
 
-using testing::directory_entries;
-using testing::exit_code_of;
-using testing::FileCall;
-using testing::read_file;
-using testing::write_file;
+using pool::testing::directory_entries;
+using pool::testing::exit_code_of;
+using pool::testing::FileCall;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
 using Files = std::map<std::string, std::string>;
 
@@ -61,7 +61,7 @@ void change_everything(DoorFiles& files) {
   files.create_empty("new.vpm");
 }
 
-class StagedFilesTest : public testing::DoorTest {
+class StagedFilesTest : public pool::testing::DoorTest {
  protected:
   StagedFilesTest() {
     write_file("text.vpm", "OLD TEXT\r\n");
@@ -327,7 +327,7 @@ TEST_F(StagedFilesTest, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
 // visit that read its record before the run reads and writes the new file
 // afterwards, never the old one that was unlinked.
 TEST_F(StagedFilesTest, AVisitThatOpenedTheFileBeforeTheReplacementUsesTheNewOne) {
-  testing::FakeClock other_clock;
+  pool::testing::FakeClock other_clock;
   std::ostringstream other_console;
   ConsoleFileReports reports(other_console, posix_file_system(), other_clock, "other node");
   DoorFiles other_node(posix_file_system(), other_clock, reports, {1, false});
@@ -359,4 +359,4 @@ TEST_F(StagedFilesTest, AVisitThatOpenedTheFileBeforeTheReplacementUsesTheNewOne
 }
 
 }  // namespace
-}  // namespace pool::door::files
+}  // namespace pool::files

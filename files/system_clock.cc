@@ -3,7 +3,7 @@
 
 #include "files/clock.h"
 
-namespace pool::door {
+namespace pool::files {
 
 std::time_t SystemClock::wall_now() { return std::time(nullptr); }
 
@@ -16,4 +16,4 @@ void SystemClock::sleep_ms(std::int64_t ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-}  // namespace pool::door
+}  // namespace pool::files

@@ -5,7 +5,7 @@
 
 #include "files/whole_file.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 namespace {
 
@@ -137,4 +137,4 @@ void TextFile::close() {
   reader_ = TextReader("");
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -11,7 +11,7 @@
 #include "files/door_files.h"
 #include "files/text_reader.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 class TextFile {
  public:
@@ -63,4 +63,4 @@ void write_whole_text_file_moved(DoorFiles& files, std::string_view name, std::s
 // it (fatal on the same failures).
 std::int64_t whole_file_size(DoorFiles& files, std::string_view name);
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -10,15 +10,15 @@
 
 #include "testing/door_fixture.h"
 
-namespace pool::door::files {
+namespace pool::files {
 namespace {
 
-using testing::count_of;
-using testing::directory_entries;
-using testing::DoorTest;
-using testing::exit_code_of;
-using testing::read_file;
-using testing::write_file;
+using pool::testing::count_of;
+using pool::testing::directory_entries;
+using pool::testing::DoorTest;
+using pool::testing::exit_code_of;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
 using TextFileTest = DoorTest;
 
@@ -155,4 +155,4 @@ TEST_F(TextFileTest, ReadWholeFile) {
 }
 
 }  // namespace
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-namespace pool::door::files {
+namespace pool::files {
 namespace {
 
 constexpr char kCtrlZ = '\x1a';
@@ -139,4 +139,4 @@ bool read_number_or_error(TextReader& reader, std::string_view what, std::int32_
   return true;
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

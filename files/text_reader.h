@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace pool::door::files {
+namespace pool::files {
 
 class TextReader {
  public:
@@ -55,4 +55,4 @@ void append_line(std::string& out, std::string_view text);
 // longer value is kept whole.
 std::string right_aligned(std::string_view value, std::size_t width);
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace pool::door::files {
+namespace pool::files {
 namespace {
 
 const std::string kCtrlZ = "\x1a";
@@ -162,4 +162,4 @@ TEST(TextReader, AppendLineEndsInCrLf) {
 }
 
 }  // namespace
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace pool::door {
+namespace pool::files {
 
 inline std::string_view trim_blanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -12,4 +12,4 @@ inline std::string_view trim_blanks(std::string_view text) {
   return text;
 }
 
-}  // namespace pool::door
+}  // namespace pool::files

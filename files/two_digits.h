@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace pool::door {
+namespace pool::files {
 
 inline std::string two_digits(int value) {
   value = ((value % 100) + 100) % 100;
   return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
-}  // namespace pool::door
+}  // namespace pool::files

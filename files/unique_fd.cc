@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace pool::door::files {
+namespace pool::files {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) reset(other.release());
@@ -56,4 +56,4 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-namespace pool::door::files {
+namespace pool::files {
 
 class UniqueFd {
  public:
@@ -39,4 +39,4 @@ int read_all(int fd, std::string* out, std::size_t limit = std::string::npos);
 // that made no progress).
 int write_all(int fd, std::string_view bytes);
 
-}  // namespace pool::door::files
+}  // namespace pool::files

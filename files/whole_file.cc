@@ -6,7 +6,7 @@
 #include "files/link_target.h"
 #include "files/unique_fd.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 Rewrite::Rewrite(std::string resolved_path)
     : path(std::move(resolved_path)), temporary(path + ".tmp" + std::to_string(::getpid())) {}
@@ -74,4 +74,4 @@ RewriteResult rewrite_whole_file_moved(DoorFiles& files, const std::string& reso
       }));
 }
 
-}  // namespace pool::door::files
+}  // namespace pool::files

@@ -14,7 +14,7 @@
 
 #include "files/door_files.h"
 
-namespace pool::door::files {
+namespace pool::files {
 
 // A rewrite of path through its temporary.
 struct Rewrite {
@@ -47,4 +47,4 @@ RewriteResult rewrite_whole_file(DoorFiles& files, const std::string& resolved_p
 RewriteResult rewrite_whole_file_moved(DoorFiles& files, const std::string& resolved_path,
                                        std::string&& bytes, std::string_view open_operation);
 
-}  // namespace pool::door::files
+}  // namespace pool::files

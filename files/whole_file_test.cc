@@ -10,15 +10,15 @@
 #include "testing/door_fixture.h"
 #include "testing/failing_file_system.h"
 
-namespace pool::door::files {
+namespace pool::files {
 namespace {
 
-using testing::directory_entries;
-using testing::FileCall;
-using testing::read_file;
-using testing::write_file;
+using pool::testing::directory_entries;
+using pool::testing::FileCall;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
-using WholeFileTest = testing::DoorTest;
+using WholeFileTest = pool::testing::DoorTest;
 
 TEST_F(WholeFileTest, TheNewBytesAreSyncedBeforeTheyReplaceTheFile) {
   write_file("view.vpm", "old text\r\n");
@@ -100,4 +100,4 @@ TEST_F(WholeFileTest, ALinkedFileIsRewrittenWhereTheLinkPoints) {
 }
 
 }  // namespace
-}  // namespace pool::door::files
+}  // namespace pool::files

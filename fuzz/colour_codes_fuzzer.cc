@@ -24,8 +24,8 @@ bool is_subsequence(std::string_view part, std::string_view whole) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using pool::door::expand_display_string;
-  using pool::door::kDisplayStringLimit;
+  using pool::services::expand_display_string;
+  using pool::services::kDisplayStringLimit;
   const std::string_view text = pool::fuzz::as_text(data, size);
   const std::string cut(text.substr(0, kDisplayStringLimit));
   const std::string plain = expand_display_string(text, false);

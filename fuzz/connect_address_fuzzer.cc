@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string where(pool::fuzz::as_text(data, size));
   sockaddr_storage address;
   socklen_t length = 0;
-  const bool read = pool::door::parse_connect_address(where, &address, &length);
+  const bool read = pool::services::parse_connect_address(where, &address, &length);
   require(!read || length <= sizeof address, "the address fits its storage");
   if (where.starts_with("unix:")) {
     if (!read) return 0;
@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               std::memcmp(&address, &listened, static_cast<std::size_t>(length)) == 0,
           "--connect reads the same address as the listener");
   sockaddr_storage shown;
-  require(pool::door::parse_connect_address(pool::door::shown_address(address), &shown, &length) &&
-              std::memcmp(&shown, &address, static_cast<std::size_t>(length)) == 0,
-          "the listener's form of an address reads as the address");
+  require(
+      pool::services::parse_connect_address(pool::door::shown_address(address), &shown, &length) &&
+          std::memcmp(&shown, &address, static_cast<std::size_t>(length)) == 0,
+      "the listener's form of an address reads as the address");
   return 0;
 }

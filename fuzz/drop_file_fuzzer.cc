@@ -18,9 +18,9 @@
 
 namespace {
 
-using pool::door::CallerInfo;
-using pool::door::NamePreference;
 using pool::fuzz::require;
+using pool::services::CallerInfo;
+using pool::services::NamePreference;
 
 void require_sane(const std::optional<CallerInfo>& info) {
   if (!info) return;
@@ -71,16 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   std::optional<CallerInfo> read[4];
   for (NamePreference pref : {NamePreference::real, NamePreference::alias}) {
-    read[0] = pool::door::parse_door32_sys(bytes, pref, &error);
-    read[1] = pool::door::parse_door_sys(bytes, pref, &error);
+    read[0] = pool::services::parse_door32_sys(bytes, pref, &error);
+    read[1] = pool::services::parse_door_sys(bytes, pref, &error);
     require_sane(read[0]);
     require_sane(read[1]);
   }
-  read[2] = pool::door::parse_pcboard_sys(bytes, &error);
-  read[3] = pool::door::parse_dorinfo_def(bytes, 1, &error);
+  read[2] = pool::services::parse_pcboard_sys(bytes, &error);
+  read[3] = pool::services::parse_dorinfo_def(bytes, 1, &error);
   require_sane(read[2]);
   require_sane(read[3]);
-  require_sane(pool::door::parse_dorinfo_def(bytes, static_cast<int>(size % 10), &error));
+  require_sane(pool::services::parse_dorinfo_def(bytes, static_cast<int>(size % 10), &error));
 
   // The same bytes as the one drop file of a directory, its name in the
   // letter case a board might use.
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = drop_directory() + "/" + kNames[kind];
   write_file(path, bytes);
   const std::optional<CallerInfo> from_file =
-      pool::door::read_drop_file(drop_directory(), NamePreference::alias, &error);
+      pool::services::read_drop_file(drop_directory(), NamePreference::alias, &error);
   std::remove(path.c_str());
   require(same(from_file, read[kind]), "a drop file reads as its bytes do");
   require(from_file || !error.empty(), "a drop file that does not read says why");

@@ -45,7 +45,7 @@ bool allowed(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace pool::door::files;
+  using namespace pool::files;
   if (size == 0) return 0;
   std::string text(pool::fuzz::as_text(data + 1, size - 1));
   if ((data[0] & 1) == 0) {

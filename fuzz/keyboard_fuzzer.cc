@@ -26,11 +26,11 @@
 
 namespace {
 
-using pool::door::Connection;
-using pool::door::ReadResult;
-using pool::door::ReadStatus;
+using pool::services::Connection;
+using pool::services::ReadResult;
+using pool::services::ReadStatus;
 
-class StillClock final : public pool::door::Clock {
+class StillClock final : public pool::files::Clock {
  public:
   std::time_t wall_now() override { return 1798200000; }
   std::int64_t monotonic_ms() override { return 0; }
@@ -62,7 +62,7 @@ class FedStandardInput final : public Connection {
   FedStandardInput(int feed_fd, std::vector<std::string> pieces)
       : feed_fd_(feed_fd),
         pieces_(std::move(pieces)),
-        line_(pool::door::make_stdio_connection(false)) {}
+        line_(pool::services::make_stdio_connection(false)) {}
   bool write(std::string_view) override { return true; }
   ReadResult read_byte(int) override {
     for (int waits = 0; waits < 20;) {
@@ -100,12 +100,12 @@ class FedStandardInput final : public Connection {
 std::vector<std::string> lines_typed(Connection& connection, bool utf8) {
   static StillClock clock;
   static std::ostringstream console;
-  pool::door::DoorSettings settings;
+  pool::services::DoorSettings settings;
   settings.caller.name = "Fuzz Caller";
   settings.utf8 = utf8;
   settings.delays = false;
   settings.console = &console;
-  pool::door::DoorServices door(connection, clock, settings);
+  pool::services::DoorServices door(connection, clock, settings);
   std::vector<std::string> lines;
   while (!door.session_over()) lines.push_back(door.input_line());
   console.str("");

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     characters += team.size();
     require(league_has_team(teams, team), "a team read is in the league");
     require(league_has_team(teams, other_case(team)), "a team is found in any letter case");
-    pool::door::files::append_line(written, team);
+    pool::files::append_line(written, team);
   }
   require(characters + teams.size() <= size + 1, "no more teams than the file holds");
   require(parse_league_teams(written) == teams, "the list written reads as the same list");

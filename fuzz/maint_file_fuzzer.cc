@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Any day from 1970 to 2105, as the door's clock gives it.
   const std::time_t when = provider.ConsumeIntegralInRange<std::int64_t>(0, 4294967295);
   const auto days = provider.ConsumeIntegral<std::int16_t>();
-  const std::string today = pool::door::date_yymmdd(when);
+  const std::string today = pool::files::date_yymmdd(when);
   require(today.size() == 6, "a date is six digits");
   MaintCounter written;
   require(parse_maint_file(format_maint_file(today, days), &written, &error),

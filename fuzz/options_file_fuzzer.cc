@@ -10,7 +10,7 @@
 #include "session/configuration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace pool::door::session;
+  using namespace pool::session;
   const std::string_view bytes = pool::fuzz::as_text(data, size);
   Options options;
   std::string error;

@@ -14,10 +14,10 @@
 #include "session/player_name.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using pool::door::expand_display_string;
-  using pool::door::session::plain_player_name;
   using pool::fuzz::require;
   using pool::fuzz::require_equal;
+  using pool::services::expand_display_string;
+  using pool::session::plain_player_name;
   const std::string_view board_name = pool::fuzz::as_text(data, size);
   const std::string once = plain_player_name(board_name);
   require_equal(plain_player_name(once), once, "cleaning a clean name changes nothing");

@@ -29,9 +29,9 @@
 namespace {
 
 using pool::fuzz::require;
-namespace files = pool::door::files;
+namespace files = pool::files;
 
-class StillClock final : public pool::door::Clock {
+class StillClock final : public pool::files::Clock {
  public:
   std::time_t wall_now() override { return 1798200000; }
   std::int64_t monotonic_ms() override { return 0; }

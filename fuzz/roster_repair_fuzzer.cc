@@ -38,10 +38,10 @@ namespace {
 
 using pool::fuzz::require;
 using pool::fuzz::require_equal;
-namespace files = pool::door::files;
+namespace files = pool::files;
 namespace players = pool::players;
 
-class StillClock final : public pool::door::Clock {
+class StillClock final : public pool::files::Clock {
  public:
   std::time_t wall_now() override { return 1798200000; }
   std::int64_t monotonic_ms() override { return 0; }
@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   require(pool_after->size() == pool.size(), "a removal moves no record");
-  const std::string key(players::stored_form(pool::door::upper(name)));
+  const std::string key(players::stored_form(pool::files::upper(name)));
   require(removed.name == key, "the name taken off is the one asked for, as stored");
   const std::string blank = players::encode_record(players::blank_record());
   for (std::size_t number = 0; number < whole; ++number) {

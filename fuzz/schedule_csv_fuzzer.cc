@@ -24,7 +24,7 @@ using pool::fuzz::require;
 void check_season(const pool::setup::Season& season) {
   using namespace pool::week_files;
   std::string teams_all;
-  for (const std::string& team : season.teams) pool::door::files::append_line(teams_all, team);
+  for (const std::string& team : season.teams) pool::files::append_line(teams_all, team);
   require(parse_league_teams(teams_all) == season.teams, "teams.all reads as the season's teams");
   std::string last_lock;
   for (const WeekFile& week : season.weeks) {

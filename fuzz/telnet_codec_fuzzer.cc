@@ -15,8 +15,8 @@
 
 namespace {
 
-using pool::door::TelnetCodec;
 using pool::fuzz::require_equal;
+using pool::services::TelnetCodec;
 
 struct Decoded {
   std::string data;

@@ -37,13 +37,13 @@ inline int named_line(std::string_view error) {
 inline bool names_line_without_number(std::string_view bytes, std::string_view error) {
   const int n = named_line(error);
   if (n < 1) return false;
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   for (int i = 1; i < n; ++i) {
     if (reader.at_end()) return false;
     reader.read_line_view(std::numeric_limits<std::size_t>::max());
   }
   if (reader.at_end()) return false;
-  door::files::TextReader line(reader.read_line_view(std::numeric_limits<std::size_t>::max()));
+  files::TextReader line(reader.read_line_view(std::numeric_limits<std::size_t>::max()));
   return !line.read_number().has_value();
 }
 

@@ -9,7 +9,7 @@
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace pool::door::files;
+  using namespace pool::files;
   const std::string_view bytes = pool::fuzz::as_text(data, size);
   RunBackup backup;
   std::string error;

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<std::string> lines = parse_weekly_lines(old_list);
   require(lines.size() <=
-              pool::door::files::count_line_feeds(old_list) +
+              pool::files::count_line_feeds(old_list) +
                   static_cast<std::size_t>(std::count(old_list.begin(), old_list.end(), '\r')) + 1,
           "no more lines than the file holds");
   for (const std::string& line : lines) {

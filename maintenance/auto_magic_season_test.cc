@@ -20,18 +20,18 @@
 namespace pool::maintenance {
 namespace {
 
-using door::testing::count_of;
-using door::testing::crlf_lines;
-using door::testing::read_file;
+using pool::testing::count_of;
+using pool::testing::crlf_lines;
+using pool::testing::read_file;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 
-class AutoMagicSeasonTest : public door::testing::DoorTest {
+class AutoMagicSeasonTest : public pool::testing::DoorTest {
  protected:
   AutoMagicSeasonTest() {
-    door::DoorSettings settings = door::testing::test_settings("ANN");
+    services::DoorSettings settings = pool::testing::test_settings("ANN");
     settings.config_file_name = "pool.cnf";
     make_door(settings);
     session.config =
@@ -44,12 +44,12 @@ class AutoMagicSeasonTest : public door::testing::DoorTest {
   void next_day_caller() {
     clock.advance_ms(kDayMs);
     caller.keys(std::string(40, '\r'));
-    Visit visit{door(), session};
+    visit_state::Visit visit{door(), session};
     visit.current = *players::PlayerStore(door().files()).read(0);
     automatic_cycle_check(visit);
   }
 
-  door::session::Session session;
+  session::Session session;
 };
 
 TEST_F(AutoMagicSeasonTest, SeventeenRunsCloseTheSeasonAndTheNextExpiryWritesTheHallOfFame) {
@@ -107,7 +107,7 @@ TEST_F(AutoMagicSeasonTest, AMissingNextWeekIsReportedBeforeTheWeekIsScored) {
   const std::string weekly_before = read_file("weekly.vpm");
   next_day_caller();
   for (int visit = 0; visit < 2; ++visit) {  // the day it runs out, and a caller after
-    EXPECT_EQ(door::testing::exit_code_of([&] { next_day_caller(); }), 99);
+    EXPECT_EQ(pool::testing::exit_code_of([&] { next_day_caller(); }), 99);
     EXPECT_EQ(read_file("pool.vpm"), pool_before) << "nobody scored";
     EXPECT_EQ(read_file("weekly.vpm"), weekly_before);
   }

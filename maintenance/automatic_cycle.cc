@@ -19,30 +19,30 @@ constexpr std::int16_t kLastSeasonWeek = 17;
 // A run that cannot load the next week fails after scoring everyone, and
 // the counter, still run out, would score the week again at every visit:
 // the missing file is reported before anything is scored.
-void refuse_without_next_week(Visit& visit) {
+void refuse_without_next_week(visit_state::Visit& visit) {
   if (visit.session.season_ending) return;
   const week_files::NextWeek next = week_files::next_week_file_name(visit.session.config);
   if (visit.door.files().exists(next.file_name)) return;
-  visit.door.fatal_error(next.file_name + ": the games of week " + door::int_text(next.number) +
-                         " are missing; week " + door::int_text(visit.session.config.current_week) +
-                         " was not run");
+  visit.door.fatal_error(next.file_name + ": the games of week " + services::int_text(next.number) +
+                         " are missing; week " +
+                         services::int_text(visit.session.config.current_week) + " was not run");
 }
 
 }  // namespace
 
-void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
-  door::DoorServices& door = visit.door;
-  door::session::Session& session = visit.session;
+void automatic_cycle_check(visit_state::Visit& visit, const WeekRun& run_week) {
+  services::DoorServices& door = visit.door;
+  session::Session& session = visit.session;
   if (session.auto_magic()) {
     // A counter filled with a negative cycle never rises above 0, so every
     // returning caller's visit would run a week.
     if (session.config.cycle_days < 0) {
       door.fatal_error(door.config_file_name() +
-                       ": line 19: " + door::int_text(session.config.cycle_days) +
+                       ": line 19: " + services::int_text(session.config.cycle_days) +
                        " days between weeks; 0 is manual mode, Auto-Magic needs 1 or more");
     }
     read_maint_file(visit);  // created full when it is missing
-    const std::int32_t today = door::digits_value(door.date_yymmdd());
+    const std::int32_t today = services::digits_value(door.date_yymmdd());
     const bool counted = today > session.maint_date;
     if (counted) {
       --session.days_to_new_games;
@@ -66,8 +66,8 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
         // Both in one hold of the lock and one commit, after the check of
         // another node: two nodes at the season's end at once merge the
         // champion once, and a kill leaves the old season or the new.
-        door::files::DoorFiles& files = door.files();
-        door::files::FileLock held = files.lock_exclusive();
+        files::DoorFiles& files = door.files();
+        files::FileLock held = files.lock_exclusive();
         if (!another_node_reset_first(visit)) {
           files.begin_changes();
           const std::string champion =
@@ -83,14 +83,14 @@ void automatic_cycle_check(Visit& visit, const WeekRun& run_week) {
         if (session.config.current_week >= kLastSeasonWeek) session.season_ending = true;
         run_week(visit);
       }
-      session.maint_date = door::digits_value(door.date_yymmdd());
+      session.maint_date = services::digits_value(door.date_yymmdd());
     }
   }
   session.team_loading = false;
 }
 
-void automatic_cycle_check(Visit& visit) {
-  automatic_cycle_check(visit, [](Visit& running) {
+void automatic_cycle_check(visit_state::Visit& visit) {
+  automatic_cycle_check(visit, [](visit_state::Visit& running) {
     refuse_without_next_week(running);
     WeekRunValues values;
     run_weekly_processing(running, values);

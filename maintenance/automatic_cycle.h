@@ -12,7 +12,7 @@
 namespace pool::maintenance {
 
 // Runs the week's processing when the counter has run out.
-using WeekRun = std::function<void(Visit&)>;
+using WeekRun = std::function<void(visit_state::Visit&)>;
 
 // In manual mode only turns team_loading off. In Auto-Magic mode: creates
 // a missing maint.vpm (today, configuration line 19), reads it into
@@ -23,9 +23,9 @@ using WeekRun = std::function<void(Visit&)>;
 // reset (week 18 or more: the season was closed) or run_week (season_ending
 // on from week 17 on). maint.vpm, today and the full counter, is then
 // written by the run or the reset, among the changes of its commit.
-void automatic_cycle_check(Visit& visit, const WeekRun& run_week);
+void automatic_cycle_check(visit_state::Visit& visit, const WeekRun& run_week);
 
 // The same with the weekly processing run, its results drawn at random.
-void automatic_cycle_check(Visit& visit);
+void automatic_cycle_check(visit_state::Visit& visit);
 
 }  // namespace pool::maintenance

@@ -14,16 +14,16 @@
 namespace pool::maintenance {
 namespace {
 
-using door::testing::crlf_lines;
-using door::testing::read_file;
-using door::testing::write_file;
+using pool::testing::crlf_lines;
+using pool::testing::read_file;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 
 // The fake clock starts on 22 December 2026 ("261222").
-class AutomaticCycleTest : public door::testing::DoorTest {
+class AutomaticCycleTest : public pool::testing::DoorTest {
  protected:
   AutomaticCycleTest() {
     session.config.cycle_days = 3;
@@ -33,9 +33,9 @@ class AutomaticCycleTest : public door::testing::DoorTest {
 
   // One returning caller's check; the week run only records that it ran.
   void check() {
-    Visit visit{door(), session};
+    visit_state::Visit visit{door(), session};
     session.team_loading = true;
-    automatic_cycle_check(visit, [this](Visit&) {
+    automatic_cycle_check(visit, [this](visit_state::Visit&) {
       runs.push_back(session.season_ending);
       maint_at_run = read_file("maint.vpm");
       days_at_run = session.days_to_new_games;
@@ -43,7 +43,7 @@ class AutomaticCycleTest : public door::testing::DoorTest {
     EXPECT_FALSE(session.team_loading);
   }
 
-  door::session::Session session;
+  session::Session session;
   std::vector<bool> runs;    // season_ending at each run
   std::string maint_at_run;  // maint.vpm as the last run found it
   std::int16_t days_at_run = 0;
@@ -101,7 +101,7 @@ TEST_F(AutomaticCycleTest, RunningOutRunsTheWeekWithTheCounterFullForItsCommit) 
 }
 
 TEST_F(AutomaticCycleTest, ClosedSeasonGoesIntoTheHallOfFameWithoutARun) {
-  door::DoorSettings settings = door::testing::test_settings();
+  services::DoorSettings settings = pool::testing::test_settings();
   settings.config_file_name = "pool.cnf";
   make_door(settings);
   session.config.scores_bulletin = "scores.bul";
@@ -110,7 +110,7 @@ TEST_F(AutomaticCycleTest, ClosedSeasonGoesIntoTheHallOfFameWithoutARun) {
   write_file("maint.vpm", crlf_lines({"261221", "1"}));
   write_file("high.vpm", crlf_lines({"ACE", "42"}));
   write_file("cash.vpm", crlf_lines({"MONEYBAGS", "1530"}));
-  write_file("pool.cnf", door::session::format_configuration(session.config));
+  write_file("pool.cnf", session::format_configuration(session.config));
   write_file("WEEK1",
              crlf_lines({"1", "27010313", "Sunday, Jan 3 at 1:00 PM", "Ace Team", "Two Team"}));
   check();
@@ -129,7 +129,7 @@ TEST_F(AutomaticCycleTest, ClosedSeasonGoesIntoTheHallOfFameWithoutARun) {
 // new season, and neither merges the champion a second time nor resets
 // again; it takes the new season's configuration.
 TEST_F(AutomaticCycleTest, TwoNodesAtTheSeasonsEndMergeTheChampionOnce) {
-  door::DoorSettings settings = door::testing::test_settings();
+  services::DoorSettings settings = pool::testing::test_settings();
   settings.config_file_name = "pool.cnf";
   make_door(settings);
   session.config.scores_bulletin = "scores.bul";
@@ -137,10 +137,10 @@ TEST_F(AutomaticCycleTest, TwoNodesAtTheSeasonsEndMergeTheChampionOnce) {
   session.config.current_week = 18;
   write_file("high.vpm", crlf_lines({"ACE", "42"}));
   write_file("cash.vpm", crlf_lines({"MONEYBAGS", "1530"}));
-  write_file("pool.cnf", door::session::format_configuration(session.config));
+  write_file("pool.cnf", session::format_configuration(session.config));
   write_file("WEEK1",
              crlf_lines({"1", "27010313", "Sunday, Jan 3 at 1:00 PM", "Ace Team", "Two Team"}));
-  door::session::Session other_node = session;  // read before either ran
+  session::Session other_node = session;  // read before either ran
 
   write_file("maint.vpm", crlf_lines({"261221", "1"}));
   check();
@@ -171,12 +171,12 @@ TEST_F(AutomaticCycleTest, MissingCounterIsCreatedFullAndNotCounted) {
 }
 
 TEST_F(AutomaticCycleTest, NegativeCycleIsAnErrorNamingTheLineBeforeAnyRun) {
-  door::DoorSettings settings = door::testing::test_settings();
+  services::DoorSettings settings = pool::testing::test_settings();
   settings.config_file_name = "pool.cnf";
   make_door(settings);
   session.config.cycle_days = -1;
   write_file("maint.vpm", crlf_lines({"261222", "-1"}));
-  EXPECT_EQ(door::testing::exit_code_of([&] { check(); }), 99);
+  EXPECT_EQ(pool::testing::exit_code_of([&] { check(); }), 99);
   EXPECT_THAT(read_file("$door.err"), HasSubstr("pool.cnf: line 19: -1 days between weeks"));
   EXPECT_EQ(read_file("maint.vpm"), crlf_lines({"261222", "-1"}));
   EXPECT_TRUE(runs.empty());

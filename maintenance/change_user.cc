@@ -12,9 +12,9 @@ namespace {
 // Only a player can be taken over. A team's record shares pool.vpm and its
 // tie-breaker fields hold the team's wins, losses and ties, so picking for
 // it would change the team's record.
-bool on_roster(door::files::DoorFiles& files, const std::string& name) {
+bool on_roster(files::DoorFiles& files, const std::string& name) {
   for (std::string line : players::read_roster(files)) {
-    door::upcase(line);
+    files::upcase(line);
     if (line == name) return true;
   }
   return false;
@@ -22,32 +22,32 @@ bool on_roster(door::files::DoorFiles& files, const std::string& name) {
 
 // The name of the record in memory; the sysop's own in full (the record
 // holds it cut to 25 characters).
-std::string name_in_use(const Visit& visit) {
+std::string name_in_use(const visit_state::Visit& visit) {
   const std::string& own_name = visit.session.own_name;
   return visit.current.name == players::stored_form(own_name) ? own_name : visit.current.name;
 }
 
 }  // namespace
 
-void change_user(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  door::session::Session& session = visit.session;
+void change_user(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  session::Session& session = visit.session;
   door.newline();
   door.display_line("$YELLOW$Current name in use is " + name_in_use(visit));
   door.display("$YELLOW$Change to what user name? ");
   std::string name = door.edit_field(26, true, false);
   door.newline();
   door.newline();
-  door::upcase(name);
+  files::upcase(name);
   if (!name.empty()) {
-    players::save_player(visit);
-    std::optional<players::FoundPlayer> found;
-    if (on_roster(door.files(), name)) found = players::find_player(door.files(), name);
+    visit_state::save_player(visit);
+    std::optional<visit_state::FoundPlayer> found;
+    if (on_roster(door.files(), name)) found = visit_state::find_player(door.files(), name);
     if (found) {
-      players::make_current(visit, std::move(*found));
+      visit_state::make_current(visit, std::move(*found));
     } else {
       if (visit.prompts) visit.prompts->name_missing(name);
-      players::find_or_enrol_player(visit, session.own_name);
+      visit_state::find_or_enrol_player(visit, session.own_name);
     }
   }
   door.pause_if_needed();

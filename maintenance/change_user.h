@@ -10,6 +10,6 @@ namespace pool::maintenance {
 // act for that player) until something loads the caller's own record
 // again. A name not on file is reported and the caller's own record comes
 // back; nobody is enrolled. An empty answer changes nothing.
-void change_user(Visit& visit);
+void change_user(visit_state::Visit& visit);
 
 }  // namespace pool::maintenance

@@ -13,7 +13,7 @@ namespace pool::maintenance {
 // The run on the caller's screen, through the door services.
 class DoorRunProgress final : public RunProgress {
  public:
-  explicit DoorRunProgress(door::DoorServices& door) : door_(door) {}
+  explicit DoorRunProgress(services::DoorServices& door) : door_(door) {}
   void show(std::string_view text) override { door_.display(text); }
   void show_line(std::string_view text) override { door_.display_line(text); }
   void new_line() override { door_.newline(); }
@@ -21,7 +21,7 @@ class DoorRunProgress final : public RunProgress {
   void wait_for_enter() override { door_.press_enter(); }
 
  private:
-  door::DoorServices& door_;
+  services::DoorServices& door_;
 };
 
 }  // namespace pool::maintenance

@@ -13,24 +13,24 @@
 namespace pool::maintenance {
 namespace {
 
-using door::int_text;
-using door::long_text;
-using door::upper;
+using files::upper;
+using services::int_text;
+using services::long_text;
 
 // Saves the record in memory and loads name's.
-void load(Visit& visit, const std::string& name) {
-  players::save_player(visit);
-  players::find_or_enrol_player(visit, name);
+void load(visit_state::Visit& visit, const std::string& name) {
+  visit_state::save_player(visit);
+  visit_state::find_or_enrol_player(visit, name);
 }
 
 // A question answered "Y".
-bool yes(door::DoorServices& door, std::string_view question) {
+bool yes(services::DoorServices& door, std::string_view question) {
   door.display(question);
   return door.input_line() == "Y";
 }
 
 // An answer line; nothing when it is empty (nothing changes then).
-std::optional<std::string> answer(door::DoorServices& door, std::string_view prompt) {
+std::optional<std::string> answer(services::DoorServices& door, std::string_view prompt) {
   door.display(prompt);
   std::string typed = door.input_line();
   if (typed.empty()) return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<std::int64_t> whole_number(std::string_view text) {
 // A new value for a field that holds low to high: asked again while the
 // answer is no number in that range; nothing (the field is left as it is)
 // for an answer without a digit, an empty one included.
-std::optional<std::int64_t> field_answer(door::DoorServices& door, std::string_view prompt,
+std::optional<std::int64_t> field_answer(services::DoorServices& door, std::string_view prompt,
                                          std::int64_t low, std::int64_t high) {
   while (!door.session_over()) {
     const std::optional<std::string> typed = answer(door, prompt);
@@ -75,8 +75,8 @@ std::optional<std::int64_t> field_answer(door::DoorServices& door, std::string_v
 constexpr std::int64_t kMostPoints = 32767;     // a 16-bit count
 constexpr std::int64_t kMostCash = 2147483647;  // 32-bit dollars
 
-void edit_player(Visit& visit, const std::string& name) {
-  door::DoorServices& door = visit.door;
+void edit_player(visit_state::Visit& visit, const std::string& name) {
+  services::DoorServices& door = visit.door;
   load(visit, name);
   players::PlayerRecord& record = visit.current;
   door.newline();
@@ -107,8 +107,8 @@ void edit_player(Visit& visit, const std::string& name) {
   door.press_enter();
 }
 
-void edit_team(Visit& visit, const std::string& name) {
-  door::DoorServices& door = visit.door;
+void edit_team(visit_state::Visit& visit, const std::string& name) {
+  services::DoorServices& door = visit.door;
   load(visit, name);
   players::PlayerRecord& team = visit.current;
   door.display("@X0E" + name + " now has ");
@@ -136,9 +136,9 @@ void edit_team(Visit& visit, const std::string& name) {
 
 }  // namespace
 
-void edit_points(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  door::session::Session& session = visit.session;
+void edit_points(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  session::Session& session = visit.session;
   const std::vector<std::string> roster = players::read_roster(door.files());
   const std::vector<std::string> teams = week_files::read_league_teams(door.files());
 
@@ -172,8 +172,8 @@ void edit_points(Visit& visit) {
       }
     }
   }
-  players::save_player(visit);
-  players::find_or_enrol_player(visit, session.own_name);
+  visit_state::save_player(visit);
+  visit_state::find_or_enrol_player(visit, session.own_name);
 }
 
 }  // namespace pool::maintenance

@@ -12,6 +12,6 @@ namespace pool::maintenance {
 // gets one). A name found nowhere is reported. Each record is saved before
 // the next is loaded; the caller's own record is current at the end. A
 // missing teams.all is fatal.
-void edit_points(Visit& visit);
+void edit_points(visit_state::Visit& visit);
 
 }  // namespace pool::maintenance

@@ -13,25 +13,25 @@
 namespace pool::maintenance {
 namespace {
 
-using door::long_text;
-using door::files::append_line;
-using door::files::right_aligned;
+using files::append_line;
+using files::right_aligned;
+using services::long_text;
 
 // A list file read whole, or a new list when it does not exist or holds no
 // entry (an empty list has no entry a leader could go in front of, so no
 // champion would ever enter it).
-HallOfFameList read_list(door::files::DoorFiles& files, std::string_view name, bool points) {
+HallOfFameList read_list(files::DoorFiles& files, std::string_view name, bool points) {
   if (!files.exists(name)) return new_hall_of_fame_list();
   HallOfFameList list;
   std::string error;
-  if (!parse_hall_of_fame_list(door::files::read_whole_file(files, name), points, &list, &error)) {
+  if (!parse_hall_of_fame_list(files::read_whole_file(files, name), points, &list, &error)) {
     files.fatal("Invalid number in " + error + " of file " + std::string(name));
   }
   return list.empty() ? new_hall_of_fame_list() : list;
 }
 
 // A leader file's name and number; an empty file gives "" and 0.
-HallOfFameEntry read_season_leader(door::files::DoorFiles& files, std::string_view name) {
+HallOfFameEntry read_season_leader(files::DoorFiles& files, std::string_view name) {
   const week_files::LeaderEntry leader = week_files::read_leader(files, name);
   const std::optional<std::int32_t> value = week_files::leader_number(leader);
   if (!value) files.fatal("Invalid number in line 2 of file " + std::string(name));
@@ -46,7 +46,7 @@ HallOfFameList new_hall_of_fame_list() {
 
 bool parse_hall_of_fame_list(std::string_view bytes, bool points, HallOfFameList* list,
                              std::string* error) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   list->clear();
   while (!reader.at_end()) {
     HallOfFameEntry entry;
@@ -110,8 +110,8 @@ std::string format_hall_of_fame_screen(const HallOfFameEntry& champion,
   return out;
 }
 
-void update_hall_of_fame(PoolState& state) {
-  door::files::DoorFiles& files = state.files;
+void update_hall_of_fame(visit_state::PoolState& state) {
+  files::DoorFiles& files = state.files;
   const HallOfFameEntry champion = read_season_leader(files, week_files::kSeasonLeaderFile);
   const HallOfFameEntry money_leader = read_season_leader(files, week_files::kCashLeaderFile);
   // Each list is merged in memory and rewritten whole (a temporary file

@@ -52,6 +52,6 @@ std::string format_hall_of_fame_screen(const HallOfFameEntry& champion,
 // file counts as an empty name and 0) into both lists, creating a missing
 // list first, and writes hof.vpm. A number line that is not a number in any
 // of these files is fatal.
-void update_hall_of_fame(PoolState& state);
+void update_hall_of_fame(visit_state::PoolState& state);
 
 }  // namespace pool::maintenance

@@ -14,10 +14,10 @@
 namespace pool::maintenance {
 namespace {
 
-using door::testing::crlf_lines;
-using door::testing::exit_code_of;
-using door::testing::read_file;
-using door::testing::write_file;
+using pool::testing::crlf_lines;
+using pool::testing::exit_code_of;
+using pool::testing::read_file;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 
 HallOfFameList list_of(std::initializer_list<std::int32_t> values) {
@@ -93,16 +93,16 @@ TEST(HallOfFame, ListFileRoundTripAndBadNumber) {
   EXPECT_EQ(error, "line 6");
 }
 
-class UpdateHallOfFameTest : public door::testing::DoorTest {
+class UpdateHallOfFameTest : public pool::testing::DoorTest {
  protected:
-  Visit& visit() {
-    if (!visit_) visit_.emplace(Visit{door(), session});
+  visit_state::Visit& visit() {
+    if (!visit_) visit_.emplace(visit_state::Visit{door(), session});
     return *visit_;
   }
-  door::session::Session session;
+  session::Session session;
 
  private:
-  std::optional<Visit> visit_;
+  std::optional<visit_state::Visit> visit_;
 };
 
 TEST_F(UpdateHallOfFameTest, FirstSeasonCreatesBothListsAndTheScreen) {
@@ -142,7 +142,7 @@ TEST_F(UpdateHallOfFameTest, FirstSeasonCreatesBothListsAndTheScreen) {
             }));
   // No work file is left behind.
   EXPECT_EQ(
-      door::testing::directory_entries(),
+      pool::testing::directory_entries(),
       (std::vector<std::string>{"cash.vpm", "high.vpm", "hof.vpm", "hofcash.vpm", "hofpts.vpm"}));
 }
 
@@ -159,7 +159,7 @@ TEST_F(UpdateHallOfFameTest, EmptyLeadersAddNobodyAndShowAnEmptyName) {
               HasSubstr("\r\n@X0C     @X0E finished as Champion winning@X0C 0@X0E games.\r\n"));
   EXPECT_THAT(screen, HasSubstr("winner was@X0D @X0E with a total of@X0D $0.\r\n"));
   // One place line for each entry of the points list.
-  EXPECT_EQ(door::testing::count_of(screen, "\r\n@X0E "), 3u);
+  EXPECT_EQ(pool::testing::count_of(screen, "\r\n@X0E "), 3u);
 }
 
 TEST_F(UpdateHallOfFameTest, AnEmptiedListIsANewOne) {
@@ -175,7 +175,7 @@ TEST_F(UpdateHallOfFameTest, AnEmptiedListIsANewOne) {
     expected.pop_back();
     EXPECT_EQ(read_file("hofpts.vpm"), format_hall_of_fame_list(expected));
     EXPECT_EQ(read_file("hofcash.vpm").substr(0, 17), "MONEYBAGS\r\n1530\r\n");
-    EXPECT_EQ(door::testing::count_of(read_file("hof.vpm"), "\r\n@X0E "), 10u);
+    EXPECT_EQ(pool::testing::count_of(read_file("hof.vpm"), "\r\n@X0E "), 10u);
   }
 }
 

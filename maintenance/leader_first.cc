@@ -19,7 +19,7 @@ struct ListLine {
   std::string_view name;
 };
 
-ListLine read_list_line(door::files::TextReader& reader) {
+ListLine read_list_line(files::TextReader& reader) {
   ListLine line;
   line.text = reader.read_line_view(4 + 20 + kLineChars);
   std::string_view name = line.text.size() > 4 ? line.text.substr(4, 20) : std::string_view();
@@ -39,21 +39,21 @@ void strip_leading(std::string& text) {
 }
 
 std::string move_leader_first(std::string_view ranked, std::string_view leader_name) {
-  door::files::TextReader reader(ranked);
+  files::TextReader reader(ranked);
   std::string out;
   // Room for the ranked text once: lines are only ever cut, and the
   // bulletin's lines end in CR LF already.
   out.reserve(ranked.size() + 2 * kHeaderLines);
   for (std::size_t i = 1; i <= kHeaderLines; ++i) {
     const std::string_view line = reader.read_line_view(kLineChars);
-    door::files::append_line(out, (i == 1 || i == 3) ? std::string_view() : line);
+    files::append_line(out, (i == 1 || i == 3) ? std::string_view() : line);
   }
   // Two walks over the list: the leader's lines, then the others.
   for (const bool leader : {true, false}) {
-    door::files::TextReader list = reader;
+    files::TextReader list = reader;
     while (!list.at_end()) {
       const ListLine line = read_list_line(list);
-      if ((line.name == leader_name) == leader) door::files::append_line(out, line.text);
+      if ((line.name == leader_name) == leader) files::append_line(out, line.text);
     }
   }
   return out;

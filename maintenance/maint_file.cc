@@ -11,13 +11,13 @@ namespace pool::maintenance {
 
 std::string format_maint_file(std::string_view date_yymmdd, std::int16_t days) {
   std::string out;
-  door::files::append_line(out, date_yymmdd);
-  door::files::append_line(out, door::int_text(days));
+  files::append_line(out, date_yymmdd);
+  files::append_line(out, services::int_text(days));
   return out;
 }
 
 bool parse_maint_file(std::string_view bytes, MaintCounter* counter, std::string* error) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   const std::optional<std::int32_t> date = reader.read_number();
   const std::optional<std::int32_t> days = date ? reader.read_number() : std::nullopt;
   if (!days) {
@@ -29,18 +29,18 @@ bool parse_maint_file(std::string_view bytes, MaintCounter* counter, std::string
   return true;
 }
 
-void write_maint_file(door::files::DoorFiles& files, std::int16_t days) {
-  door::files::write_whole_text_file(
-      files, kMaintFile, format_maint_file(door::date_yymmdd(files.clock().wall_now()), days));
+void write_maint_file(files::DoorFiles& files, std::int16_t days) {
+  files::write_whole_text_file(
+      files, kMaintFile, format_maint_file(files::date_yymmdd(files.clock().wall_now()), days));
 }
 
-void read_maint_file(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  door::session::Session& session = visit.session;
+void read_maint_file(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  session::Session& session = visit.session;
   if (!door.files().exists(kMaintFile)) write_maint_file(door.files(), session.config.cycle_days);
   MaintCounter counter;
   std::string error;
-  if (!parse_maint_file(door::files::read_whole_file(door.files(), kMaintFile), &counter, &error)) {
+  if (!parse_maint_file(files::read_whole_file(door.files(), kMaintFile), &counter, &error)) {
     door.files().fatal("Invalid number in " + error + " of file " + kMaintFile);
   }
   session.maint_date = counter.date;

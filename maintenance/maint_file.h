@@ -27,11 +27,11 @@ std::string format_maint_file(std::string_view date_yymmdd, std::int16_t days);
 bool parse_maint_file(std::string_view bytes, MaintCounter* counter, std::string* error);
 
 // Rewrites maint.vpm: today's date_yymmdd, then days in decimal.
-void write_maint_file(door::files::DoorFiles& files, std::int16_t days);
+void write_maint_file(files::DoorFiles& files, std::int16_t days);
 
 // For a caller enrolled in this visit in Auto-Magic mode: creates maint.vpm
 // (today, the cycle days) when it is missing, then reads it into maint_date
 // and days_to_new_games.
-void read_maint_file(Visit& visit);
+void read_maint_file(visit_state::Visit& visit);
 
 }  // namespace pool::maintenance

@@ -24,34 +24,34 @@
 namespace pool::maintenance {
 namespace {
 
-using door::testing::count_of;
-using door::testing::crlf_lines;
-using door::testing::directory_entries;
-using door::testing::exit_code_of;
-using door::testing::plain_text;
-using door::testing::read_file;
-using door::testing::write_file;
+using pool::testing::count_of;
+using pool::testing::crlf_lines;
+using pool::testing::directory_entries;
+using pool::testing::exit_code_of;
+using pool::testing::plain_text;
+using pool::testing::read_file;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class MaintenanceCommandsTest : public door::testing::DoorTest {
+class MaintenanceCommandsTest : public pool::testing::DoorTest {
  protected:
   MaintenanceCommandsTest() {
-    door::DoorSettings settings = door::testing::test_settings("SAM SYSOP");
+    services::DoorSettings settings = pool::testing::test_settings("SAM SYSOP");
     settings.config_file_name = "pool.cnf";
     make_door(settings);
-    session.config = door::testing::sample_configuration();
+    session.config = pool::testing::sample_configuration();
     session.own_name = "SAM SYSOP";
-    write_file("pool.cnf", door::session::format_configuration(session.config));
+    write_file("pool.cnf", session::format_configuration(session.config));
     write_file("teams.all", crlf_lines({"Bears", "Lions", "ACE"}));
     add("SAM SYSOP", 3, 1000);
-    visit_.emplace(Visit{door(), session});
+    visit_.emplace(visit_state::Visit{door(), session});
     visit_->current = *store().read(0);
     visit_->current_record_no = 0;
   }
 
   players::PlayerStore store() { return players::PlayerStore(door().files()); }
-  Visit& visit() { return *visit_; }
+  visit_state::Visit& visit() { return *visit_; }
 
   // A player with a record and a roster line, or a team with a record.
   std::int32_t add(const std::string& name, std::int16_t points, std::int32_t cash,
@@ -83,10 +83,10 @@ class MaintenanceCommandsTest : public door::testing::DoorTest {
     return seen.substr(from, seen.find("\r\n", from) - from);
   }
 
-  door::session::Session session;
+  session::Session session;
 
  private:
-  std::optional<Visit> visit_;
+  std::optional<visit_state::Visit> visit_;
 };
 
 TEST_F(MaintenanceCommandsTest, LockTwiceComesBackAndEachChangeIsOnFile) {
@@ -97,9 +97,9 @@ TEST_F(MaintenanceCommandsTest, LockTwiceComesBackAndEachChangeIsOnFile) {
   EXPECT_THAT(plain_text(caller.output()), HasSubstr("The door is now LOCKED\r\n"));
   toggle_lock(visit());
   EXPECT_EQ(session.config.lock_state, "UNLOCKED");
-  EXPECT_EQ(read_file("pool.cnf"), door::session::format_configuration(session.config));
+  EXPECT_EQ(read_file("pool.cnf"), session::format_configuration(session.config));
   EXPECT_THAT(plain_text(caller.output()), HasSubstr("The door is now UNLOCKED\r\n"));
-  EXPECT_EQ(door::testing::count_of(caller.output(), "Press (Enter) to continue:"), 2u);
+  EXPECT_EQ(pool::testing::count_of(caller.output(), "Press (Enter) to continue:"), 2u);
 }
 
 TEST_F(MaintenanceCommandsTest, LockFromAnyOtherValueLocks) {
@@ -113,9 +113,9 @@ TEST_F(MaintenanceCommandsTest, LockFromAnyOtherValueLocks) {
 // week: L flips the lock the file holds; a week turned over meanwhile is
 // neither written back to the old one nor locked.
 TEST_F(MaintenanceCommandsTest, LockWorksOnTheConfigurationAsAnotherNodeLeftIt) {
-  door::session::Configuration elsewhere = session.config;
+  session::Configuration elsewhere = session.config;
   elsewhere.lock_state = "LOCKED";
-  write_file("pool.cnf", door::session::format_configuration(elsewhere));
+  write_file("pool.cnf", session::format_configuration(elsewhere));
   caller.keys("\r");
   toggle_lock(visit());
   EXPECT_EQ(session.config.lock_state, "UNLOCKED");
@@ -125,7 +125,7 @@ TEST_F(MaintenanceCommandsTest, LockWorksOnTheConfigurationAsAnotherNodeLeftIt) 
   elsewhere.current_week = 2;
   elsewhere.games_this_week = 9;
   elsewhere.lock_state = "UNLOCKED";
-  const std::string turned = door::session::format_configuration(elsewhere);
+  const std::string turned = session::format_configuration(elsewhere);
   write_file("pool.cnf", turned);
   caller.keys("\r");
   toggle_lock(visit());
@@ -290,7 +290,7 @@ TEST_F(MaintenanceCommandsTest, StatusListingShowsEveryRosterPlayer) {
   add("ANN", 2, 10, true, "N");
   caller.keys("\r");
   list_user_status(visit());
-  door::testing::ScreenModel& shown = screen();
+  pool::testing::ScreenModel& shown = screen();
   EXPECT_EQ(shown.row_text(2), "                      Current User Status Listing");
   EXPECT_EQ(shown.row_text(4), "                     Name         Played This Week");
   EXPECT_EQ(shown.row_text(5), "                      SAM SYSOP          N");
@@ -310,7 +310,7 @@ TEST_F(MaintenanceCommandsTest, FreeDiskSpaceOnlyOnTheLocalConsole) {
   EXPECT_THAT(console.str(), HasSubstr("    Free Disk Space = 123456 Bytes"));
   EXPECT_THAT(caller.output(), Not(HasSubstr("Free Disk Space")));
   // The menu came twice: before L and after it.
-  EXPECT_EQ(door::testing::count_of(console.str(), "Free Disk Space"), 2u);
+  EXPECT_EQ(pool::testing::count_of(console.str(), "Free Disk Space"), 2u);
   EXPECT_EQ(session.config.lock_state, "LOCKED");
 }
 

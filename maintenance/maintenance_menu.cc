@@ -26,14 +26,14 @@
 namespace pool::maintenance {
 namespace {
 
-void show_menu(Visit& visit) {
-  door::DoorServices& door = visit.door;
+void show_menu(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   auto& session = visit.session;
-  door::session::clear_if_ansi(door, session);
+  visit_state::clear_if_ansi(door, session);
   door.newline();
   door.newline();
   door.display("    $YELLOW$Maintenance Menu: @X0C  Week " +
-               door::int_text(session.config.current_week));
+               services::int_text(session.config.current_week));
   door.newline();
   door.newline();
   for (const char* line :
@@ -53,20 +53,19 @@ void show_menu(Visit& visit) {
 // (their picks of this week are still being made) and a week whose picking
 // is still open are named, and the sysop says whether to go on. Nothing is
 // asked when nobody else is in and picking is locked.
-bool ready_for_results(Visit& visit) {
-  door::DoorServices& door = visit.door;
+bool ready_for_results(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   const auto& config = visit.session.config;
-  const std::vector<door::session::CallerInDoor> others =
-      door::session::callers_in_door(door.files());
+  const std::vector<session::CallerInDoor> others = session::callers_in_door(door.files());
   auto now = config;
   now.visit_stamp = (door.date_yymmdd() + door.time_hhmm()).substr(0, 8);
-  const bool picking_open =
-      config.lock_state != "LOCKED" && !lock_deadline_passed(now, nullptr).value_or(false);
+  const bool picking_open = config.lock_state != "LOCKED" &&
+                            !week_picks::lock_deadline_passed(now, nullptr).value_or(false);
   if (others.empty() && !picking_open) return true;
   door.newline();
   if (!others.empty()) {
     door.display_line("@X0ECallers in the door on other nodes:");
-    for (const door::session::CallerInDoor& caller : others) {
+    for (const session::CallerInDoor& caller : others) {
       door.display_line("@X0F   Node " + std::to_string(caller.node) + "  @X0B" + caller.name);
     }
   }
@@ -85,7 +84,7 @@ std::string capitalised(std::string text) {
 }
 
 // A refusal of R: its lines, then press_enter.
-MenuNext refuse(door::DoorServices& door) {
+MenuNext refuse(services::DoorServices& door) {
   door.press_enter();
   return MenuNext::leave;
 }
@@ -93,8 +92,8 @@ MenuNext refuse(door::DoorServices& door) {
 // The refusals that come before any question: a run on another node, the
 // Auto-Magic mode, the season's end, too little disk space. true when R is
 // refused (told, and Enter waited for).
-bool refuse_results(Visit& visit) {
-  door::DoorServices& door = visit.door;
+bool refuse_results(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   auto& session = visit.session;
   const auto& config = session.config;
   // A run under way on another node is waited for; once it is done there
@@ -103,16 +102,16 @@ bool refuse_results(Visit& visit) {
     door.newline();
     door.display_line(kProcessedElsewhere);
   } else if (session.auto_magic()) {
-    door::session::clear_if_ansi(door, session);
+    visit_state::clear_if_ansi(door, session);
     door.display_line("@X0CThe door is set in Auto-Magic Mode.");
     door.newline();
     door.display_line("@X0AYou can not manually run maintenance.");
     door.newline();
   } else if (config.lock_time == kSeasonOverLockTime) {
-    door::session::clear_if_ansi(door, session);
+    visit_state::clear_if_ansi(door, session);
     door.display_line("@X0EThe season is over. Go have a beer!");
   } else if (const RunSpace space = run_space(door.files());
-             door.files().disk_free(0) < door::files::kDiskFloorBytes || !space.enough()) {
+             door.files().disk_free(0) < files::kDiskFloorBytes || !space.enough()) {
     // The floor, and room for what this week's run will write.
     door.newline();
     door.display("@X0CWarning!!! Low Disk Space, Notify Sysop!@X0F");
@@ -129,8 +128,8 @@ bool refuse_results(Visit& visit) {
 // Next week's file, or the season's end: without the file the sysop may end
 // the season, and "Y" (that answer, or what followed "R " on the command
 // line) is asked once more. false when the sysop declines.
-bool settle_next_week(Visit& visit, std::string_view end_season) {
-  door::DoorServices& door = visit.door;
+bool settle_next_week(visit_state::Visit& visit, std::string_view end_season) {
+  services::DoorServices& door = visit.door;
   auto& session = visit.session;
   const week_files::NextWeek next = week_files::next_week_file_name(session.config);
   if (door.files().system().is_directory(door.files().resolve_name(next.file_name))) {
@@ -140,7 +139,7 @@ bool settle_next_week(Visit& visit, std::string_view end_season) {
   if (!door.files().exists(next.file_name)) {
     door.newline();
     door.display_line("@X0C\"" + next.file_name + "\" @X0EDoes not exist! @X0FCreate Week " +
-                      door::int_text(next.number) + "'s data with the Zimro Utility.");
+                      services::int_text(next.number) + "'s data with the Zimro Utility.");
     door.newline();
     door.display("@X0CDo you want to end this season? (Y/N) > ");
     if (door.input_line() != "Y") return false;
@@ -160,8 +159,8 @@ bool settle_next_week(Visit& visit, std::string_view end_season) {
 }
 
 // The results typed, checked once more and run.
-MenuNext enter_and_run(Visit& visit) {
-  door::DoorServices& door = visit.door;
+MenuNext enter_and_run(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   WeekRunValues values;
   values.week_high = 0;
   enter_results(visit, values);
@@ -173,15 +172,15 @@ MenuNext enter_and_run(Visit& visit) {
     return MenuNext::leave;
   }
   if (confirmed != "Y") return MenuNext::stay;
-  door::session::clear_if_ansi(door, visit.session);
+  visit_state::clear_if_ansi(door, visit.session);
   run_weekly_processing(visit, values);
   return MenuNext::stay;
 }
 
 }  // namespace
 
-MenuNext results_command(Visit& visit, std::string_view end_season) {
-  door::DoorServices& door = visit.door;
+MenuNext results_command(visit_state::Visit& visit, std::string_view end_season) {
+  services::DoorServices& door = visit.door;
   if (refuse_results(visit)) return MenuNext::leave;
   // The week's games are checked before any result is typed for them.
   check_teams_of_week(visit);
@@ -194,10 +193,10 @@ MenuNext results_command(Visit& visit, std::string_view end_season) {
   return enter_and_run(visit);
 }
 
-void maintenance_menu(Visit& visit) {
-  door::DoorServices& door = visit.door;
+void maintenance_menu(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   auto& session = visit.session;
-  players::save_player(visit);
+  visit_state::save_player(visit);
   session.team_loading = false;
   if (!session.sysop_rights) return;
   do {
@@ -206,7 +205,7 @@ void maintenance_menu(Visit& visit) {
     door.newline();
     door.display(" @X0A   Maintenance Command > ");
     std::string line = door.input_line();
-    const std::string command_word = door::next_word(line).command_word;
+    const std::string command_word = services::next_word(line).command_word;
     if (command_word.empty()) continue;
     MenuNext next = MenuNext::stay;
     switch (command_word[0]) {

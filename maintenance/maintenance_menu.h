@@ -12,7 +12,7 @@ namespace pool::maintenance {
 
 // Writes the caller's record back, then returns at once without a word
 // unless the caller has sysop rights.
-void maintenance_menu(Visit& visit);
+void maintenance_menu(visit_state::Visit& visit);
 
 // What the menu does after a command.
 enum class MenuNext { stay, leave };
@@ -22,6 +22,6 @@ enum class MenuNext { stay, leave };
 // questions, result entry, confirmation and the run. end_season is what
 // followed "R" on the command line: "Y" asks to end the season even when
 // next week's file is there.
-MenuNext results_command(Visit& visit, std::string_view end_season);
+MenuNext results_command(visit_state::Visit& visit, std::string_view end_season);
 
 }  // namespace pool::maintenance

@@ -9,16 +9,16 @@
 
 namespace pool::maintenance {
 
-bool catch_up_with_other_run(PoolState& state) {
-  door::files::DoorFiles& files = state.files;
+bool catch_up_with_other_run(visit_state::PoolState& state) {
+  files::DoorFiles& files = state.files;
   auto& config = state.session.config;
   const std::string& name = state.config_file_name;
   if (name.empty()) return false;
   std::string bytes;
   {
-    door::files::FileLock consistent = files.lock_shared();
+    files::FileLock consistent = files.lock_shared();
     if (!files.exists(name)) return false;
-    bytes = door::files::read_whole_file(files, name);
+    bytes = files::read_whole_file(files, name);
   }
   auto on_file = config;
   std::string error;
@@ -32,15 +32,15 @@ bool catch_up_with_other_run(PoolState& state) {
     if (on_file.lock_state == "LOCKED" && config.lock_state != "LOCKED") {
       auto now = config;
       const std::time_t when = files.clock().wall_now();
-      now.visit_stamp = (door::date_yymmdd(when) + door::time_hhmm(when)).substr(0, 8);
-      if (lock_deadline_passed(now, nullptr).value_or(false)) return false;
+      now.visit_stamp = (files::date_yymmdd(when) + files::time_hhmm(when)).substr(0, 8);
+      if (week_picks::lock_deadline_passed(now, nullptr).value_or(false)) return false;
     }
     config.lock_state = on_file.lock_state;
     return false;
   }
   on_file.visit_stamp = config.visit_stamp;
   config = on_file;
-  players::save_player(state);
+  visit_state::save_player(state);
   return true;
 }
 

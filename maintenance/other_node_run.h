@@ -16,6 +16,6 @@ inline constexpr const char* kProcessedElsewhere =
 // record is saved by the rule of save_player, which keeps a record the run
 // scored. Waits (the caller told so) while a run holds the files. In the
 // same week only the file's lock state (line 12) is taken.
-bool catch_up_with_other_run(PoolState& state);
+bool catch_up_with_other_run(visit_state::PoolState& state);
 
 }  // namespace pool::maintenance

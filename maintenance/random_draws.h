@@ -29,8 +29,8 @@ class SeededDraws final : public RandomDraws {
 };
 
 // The generator of a run, seeded from the door's clock.
-inline SeededDraws clock_seeded_draws(door::Clock& clock) {
-  return SeededDraws(door::clock_seed(clock));
+inline SeededDraws clock_seeded_draws(files::Clock& clock) {
+  return SeededDraws(files::clock_seed(clock));
 }
 
 }  // namespace pool::maintenance

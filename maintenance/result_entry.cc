@@ -25,10 +25,10 @@ struct Figure {
   bool given = false;
 };
 
-Figure read_figure(door::DoorServices& door, std::string_view prompt) {
+Figure read_figure(services::DoorServices& door, std::string_view prompt) {
   door.display(prompt);
   const std::string typed = door.edit_field(kFigureChars, true, false);
-  return {door::digits_value16(typed), typed.find_first_of("0123456789") != std::string::npos};
+  return {services::digits_value16(typed), typed.find_first_of("0123456789") != std::string::npos};
 }
 
 // The letter the last game's two figures make: the home team against the
@@ -42,7 +42,7 @@ char letter_of_scores(std::int16_t total, std::int16_t home) {
 
 // One game's answer, asked again while it is not acceptable and the visit
 // goes on.
-std::string ask_result(door::DoorServices& door, const week_files::GameTeams& game) {
+std::string ask_result(services::DoorServices& door, const week_files::GameTeams& game) {
   std::string answer;
   do {
     door.display("$RED$" + cut(game.visitor) + " at " + cut(game.home) + " ");
@@ -54,7 +54,7 @@ std::string ask_result(door::DoorServices& door, const week_files::GameTeams& ga
 
 // Both figures, again after a refusal while the home score is above the
 // total (the total may be what was mistyped) and the visit goes on.
-std::pair<Figure, Figure> ask_figures(door::DoorServices& door) {
+std::pair<Figure, Figure> ask_figures(services::DoorServices& door) {
   Figure total;
   Figure home;
   bool refused = false;
@@ -74,15 +74,15 @@ std::pair<Figure, Figure> ask_figures(door::DoorServices& door) {
 
 }  // namespace
 
-bool check_result_answer(door::DoorServices& door, const std::string& answer) {
+bool check_result_answer(services::DoorServices& door, const std::string& answer) {
   if (answer == "H" || answer == "V" || answer == "T") return true;
   door.display_line("@X0ENot acceptable, enter H V or T.");
   return false;
 }
 
-void enter_results(Visit& visit, WeekRunValues& values) {
-  door::DoorServices& door = visit.door;
-  door::session::clear_if_ansi(door, visit.session);
+void enter_results(visit_state::Visit& visit, WeekRunValues& values) {
+  services::DoorServices& door = visit.door;
+  visit_state::clear_if_ansi(door, visit.session);
   door.display("$YELLOW$Enter V for Visitor, H for Home or T for Tie. ");
   door.newline();
   door.newline();
@@ -106,8 +106,9 @@ void enter_results(Visit& visit, WeekRunValues& values) {
     if (answers.back() == made) break;
     door.newline();
     door.display_line("@X0ENot acceptable, the last game is entered as " + answers.back() +
-                      " but its scores (" + door::int_text(home.value) + " of " +
-                      door::int_text(total.value) + " for the home team) make it " + made + ".");
+                      " but its scores (" + services::int_text(home.value) + " of " +
+                      services::int_text(total.value) + " for the home team) make it " + made +
+                      ".");
     door.newline();
     answers.back() = ask_result(door, teams.back());
     if (door.session_over()) break;
@@ -117,7 +118,7 @@ void enter_results(Visit& visit, WeekRunValues& values) {
   // The echo reads back what was written.
   const week_files::WeekResults written = week_files::read_results(
       door.files(), week_files::kResultsEntryFile, static_cast<int>(teams.size()));
-  door::session::clear_if_ansi(door, visit.session);
+  visit_state::clear_if_ansi(door, visit.session);
   door.newline();
   door.display_line("@X0DOk, here is what you entered...");
   door.newline();
@@ -135,13 +136,13 @@ void enter_results(Visit& visit, WeekRunValues& values) {
   }
   values.last_game_total = static_cast<std::int16_t>(written.total.value_or(0));
   door.newline();
-  door.display_line("@X09Total points for the last game was @X0E" +
-                    door::int_text(values.last_game_total) + "@X09 and the home team scored@X0E " +
-                    door::int_text(values.last_game_home_score) + ".");
+  door.display_line(
+      "@X09Total points for the last game was @X0E" + services::int_text(values.last_game_total) +
+      "@X09 and the home team scored@X0E " + services::int_text(values.last_game_home_score) + ".");
 }
 
-std::string confirm_results(Visit& visit) {
-  door::DoorServices& door = visit.door;
+std::string confirm_results(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   door.newline();
   door.display_line("@X0CRecheck your entrys. Last chance!!! ");
   door.newline();

@@ -12,7 +12,7 @@ namespace pool::maintenance {
 
 // true when the answer is exactly "H", "V" or "T". Otherwise tells the
 // sysop (the answer then counts as "N", asked again).
-bool check_result_answer(door::DoorServices& door, const std::string& answer);
+bool check_result_answer(services::DoorServices& door, const std::string& answer);
 
 // Asks for every result (again while an answer is not acceptable and the
 // visit goes on), then both tie-breaker figures (two characters, digits
@@ -22,9 +22,9 @@ bool check_result_answer(door::DoorServices& door, const std::string& answer);
 // the total H, below V, equal T): otherwise, while the visit goes on, that
 // letter and both figures are asked again. Writes results.tmp, sets the
 // two last-game figures and echoes what was entered.
-void enter_results(Visit& visit, WeekRunValues& values);
+void enter_results(visit_state::Visit& visit, WeekRunValues& values);
 
 // The last-chance question; returns the answer.
-std::string confirm_results(Visit& visit);
+std::string confirm_results(visit_state::Visit& visit);
 
 }  // namespace pool::maintenance

@@ -14,13 +14,13 @@
 namespace pool::maintenance {
 namespace {
 
-using door::testing::count_of;
-using door::testing::crlf_lines;
-using door::testing::read_file;
-using door::testing::write_file;
+using pool::testing::count_of;
+using pool::testing::crlf_lines;
+using pool::testing::read_file;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 
-class ResultEntryTest : public door::testing::DoorTest {
+class ResultEntryTest : public pool::testing::DoorTest {
  protected:
   ResultEntryTest() {
     session.config = testing::maintenance_test_configuration();
@@ -28,14 +28,14 @@ class ResultEntryTest : public door::testing::DoorTest {
                crlf_lines({"Bears", "(1-0-0)", "Lions", "(0-1-0)", "JETS", "(0-1-0)", "GIANTS",
                            "(1-0-0)", "Colts", "(0-0-1)", "Rams", "(0-0-1)"}));
   }
-  Visit& visit() {
-    if (!visit_) visit_.emplace(Visit{door(), session});
+  visit_state::Visit& visit() {
+    if (!visit_) visit_.emplace(visit_state::Visit{door(), session});
     return *visit_;
   }
 
-  door::session::Session session;
+  session::Session session;
   WeekRunValues values;
-  std::optional<Visit> visit_;
+  std::optional<visit_state::Visit> visit_;
 };
 
 TEST_F(ResultEntryTest, AnswersAreCheckedAndTheTotalTakesItsDigits) {

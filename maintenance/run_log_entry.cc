@@ -27,7 +27,7 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 // Who made the change: the sysop at R, or the caller whose visit ran the
 // Auto-Magic cycle.
-std::string who(PoolState& state) {
+std::string who(visit_state::PoolState& state) {
   const std::string& name = state.session.own_name;
   if (state.session.auto_magic()) return "Auto-Magic at the visit of " + name;
   return name;
@@ -35,16 +35,16 @@ std::string who(PoolState& state) {
 
 }  // namespace
 
-std::string week_run_entry(PoolState& state, std::int16_t week, const WeekRunValues& values,
-                           std::size_t players) {
+std::string week_run_entry(visit_state::PoolState& state, std::int16_t week,
+                           const WeekRunValues& values, std::size_t players) {
   std::vector<std::string> results =
-      lines_of(door::files::read_whole_file(state.files, week_files::kResultsFile));
+      lines_of(files::read_whole_file(state.files, week_files::kResultsFile));
   // results.vpm: a letter per game, then the last game's total.
   if (!results.empty()) results.pop_back();
   std::string letters;
   for (const std::string& result : results) letters += (letters.empty() ? "" : " ") + result;
   const std::vector<std::string> winner =
-      lines_of(door::files::read_whole_file(state.files, week_files::kLastWeekWinnerFile));
+      lines_of(files::read_whole_file(state.files, week_files::kLastWeekWinnerFile));
   std::string entry = who(state) + "  week " + std::to_string(week) + " run: results " +
                       (letters.empty() ? "none" : letters) + ", last game " +
                       std::to_string(values.last_game_total) + "-" +
@@ -55,12 +55,12 @@ std::string week_run_entry(PoolState& state, std::int16_t week, const WeekRunVal
   return entry;
 }
 
-std::string season_reset_entry(PoolState& state) {
+std::string season_reset_entry(visit_state::PoolState& state) {
   return who(state) + "  season reset: week " + std::to_string(state.session.config.current_week) +
          " loaded";
 }
 
-std::string season_end_entry(PoolState& state, const std::string& champion,
+std::string season_end_entry(visit_state::PoolState& state, const std::string& champion,
                              const std::string& money_leader) {
   return who(state) + "  season end: champion " + (champion.empty() ? "none" : champion) +
          ", money leader " + (money_leader.empty() ? "none" : money_leader) +

@@ -16,13 +16,13 @@ namespace pool::maintenance {
 
 namespace {
 
-std::int64_t file_size(door::files::DoorFiles& files, const char* name) {
+std::int64_t file_size(files::DoorFiles& files, const char* name) {
   if (!files.exists(name)) return 0;
-  return door::files::whole_file_size(files, name);
+  return files::whole_file_size(files, name);
 }
 
 // Names that are teams' (their records are never on the roster).
-std::vector<std::string> team_names(door::files::DoorFiles& files) {
+std::vector<std::string> team_names(files::DoorFiles& files) {
   std::vector<std::string> names;
   if (files.exists(week_files::kLeagueTeamsFile)) names = week_files::read_league_teams(files);
   if (files.exists(week_files::kTeamsFile)) {
@@ -36,7 +36,7 @@ std::vector<std::string> team_names(door::files::DoorFiles& files) {
 
 // For the sysop: on the console and in the log always, on the screen when
 // the caller is the sysop running the week by hand.
-void tell_sysop(PoolState& state, RunProgress& progress, const std::string& report) {
+void tell_sysop(visit_state::PoolState& state, RunProgress& progress, const std::string& report) {
   state.files.log_error(report);
   if (state.session.sysop_rights && !state.session.auto_magic()) {
     progress.show_line("@X0C" + report);
@@ -46,11 +46,11 @@ void tell_sysop(PoolState& state, RunProgress& progress, const std::string& repo
 }  // namespace
 
 std::int64_t run_space_needed(std::int64_t pool_bytes, std::size_t players) {
-  return std::max(std::int64_t{door::files::kDiskFloorBytes},
+  return std::max(std::int64_t{files::kDiskFloorBytes},
                   pool_bytes + static_cast<std::int64_t>(players) * kRunBytesPerPlayer);
 }
 
-RunSpace run_space(door::files::DoorFiles& files) {
+RunSpace run_space(files::DoorFiles& files) {
   RunSpace space;
   space.needed =
       run_space_needed(file_size(files, players::kPlayerFile), players::roster_size(files));
@@ -64,19 +64,19 @@ std::string describe_run_space(const RunSpace& space) {
                          : std::to_string(space.free) + " are free");
 }
 
-void check_teams_of_week(PoolState& state) {
-  door::files::DoorFiles& files = state.files;
+void check_teams_of_week(visit_state::PoolState& state) {
+  files::DoorFiles& files = state.files;
   const int games = state.session.config.games_this_week;
   if (games < 1 || games > players::kGames) {
     files.fatal(state.config_file_name + ": line 18 holds " + std::to_string(games) +
                 " games; a week has 1 to " + std::to_string(players::kGames));
   }
-  const std::string bytes = door::files::read_whole_file(files, week_files::kTeamsFile);
+  const std::string bytes = files::read_whole_file(files, week_files::kTeamsFile);
   if (auto damage = week_files::teams_file_damage(bytes, games)) files.fatal(*damage);
 }
 
-void check_run_can_start(PoolState& state, RunProgress& progress) {
-  door::files::DoorFiles& files = state.files;
+void check_run_can_start(visit_state::PoolState& state, RunProgress& progress) {
+  files::DoorFiles& files = state.files;
   check_teams_of_week(state);
   const players::PlayerFileCheck check =
       players::check_player_files(files, team_names(files), {}, /*figures=*/true);

@@ -31,13 +31,13 @@ struct RunSpace {
   std::int64_t free = 0;
   bool enough() const { return free >= needed; }
 };
-RunSpace run_space(door::files::DoorFiles& files);
+RunSpace run_space(files::DoorFiles& files);
 // "the weekly run needs about N bytes free, M are free".
 std::string describe_run_space(const RunSpace& space);
 
 // teams.vpm against the configuration's game count; fatal when it does not
 // hold exactly this week's games.
-void check_teams_of_week(PoolState& state);
+void check_teams_of_week(visit_state::PoolState& state);
 
 // Every check above, at the start of the run (fatal on damage or too little
 // space, nothing written). Names the roster name that will be enrolled, the
@@ -46,6 +46,6 @@ void check_teams_of_week(PoolState& state);
 // console, and
 // to the caller too (through progress, the run's screen) when the caller is
 // the sysop running the week by hand.
-void check_run_can_start(PoolState& state, RunProgress& progress);
+void check_run_can_start(visit_state::PoolState& state, RunProgress& progress);
 
 }  // namespace pool::maintenance

@@ -5,7 +5,7 @@
 namespace pool::maintenance {
 namespace {
 
-namespace layout = players::layout;
+using players::RecordLayout;
 constexpr std::size_t kGames = players::kGames;
 constexpr std::int32_t kCharge = 10;  // kept from every winning wager over $10
 
@@ -14,8 +14,8 @@ std::int32_t wrap_add(std::int32_t a, std::int64_t b) {
 }
 
 void archive_week(players::RecordView r) {
-  r.copy_letters(layout::picks, layout::last_picks);
-  r.copy_wagers(layout::wagers, layout::last_wagers);
+  r.copy_letters(RecordLayout::picks, RecordLayout::last_picks);
+  r.copy_wagers(RecordLayout::wagers, RecordLayout::last_wagers);
 }
 
 // The picks reset for the new week: all "H" (or " "), no wagers; the
@@ -24,19 +24,19 @@ void archive_week(players::RecordView r) {
 // early picks, when there are any, are carried in.
 void reset_for_new_week(players::RecordView r, bool reset_to_home) {
   for (std::size_t k = 0; k < kGames; ++k) {
-    r.set_letter(layout::picks, k, reset_to_home ? 'H' : ' ');
-    r.set_wager(layout::wagers, k, 0);
+    r.set_letter(RecordLayout::picks, k, reset_to_home ? 'H' : ' ');
+    r.set_wager(RecordLayout::wagers, k, 0);
   }
-  r.set_int16(layout::total_guess, 0);
-  r.set_int16(layout::home_guess, 0);
-  if (r.letter_at(layout::next_picks) != " ") {
-    r.copy_letters(layout::next_picks, layout::picks);
-    r.copy_wagers(layout::next_wagers, layout::wagers);
-    r.set_int16(layout::total_guess, r.int16_at(layout::next_total_guess));
-    r.set_int16(layout::home_guess, r.int16_at(layout::next_home_guess));
-    r.set_letter(layout::played, 0, 'Y');
-    r.set_letter(layout::next_picks, 0, ' ');
-    for (std::size_t k = 0; k < kGames; ++k) r.set_wager(layout::next_wagers, k, 0);
+  r.set_int16(RecordLayout::total_guess, 0);
+  r.set_int16(RecordLayout::home_guess, 0);
+  if (r.letter_at(RecordLayout::next_picks) != " ") {
+    r.copy_letters(RecordLayout::next_picks, RecordLayout::picks);
+    r.copy_wagers(RecordLayout::next_wagers, RecordLayout::wagers);
+    r.set_int16(RecordLayout::total_guess, r.int16_at(RecordLayout::next_total_guess));
+    r.set_int16(RecordLayout::home_guess, r.int16_at(RecordLayout::next_home_guess));
+    r.set_letter(RecordLayout::played, 0, 'Y');
+    r.set_letter(RecordLayout::next_picks, 0, ' ');
+    for (std::size_t k = 0; k < kGames; ++k) r.set_wager(RecordLayout::next_wagers, k, 0);
   }
 }
 
@@ -61,55 +61,55 @@ WagerSettlement settle_wager(std::string_view result, std::string_view pick, std
 bool score_week(players::RecordView r, const week_files::WeekResults& results,
                 std::int32_t actual_total, const ScoreRules& rules, std::int16_t& week_high,
                 ScoredGuesses* guesses) {
-  guesses->total = r.int16_at(layout::total_guess);
-  guesses->home = r.int16_at(layout::home_guess);
+  guesses->total = r.int16_at(RecordLayout::total_guess);
+  guesses->home = r.int16_at(RecordLayout::home_guess);
   guesses->picks_right = 0;
-  r.set_letter(layout::played, 0, 'N');
+  r.set_letter(RecordLayout::played, 0, 'N');
   const int games = std::clamp(rules.games, 0, players::kGames);
-  if (r.letter_at(layout::picks) == " ") {
+  if (r.letter_at(RecordLayout::picks) == " ") {
     // Nothing to score, but the week still turns over for this player: the
     // empty week is archived (L shows it, not an older one) and the reset
     // carries next week's early picks in, as for everyone else.
-    r.set_int16(layout::week_points, 0);
+    r.set_int16(RecordLayout::week_points, 0);
     if (games > 0) {
       archive_week(r);
       reset_for_new_week(r, rules.reset_to_home);
     }
     return false;
   }
-  r.set_int16(layout::games_played,
-              static_cast<std::int16_t>(r.int16_at(layout::games_played) + games));
+  r.set_int16(RecordLayout::games_played,
+              static_cast<std::int16_t>(r.int16_at(RecordLayout::games_played) + games));
   std::int32_t won = 0;
   std::int32_t lost = 0;
-  std::int32_t cash = r.int32_at(layout::cash);
+  std::int32_t cash = r.int32_at(RecordLayout::cash);
   int points = 0;
   for (std::size_t k = 0; k < static_cast<std::size_t>(games); ++k) {
     const std::string_view result =
         k < results.results.size() ? std::string_view(results.results[k]) : std::string_view();
-    const WagerSettlement settled =
-        settle_wager(result, r.letter_at(layout::picks, k), r.wager_at(layout::wagers, k));
+    const WagerSettlement settled = settle_wager(result, r.letter_at(RecordLayout::picks, k),
+                                                 r.wager_at(RecordLayout::wagers, k));
     if (settled.correct) {
       ++points;
       won = wrap_add(won, settled.won);
       cash = wrap_add(cash, settled.returned);
-      r.set_wager(layout::wagers, k, settled.won);
+      r.set_wager(RecordLayout::wagers, k, settled.won);
     } else {
       lost = wrap_add(lost, settled.lost);
     }
   }
-  r.set_int32(layout::cash, cash);
-  r.set_int32(layout::week_won, won);
-  r.set_int32(layout::week_lost, lost);
+  r.set_int32(RecordLayout::cash, cash);
+  r.set_int32(RecordLayout::week_won, won);
+  r.set_int32(RecordLayout::week_lost, lost);
   // With no games there is nothing to score: the week is not archived and
   // the picks stay.
   if (games == 0) return true;
 
   guesses->picks_right = static_cast<std::int16_t>(points);
-  if (actual_total == r.int16_at(layout::total_guess)) points += rules.bonus;
+  if (actual_total == r.int16_at(RecordLayout::total_guess)) points += rules.bonus;
   const auto correct = static_cast<std::int16_t>(points);
-  r.set_int16(layout::season_points,
-              static_cast<std::int16_t>(r.int16_at(layout::season_points) + points));
-  r.set_int16(layout::week_points, correct);
+  r.set_int16(RecordLayout::season_points,
+              static_cast<std::int16_t>(r.int16_at(RecordLayout::season_points) + points));
+  r.set_int16(RecordLayout::week_points, correct);
   if (week_high < correct) week_high = correct;
   archive_week(r);
   reset_for_new_week(r, rules.reset_to_home);

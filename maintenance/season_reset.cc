@@ -19,8 +19,8 @@ namespace pool::maintenance {
 
 namespace {
 
-std::string first_week_file(Visit& visit) {
-  const door::session::Session& session = visit.session;
+std::string first_week_file(visit_state::Visit& visit) {
+  const session::Session& session = visit.session;
   if (session.auto_magic()) return week_files::week_file_name(1);
   std::string start = session.config.season_start;
   if (start.find_first_of("/\\:") != std::string::npos) {
@@ -30,18 +30,18 @@ std::string first_week_file(Visit& visit) {
   // A reset leaves the week file's name in line 20 ("WEEK3"); the next
   // season's reset starts from that file, not from "WEEKWEEK3".
   std::string prefix = start.substr(0, 4);
-  door::upcase(prefix);
+  files::upcase(prefix);
   if (prefix == "WEEK") start.erase(0, 4);
   return week_files::week_file_name(start);
 }
 
-void delete_if_there(door::files::DoorFiles& files, const char* name) {
+void delete_if_there(files::DoorFiles& files, const char* name) {
   if (files.exists(name)) files.remove(name);
 }
 
 // The ended season's ledger is kept under the first archive name not
 // taken; the new season starts without one (its first run writes it).
-void archive_the_ledger(door::files::DoorFiles& files) {
+void archive_the_ledger(files::DoorFiles& files) {
   if (!files.exists(week_files::kLedgerFile)) return;
   int number = 1;
   while (files.exists(week_files::archived_ledger_name(number))) ++number;
@@ -50,8 +50,8 @@ void archive_the_ledger(door::files::DoorFiles& files) {
 
 // Every team line of the week file, in order, as teams.vpm takes them. An
 // odd last name has no home team: its empty partner is no team.
-void write_new_teams(door::files::DoorFiles& files, const week_files::WeekFile& week) {
-  door::files::TextFile teams(files);
+void write_new_teams(files::DoorFiles& files, const week_files::WeekFile& week) {
+  files::TextFile teams(files);
   teams.assign(week_files::kTeamsFile);
   teams.create();
   for (std::size_t game = 0; game < week.games_teams.size(); ++game) {
@@ -70,32 +70,32 @@ void write_new_teams(door::files::DoorFiles& files, const week_files::WeekFile& 
 // Under the lock: when the file's current week is no longer the one this
 // visit read, another node has started the season (or moved it on) since;
 // this visit takes the configuration as it stands instead of a second reset.
-bool another_node_reset_first(PoolState& state) {
-  door::session::Session& session = state.session;
-  door::session::Configuration on_disk;
-  door::session::read_configuration(state.files, state.config_file_name, on_disk);
+bool another_node_reset_first(visit_state::PoolState& state) {
+  session::Session& session = state.session;
+  session::Configuration on_disk;
+  session::read_configuration(state.files, state.config_file_name, on_disk);
   if (on_disk.current_week == session.config.current_week) return false;
   on_disk.visit_stamp = session.config.visit_stamp;
-  door::upcase(on_disk.remote_sysop);
+  files::upcase(on_disk.remote_sysop);
   session.config = on_disk;
   return true;
 }
 
-void season_reset(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  door::session::Session& session = visit.session;
-  door::session::Configuration& config = session.config;
+void season_reset(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  session::Session& session = visit.session;
+  session::Configuration& config = session.config;
   const bool manual = !session.auto_magic();
 
   if (!manual) door.display("@X0ESeason Reset in progress, please wait.");
   const std::string week_name = first_week_file(visit);
-  door::files::DoorFiles& files = door.files();
+  files::DoorFiles& files = door.files();
   {
     // The old season's files go, the new week's and the team records come
     // in one hold of the lock between nodes, committed whole: a reset cut
     // short leaves the old season as it was, to be reset again. The waits
     // for the sysop's Enter come after it.
-    door::files::FileLock held = files.lock_exclusive();
+    files::FileLock held = files.lock_exclusive();
     if (another_node_reset_first(visit)) return;
     files.begin_changes();
     const week_files::WeekFile week =
@@ -119,14 +119,14 @@ void season_reset(Visit& visit) {
     // as passed); the first week of the new one is open, as every loaded
     // week is.
     config.lock_state = "UNLOCKED";
-    door::session::write_configuration(door.files(), door.config_file_name(), config);
+    session::write_configuration(door.files(), door.config_file_name(), config);
     write_new_teams(files, week);
 
     config.current_week = 0;
     session.team_loading = true;
     update_team_records(visit);
-    config.current_week = door::digits_value16(config.season_start);
-    door::session::write_configuration(door.files(), door.config_file_name(), config);
+    config.current_week = services::digits_value16(config.season_start);
+    session::write_configuration(door.files(), door.config_file_name(), config);
     week_files::write_weekly_header(files);
     files.note_change(season_reset_entry(visit));
     files.commit_changes();

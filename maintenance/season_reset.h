@@ -26,11 +26,11 @@ inline constexpr const char* kOldPickListing = "viewold.vpm";
 // taken (with this visit's stamp) and nothing is reset.
 // The whole reset is one group of changes committed whole
 // (DoorFiles::begin_changes), in the same hold as the check of another node.
-void season_reset(Visit& visit);
+void season_reset(visit_state::Visit& visit);
 
 // Under the exclusive lock: true when the configuration file's current week
 // is no longer the one in memory (another node reset the season or moved it
 // on); the file's configuration is then taken, with this visit's stamp.
-bool another_node_reset_first(PoolState& state);
+bool another_node_reset_first(visit_state::PoolState& state);
 
 }  // namespace pool::maintenance

@@ -13,13 +13,13 @@
 namespace pool::maintenance {
 namespace {
 
-using door::testing::count_of;
-using door::testing::crlf_lines;
-using door::testing::exit_code_of;
-using door::testing::plain_text;
-using door::testing::read_file;
-using door::testing::write_file;
 using players::PlayerRecord;
+using pool::testing::count_of;
+using pool::testing::crlf_lines;
+using pool::testing::exit_code_of;
+using pool::testing::plain_text;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
 // The first lines of a text, each without its CR LF.
 std::vector<std::string> first_lines(const std::string& text, std::size_t count) {
@@ -39,7 +39,7 @@ const std::string kWeek3 = crlf_lines({"2", "26122713", "Sunday, Dec 27 at 1:00 
 const std::string kWeek1 =
     crlf_lines({"1", "26122013", "Sunday, Dec 20 at 1:00 PM", "Marsh Cranes", "Reef Sharks"});
 
-class SeasonResetTest : public door::testing::VisitFixture {
+class SeasonResetTest : public pool::visit_state::testing::VisitFixture {
  protected:
   void SetUp() override {
     session.config.current_week = 0;
@@ -130,7 +130,7 @@ TEST_F(SeasonResetTest, ASecondManualSeasonStartsFromTheWeekFileNamedInLine20) {
     SCOPED_TRACE(start);
     session.config.current_week = 0;
     session.config.season_start = start;
-    write_file("pool.cnf", door::session::format_configuration(session.config));
+    write_file("pool.cnf", session::format_configuration(session.config));
     caller.line("").line("");
     season_reset(visit());
     EXPECT_EQ(session.config.current_week, 3);
@@ -145,7 +145,7 @@ TEST_F(SeasonResetTest, ASecondManualSeasonStartsFromTheWeekFileNamedInLine20) {
 TEST_F(SeasonResetTest, TheNewSeasonStartsUnlocked) {
   session.config.lock_state = "LOCKED";
   session.config.lock_time = "00000000";
-  write_file("pool.cnf", door::session::format_configuration(session.config));
+  write_file("pool.cnf", session::format_configuration(session.config));
   caller.line("").line("");
   season_reset(visit());
   EXPECT_EQ(session.config.lock_state, "UNLOCKED");
@@ -214,13 +214,13 @@ TEST_F(SeasonResetTest, AMissingWeekFileIsFatalAndTouchesNothing) {
 }
 
 TEST_F(SeasonResetTest, ASeasonAnotherNodeStartedIsNotResetAgain) {
-  door::session::Configuration started = session.config;
+  session::Configuration started = session.config;
   started.current_week = 1;
   started.season_start = "WEEK3";
   started.games_this_week = 2;
   started.lock_time = "26122713";
   started.remote_sysop = "sam sysop";
-  write_file("pool.cnf", door::session::format_configuration(started));
+  write_file("pool.cnf", session::format_configuration(started));
   const std::string pool_before = read_file("pool.vpm");
   season_reset(visit());
   EXPECT_EQ(session.config.current_week, 1);

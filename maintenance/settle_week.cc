@@ -35,8 +35,8 @@
 namespace pool::maintenance {
 namespace {
 
-namespace layout = players::layout;
 using players::kRecordSize;
+using players::RecordLayout;
 using players::RecordView;
 
 constexpr std::size_t kGames = players::kGames;
@@ -196,23 +196,23 @@ class LineBuffer {
 // A player's line of the pick listing with CR LF, as append_pick_listing_line
 // writes it from the decoded record.
 void append_listing_line(std::string& out, RecordView r, std::int16_t games_this_week) {
-  const bool no_picks = r.letter_at(layout::picks) == " ";
+  const bool no_picks = r.letter_at(RecordLayout::picks) == " ";
   LineBuffer line;
   line.put("$RED$");
   line.right(r.name(), 25);
   line.put("$WHITE$");
-  line.number(r.int16_at(layout::season_points), 4);
+  line.number(r.int16_at(RecordLayout::season_points), 4);
   line.put("$BLUE$");
-  line.right(r.letter_at(layout::played), 5);
+  line.right(r.letter_at(RecordLayout::played), 5);
   line.put("$GREEN$");
   for (std::size_t game = 0; game < kGames; ++game) {
     const std::string_view pick = (no_picks || static_cast<int>(game) >= games_this_week)
                                       ? std::string_view(".")
-                                      : r.letter_at(layout::picks, game);
+                                      : r.letter_at(RecordLayout::picks, game);
     line.right(pick, game == 0 ? 5 : 2);
   }
-  line.number(r.int16_at(layout::total_guess), 4);
-  line.number(r.int16_at(layout::home_guess), 3);
+  line.number(r.int16_at(RecordLayout::total_guess), 4);
+  line.number(r.int16_at(RecordLayout::home_guess), 3);
   line.put("\r\n");
   out += line.view();
 }
@@ -278,12 +278,12 @@ Standing standing_of(RecordView r, std::int16_t min_games, const SeasonPicks& pi
   const std::string_view name = r.name().substr(0, week_files::kStandingsNameChars);
   s.name_size = static_cast<std::uint8_t>(name.size());
   std::copy(name.begin(), name.end(), s.name.begin());
-  s.games_played = r.int16_at(layout::games_played);
-  s.season_points = r.int16_at(layout::season_points);
-  s.week_points = r.int16_at(layout::week_points);
-  s.week_won = r.int32_at(layout::week_won);
-  s.week_lost = r.int32_at(layout::week_lost);
-  s.cash = r.int32_at(layout::cash);
+  s.games_played = r.int16_at(RecordLayout::games_played);
+  s.season_points = r.int16_at(RecordLayout::season_points);
+  s.week_points = r.int16_at(RecordLayout::week_points);
+  s.week_won = r.int32_at(RecordLayout::week_won);
+  s.week_lost = r.int32_at(RecordLayout::week_lost);
+  s.cash = r.int32_at(RecordLayout::cash);
   s.percentage_size = percentages.text_of(picks, min_games, s.percentage.data());
   return s;
 }
@@ -451,8 +451,8 @@ class Settlement {
     return n;
   }
   std::int16_t team_wins(std::string name) {
-    door::upcase(name);
-    return table_.view(record_of(name)).int16_at(layout::home_guess);
+    files::upcase(name);
+    return table_.view(record_of(name)).int16_at(RecordLayout::home_guess);
   }
 
   void draw_results();
@@ -503,8 +503,8 @@ void Settlement::add_week_to_team_records() {
         week_zero ? "0" : (game < results.results.size() ? results.results[game] : "");
     std::string visitor = teams[game].visitor;
     std::string home = teams[game].home;
-    door::upcase(visitor);
-    door::upcase(home);
+    files::upcase(visitor);
+    files::upcase(home);
     for (const bool is_visitor : {true, false}) {
       if (!is_visitor || !week_zero) dots(1);
       RecordView team = table_.view(record_of(is_visitor ? visitor : home));
@@ -514,10 +514,10 @@ void Settlement::add_week_to_team_records() {
       auto bump = [&](std::size_t field) {
         team.set_int16(field, static_cast<std::int16_t>(team.int16_at(field) + 1));
       };
-      if (letter == own) bump(layout::home_guess);      // team wins
-      if (letter == other) bump(layout::weeks_scored);  // team losses
-      if (letter == "T") bump(layout::games_played);    // team ties
-      team.set_letter(layout::picks, 0, 'A');
+      if (letter == own) bump(RecordLayout::home_guess);      // team wins
+      if (letter == other) bump(RecordLayout::weeks_scored);  // team losses
+      if (letter == "T") bump(RecordLayout::games_played);    // team ties
+      team.set_letter(RecordLayout::picks, 0, 'A');
     }
     sentences.push_back({letter, visitor, home});
   }
@@ -534,7 +534,7 @@ void Settlement::load_next_week() {
     config.lock_time = kSeasonOverLockTime;
     config.lock_text = kSeasonOverText;
     config.lock_state = "UNLOCKED";
-    write(in_.config_file_name, door::session::format_configuration(config));
+    write(in_.config_file_name, session::format_configuration(config));
     return;
   }
   const week_files::WeekFile& week = *in_.next_week;
@@ -542,16 +542,16 @@ void Settlement::load_next_week() {
   config.lock_time = week.lock_time;
   config.lock_text = week.lock_text;
   config.lock_state = "UNLOCKED";
-  write(in_.config_file_name, door::session::format_configuration(config));
+  write(in_.config_file_name, session::format_configuration(config));
   week_files::TeamsOfWeek teams;
   auto with_record = [&](const std::string& name) {
     std::string lookup_name = name;
-    door::upcase(lookup_name);
+    files::upcase(lookup_name);
     const RecordView team = table_.view(record_of(lookup_name));
     text("@X0B.");
-    return week_files::format_team_record(team.int16_at(layout::home_guess),
-                                          team.int16_at(layout::weeks_scored),
-                                          team.int16_at(layout::games_played));
+    return week_files::format_team_record(team.int16_at(RecordLayout::home_guess),
+                                          team.int16_at(RecordLayout::weeks_scored),
+                                          team.int16_at(RecordLayout::games_played));
   };
   for (const week_files::Matchup& game : week.games_teams) {
     week_files::GameTeams line;
@@ -628,33 +628,34 @@ WeekOutcome Settlement::run() {
     r.normalize();
     ScoredGuesses guesses;
     const std::int16_t picked = picks_made(r, in_.games);
-    const std::int16_t points_before = r.int16_at(layout::season_points);
+    const std::int16_t points_before = r.int16_at(RecordLayout::season_points);
     const bool was_scored =
         score_week(r, results, *results.total, rules, out_.values.week_high, &guesses);
     week_files::LedgerLine entry;
     entry.week = in_.week;
     entry.name = std::string(r.name());
-    entry.cash = r.int32_at(layout::cash);
+    entry.cash = r.int32_at(RecordLayout::cash);
     // A record that was not scored had no picks: it picked nothing, won
     // and lost nothing this week, whatever week_won and week_lost still
     // hold from the last week it played.
     if (was_scored) {
       entry.picked = picked;
       entry.correct = guesses.picks_right;
-      entry.points = static_cast<std::int16_t>(r.int16_at(layout::season_points) - points_before);
+      entry.points =
+          static_cast<std::int16_t>(r.int16_at(RecordLayout::season_points) - points_before);
       entry.bonus = static_cast<std::int16_t>(entry.points - entry.correct);
-      entry.won = r.int32_at(layout::week_won);
-      entry.lost = r.int32_at(layout::week_lost);
+      entry.won = r.int32_at(RecordLayout::week_won);
+      entry.lost = r.int32_at(RecordLayout::week_lost);
     }
     ledger_.add(std::move(entry));
     if (was_scored) {
       auto& first = scored[static_cast<std::size_t>(n)];
       if (!first) first = guesses;
-      last_scored =
-          LastScored{n, r.int16_at(layout::week_points), r.int16_at(layout::season_points)};
+      last_scored = LastScored{n, r.int16_at(RecordLayout::week_points),
+                               r.int16_at(RecordLayout::season_points)};
     }
-    r.set_int16(layout::weeks_scored,
-                static_cast<std::int16_t>(r.int16_at(layout::weeks_scored) + 1));
+    r.set_int16(RecordLayout::weeks_scored,
+                static_cast<std::int16_t>(r.int16_at(RecordLayout::weeks_scored) + 1));
     standings.push_back(standing_of(r, in_.min_games, ledger_.season_picks(r.name()), percentages));
     const Standing& s = standings.back();
     if (s.season_points > best_points) {
@@ -691,7 +692,7 @@ WeekOutcome Settlement::run() {
   std::vector<week_files::WinnerCandidate> candidates;
   for (const std::int32_t n : walked) {
     const RecordView r = table_.view(n);
-    if (r.int16_at(layout::week_points) != out_.values.week_high) continue;
+    if (r.int16_at(RecordLayout::week_points) != out_.values.week_high) continue;
     const auto& guesses = scored[static_cast<std::size_t>(n)];
     const ScoredGuesses g = guesses ? *guesses : ScoredGuesses{};
     candidates.push_back({std::string(r.name()), g.total, g.home});
@@ -713,8 +714,8 @@ WeekOutcome Settlement::run() {
     const std::optional<std::int32_t> winner_record = table_.find(winner_name);
     step(ProgressStep::Kind::new_line);
     line("@X0EWe have a  @X8FWINNER!!!  @X0A " + winner_name + " @X0Ewith @X0C" +
-         std::to_string(winner_record ? table_.view(*winner_record).int16_at(layout::week_points)
-                                      : 0) +
+         std::to_string(
+             winner_record ? table_.view(*winner_record).int16_at(RecordLayout::week_points) : 0) +
          " @X0EWins.");
     step(ProgressStep::Kind::new_line);
     // The winner's correct picks without the bonus, from the first record
@@ -787,7 +788,7 @@ WeekOutcome Settlement::run() {
   std::vector<std::int16_t> week_points;
   week_points.reserve(walked.size());
   for (const std::int32_t n : walked)
-    week_points.push_back(table_.view(n).int16_at(layout::week_points));
+    week_points.push_back(table_.view(n).int16_at(RecordLayout::week_points));
   write(standings::kViewOldFile,
         format_view_results(listing, results_text_, out_.values.last_game_home_score, week_points));
 

@@ -23,7 +23,7 @@ namespace pool::maintenance {
 struct WeekInputs {
   // The configuration as it stands (written again with the next week's
   // lines) and the values of it the settlement reads.
-  door::session::Configuration config;
+  session::Configuration config;
   std::int16_t week = 0;            // line 17
   std::int16_t games = 0;           // line 18
   std::int16_t bonus = 0;           // line 15
@@ -90,7 +90,7 @@ struct WeekOutcome {
   // enrolment does (nothing when the caller is on it; a left-over
   // users.bak goes either way).
   bool add_own_name_to_roster = false;
-  door::session::Configuration config;  // as the run leaves it
+  session::Configuration config;  // as the run leaves it
   WeekRunValues values;
   std::optional<std::string> winner;
   // The caller's record at the end of the run, which the visit goes on

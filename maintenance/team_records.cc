@@ -5,8 +5,8 @@
 
 namespace pool::maintenance {
 
-void update_team_records(Visit& visit) {
-  players::RecordIndex index(visit);
+void update_team_records(visit_state::Visit& visit) {
+  visit_state::RecordIndex index(visit);
   add_week_to_team_records(visit, index);
 }
 

@@ -11,6 +11,6 @@ namespace pool::maintenance {
 // In week 0 it only creates each team's record (with "A" in picks position
 // 1), writes last.vpm with its closing empty line and "No Games Scheduled!"
 // to points.vpm. A missing teams.vpm or results.vpm is fatal.
-void update_team_records(Visit& visit);
+void update_team_records(visit_state::Visit& visit);
 
 }  // namespace pool::maintenance

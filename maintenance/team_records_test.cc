@@ -10,13 +10,13 @@
 namespace pool::maintenance {
 namespace {
 
-using door::testing::crlf_lines;
-using door::testing::plain_text;
-using door::testing::read_file;
-using door::testing::write_file;
 using players::PlayerRecord;
+using pool::testing::crlf_lines;
+using pool::testing::plain_text;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
-class TeamRecordsTest : public door::testing::VisitFixture {
+class TeamRecordsTest : public pool::visit_state::testing::VisitFixture {
  protected:
   void SetUp() override {
     write_file("teams.vpm", crlf_lines({"Bayou Gators", "(2-1-0)", "Iron Bison", "(0-3-0)",

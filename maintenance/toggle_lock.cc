@@ -5,14 +5,14 @@
 
 namespace pool::maintenance {
 
-void toggle_lock(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  door::session::Configuration& config = visit.session.config;
+void toggle_lock(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  session::Configuration& config = visit.session.config;
   {
     // Another node may have changed the lock or run the week since this
     // visit read the configuration: the lock flipped is the file's, and a
     // week turned over meanwhile is neither written back nor locked at once.
-    door::files::FileLock held = door.files().lock_exclusive();
+    files::FileLock held = door.files().lock_exclusive();
     if (catch_up_with_other_run(visit)) {
       held.release();
       door.newline();
@@ -21,7 +21,7 @@ void toggle_lock(Visit& visit) {
       return;
     }
     config.lock_state = config.lock_state == "LOCKED" ? "UNLOCKED" : "LOCKED";
-    door::session::write_configuration(door.files(), door.config_file_name(), config);
+    session::write_configuration(door.files(), door.config_file_name(), config);
   }
   door.newline();
   door.display_line("@X0AThe door is now @X0C" + config.lock_state);

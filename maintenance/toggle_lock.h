@@ -8,6 +8,6 @@ namespace pool::maintenance {
 // Configuration line 12 becomes "LOCKED", or "UNLOCKED" when it was
 // "LOCKED"; the configuration file is rewritten at once and the new state
 // shown.
-void toggle_lock(Visit& visit);
+void toggle_lock(visit_state::Visit& visit);
 
 }  // namespace pool::maintenance

@@ -11,11 +11,11 @@
 
 namespace pool::maintenance {
 
-void list_user_status(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  door::session::Session& session = visit.session;
+void list_user_status(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  session::Session& session = visit.session;
   const std::vector<std::string> roster = players::read_roster(door.files());
-  door::files::TextFile listing(door.files());
+  files::TextFile listing(door.files());
   listing.assign(kUserStatusFile);
   listing.create();
   listing.write_line("");
@@ -23,15 +23,15 @@ void list_user_status(Visit& visit) {
   listing.write_line("");
   listing.write_line("@X0C                     Name         @X0FPlayed This Week");
   for (const std::string& name : roster) {
-    const std::string& played = players::find_or_enrol_player(visit, name).played;
+    const std::string& played = visit_state::find_or_enrol_player(visit, name).played;
     // Each field holds its colour code and is filled with blanks in front.
-    listing.write_line(door::files::right_aligned("@X0A" + name, 35) +
-                       door::files::right_aligned((played == "Y" ? "@X09" : "@X0C") + played, 15));
+    listing.write_line(files::right_aligned("@X0A" + name, 35) +
+                       files::right_aligned((played == "Y" ? "@X09" : "@X0C") + played, 15));
   }
-  players::find_or_enrol_player(visit, session.own_name);
+  visit_state::find_or_enrol_player(visit, session.own_name);
   listing.close();
 
-  door::session::clear_if_ansi(door, session);
+  visit_state::clear_if_ansi(door, session);
   door.display_file(kUserStatusFile);
   door.files().remove(kUserStatusFile);
   door.press_enter();

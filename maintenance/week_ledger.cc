@@ -21,14 +21,14 @@ void count_in(SeasonPicks& picks, const week_files::LedgerLine& line) {
 }  // namespace
 
 std::int16_t picks_made(players::RecordView record, int games) {
-  if (record.letter_at(players::layout::picks) == " ") return 0;
+  if (record.letter_at(players::RecordLayout::picks) == " ") return 0;
   const int counted = std::clamp(games, 0, players::kGames);
   std::int16_t made = 0;
   for (int k = 0; k < counted; ++k) {
     // Any pick but a blank one can be right (settle_wager), so the correct
     // picks are always among these.
     const std::string_view pick =
-        record.letter_at(players::layout::picks, static_cast<std::size_t>(k));
+        record.letter_at(players::RecordLayout::picks, static_cast<std::size_t>(k));
     if (!pick.empty() && pick != " ") ++made;
   }
   return made;

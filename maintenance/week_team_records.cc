@@ -27,14 +27,14 @@ void count_game(players::PlayerRecord& team, Side side, const std::string& lette
 
 }  // namespace
 
-void add_week_to_team_records(Visit& visit, players::RecordIndex& index) {
+void add_week_to_team_records(visit_state::Visit& visit, visit_state::RecordIndex& index) {
   DoorRunProgress progress(visit.door);
   add_week_to_team_records(visit, progress, index);
 }
 
-void add_week_to_team_records(PoolState& state, RunProgress& progress,
-                              players::RecordIndex& index) {
-  door::files::DoorFiles& files = state.files;
+void add_week_to_team_records(visit_state::PoolState& state, RunProgress& progress,
+                              visit_state::RecordIndex& index) {
+  files::DoorFiles& files = state.files;
   auto& session = state.session;
   const bool week_zero = session.config.current_week == 0;
   const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(files);
@@ -47,17 +47,17 @@ void add_week_to_team_records(PoolState& state, RunProgress& progress,
         week_zero ? "0" : (game < results.results.size() ? results.results[game] : "");
     std::string visitor = teams[game].visitor;
     std::string home = teams[game].home;
-    door::upcase(visitor);
-    door::upcase(home);
+    files::upcase(visitor);
+    files::upcase(home);
 
     if (!week_zero) progress.show(".");
     count_game(index.find_or_enrol(state, visitor), Side::visitor, letter);
-    players::save_player(state);
+    visit_state::save_player(state);
 
     progress.show(".");
     count_game(index.find_or_enrol(state, home), Side::home, letter);
     sentences.push_back({letter, visitor, home});
-    players::save_player(state);
+    visit_state::save_player(state);
   }
   week_files::write_result_sentences(files, sentences);
   week_files::write_last_game_points(files, session.config.current_week, results.total_text);

@@ -14,8 +14,9 @@ namespace pool::maintenance {
 // and the home team (upper-cased names, found or created) get a win, a loss
 // or a tie and "A" in picks position 1, each saved at once. Shows one "."
 // per team (the visitor's only outside week 0).
-void add_week_to_team_records(PoolState& state, RunProgress& progress, players::RecordIndex& index);
+void add_week_to_team_records(visit_state::PoolState& state, RunProgress& progress,
+                              visit_state::RecordIndex& index);
 // The same, the dots on the visit's screen.
-void add_week_to_team_records(Visit& visit, players::RecordIndex& index);
+void add_week_to_team_records(visit_state::Visit& visit, visit_state::RecordIndex& index);
 
 }  // namespace pool::maintenance

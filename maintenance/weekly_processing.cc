@@ -27,8 +27,9 @@ namespace {
 
 // Before anything is changed: the next week file is read and the run's
 // checks are made. Returns the next week, nothing at the season's end.
-std::optional<week_files::WeekFile> prepare_the_run(PoolState& state, RunProgress& progress) {
-  door::files::DoorFiles& files = state.files;
+std::optional<week_files::WeekFile> prepare_the_run(visit_state::PoolState& state,
+                                                    RunProgress& progress) {
+  files::DoorFiles& files = state.files;
   auto& session = state.session;
   // The next week file is read before anything is written: one that ends
   // the door (a count that is no number, say) then leaves every record and
@@ -46,9 +47,10 @@ std::optional<week_files::WeekFile> prepare_the_run(PoolState& state, RunProgres
 }
 
 // Everything the settlement reads, from the files and the visit.
-WeekInputs load_the_week(PoolState& state, std::optional<week_files::WeekFile> next_week,
-                         const WeekRunValues& values, RandomDraws* draws) {
-  door::files::DoorFiles& files = state.files;
+WeekInputs load_the_week(visit_state::PoolState& state,
+                         std::optional<week_files::WeekFile> next_week, const WeekRunValues& values,
+                         RandomDraws* draws) {
+  files::DoorFiles& files = state.files;
   const auto& session = state.session;
   const auto& config = session.config;
   WeekInputs in;
@@ -70,15 +72,15 @@ WeekInputs load_the_week(PoolState& state, std::optional<week_files::WeekFile> n
       std::any_of(in.roster.begin(), in.roster.end(),
                   [&](const std::string& name) { return players::stored_form(name) == own; });
   if (!in.auto_magic)
-    in.results_entry = door::files::read_whole_file(files, week_files::kResultsEntryFile);
+    in.results_entry = files::read_whole_file(files, week_files::kResultsEntryFile);
   in.draws = draws;
   in.results_file_exists = files.exists(week_files::kResultsFile);
   in.values = values;
-  in.teams_text = door::files::read_whole_file(files, week_files::kTeamsFile);
+  in.teams_text = files::read_whole_file(files, week_files::kTeamsFile);
   in.next_week = std::move(next_week);
-  in.weekly_winners_text = door::files::read_whole_file(files, week_files::kWeeklyWinnersFile);
+  in.weekly_winners_text = files::read_whole_file(files, week_files::kWeeklyWinnersFile);
   if (files.exists(week_files::kLedgerFile)) {
-    in.ledger_text = door::files::read_whole_file(files, week_files::kLedgerFile);
+    in.ledger_text = files::read_whole_file(files, week_files::kLedgerFile);
   }
   return in;
 }
@@ -119,8 +121,8 @@ void show_progress(RunProgress& progress, const WeekOutcome& outcome, const Week
 
 // The outcome's files staged for the commit, pool.vpm's from pool; true
 // when the caller's name was added to the roster.
-bool stage_the_outcome(PoolState& state, WeekOutcome& outcome, std::string& pool) {
-  door::files::DoorFiles& files = state.files;
+bool stage_the_outcome(visit_state::PoolState& state, WeekOutcome& outcome, std::string& pool) {
+  files::DoorFiles& files = state.files;
   for (FileChange& change : outcome.changes) {
     switch (change.kind) {
       case FileChange::Kind::write:
@@ -146,7 +148,7 @@ bool stage_the_outcome(PoolState& state, WeekOutcome& outcome, std::string& pool
 // node's run scored since the visit read it is kept, and what another
 // visit of the player wrote meanwhile is merged. false, with nothing done,
 // when the record has no place in pool.
-bool put_own_record(PoolState& state, std::string& pool) {
+bool put_own_record(visit_state::PoolState& state, std::string& pool) {
   const std::int32_t n = state.current_record_no;
   const std::size_t at = static_cast<std::size_t>(n) * players::kRecordSize;
   if (n < 0 || at + players::kRecordSize > pool.size()) return false;
@@ -155,13 +157,13 @@ bool put_own_record(PoolState& state, std::string& pool) {
   if (state.as_stored && !unchanged_on_file) {
     const std::optional<players::PlayerRecord> on_file =
         players::decode_record(std::string_view(pool).substr(at, players::kRecordSize));
-    if (on_file && players::scored_since_read(*on_file, *state.as_stored)) {
+    if (on_file && visit_state::scored_since_read(*on_file, *state.as_stored)) {
       state.current = *on_file;
       state.as_stored = state.current;
       return true;
     }
     if (on_file && on_file->name == state.as_stored->name && *on_file != *state.as_stored) {
-      state.current = players::merge_record(*state.as_stored, state.current, *on_file);
+      state.current = visit_state::merge_record(*state.as_stored, state.current, *on_file);
     }
   }
   pool.replace(at, players::kRecordSize, players::encode_record(state.current));
@@ -172,9 +174,10 @@ bool put_own_record(PoolState& state, std::string& pool) {
 // The run's work from the pick listing to the last file of the week, all of
 // it among the changes kept for the commit. Returns the names on the roster
 // it leaves.
-std::size_t process_the_week(PoolState& state, RunProgress& progress, WeekRunValues& values,
-                             RandomDraws* draws, std::optional<week_files::WeekFile> next_week) {
-  door::files::DoorFiles& files = state.files;
+std::size_t process_the_week(visit_state::PoolState& state, RunProgress& progress,
+                             WeekRunValues& values, RandomDraws* draws,
+                             std::optional<week_files::WeekFile> next_week) {
+  files::DoorFiles& files = state.files;
   auto& session = state.session;
   session.team_loading = false;
   std::optional<SeededDraws> clock_draws;
@@ -186,7 +189,7 @@ std::size_t process_the_week(PoolState& state, RunProgress& progress, WeekRunVal
   // that no file is copied in among them to be read, pool.vpm least of all:
   // it is read once, whole, and settled in memory.
   const WeekInputs in = load_the_week(state, std::move(next_week), values, draws);
-  std::string pool = door::files::read_whole_file(files, players::kPlayerFile);
+  std::string pool = files::read_whole_file(files, players::kPlayerFile);
   // Everything the run writes is kept in memory and committed whole at the
   // end: a run cut short (a kill, a full disk, a fatal error) leaves every
   // file as it was, and the run made again scores the week once.
@@ -199,8 +202,8 @@ std::size_t process_the_week(PoolState& state, RunProgress& progress, WeekRunVal
   // The caller's record goes in with the others (saved the visit's way when
   // it has no place in the file yet).
   if (!put_own_record(state, pool)) {
-    players::save_player(state);
-    pool = door::files::read_whole_file(files, players::kPlayerFile);
+    visit_state::save_player(state);
+    pool = files::read_whole_file(files, players::kPlayerFile);
   }
   WeekOutcome outcome = settle_week(in, pool);
   show_progress(progress, outcome, in);
@@ -220,25 +223,27 @@ std::size_t process_the_week(PoolState& state, RunProgress& progress, WeekRunVal
   if (session.auto_magic()) write_maint_file(files, session.days_to_new_games);
   // The caller's own record is current again, as the run left it.
   if (own) {
-    players::make_current(state, players::FoundPlayer{std::move(*own), outcome.own_record_no});
+    visit_state::make_current(state,
+                              visit_state::FoundPlayer{std::move(*own), outcome.own_record_no});
   }
   return roster_names;
 }
 
 }  // namespace
 
-bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws) {
+bool run_weekly_processing(visit_state::Visit& visit, WeekRunValues& values, RandomDraws* draws) {
   DoorRunProgress progress(visit.door);
-  return run_weekly_processing(static_cast<PoolState&>(visit), progress, values, draws);
+  return run_weekly_processing(static_cast<visit_state::PoolState&>(visit), progress, values,
+                               draws);
 }
 
-bool run_weekly_processing(PoolState& state, RunProgress& progress, WeekRunValues& values,
-                           RandomDraws* draws) {
-  door::files::DoorFiles& files = state.files;
+bool run_weekly_processing(visit_state::PoolState& state, RunProgress& progress,
+                           WeekRunValues& values, RandomDraws* draws) {
+  files::DoorFiles& files = state.files;
   // The whole run holds the exclusive lock: no other node enrols, saves a
   // record or rewrites the configuration until the week is turned over.
   // Nodes that need the files meanwhile wait (their callers are told).
-  door::files::FileLock held = files.lock_exclusive();
+  files::FileLock held = files.lock_exclusive();
   if (catch_up_with_other_run(state)) {
     held.release();
     progress.show_line(kProcessedElsewhere);

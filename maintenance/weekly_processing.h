@@ -23,10 +23,11 @@ namespace pool::maintenance {
 // settles it, stages what it returns for the one commit and draws the
 // progress it returns; nothing waits for a key under the lock. A benchmark
 // or a test runs it on a PoolState without any door services.
-bool run_weekly_processing(PoolState& state, RunProgress& progress, WeekRunValues& values,
-                           RandomDraws* draws = nullptr);
+bool run_weekly_processing(visit_state::PoolState& state, RunProgress& progress,
+                           WeekRunValues& values, RandomDraws* draws = nullptr);
 // The same, shown on the visit's screen: the sysop's R and the Auto-Magic
 // cycle.
-bool run_weekly_processing(Visit& visit, WeekRunValues& values, RandomDraws* draws = nullptr);
+bool run_weekly_processing(visit_state::Visit& visit, WeekRunValues& values,
+                           RandomDraws* draws = nullptr);
 
 }  // namespace pool::maintenance

@@ -30,12 +30,12 @@
 namespace pool::maintenance {
 namespace {
 
-using door::testing::crlf_lines;
-using door::testing::directory_entries;
-using door::testing::plain_text;
-using door::testing::read_file;
-using door::testing::write_file;
 using players::PlayerRecord;
+using pool::testing::crlf_lines;
+using pool::testing::directory_entries;
+using pool::testing::plain_text;
+using pool::testing::read_file;
+using pool::testing::write_file;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -237,10 +237,10 @@ const std::string kWeeklyHeader =
 const std::string kWeekOneWinner =
     "@X0A" + sp(31) + "BOB" + "@X0B" + sp(9) + "1" + "@X0C" + sp(9) + "3";
 
-class WeeklyRunTest : public door::testing::DoorTest {
+class WeeklyRunTest : public pool::testing::DoorTest {
  protected:
   WeeklyRunTest() {
-    door::DoorSettings settings = door::testing::test_settings("ANN");
+    services::DoorSettings settings = pool::testing::test_settings("ANN");
     settings.config_file_name = "pool.cnf";
     make_door(settings);
     file_system.set_free_space(std::int64_t{1} << 30);
@@ -269,9 +269,9 @@ class WeeklyRunTest : public door::testing::DoorTest {
     write_file("lastweek.vpm", crlf_lines({"BOB", "3"}));
   }
 
-  Visit& visit() {
+  visit_state::Visit& visit() {
     if (!visit_) {
-      visit_.emplace(Visit{door(), session});
+      visit_.emplace(visit_state::Visit{door(), session});
       visit_->current = week_two_players()[0];
       visit_->current_record_no = 0;
     }
@@ -296,8 +296,8 @@ class WeeklyRunTest : public door::testing::DoorTest {
     maintenance_menu(visit());
   }
 
-  door::session::Session session;
-  std::optional<Visit> visit_;
+  session::Session session;
+  std::optional<visit_state::Visit> visit_;
 };
 
 // The pool's state with no door services at all, as a run without a caller
@@ -305,18 +305,18 @@ class WeeklyRunTest : public door::testing::DoorTest {
 // console of its own and to the error log in the door's words (the same
 // node and caller), and ANN's record current, as visit() has it.
 struct StateWithoutDoor {
-  StateWithoutDoor(door::files::FileSystem& system, door::Clock& clock,
-                   door::session::Session& session, int node)
+  StateWithoutDoor(files::FileSystem& system, files::Clock& clock, session::Session& session,
+                   int node)
       : reports(console, system, clock, "", node, session.own_name),
-        files(system, clock, reports, door::files::FileSettings{5, false}),
+        files(system, clock, reports, files::FileSettings{5, false}),
         state(files, session, "pool.cnf") {
     state.current = week_two_players()[0];
     state.current_record_no = 0;
   }
   std::ostringstream console;
-  door::files::ConsoleFileReports reports;
-  door::files::DoorFiles files;
-  PoolState state;
+  files::ConsoleFileReports reports;
+  files::DoorFiles files;
+  visit_state::PoolState state;
 };
 
 TEST_F(WeeklyRunTest, EveryRecordIsScoredFieldByField) {
@@ -923,7 +923,7 @@ TEST_F(WeeklyRunTest, AutoMagicRunDrawsTheResultsAndScoresThem) {
 TEST_F(WeeklyRunTest, RefusalsOfR) {
   struct Row {
     const char* what;
-    std::function<void(door::session::Session&)> setup;
+    std::function<void(session::Session&)> setup;
     std::vector<std::string> keys;  // after R (and what followed it on its line)
     const char* message;
   } const rows[] = {
@@ -951,7 +951,7 @@ TEST_F(WeeklyRunTest, RefusalsOfR) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    door::testing::TempDir fresh;
+    pool::testing::TempDir fresh;
     WeeklyRunTest::SetUpFiles();
     session.config = testing::maintenance_test_configuration();
     row.setup(session);
@@ -986,13 +986,13 @@ TEST_F(WeeklyRunTest, WhatFollowsRAtTheMenuIsTheSeasonEndAnswer) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    door::testing::TempDir fresh;
+    pool::testing::TempDir fresh;
     WeeklyRunTest::SetUpFiles();
     session.config = testing::maintenance_test_configuration();
     write_file("teams.all", crlf_lines({"Bears", "Lions", "JETS", "GIANTS", "Colts", "Rams"}));
     for (const std::string& line : row.lines) caller.line(line);
     caller.take_new_output();
-    EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), -1)
+    EXPECT_EQ(pool::testing::exit_code_of([&] { maintenance_menu(visit()); }), -1)
         << plain_text(caller.output()) << console.str();
     EXPECT_EQ(caller.keys_left(), 0u);
     const std::string sent = plain_text(caller.take_new_output());
@@ -1062,7 +1062,7 @@ TEST_F(WeeklyRunTest, ABadNextWeekFileStopsTheRunBeforeItScores) {
   const std::string config = read_file("pool.cnf");
   const std::string weekly = read_file("weekly.vpm");
   caller.line("R").line("h").line("v").line("T").line("46").line("23").line("y");
-  EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
+  EXPECT_EQ(pool::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
   EXPECT_THAT(read_file("$door.err"), HasSubstr("WEEK3: line 1"));
   EXPECT_EQ(read_file("pool.vpm"), pool);
   EXPECT_EQ(read_file("pool.cnf"), config);
@@ -1080,7 +1080,7 @@ TEST_F(WeeklyRunTest, OneFileForBothBulletinsEndsTheRunAsBefore) {
   const std::string pool = read_file("pool.vpm");
   const std::string config = read_file("pool.cnf");
   caller.line("R").line("h").line("v").line("T").line("46").line("23").line("y");
-  EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
+  EXPECT_EQ(pool::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
   EXPECT_THAT(read_file("$door.err"),
               HasSubstr(session.config.scores_bulletin + ": line 7: the key is not a number"));
   EXPECT_EQ(read_file("pool.vpm"), pool);
@@ -1096,7 +1096,7 @@ TEST_F(WeeklyRunTest, AnEmptyRosterBesidePlayersRecordsStopsTheRun) {
   const std::string config = read_file("pool.cnf");
   const std::string winners = read_file("weekly.vpm");
   caller.line("R").line("h").line("v").line("T").line("46").line("23").line("y");
-  EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
+  EXPECT_EQ(pool::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
   EXPECT_THAT(read_file("$door.err"),
               HasSubstr("users.vpm: the file holds no name, but pool.vpm holds 5 player records"));
   EXPECT_EQ(read_file("pool.vpm"), pool);
@@ -1116,7 +1116,7 @@ TEST_F(WeeklyRunTest, ADamagedLedgerStopsTheRun) {
   const std::string pool = read_file("pool.vpm");
   const std::string config = read_file("pool.cnf");
   caller.line("R").line("h").line("v").line("T").line("46").line("23").line("y");
-  EXPECT_EQ(door::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
+  EXPECT_EQ(pool::testing::exit_code_of([&] { maintenance_menu(visit()); }), 99);
   EXPECT_THAT(read_file("$door.err"),
               HasSubstr("ledger.csv line 7: the name is not one field in double quotes"));
   EXPECT_EQ(read_file("ledger.csv"), ledger);
@@ -1148,9 +1148,9 @@ TEST_F(WeeklyRunTest, ARosterNameWithoutARecordIsEnrolledAndScoredSilently) {
 // question (a directory in its place: the damaged files process test).
 TEST_F(WeeklyRunTest, AnUnreadableNextWeekFileIsNamedAsThat) {
   const std::string pool = read_file("pool.vpm");
-  file_system.fail(door::testing::FileCall::open, "WEEK3", EACCES);
+  file_system.fail(pool::testing::FileCall::open, "WEEK3", EACCES);
   caller.line("h").line("v").line("T").line("46").line("23").line("y");
-  EXPECT_EQ(door::testing::exit_code_of([&] { results_command(visit(), ""); }), 99);
+  EXPECT_EQ(pool::testing::exit_code_of([&] { results_command(visit(), ""); }), 99);
   EXPECT_THAT(read_file("$door.err"), HasSubstr("Unable to open file WEEK3"));
   EXPECT_THAT(console.str(), HasSubstr("DOS error [ACCESS DENIED] on file [WEEK3]"));
   EXPECT_THAT(plain_text(caller.output()), Not(HasSubstr("Does not exist")));
@@ -1220,7 +1220,7 @@ TEST_F(WeeklyRunTest, TooLittleRoomForWhatTheRunWritesRefusesR) {
   // writes anything.
   const std::string before = read_file("pool.vpm");
   WeekRunValues values;
-  EXPECT_EQ(door::testing::exit_code_of([&] { run_weekly_processing(visit(), values); }), 99);
+  EXPECT_EQ(pool::testing::exit_code_of([&] { run_weekly_processing(visit(), values); }), 99);
   EXPECT_THAT(read_file("$door.err"),
               HasSubstr("Not enough free disk space: the weekly run needs"));
   EXPECT_EQ(read_file("pool.vpm"), before);
@@ -1228,19 +1228,19 @@ TEST_F(WeeklyRunTest, TooLittleRoomForWhatTheRunWritesRefusesR) {
 
 // Another node's visit on the same directory: its own door and session.
 struct OtherNode {
-  explicit OtherNode(door::testing::FakeClock& clock) {
-    door::DoorSettings settings = door::testing::test_settings("CAT");
+  explicit OtherNode(pool::testing::FakeClock& clock) {
+    services::DoorSettings settings = pool::testing::test_settings("CAT");
     settings.config_file_name = "pool.cnf";
     door.emplace(line, clock, settings);
     session.config = testing::maintenance_test_configuration();
     session.own_name = "CAT";
-    visit.emplace(Visit{*door, session});
-    players::find_or_enrol_player(*visit, "CAT");
+    visit.emplace(visit_state::Visit{*door, session});
+    visit_state::find_or_enrol_player(*visit, "CAT");
   }
-  door::testing::ScriptedConnection line;
-  std::optional<door::DoorServices> door;
-  door::session::Session session;
-  std::optional<Visit> visit;
+  pool::testing::ScriptedConnection line;
+  std::optional<services::DoorServices> door;
+  session::Session session;
+  std::optional<visit_state::Visit> visit;
 };
 
 TEST_F(WeeklyRunTest, ARecordReadBeforeTheRunDoesNotUndoTheScoring) {
@@ -1248,12 +1248,12 @@ TEST_F(WeeklyRunTest, ARecordReadBeforeTheRunDoesNotUndoTheScoring) {
   ASSERT_EQ(cat.visit->current.season_points, 1);
   run_week_from_the_menu();
   // CAT's node leaves with the record it read before the run.
-  players::save_player(*cat.visit);
+  visit_state::save_player(*cat.visit);
   EXPECT_EQ(records_on_file()[2], scored_players()[2]);
   EXPECT_EQ(cat.visit->current, scored_players()[2]);
   // Saved again now, it is written as it stands.
   cat.visit->current.picks[0] = "V";
-  players::save_player(*cat.visit);
+  visit_state::save_player(*cat.visit);
   EXPECT_EQ(records_on_file()[2].picks[0], "V");
 }
 
@@ -1291,7 +1291,7 @@ TEST_F(WeeklyRunTest, AVisitInTheSameWeekFollowsTheLockOnFile) {
     cat.session.config.lock_time = row.lock_time;
     cat.session.config.visit_stamp = row.visit_stamp;
     cat.session.config.lock_state = row.in_visit;
-    door::session::Configuration written = cat.session.config;
+    session::Configuration written = cat.session.config;
     written.lock_state = row.on_file;
     write_file("pool.cnf", format_configuration(written));
     EXPECT_FALSE(catch_up_with_other_run(*cat.visit));

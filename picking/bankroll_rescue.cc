@@ -12,22 +12,22 @@ std::int32_t money_controlled(const players::PlayerRecord& record) {
   return static_cast<std::int32_t>(sum);
 }
 
-bool rescue_bankroll(Visit& visit) {
-  door::DoorServices& door = visit.door;
+bool rescue_bankroll(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   players::PlayerRecord& record = visit.current;
   if (money_controlled(record) >= kRescueBelow) return false;
-  door.display_line("@X0EYour bankroll has dwindled to (@X0C$" + door::long_text(record.cash) +
+  door.display_line("@X0EYour bankroll has dwindled to (@X0C$" + services::long_text(record.cash) +
                     "@X0E).");
   door.newline();
   door.display_line("@X0CIt appears you are losing all of your money!");
   door.newline();
   record.cash = kRescueCash;
-  door.display_line("@X0FYou now have @X0C$" + door::long_text(record.cash) + ".");
+  door.display_line("@X0FYou now have @X0C$" + services::long_text(record.cash) + ".");
   door.newline();
   door.display_line("@X0AGlad you are not betting my money.");
   door.newline();
   door.press_enter();
-  door::session::clear_if_ansi(door, visit.session);
+  visit_state::clear_if_ansi(door, visit.session);
   return true;
 }
 

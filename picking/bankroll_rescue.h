@@ -19,6 +19,6 @@ std::int32_t money_controlled(const players::PlayerRecord& record);
 // When money_controlled is below 250: tells the caller, sets cash to 500
 // (set, not added; the wagers stay), waits for Enter and clears the screen.
 // Otherwise shows nothing. true when the rescue ran.
-bool rescue_bankroll(Visit& visit);
+bool rescue_bankroll(visit_state::Visit& visit);
 
 }  // namespace pool::picking

@@ -12,7 +12,7 @@ bool KeptPicks::keep() {
   }
   const bool changed = !visit_.as_stored || visit_.current != *visit_.as_stored;
   players::PlayerRecord mine = visit_.current;
-  if (players::save_player(visit_)) return true;
+  if (visit_state::save_player(visit_)) return true;
   // save_player kept the scored record and made it current; the caller goes
   // on with what the screen shows until he leaves.
   scored_ = visit_.current;
@@ -27,7 +27,7 @@ bool KeptPicks::finish() {
   if (!scored_) return false;
   visit_.current = *scored_;
   visit_.as_stored = *scored_;
-  door::DoorServices& door = visit_.door;
+  services::DoorServices& door = visit_.door;
   door.newline();
   door.display_line(kWeekProcessedMeanwhile);
   if (lost_) door.display_line(kPicksNotCounted);

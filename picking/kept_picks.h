@@ -25,7 +25,7 @@ inline constexpr const char* kPicksNotCounted =
 
 class KeptPicks {
  public:
-  explicit KeptPicks(Visit& visit) : visit_(visit) {}
+  explicit KeptPicks(visit_state::Visit& visit) : visit_(visit) {}
 
   // Writes the current record now. false once the week was processed
   // meanwhile (nothing is written then).
@@ -37,7 +37,7 @@ class KeptPicks {
   bool finish();
 
  private:
-  Visit& visit_;
+  visit_state::Visit& visit_;
   std::optional<players::PlayerRecord> scored_;  // the record the run scored
   players::PlayerRecord unwritten_;              // the caller's, when last kept after it
   bool lost_ = false;                            // a change made after the run was not written

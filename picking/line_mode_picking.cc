@@ -18,11 +18,11 @@ namespace {
 
 constexpr std::size_t kNameChars = 14;
 
-bool refused(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  const door::session::Configuration& config = visit.session.config;
+bool refused(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  const session::Configuration& config = visit.session.config;
   if (config.lock_time == "00000000") {
-    door::session::clear_if_ansi(door, visit.session);
+    visit_state::clear_if_ansi(door, visit.session);
     door.display_line("$YELLOW$The season is over! Here are the final results...");
     door.newline();
     door.display_file(config.scores_bulletin);
@@ -44,7 +44,7 @@ bool refused(Visit& visit) {
 
 // The caller's pick for one game: "V", "H" or "T"; nothing for Q or when
 // the caller is gone.
-std::optional<std::string> ask_game(door::DoorServices& door, const std::string& visitor,
+std::optional<std::string> ask_game(services::DoorServices& door, const std::string& visitor,
                                     const std::string& home) {
   for (;;) {
     door.display("$YELLOW$(1) " + visitor + "  at  (2) " + home + "   Your pick? > ");
@@ -57,26 +57,28 @@ std::optional<std::string> ask_game(door::DoorServices& door, const std::string&
   }
 }
 
-std::int16_t ask_tie_breaker(door::DoorServices& door) {
-  return door::digits_value16(door.edit_field(2, true, false));
+std::int16_t ask_tie_breaker(services::DoorServices& door) {
+  return services::digits_value16(door.edit_field(2, true, false));
 }
 
-void show_back(Visit& visit, const std::string& select_name) {
-  door::DoorServices& door = visit.door;
+void show_back(visit_state::Visit& visit, const std::string& select_name) {
+  services::DoorServices& door = visit.door;
   const players::PlayerRecord& record = visit.current;
   door.newline();
   door.display_file(select_name);
   door.newline();
-  door.display_line("$GREEN$Total Points for last game is > " + door::int_text(record.total_guess));
-  door.display_line("$WHITE$The Home Team's score will be > " + door::int_text(record.home_guess));
+  door.display_line("$GREEN$Total Points for last game is > " +
+                    services::int_text(record.total_guess));
+  door.display_line("$WHITE$The Home Team's score will be > " +
+                    services::int_text(record.home_guess));
   door.newline();
   door.display_line("$RED$You can change your picks anytime before the Deadline!");
 }
 
 // picks: the work file's lines to games A, B, ... (one character each);
 // games after the last line get empty picks.
-void read_back(Visit& visit, const std::string& picks_name) {
-  door::files::TextFile picks(visit.door.files());
+void read_back(visit_state::Visit& visit, const std::string& picks_name) {
+  files::TextFile picks(visit.door.files());
   picks.assign(picks_name);
   picks.open_read();
   while (!picks.at_end()) {
@@ -87,22 +89,22 @@ void read_back(Visit& visit, const std::string& picks_name) {
 
 }  // namespace
 
-void run_line_mode_picking(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  maintenance::check_lock_deadline(visit);
+void run_line_mode_picking(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  week_picks::check_lock_deadline(visit);
   if (refused(visit)) return;
 
   const std::string picks_name = picks_work_file(door.node());
   const std::string select_name = select_work_file(door.node());
   const week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door.files());
-  door::files::TextFile sentences(door.files());
+  files::TextFile sentences(door.files());
   sentences.assign(select_name);
   sentences.create();
-  door::files::TextFile picks(door.files());
+  files::TextFile picks(door.files());
   picks.assign(picks_name);
   picks.create();
 
-  door::session::clear_if_ansi(door, visit.session);
+  visit_state::clear_if_ansi(door, visit.session);
   door.display_line("$BLUE$Enter 1 for Visitor, 2 for Home, 3 for Tie game or Q to Quit");
   door.newline();
   for (const week_files::GameTeams& game : teams) {
@@ -135,7 +137,7 @@ void run_line_mode_picking(Visit& visit) {
   record.total_guess = total_guess;
   record.home_guess = home_guess;
 
-  door::session::clear_if_ansi(door, visit.session);
+  visit_state::clear_if_ansi(door, visit.session);
   door.display_line("$YELLOW$Here are your picks for this week.");
   sentences.close();
   picks.close();

@@ -12,6 +12,6 @@ namespace pool::picking {
 
 // An answer other than 1, 2, 3 or Q asks the same game again. Q, or the
 // caller's line going, returns at once with the record unchanged.
-void run_line_mode_picking(Visit& visit);
+void run_line_mode_picking(visit_state::Visit& visit);
 
 }  // namespace pool::picking

@@ -13,13 +13,13 @@
 namespace pool::picking {
 namespace {
 
-using door::testing::count_of;
-using door::testing::crlf_lines;
-using door::testing::plain_text;
-using door::testing::read_file;
-using door::testing::write_file;
+using pool::testing::count_of;
+using pool::testing::crlf_lines;
+using pool::testing::plain_text;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
-class LineModePickingTest : public door::testing::VisitFixture {
+class LineModePickingTest : public pool::visit_state::testing::VisitFixture {
  protected:
   void SetUp() override {
     testing::write_teams(testing::test_games(3));

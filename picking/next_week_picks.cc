@@ -17,7 +17,7 @@
 namespace pool::picking {
 namespace {
 
-using door::long_text;
+using services::long_text;
 using week_files::Matchup;
 
 // The line of an already made pick; nothing for no pick.
@@ -34,10 +34,11 @@ std::string pick_sentence(const Matchup& game, std::string_view pick, std::int32
 
 // Shows the picks already made (through the work file, from the record) and
 // asks whether to change them.
-bool wants_to_change(Visit& visit, const std::vector<Matchup>& games, const std::string& work) {
-  door::DoorServices& door = visit.door;
+bool wants_to_change(visit_state::Visit& visit, const std::vector<Matchup>& games,
+                     const std::string& work) {
+  services::DoorServices& door = visit.door;
   players::PlayerRecord& me = visit.current;
-  door::files::TextFile file(door.files());
+  files::TextFile file(door.files());
   file.assign(work);
   file.create();
   for (int k = 0; k < players::kGames; ++k) {
@@ -46,7 +47,7 @@ bool wants_to_change(Visit& visit, const std::vector<Matchup>& games, const std:
   }
   file.close();
   file.open_read();
-  door::session::clear_if_ansi(door, visit.session);
+  visit_state::clear_if_ansi(door, visit.session);
   door.newline();
   door.display_line("@X0EYou have already picked next weeks games.");
   door.newline();
@@ -58,9 +59,9 @@ bool wants_to_change(Visit& visit, const std::vector<Matchup>& games, const std:
   file.close();
   door.files().remove(work);
   door.newline();
-  door.display_line("@X0ELast game Total Points is @X0C" + door::int_text(me.next_total_guess) +
-                    "@X0E, and the Home Team will score @X0C" + door::int_text(me.next_home_guess) +
-                    "@X0E.");
+  door.display_line("@X0ELast game Total Points is @X0C" + services::int_text(me.next_total_guess) +
+                    "@X0E, and the Home Team will score @X0C" +
+                    services::int_text(me.next_home_guess) + "@X0E.");
   door.newline();
   door.display("@X0ADo you want to change these picks? (Y/N) > ");
   return door.input_line() == "Y";
@@ -68,7 +69,7 @@ bool wants_to_change(Visit& visit, const std::vector<Matchup>& games, const std:
 
 // The pick for one game: H, V or T; Enter is H; a wrong answer is asked once
 // more and then taken as H. Empty for Q, or when the caller is gone.
-std::string ask_pick(door::DoorServices& door, const Matchup& game) {
+std::string ask_pick(services::DoorServices& door, const Matchup& game) {
   const std::string question = "@X0A(V) " + game.visitor + "@X0E at@X09 (H) " + game.home;
   door.display(question + "@X0E (Enter=H) > ");
   std::string answer = door.input_line();
@@ -84,27 +85,27 @@ std::string ask_pick(door::DoorServices& door, const Matchup& game) {
   return "H";
 }
 
-std::int32_t ask_amount(door::DoorServices& door, std::string_view prompt) {
+std::int32_t ask_amount(services::DoorServices& door, std::string_view prompt) {
   door.display(prompt);
-  return door::digits_value(door.edit_field(3, true, false));
+  return services::digits_value(door.edit_field(3, true, false));
 }
 
 // A tie-breaker figure on a line of its own: 1 to 99, anything else 0.
-std::int16_t ask_figure(door::DoorServices& door, std::string_view prompt) {
+std::int16_t ask_figure(services::DoorServices& door, std::string_view prompt) {
   door.newline();
   const std::int32_t value = ask_amount(door, prompt);
   return value > 99 || value <= 0 ? std::int16_t{0} : static_cast<std::int16_t>(value);
 }
 
-void say_when_picks_can_change(Visit& visit, std::int16_t next_week) {
-  door::DoorServices& door = visit.door;
+void say_when_picks_can_change(visit_state::Visit& visit, std::int16_t next_week) {
+  services::DoorServices& door = visit.door;
   door.newline();
   door.newline();
   door.display_line("@X0EYou can view your picks by selecting (N) again.");
   door.newline();
   if (visit.session.config.cycle_days != 0) {
     door.display("@X0BYou can change your picks until the scores are updated");
-    door.display_line("@X0B for week " + door::int_text(next_week) + ".");
+    door.display_line("@X0B for week " + services::int_text(next_week) + ".");
   } else {
     door.display_line("@X0BYou can change your picks or wager anytime");
     door.display_line("@X0Bbefore the door locks next week.");
@@ -114,8 +115,8 @@ void say_when_picks_can_change(Visit& visit, std::int16_t next_week) {
 
 // Reads the work file's pairs back into the record: positions without a
 // pair get an empty pick and 0.
-void take_work_file(Visit& visit, const std::string& work) {
-  door::files::TextFile file(visit.door.files());
+void take_work_file(visit_state::Visit& visit, const std::string& work) {
+  files::TextFile file(visit.door.files());
   file.assign(work);
   file.open_read();
   players::PlayerRecord& me = visit.current;
@@ -130,19 +131,20 @@ void take_work_file(Visit& visit, const std::string& work) {
 // Every game asked in turn; false (nothing kept) for Q or a hang-up. On
 // true the answers wait in the work file and *available is the cash left;
 // the record is not touched yet.
-bool pick_games(Visit& visit, const std::vector<Matchup>& games, std::int16_t next_week,
-                const std::string& work, std::int32_t* available_after) {
-  door::DoorServices& door = visit.door;
+bool pick_games(visit_state::Visit& visit, const std::vector<Matchup>& games,
+                std::int16_t next_week, const std::string& work, std::int32_t* available_after) {
+  services::DoorServices& door = visit.door;
   players::PlayerRecord& me = visit.current;
-  door::files::TextFile file(door.files());
+  files::TextFile file(door.files());
   file.assign(work);
   file.create();
-  door::session::clear_if_ansi(door, visit.session);
+  visit_state::clear_if_ansi(door, visit.session);
   std::int32_t available = std::accumulate(me.next_wagers.begin(), me.next_wagers.end(), me.cash);
   door.display_line("@X0FYou have @X0C$" + long_text(available) +
                     " @X0FYou can only wager your available money.");
   door.newline();
-  door.display_line("@X0AGames for Week " + door::int_text(next_week) + "@X0A have been enabled.");
+  door.display_line("@X0AGames for Week " + services::int_text(next_week) +
+                    "@X0A have been enabled.");
   door.newline();
   door.display_line("@X0EEnter H for Home, V for Visitor, T for Tie");
   door.display_line("@X0EQ Quits without saving.");
@@ -171,7 +173,7 @@ bool pick_games(Visit& visit, const std::vector<Matchup>& games, std::int16_t ne
 
 }  // namespace
 
-std::int32_t ask_next_week_wager(door::DoorServices& door, std::int32_t available) {
+std::int32_t ask_next_week_wager(services::DoorServices& door, std::int32_t available) {
   const std::string left = "@X0C$" + long_text(available);
   std::int32_t value =
       ask_amount(door, left + "@X0F Left, Amount to wager on this game? (Enter=0) > ");
@@ -192,8 +194,8 @@ std::int32_t ask_next_week_wager(door::DoorServices& door, std::int32_t availabl
   return value;
 }
 
-void run_next_week_picks(Visit& visit) {
-  door::DoorServices& door = visit.door;
+void run_next_week_picks(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   if (!visit.session.config.allows_early_picking()) {
     door.display_line("@X0CSorry, this option is not enabled on this system.");
     door.newline();

@@ -20,11 +20,11 @@ namespace pool::picking {
 // the record unchanged. A completed run replaces all next-week picks, wagers
 // and tie-breakers and takes the wagers out of cash, after giving the old
 // next-week wagers back.
-void run_next_week_picks(Visit& visit);
+void run_next_week_picks(visit_state::Visit& visit);
 
 // One game's wager with available dollars left: any amount from 0 to 500
 // within the money; over $500 is asked once more, then more than the money
 // once more, and an amount still out of bounds is 0.
-std::int32_t ask_next_week_wager(door::DoorServices& door, std::int32_t available);
+std::int32_t ask_next_week_wager(services::DoorServices& door, std::int32_t available);
 
 }  // namespace pool::picking

@@ -18,26 +18,26 @@
 namespace pool::picking {
 namespace {
 
-using door::testing::count_of;
-using door::testing::directory_entries;
-using door::testing::plain_text;
-using door::testing::write_file;
+using pool::testing::count_of;
+using pool::testing::directory_entries;
+using pool::testing::plain_text;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
 
 // Week 3 is on; WEEK4 holds next week's games.
-class NextWeekPicksTest : public door::testing::DoorTest {
+class NextWeekPicksTest : public pool::testing::DoorTest {
  protected:
   NextWeekPicksTest() {
     session.config.early_picking = "Y";
     session.config.current_week = 3;
   }
 
-  Visit& visit() {
+  visit_state::Visit& visit() {
     if (!visit_) {
-      visit_.emplace(Visit{door(), session});
+      visit_.emplace(visit_state::Visit{door(), session});
       visit_->current = players::blank_record();
       visit_->current.name = "TEST CALLER";
     }
@@ -57,10 +57,10 @@ class NextWeekPicksTest : public door::testing::DoorTest {
     write_file("WEEK4", week_files::format_week_file(week));
   }
 
-  door::session::Session session;
+  session::Session session;
 
  private:
-  std::optional<Visit> visit_;
+  std::optional<visit_state::Visit> visit_;
 };
 
 TEST_F(NextWeekPicksTest, MoneyCases) {
@@ -207,11 +207,11 @@ TEST_F(NextWeekPicksTest, HangUpWhilePickingChangesNothing) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    door::testing::TempDir fresh;
-    door::testing::ScriptedConnection line(&clock);
-    door::DoorServices services(line, clock, door::testing::test_settings());
+    pool::testing::TempDir fresh;
+    pool::testing::ScriptedConnection line(&clock);
+    services::DoorServices services(line, clock, pool::testing::test_settings());
     write_next_week(3);
-    Visit hung_up{services, session};
+    visit_state::Visit hung_up{services, session};
     hung_up.current = players::blank_record();
     hung_up.current.cash = 900;
     hung_up.current.next_total_guess = 33;
@@ -233,7 +233,7 @@ TEST_F(NextWeekPicksTest, PicksAlreadyMadeAreShownAndKept) {
   const players::PlayerRecord before = me();
   caller.line("N");
   run_next_week_picks(visit());
-  door::testing::ScreenModel& shown = screen();
+  pool::testing::ScreenModel& shown = screen();
   EXPECT_EQ(shown.row_text(2), "You have already picked next weeks games.");
   EXPECT_EQ(shown.row_text(4), "VISITOR 1  will defeat  HOME 1  and you wagered $10");
   EXPECT_EQ(shown.row_text(5), "HOME 2  will defeat  VISITOR 2  and you wagered $200");
@@ -250,14 +250,14 @@ TEST_F(NextWeekPicksTest, PicksAlreadyMadeAreShownAndKept) {
 }
 
 TEST_F(NextWeekPicksTest, WorkFileIsTheNodes) {
-  door::DoorSettings settings = door::testing::test_settings();
+  services::DoorSettings settings = pool::testing::test_settings();
   settings.caller.node = 2;
   make_door(settings);
   write_next_week(1);
   // A write of node 2's work file that fails is fatal and names it.
-  file_system.fail(door::testing::FileCall::write, "next2.vpm", EIO);
+  file_system.fail(pool::testing::FileCall::write, "next2.vpm", EIO);
   caller.keys("V\r20\r");
-  EXPECT_EQ(door::testing::exit_code_of([&] { run_next_week_picks(visit()); }), 99);
+  EXPECT_EQ(pool::testing::exit_code_of([&] { run_next_week_picks(visit()); }), 99);
   EXPECT_THAT(console.str(), HasSubstr("next2.vpm"));
 }
 

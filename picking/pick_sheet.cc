@@ -40,7 +40,7 @@ constexpr const char* kInvalidSelection =
 constexpr std::size_t kPauseAnswerChars = 3;
 
 struct Sheet {
-  Visit& visit;
+  visit_state::Visit& visit;
   std::vector<SheetGame> games;
   SheetRows rows;
   KeptPicks* kept = nullptr;  // writes each change as it is made
@@ -48,7 +48,7 @@ struct Sheet {
 
 // Asks one tie-breaker on row 1 (two characters at column 64); returns the
 // answer.
-std::string ask_tie_breaker(door::DoorServices& door, const char* question) {
+std::string ask_tie_breaker(services::DoorServices& door, const char* question) {
   door.cursor_to(1, 1);
   door.local_clear_eol();
   door.display(question);
@@ -56,9 +56,9 @@ std::string ask_tie_breaker(door::DoorServices& door, const char* question) {
   return door.edit_field(2, true, false);
 }
 
-bool season_is_over(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  const door::session::Configuration& config = visit.session.config;
+bool season_is_over(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  const session::Configuration& config = visit.session.config;
   if (config.lock_time != "00000000") return false;
   door.display_line("$YELLOW$The season is over!  Here are the final results...");
   door.newline();
@@ -69,21 +69,21 @@ bool season_is_over(Visit& visit) {
 
 // A caller without picks starts with the line-11 default, or with every
 // game on the home team when that default is no pick.
-void give_starting_picks(Visit& visit) {
+void give_starting_picks(visit_state::Visit& visit) {
   players::PlayerRecord& record = visit.current;
   if (record.picks[0] != " ") return;
-  maintenance::reset_week_picks(visit);
+  week_picks::reset_week_picks(visit);
   if (record.picks[0] != " ") return;
   std::string& reset_picks = visit.session.config.reset_picks;
   const std::string configured = reset_picks;
   reset_picks = "HOME";
-  maintenance::reset_week_picks(visit);
+  week_picks::reset_week_picks(visit);
   reset_picks = configured;
 }
 
-Sheet draw_sheet(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  const door::session::Configuration& config = visit.session.config;
+Sheet draw_sheet(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  const session::Configuration& config = visit.session.config;
   draw_sheet_heading(door, config);
   give_starting_picks(visit);
   Sheet sheet{visit, read_sheet_games(door), {}};
@@ -110,12 +110,12 @@ void change_pick(Sheet& sheet, int position) {
 }
 
 void enter_tie_breakers(Sheet& sheet) {
-  door::DoorServices& door = sheet.visit.door;
+  services::DoorServices& door = sheet.visit.door;
   players::PlayerRecord& record = sheet.visit.current;
   // A caller who is gone answered nothing: the tie-breakers of before stand.
   const std::string total = ask_tie_breaker(door, kTotalQuestion);
   if (door.session_over()) return;
-  record.total_guess = door::digits_value16(total);
+  record.total_guess = services::digits_value16(total);
   sheet.kept->keep();
   door.cursor_to(59, sheet.rows.total_row());
   door.display("$GREEN$   ");
@@ -125,7 +125,7 @@ void enter_tie_breakers(Sheet& sheet) {
   door.display_line(std::string(18, ' '));
   const std::string home = ask_tie_breaker(door, kHomeQuestion);
   if (door.session_over()) return;
-  record.home_guess = door::digits_value16(home);
+  record.home_guess = services::digits_value16(home);
   sheet.kept->keep();
   door.cursor_to(59, sheet.rows.home_row());
   door.display("$GREEN$   ");
@@ -135,18 +135,18 @@ void enter_tie_breakers(Sheet& sheet) {
 // Leaving with Q: a caller who never gave the tie-breakers of an open week
 // is asked for them; an empty answer keeps the old value.
 void ask_before_leaving(Sheet& sheet) {
-  door::DoorServices& door = sheet.visit.door;
+  services::DoorServices& door = sheet.visit.door;
   players::PlayerRecord& record = sheet.visit.current;
   if (record.total_guess != 0 || sheet.visit.session.config.lock_state != "UNLOCKED") return;
   const std::string total = ask_tie_breaker(door, kQuitTotalQuestion);
-  if (!total.empty()) record.total_guess = door::digits_value16(total);
+  if (!total.empty()) record.total_guess = services::digits_value16(total);
   door.cursor_to(60, 1);
   door.display_line(std::string(18, ' '));
   const std::string home = ask_tie_breaker(door, kQuitHomeQuestion);
-  if (!home.empty()) record.home_guess = door::digits_value16(home);
+  if (!home.empty()) record.home_guess = services::digits_value16(home);
 }
 
-void invalid_selection(door::DoorServices& door) {
+void invalid_selection(services::DoorServices& door) {
   door.newline();
   door.cursor_to(1, 1);
   door.local_clear_eol();
@@ -157,15 +157,15 @@ void invalid_selection(door::DoorServices& door) {
 
 // Row 1 with the prompt (or the lock notice); returns the command letter,
 // 'Q' for an empty answer or any answer while locked.
-char read_command(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  door::session::Configuration& config = visit.session.config;
+char read_command(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  session::Configuration& config = visit.session.config;
   door.cursor_to(63, 1);
   door.display(std::string(15, ' '));
   door.cursor_to(1, 1);
   door.local_clear_eol();
   door.show_time_status();
-  if (config.lock_state == "UNLOCKED") maintenance::check_lock_deadline(visit);
+  if (config.lock_state == "UNLOCKED") week_picks::check_lock_deadline(visit);
   const bool locked = config.lock_state == "LOCKED";
   if (!locked) {
     door.display(std::string(6, ' '));
@@ -175,7 +175,7 @@ char read_command(Visit& visit) {
     door.display(kLockedPrompt);
   }
   std::string line = read_top_command(door);
-  const std::string command_word = door::next_word(line).command_word;
+  const std::string command_word = services::next_word(line).command_word;
   if (locked || command_word.empty()) return 'Q';
   return command_word[0];
 }
@@ -211,9 +211,9 @@ bool run_command(Sheet& sheet, char command) {
 
 }  // namespace
 
-void run_pick_sheet(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  door::session::clear_if_ansi(door, visit.session);
+void run_pick_sheet(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  visit_state::clear_if_ansi(door, visit.session);
   if (season_is_over(visit)) return;
   rescue_bankroll(visit);
   Sheet sheet = draw_sheet(visit);

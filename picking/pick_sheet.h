@@ -10,6 +10,6 @@
 
 namespace pool::picking {
 
-void run_pick_sheet(Visit& visit);
+void run_pick_sheet(visit_state::Visit& visit);
 
 }  // namespace pool::picking

@@ -13,11 +13,11 @@
 namespace pool::picking {
 namespace {
 
-using door::testing::count_of;
-using door::testing::crlf_lines;
-using door::testing::plain_text;
-using door::testing::read_file;
-using door::testing::write_file;
+using pool::testing::count_of;
+using pool::testing::crlf_lines;
+using pool::testing::plain_text;
+using pool::testing::read_file;
+using pool::testing::write_file;
 using testing::expect_on_sheet;
 using testing::ExpectedRow;
 using testing::repeat;
@@ -28,7 +28,7 @@ using testing::TestGame;
 const std::string kBar = "│";
 constexpr std::string_view kPromptEnd = "uit >";  // the command prompt's last letters
 
-class PickSheetTest : public door::testing::VisitFixture {
+class PickSheetTest : public pool::visit_state::testing::VisitFixture {
  protected:
   void week_of(int games) {
     games_ = test_games(games);
@@ -38,7 +38,7 @@ class PickSheetTest : public door::testing::VisitFixture {
   }
   void run() { run_pick_sheet(visit()); }
   // The screen at the n-th command prompt.
-  std::unique_ptr<door::testing::ScreenModel> at_prompt(int n) const {
+  std::unique_ptr<pool::testing::ScreenModel> at_prompt(int n) const {
     return screen_at(caller.output(), kPromptEnd, n);
   }
 
@@ -68,7 +68,7 @@ std::string border(const char* left, const char* tee, const char* right) {
   return std::string(left) + repeat("─", 55) + tee + repeat("─", 4) + tee + repeat("─", 16) + right;
 }
 
-void expect_frame(const door::testing::ScreenModel& m, int games, const std::string& title) {
+void expect_frame(const pool::testing::ScreenModel& m, int games, const std::string& title) {
   const int total_row = 6 + games;
   EXPECT_EQ(m.row_text(2), border("┌", "┬", "┐"));
   EXPECT_EQ(m.row_text(3), ExpectedRow()
@@ -119,7 +119,7 @@ TEST_F(PickSheetTest, ThreeGameWeekStandsWhereTheLayoutPutsIt) {
   run();
 
   auto model = at_prompt(1);
-  const door::testing::ScreenModel& m = *model;
+  const pool::testing::ScreenModel& m = *model;
   expect_frame(m, 3, "Pro Football Games Week 1");
   EXPECT_EQ(m.row_text(6), game_row(1, games_[0], "  $0", games_[0].home));
   EXPECT_EQ(m.row_text(7), game_row(2, games_[1], " $50", games_[1].visitor));
@@ -154,7 +154,7 @@ TEST_F(PickSheetTest, FourteenGameWeekFillsRowsSixToTwentyTwo) {
   run();
 
   auto model = at_prompt(1);
-  const door::testing::ScreenModel& m = *model;
+  const pool::testing::ScreenModel& m = *model;
   expect_frame(m, 14, "Pro Football Games Week 1");
   for (int k = 1; k <= 14; ++k) {
     SCOPED_TRACE(k);
@@ -191,7 +191,7 @@ TEST_F(PickSheetTest, AWarningLeavesTheSheetAndThePromptWhereTheyWere) {
   ASSERT_NE(warned, std::string::npos);
   const std::size_t second_key = sent.find('B', warned + warning.size());
   ASSERT_NE(second_key, std::string::npos);
-  door::testing::ScreenModel m;
+  pool::testing::ScreenModel m;
   m.feed(std::string_view(sent).substr(0, second_key + 1));
   expect_frame(m, 3, "Pro Football Games Week 1");
   EXPECT_EQ(m.text_at(1, 21, 45), "Select (Game Letter) (T)ie (W)ager (Q)uit >AB");
@@ -374,7 +374,7 @@ TEST_F(PickSheetTest, LongAnswersOnTheTopRowLeaveNothingBehind) {
     ASSERT_NE(at, std::string::npos);
     const std::size_t asked = sent.find("\x1b[1;64f", at);
     ASSERT_NE(asked, std::string::npos);
-    door::testing::ScreenModel model;
+    pool::testing::ScreenModel model;
     model.feed(std::string_view(sent).substr(0, asked));
     EXPECT_EQ(model.row_text(1), row.row1) << model.dump();
     EXPECT_EQ(model.row_text(2), border("┌", "┬", "┐")) << model.dump();
@@ -463,9 +463,9 @@ TEST_F(PickSheetTest, TheLockFallsWhenTheVisitsStampReachesTheDeadline) {
   EXPECT_EQ(caller.keys_left(), 2u) << "B was never read";
   EXPECT_EQ(record().picks[0], "H");
   EXPECT_EQ(record().played, "Y");
-  door::session::Configuration on_disk;
+  session::Configuration on_disk;
   std::string error;
-  ASSERT_TRUE(door::session::parse_configuration(read_file("pool.cnf"), &on_disk, &error));
+  ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &on_disk, &error));
   EXPECT_EQ(on_disk.lock_state, "LOCKED");
 }
 

@@ -38,12 +38,12 @@ std::string pick_text(const SheetGame& game, const std::string& pick) {
 // "$" and the wager ending in column 61 of the Bets column.
 std::string bet_text(std::int32_t wager) {
   const std::string pad = wager <= 9 ? "  " : wager <= 99 ? " " : "";
-  return "$WHITE$" + pad + "$" + door::long_text(wager);
+  return "$WHITE$" + pad + "$" + services::long_text(wager);
 }
 
 }  // namespace
 
-std::vector<SheetGame> read_sheet_games(door::DoorServices& door) {
+std::vector<SheetGame> read_sheet_games(services::DoorServices& door) {
   week_files::TeamsOfWeek teams = week_files::read_teams_of_week(door.files());
   // Game A is drawn even from an empty file.
   if (teams.empty()) teams.emplace_back();
@@ -61,12 +61,12 @@ std::vector<SheetGame> read_sheet_games(door::DoorServices& door) {
   return games;
 }
 
-std::string sheet_title(const door::session::Configuration& config) {
+std::string sheet_title(const session::Configuration& config) {
   if (config.games_this_week == 1) return "Championship Playoff Game";
-  return config.pool_type + " Games Week " + door::int_text(config.current_week);
+  return config.pool_type + " Games Week " + services::int_text(config.current_week);
 }
 
-void draw_sheet_heading(door::DoorServices& door, const door::session::Configuration& config) {
+void draw_sheet_heading(services::DoorServices& door, const session::Configuration& config) {
   door.newline();
   door.display_line(border("\xDA", "\xC2", "\xBF"));
   door.display("@X0E" + kBar + "@X0C          " + sheet_title(config));
@@ -78,7 +78,7 @@ void draw_sheet_heading(door::DoorServices& door, const door::session::Configura
                     "W-L-T   @X0E" + kBar + "    " + kBar + std::string(16, ' ') + kBar);
 }
 
-void draw_game_line(door::DoorServices& door, const SheetGame& game, int position,
+void draw_game_line(services::DoorServices& door, const SheetGame& game, int position,
                     const players::PlayerRecord& record, bool championship) {
   const int row = SheetRows::game_row(position);
   const std::size_t at = static_cast<std::size_t>(position - 1);
@@ -102,7 +102,7 @@ void draw_game_line(door::DoorServices& door, const SheetGame& game, int positio
   door.display_line("@X0E" + kBar);
 }
 
-void draw_sheet_foot(door::DoorServices& door) {
+void draw_sheet_foot(services::DoorServices& door) {
   door.display_line("@X0E" + kBar +
                     "   @X0DT  @X0BTie Breaker Points for the last game listed. @X0E    " + kBar +
                     "    " + kBar + "  @X0BLast Game Pts @X0E" + kBar);
@@ -111,12 +111,12 @@ void draw_sheet_foot(door::DoorServices& door) {
   door.display_line(border("\xC0", "\xC1", "\xD9"));
 }
 
-void draw_tie_breaker(door::DoorServices& door, int row, std::int16_t value) {
+void draw_tie_breaker(services::DoorServices& door, int row, std::int16_t value) {
   door.cursor_to(value >= 10 ? 60 : 61, row);
-  door.display("$GREEN$" + door::int_text(value));
+  door.display("$GREEN$" + services::int_text(value));
 }
 
-void redraw_pick_cell(door::DoorServices& door, int row, const SheetGame& game,
+void redraw_pick_cell(services::DoorServices& door, int row, const SheetGame& game,
                       std::string_view pick) {
   door.cursor_to(65, row);
   door.display(std::string(14, ' '));
@@ -126,7 +126,7 @@ void redraw_pick_cell(door::DoorServices& door, int row, const SheetGame& game,
                (pick == "T" ? "@X0FTie Game      " : ""));
 }
 
-std::string read_top_command(door::DoorServices& door) {
+std::string read_top_command(services::DoorServices& door) {
   door.cursor_to(64, 1);
   // No longer than the blanks below clear: a longer answer stayed on the
   // row, and one past the last column ran onto the sheet's border.

@@ -36,29 +36,29 @@ struct SheetRows {
 
 // teams.vpm: game A, then B to N while the file goes on (at most 14).
 // Missing or unreadable: fatal.
-std::vector<SheetGame> read_sheet_games(door::DoorServices& door);
+std::vector<SheetGame> read_sheet_games(services::DoorServices& door);
 
 // "Championship Playoff Game" when line 18 is 1; else line 21, " Games Week "
 // and line 17.
-std::string sheet_title(const door::session::Configuration& config);
+std::string sheet_title(const session::Configuration& config);
 
 // From the cursor at the top left: a newline, then rows 2 to 5.
-void draw_sheet_heading(door::DoorServices& door, const door::session::Configuration& config);
+void draw_sheet_heading(services::DoorServices& door, const session::Configuration& config);
 // Game line of position (1..14); the cursor ends at the start of the next row.
-void draw_game_line(door::DoorServices& door, const SheetGame& game, int position,
+void draw_game_line(services::DoorServices& door, const SheetGame& game, int position,
                     const players::PlayerRecord& record, bool championship);
 // From the cursor at the start of total_row: the two tie-breaker rows and
 // the bottom border.
-void draw_sheet_foot(door::DoorServices& door);
+void draw_sheet_foot(services::DoorServices& door);
 // "$GREEN$" and value at column 60 (10 or more) or 61 (below 10) of row.
-void draw_tie_breaker(door::DoorServices& door, int row, std::int16_t value);
+void draw_tie_breaker(services::DoorServices& door, int row, std::int16_t value);
 // The pick cell as the sheet redraws it after a letter: 14 blanks from
 // column 65, then the chosen team's name or "Tie Game".
-void redraw_pick_cell(door::DoorServices& door, int row, const SheetGame& game,
+void redraw_pick_cell(services::DoorServices& door, int row, const SheetGame& game,
                       std::string_view pick);
 // The answer to a prompt on row 1: the line typed at column 64, at most 12
 // characters, those 12 columns blanked again.
 inline constexpr std::size_t kTopAnswerChars = 12;
-std::string read_top_command(door::DoorServices& door);
+std::string read_top_command(services::DoorServices& door);
 
 }  // namespace pool::picking

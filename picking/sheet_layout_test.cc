@@ -10,10 +10,10 @@
 namespace pool::picking {
 namespace {
 
-using door::testing::crlf_lines;
-using door::testing::write_file;
+using pool::testing::crlf_lines;
+using pool::testing::write_file;
 
-using SheetGamesTest = door::testing::DoorTest;
+using SheetGamesTest = pool::testing::DoorTest;
 
 struct Game {
   std::string letter, visitor, visitor_record, home, home_record;

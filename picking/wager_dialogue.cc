@@ -9,11 +9,11 @@ namespace pool::picking {
 namespace {
 
 // The money figure under "Money Available:" (from column 49 of home_row).
-void show_money(door::DoorServices& door, const SheetRows& rows, std::int32_t amount) {
+void show_money(services::DoorServices& door, const SheetRows& rows, std::int32_t amount) {
   door.cursor_to(49, rows.home_row());
   door.display(std::string(8, ' '));
   door.cursor_to(49, rows.home_row());
-  door.display("@X0F" + door::long_text(amount));
+  door.display("@X0F" + services::long_text(amount));
 }
 
 // The game position (1..14) of a letter the caller may bet on, or 0.
@@ -32,7 +32,7 @@ int amount_column(std::int16_t value) { return value < 10 ? 60 : value <= 99 ? 5
 // The "?" in the game's wager cell, the money left and the question on row
 // 1 with the amount Enter takes; the three-column field as typed (from
 // what followed the letter).
-std::string ask_wager_amount(door::DoorServices& door, const SheetRows& rows, int row,
+std::string ask_wager_amount(services::DoorServices& door, const SheetRows& rows, int row,
                              std::int32_t available, const std::string& wager_default,
                              std::string typed_ahead) {
   door.cursor_to(58, row);
@@ -55,7 +55,7 @@ std::string ask_wager_amount(door::DoorServices& door, const SheetRows& rows, in
 }
 
 // Below the smallest bet: the notice, until the caller presses Enter.
-void refuse_small_bet(door::DoorServices& door) {
+void refuse_small_bet(services::DoorServices& door) {
   door.cursor_to(1, 1);
   door.display("@X0CThis is not horse racing, bet some real money! @X0D (Press Enter)       ");
   // The answer starts in column 69; the field's erasing blanks end at 71.
@@ -63,12 +63,12 @@ void refuse_small_bet(door::DoorServices& door) {
 }
 
 // The wager cell shows $0 again.
-void show_no_wager(door::DoorServices& door, int row) {
+void show_no_wager(services::DoorServices& door, int row) {
   door.cursor_to(58, row);
   door.display("@X0F  $0");
 }
 
-void refuse_over_house_limit(door::DoorServices& door, int row) {
+void refuse_over_house_limit(services::DoorServices& door, int row) {
   show_no_wager(door, row);
   door.cursor_to(1, 1);
   door.show_time_status();
@@ -77,25 +77,26 @@ void refuse_over_house_limit(door::DoorServices& door, int row) {
   door.delay_ms(kHouseLimitPauseMs);
 }
 
-void refuse_insufficient_funds(door::DoorServices& door, int row, std::int32_t available) {
+void refuse_insufficient_funds(services::DoorServices& door, int row, std::int32_t available) {
   show_no_wager(door, row);
   door.cursor_to(1, 1);
   door.local_clear_eol();
   door.show_time_status();
-  door.display(" @X8CINSUFFICIENT FUNDS!   @X0EYou have @X0A$" + door::long_text(available) +
+  door.display(" @X8CINSUFFICIENT FUNDS!   @X0EYou have @X0A$" + services::long_text(available) +
                "@X0E left!!!");
   door.delay_ms(kNoFundsPauseMs);
 }
 
 }  // namespace
 
-WagerAmount enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available,
-                               std::int32_t placed, std::string typed_ahead) {
-  door::DoorServices& door = visit.door;
+WagerAmount enter_wager_amount(visit_state::Visit& visit, const SheetRows& rows, int row,
+                               std::int32_t available, std::int32_t placed,
+                               std::string typed_ahead) {
+  services::DoorServices& door = visit.door;
   // Enter keeps the bet the game has; a game without one offers nothing (a
   // default from what was typed for another game, or text refused a moment
   // ago, would bet an amount the caller never chose for this game).
-  const std::string wager_default = placed > 0 ? door::long_text(placed) : std::string();
+  const std::string wager_default = placed > 0 ? services::long_text(placed) : std::string();
   const std::string typed =
       ask_wager_amount(door, rows, row, available, wager_default, std::move(typed_ahead));
   // A caller who is gone gave no amount: nothing is refused, shown or paused.
@@ -103,13 +104,13 @@ WagerAmount enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std
 
   std::string answer = typed;
   if (answer.empty()) answer = wager_default;
-  if (door::digits_value16(answer) < kSmallestBet) {
+  if (services::digits_value16(answer) < kSmallestBet) {
     refuse_small_bet(door);
     answer = "0";
   }
 
-  const std::int16_t value = door::digits_value16(answer);
-  WagerAmount accepted{door::digits_value(answer), amount_column(value)};
+  const std::int16_t value = services::digits_value16(answer);
+  WagerAmount accepted{services::digits_value(answer), amount_column(value)};
   if (value > kHouseLimit) {
     refuse_over_house_limit(door, row);
     accepted = WagerAmount{};
@@ -122,20 +123,20 @@ WagerAmount enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std
   return accepted;
 }
 
-void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept) {
-  door::DoorServices& door = visit.door;
+void run_wager_dialogue(visit_state::Visit& visit, const SheetRows& rows, KeptPicks* kept) {
+  services::DoorServices& door = visit.door;
   players::PlayerRecord& record = visit.current;
   std::string command_word;
   do {
     door.cursor_to(31, rows.home_row());
-    door.display("@X0CMoney Available: @X0F$" + door::long_text(record.cash));
+    door.display("@X0CMoney Available: @X0F$" + services::long_text(record.cash));
     door.cursor_to(1, 1);
     door.local_clear_eol();
     door.display(
         "@X8CWAGERING Enabled...  @X0DLetter @X0Eof @X0AGame @X0Eto bet on?  @X0D(Enter=Quit)@X0E  "
         ">@X7E @X0E   ");
     std::string line = read_top_command(door);
-    command_word = door::next_word(line).command_word;
+    command_word = services::next_word(line).command_word;
 
     const char letter = command_word.empty() ? '\0' : command_word[0];
     if (const int position = wager_position(letter, visit.session.config.games_this_week)) {
@@ -145,7 +146,7 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept) {
       record.cash += old_wager;
       record.wagers[at] = 0;
       door.cursor_to(49, rows.home_row());
-      door.display("@X0F" + door::long_text(record.cash));
+      door.display("@X0F" + services::long_text(record.cash));
       const WagerAmount amount = enter_wager_amount(visit, rows, row, record.cash, old_wager, line);
       if (door.session_over()) {
         // Gone without an amount (Enter would have meant the default): the
@@ -158,7 +159,7 @@ void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept) {
       record.cash -= record.wagers[at];
       if (kept) kept->keep();
       door.cursor_to(amount.column, row);
-      door.display("@X0F$" + door::long_text(record.wagers[at]));
+      door.display("@X0F$" + services::long_text(record.wagers[at]));
     }
     show_money(door, rows, record.cash);
   } while (!command_word.empty());

@@ -23,7 +23,8 @@ inline constexpr std::int32_t kNoFundsPauseMs = 3000;
 // wagers and cash of the current record. A letter beyond the week's games,
 // "Q" or anything else changes nothing. Each wager placed is kept at once
 // through kept (when given).
-void run_wager_dialogue(Visit& visit, const SheetRows& rows, KeptPicks* kept = nullptr);
+void run_wager_dialogue(visit_state::Visit& visit, const SheetRows& rows,
+                        KeptPicks* kept = nullptr);
 
 // An amount the caller wagers on a game.
 struct WagerAmount {
@@ -37,7 +38,8 @@ struct WagerAmount {
 // offers the placed bet, and an empty answer keeps it; a game without a bet
 // offers no amount, so an empty answer there is no bet. A caller who is gone
 // meanwhile gave no amount.
-WagerAmount enter_wager_amount(Visit& visit, const SheetRows& rows, int row, std::int32_t available,
-                               std::int32_t placed, std::string typed_ahead = {});
+WagerAmount enter_wager_amount(visit_state::Visit& visit, const SheetRows& rows, int row,
+                               std::int32_t available, std::int32_t placed,
+                               std::string typed_ahead = {});
 
 }  // namespace pool::picking

@@ -12,15 +12,15 @@
 namespace pool::picking {
 namespace {
 
-using door::testing::count_of;
-using door::testing::plain_text;
+using pool::testing::count_of;
+using pool::testing::plain_text;
 using testing::expect_on_sheet;
 
-class WagerDialogueTest : public door::testing::VisitFixture {
+class WagerDialogueTest : public pool::visit_state::testing::VisitFixture {
  protected:
   // A three-game sheet: game B is on row 7, home_row is 10.
   void SetUp() override {
-    door::DoorSettings settings = door::testing::test_settings();
+    services::DoorSettings settings = pool::testing::test_settings();
     settings.delays = true;
     use_settings(settings);
     testing::write_teams(testing::test_games(3));
@@ -30,7 +30,7 @@ class WagerDialogueTest : public door::testing::VisitFixture {
     record().total_guess = 30;  // Q leaves at once
   }
   // The sheet on screen after the visit's keys.
-  const door::testing::ScreenModel& sheet() { return screen(); }
+  const pool::testing::ScreenModel& sheet() { return screen(); }
 };
 
 TEST_F(WagerDialogueTest, MoneyCases) {
@@ -91,7 +91,7 @@ TEST_F(WagerDialogueTest, MoneyCases) {
         EXPECT_EQ(seen.find(other), std::string::npos) << other;
       }
     }
-    const door::testing::ScreenModel& m = sheet();
+    const pool::testing::ScreenModel& m = sheet();
     EXPECT_EQ(m.text_at(7, 58, 4), row.bet_cell) << m.dump();
     EXPECT_EQ(m.cell(7, 61).foreground, 15);
     const std::string money = std::to_string(row.cash_after);
@@ -139,7 +139,7 @@ TEST_F(WagerDialogueTest, AnAmountTypedAfterTheLetterStartsTheField) {
     ASSERT_NE(drawn, std::string::npos);
     const std::size_t erased = sent.find("\x1b[1;63f", drawn + 1);
     ASSERT_NE(erased, std::string::npos);
-    door::testing::ScreenModel field;
+    pool::testing::ScreenModel field;
     field.feed(std::string_view(sent).substr(0, erased));
     EXPECT_EQ(field.text_at(1, 63, 4), field_before_enter[n++]) << field.dump();
   }

@@ -27,7 +27,7 @@ std::string hex_byte(unsigned char byte) {
 
 bool control_byte(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
 
-using door::upper;
+using files::upper;
 
 // A one-letter field as the door writes it: a length of 0 or 1, a
 // printable letter. (The quick test of every field of every record; the
@@ -101,11 +101,11 @@ namespace {
 // every visit; record_damage says what is wrong only when this fails.
 bool record_sound(std::string_view record) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(record.data());
-  const unsigned length = bytes[layout::name];
+  const unsigned length = bytes[RecordLayout::name];
   if (length > kNameLength) return false;
   unsigned bad = 0;
   for (unsigned i = 1; i <= length; ++i) {
-    bad |= static_cast<unsigned>(control_byte(bytes[layout::name + i]));
+    bad |= static_cast<unsigned>(control_byte(bytes[RecordLayout::name + i]));
   }
   // A letter field: a length of 0, or of 1 and a letter from 0x20 to 0x7E.
   auto letter_bad = [bytes](std::size_t offset) {
@@ -115,10 +115,11 @@ bool record_sound(std::string_view record) {
            static_cast<unsigned>(field_length == 1 && (letter < 0x20 || letter >= 0x7f));
   };
   for (std::size_t game = 0; game < static_cast<std::size_t>(kGames); ++game) {
-    bad |= letter_bad(layout::picks + 2 * game) | letter_bad(layout::last_picks + 2 * game) |
-           letter_bad(layout::next_picks + 2 * game);
+    bad |= letter_bad(RecordLayout::picks + 2 * game) |
+           letter_bad(RecordLayout::last_picks + 2 * game) |
+           letter_bad(RecordLayout::next_picks + 2 * game);
   }
-  bad |= letter_bad(layout::played);
+  bad |= letter_bad(RecordLayout::played);
   return bad == 0;
 }
 
@@ -129,18 +130,18 @@ std::optional<std::string> record_damage(std::string_view record) {
     return "the record is not " + std::to_string(kRecordSize) + " bytes";
   }
   if (record_sound(record)) return std::nullopt;
-  const auto length = static_cast<unsigned char>(record[layout::name]);
+  const auto length = static_cast<unsigned char>(record[RecordLayout::name]);
   if (length > kNameLength) return "the name has a length of " + std::to_string(length);
   for (std::size_t i = 1; i <= length; ++i) {
-    const auto byte = static_cast<unsigned char>(record[layout::name + i]);
+    const auto byte = static_cast<unsigned char>(record[RecordLayout::name + i]);
     if (control_byte(byte)) return "the name holds the byte " + hex_byte(byte);
   }
   const struct {
     std::size_t offset;
     const char* field;
-  } arrays[] = {{layout::picks, "a pick"},
-                {layout::last_picks, "a last week's pick"},
-                {layout::next_picks, "a next week's pick"}};
+  } arrays[] = {{RecordLayout::picks, "a pick"},
+                {RecordLayout::last_picks, "a last week's pick"},
+                {RecordLayout::next_picks, "a next week's pick"}};
   for (const auto& array : arrays) {
     for (int game = 0; game < kGames; ++game) {
       const std::size_t offset = array.offset + 2 * game;
@@ -149,8 +150,8 @@ std::optional<std::string> record_damage(std::string_view record) {
       }
     }
   }
-  if (letter_field_sound(record, layout::played)) return std::nullopt;
-  return letter_field_damage(record, layout::played, "the played mark");
+  if (letter_field_sound(record, RecordLayout::played)) return std::nullopt;
+  return letter_field_damage(record, RecordLayout::played, "the played mark");
 }
 
 std::string listed_names(const std::vector<std::string>& names) {
@@ -197,8 +198,8 @@ class RecordWalk {
                      std::to_string(whole_) + " is no record the door writes: " + *damage;
       return false;
     }
-    const std::string_view name =
-        record.substr(layout::name + 1, static_cast<unsigned char>(record[layout::name]));
+    const std::string_view name = record.substr(
+        RecordLayout::name + 1, static_cast<unsigned char>(record[RecordLayout::name]));
     if (name == "*") return true;
     if (figures_) {
       if (auto figure = unwritten_figure(record); figure && !teams_.contains(upper(name))) {
@@ -212,7 +213,8 @@ class RecordWalk {
       key_matched_[next_key_++] = true;
       return true;
     }
-    const bool team_mark = record[layout::picks] == 1 && record[layout::picks + 1] == *kTeamMark;
+    const bool team_mark =
+        record[RecordLayout::picks] == 1 && record[RecordLayout::picks + 1] == *kTeamMark;
     unmatched_.push_back(
         {std::string(name), team_mark || (!teams_.empty() && teams_.contains(upper(name)))});
     return true;
@@ -338,19 +340,19 @@ PlayerFileCheck check_player_file(const std::optional<std::string>& pool_bytes,
   return check;
 }
 
-PlayerFileCheck check_player_files(door::files::DoorFiles& files,
+PlayerFileCheck check_player_files(files::DoorFiles& files,
                                    const std::vector<std::string>& team_names,
                                    std::string_view look_for, bool figures) {
-  door::files::FileLock consistent = files.lock_shared();
+  files::FileLock consistent = files.lock_shared();
   std::string roster_bytes;
   // A directory in the roster's place is read (and named as a directory),
   // not taken for a missing roster.
   const bool roster_missing =
       !files.exists(kRosterFile) && !files.system().is_directory(files.resolve_name(kRosterFile));
-  if (!roster_missing) roster_bytes = door::files::read_whole_file(files, kRosterFile);
+  if (!roster_missing) roster_bytes = files::read_whole_file(files, kRosterFile);
   if (auto damage = roster_damage(roster_bytes)) files.fatal(*damage);
   std::vector<std::string_view> keys;  // views of roster_bytes
-  door::files::TextReader reader(roster_bytes);
+  files::TextReader reader(roster_bytes);
   while (!reader.at_end()) keys.push_back(reader.read_line_view(kNameLength));
 
   // pool.vpm a few records at a time: a large board's file is never held
@@ -360,9 +362,9 @@ PlayerFileCheck check_player_files(door::files::DoorFiles& files,
   check.looked = !look_for.empty();
   const std::string path = files.resolve_name(kPlayerFile);
   bool missing = false;
-  door::files::UniqueFd fd = files.open_shared(path, O_RDONLY, "open", &missing);
+  files::UniqueFd fd = files.open_shared(path, O_RDONLY, "open", &missing);
   if (!fd && !missing) files.fatal_file("open", path);
-  door::files::FileSystem& system = files.system();
+  files::FileSystem& system = files.system();
   const std::int64_t size = fd ? system.size(fd.get()) : 0;
   const std::size_t whole = size > 0 ? static_cast<std::size_t>(size) / kRecordSize : 0;
   if ((check.damage = empty_file_damage(missing, keys.size(), whole))) files.fatal(*check.damage);

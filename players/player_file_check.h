@@ -79,7 +79,7 @@ std::string listed_names(const std::vector<std::string>& names);
 // look_for (not empty): a name (as stored) whose record the walk notes,
 // so that the visit need not scan the file for it again.
 // figures: unwritten is filled in too.
-PlayerFileCheck check_player_files(door::files::DoorFiles& files,
+PlayerFileCheck check_player_files(files::DoorFiles& files,
                                    const std::vector<std::string>& team_names = {},
                                    std::string_view look_for = {}, bool figures = false);
 

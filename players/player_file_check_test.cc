@@ -14,7 +14,7 @@
 namespace pool::players {
 namespace {
 
-using door::testing::crlf_lines;
+using pool::testing::crlf_lines;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::pool_bytes;
@@ -77,9 +77,9 @@ TEST(RecordDamage, NoiseAndOutOfRangeFieldsAreNoRecordOfTheDoor) {
   std::string control_name = encode_record(played);
   control_name[2] = '\x07';
   std::string two_letter_pick = encode_record(played);
-  two_letter_pick[layout::picks + 2] = 2;
+  two_letter_pick[RecordLayout::picks + 2] = 2;
   std::string control_played = encode_record(played);
-  control_played[layout::played + 1] = '\x1b';
+  control_played[RecordLayout::played + 1] = '\x1b';
   const struct {
     const char* name;
     std::string bytes;

@@ -86,50 +86,50 @@ PlayerRecord blank_record() {
 
 std::string encode_record(const PlayerRecord& record) {
   std::string out(kRecordSize, ' ');
-  put_string(out, layout::name, kNameLength, record.name);
-  put_picks(out, layout::picks, record.picks);
-  put_picks(out, layout::last_picks, record.last_picks);
-  put_int32s(out, layout::wagers, record.wagers);
-  put_int32(out, layout::cash, record.cash);
-  put_int32(out, layout::week_won, record.week_won);
-  put_int32(out, layout::week_lost, record.week_lost);
-  put_picks(out, layout::next_picks, record.next_picks);
-  put_int32s(out, layout::next_wagers, record.next_wagers);
-  put_int16(out, layout::next_total_guess, record.next_total_guess);
-  put_int16(out, layout::next_home_guess, record.next_home_guess);
-  put_int32s(out, layout::last_wagers, record.last_wagers);
-  put_string(out, layout::played, 1, record.played);
-  put_int16(out, layout::week_points, record.week_points);
-  put_int16(out, layout::total_guess, record.total_guess);
-  put_int16(out, layout::season_points, record.season_points);
-  put_int16(out, layout::home_guess, record.home_guess);
-  put_int16(out, layout::weeks_scored, record.weeks_scored);
-  put_int16(out, layout::games_played, record.games_played);
+  put_string(out, RecordLayout::name, kNameLength, record.name);
+  put_picks(out, RecordLayout::picks, record.picks);
+  put_picks(out, RecordLayout::last_picks, record.last_picks);
+  put_int32s(out, RecordLayout::wagers, record.wagers);
+  put_int32(out, RecordLayout::cash, record.cash);
+  put_int32(out, RecordLayout::week_won, record.week_won);
+  put_int32(out, RecordLayout::week_lost, record.week_lost);
+  put_picks(out, RecordLayout::next_picks, record.next_picks);
+  put_int32s(out, RecordLayout::next_wagers, record.next_wagers);
+  put_int16(out, RecordLayout::next_total_guess, record.next_total_guess);
+  put_int16(out, RecordLayout::next_home_guess, record.next_home_guess);
+  put_int32s(out, RecordLayout::last_wagers, record.last_wagers);
+  put_string(out, RecordLayout::played, 1, record.played);
+  put_int16(out, RecordLayout::week_points, record.week_points);
+  put_int16(out, RecordLayout::total_guess, record.total_guess);
+  put_int16(out, RecordLayout::season_points, record.season_points);
+  put_int16(out, RecordLayout::home_guess, record.home_guess);
+  put_int16(out, RecordLayout::weeks_scored, record.weeks_scored);
+  put_int16(out, RecordLayout::games_played, record.games_played);
   return out;
 }
 
 std::optional<PlayerRecord> decode_record(std::string_view bytes) {
   if (bytes.size() != kRecordSize) return std::nullopt;
   PlayerRecord record;
-  record.name = get_string(bytes, layout::name, kNameLength);
-  record.picks = get_picks(bytes, layout::picks);
-  record.last_picks = get_picks(bytes, layout::last_picks);
-  record.wagers = get_int32s(bytes, layout::wagers);
-  record.cash = get_int32(bytes, layout::cash);
-  record.week_won = get_int32(bytes, layout::week_won);
-  record.week_lost = get_int32(bytes, layout::week_lost);
-  record.next_picks = get_picks(bytes, layout::next_picks);
-  record.next_wagers = get_int32s(bytes, layout::next_wagers);
-  record.next_total_guess = get_int16(bytes, layout::next_total_guess);
-  record.next_home_guess = get_int16(bytes, layout::next_home_guess);
-  record.last_wagers = get_int32s(bytes, layout::last_wagers);
-  record.played = get_string(bytes, layout::played, 1);
-  record.week_points = get_int16(bytes, layout::week_points);
-  record.total_guess = get_int16(bytes, layout::total_guess);
-  record.season_points = get_int16(bytes, layout::season_points);
-  record.home_guess = get_int16(bytes, layout::home_guess);
-  record.weeks_scored = get_int16(bytes, layout::weeks_scored);
-  record.games_played = get_int16(bytes, layout::games_played);
+  record.name = get_string(bytes, RecordLayout::name, kNameLength);
+  record.picks = get_picks(bytes, RecordLayout::picks);
+  record.last_picks = get_picks(bytes, RecordLayout::last_picks);
+  record.wagers = get_int32s(bytes, RecordLayout::wagers);
+  record.cash = get_int32(bytes, RecordLayout::cash);
+  record.week_won = get_int32(bytes, RecordLayout::week_won);
+  record.week_lost = get_int32(bytes, RecordLayout::week_lost);
+  record.next_picks = get_picks(bytes, RecordLayout::next_picks);
+  record.next_wagers = get_int32s(bytes, RecordLayout::next_wagers);
+  record.next_total_guess = get_int16(bytes, RecordLayout::next_total_guess);
+  record.next_home_guess = get_int16(bytes, RecordLayout::next_home_guess);
+  record.last_wagers = get_int32s(bytes, RecordLayout::last_wagers);
+  record.played = get_string(bytes, RecordLayout::played, 1);
+  record.week_points = get_int16(bytes, RecordLayout::week_points);
+  record.total_guess = get_int16(bytes, RecordLayout::total_guess);
+  record.season_points = get_int16(bytes, RecordLayout::season_points);
+  record.home_guess = get_int16(bytes, RecordLayout::home_guess);
+  record.weeks_scored = get_int16(bytes, RecordLayout::weeks_scored);
+  record.games_played = get_int16(bytes, RecordLayout::games_played);
   return record;
 }
 

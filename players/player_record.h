@@ -16,31 +16,31 @@ namespace pool::players {
 inline constexpr int kGames = 14;  // games A..N are positions 0..13 here
 
 // Offsets and widths of the layout.
-namespace layout {
-inline constexpr std::size_t name = 0;                // string[25]  26
-inline constexpr std::size_t picks = 26;              // 14 x string[1]  28
-inline constexpr std::size_t last_picks = 54;         // 14 x string[1]  28
-inline constexpr std::size_t wagers = 82;             // 14 x int32  56
-inline constexpr std::size_t cash = 138;              // int32
-inline constexpr std::size_t week_won = 142;          // int32
-inline constexpr std::size_t week_lost = 146;         // int32
-inline constexpr std::size_t next_picks = 150;        // 14 x string[1]  28
-inline constexpr std::size_t next_wagers = 178;       // 14 x int32  56
-inline constexpr std::size_t next_total_guess = 234;  // int16
-inline constexpr std::size_t next_home_guess = 236;   // int16
-inline constexpr std::size_t last_wagers = 238;       // 14 x int32  56
-inline constexpr std::size_t played = 294;            // string[1]  2
-inline constexpr std::size_t week_points = 296;       // int16
-inline constexpr std::size_t total_guess = 298;       // int16
-inline constexpr std::size_t season_points = 300;     // int16
-inline constexpr std::size_t home_guess = 302;        // int16 (team_wins)
-inline constexpr std::size_t weeks_scored = 304;      // int16 (team_losses)
-inline constexpr std::size_t games_played = 306;      // int16 (team_ties)
-inline constexpr std::size_t size = 308;
-static_assert(games_played + 2 == size);
-}  // namespace layout
+struct RecordLayout {
+  static constexpr std::size_t name = 0;                // string[25]  26
+  static constexpr std::size_t picks = 26;              // 14 x string[1]  28
+  static constexpr std::size_t last_picks = 54;         // 14 x string[1]  28
+  static constexpr std::size_t wagers = 82;             // 14 x int32  56
+  static constexpr std::size_t cash = 138;              // int32
+  static constexpr std::size_t week_won = 142;          // int32
+  static constexpr std::size_t week_lost = 146;         // int32
+  static constexpr std::size_t next_picks = 150;        // 14 x string[1]  28
+  static constexpr std::size_t next_wagers = 178;       // 14 x int32  56
+  static constexpr std::size_t next_total_guess = 234;  // int16
+  static constexpr std::size_t next_home_guess = 236;   // int16
+  static constexpr std::size_t last_wagers = 238;       // 14 x int32  56
+  static constexpr std::size_t played = 294;            // string[1]  2
+  static constexpr std::size_t week_points = 296;       // int16
+  static constexpr std::size_t total_guess = 298;       // int16
+  static constexpr std::size_t season_points = 300;     // int16
+  static constexpr std::size_t home_guess = 302;        // int16 (team_wins)
+  static constexpr std::size_t weeks_scored = 304;      // int16 (team_losses)
+  static constexpr std::size_t games_played = 306;      // int16 (team_ties)
+  static constexpr std::size_t size = 308;
+  static_assert(games_played + 2 == size);
+};
 
-inline constexpr std::size_t kRecordSize = layout::size;
+inline constexpr std::size_t kRecordSize = RecordLayout::size;
 inline constexpr std::size_t kNameLength = 25;
 
 struct PlayerRecord {

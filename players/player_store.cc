@@ -17,8 +17,8 @@ constexpr std::size_t kRecordBytes = kRecordSize;
 // beyond the field's width is taken as the width).
 std::string_view raw_name(std::string_view record) {
   const std::size_t length =
-      std::min<std::size_t>(static_cast<unsigned char>(record[layout::name]), kNameLength);
-  return record.substr(layout::name + 1, length);
+      std::min<std::size_t>(static_cast<unsigned char>(record[RecordLayout::name]), kNameLength);
+  return record.substr(RecordLayout::name + 1, length);
 }
 
 }  // namespace
@@ -73,12 +73,12 @@ void PlayerStore::write_bytes(std::int32_t record_no, const std::string& bytes) 
 }
 
 std::int32_t PlayerStore::count() {
-  door::files::FileLock consistent = files_.lock_shared();
+  files::FileLock consistent = files_.lock_shared();
   return open_in_hold(false) ? records_ : 0;
 }
 
 std::optional<PlayerRecord> PlayerStore::read(std::int32_t record_no) {
-  door::files::FileLock consistent = files_.lock_shared();
+  files::FileLock consistent = files_.lock_shared();
   if (!open_in_hold(false)) return std::nullopt;
   const std::string bytes = read_bytes(record_no, 1);
   if (bytes.empty()) return std::nullopt;
@@ -86,13 +86,13 @@ std::optional<PlayerRecord> PlayerStore::read(std::int32_t record_no) {
 }
 
 void PlayerStore::write(std::int32_t record_no, const PlayerRecord& record) {
-  door::files::FileLock held = files_.lock_exclusive();
+  files::FileLock held = files_.lock_exclusive();
   open_in_hold(true);
   write_bytes(record_no < 0 ? 0 : record_no, encode_record(record));
 }
 
 std::int32_t PlayerStore::append(const PlayerRecord& record) {
-  door::files::FileLock held = files_.lock_exclusive();
+  files::FileLock held = files_.lock_exclusive();
   open_in_hold(true);
   const std::int32_t record_no = records_;
   write_bytes(record_no, encode_record(record));
@@ -102,7 +102,7 @@ std::int32_t PlayerStore::append(const PlayerRecord& record) {
 void PlayerStore::walk(const std::function<bool(std::int32_t, const PlayerRecord&)>& each) {
   std::string bytes;
   {
-    door::files::FileLock consistent = files_.lock_shared();
+    files::FileLock consistent = files_.lock_shared();
     if (!open_in_hold(false)) return;
     bytes = read_bytes(0, records_);
   }
@@ -116,7 +116,7 @@ void PlayerStore::walk(const std::function<bool(std::int32_t, const PlayerRecord
 }
 
 void PlayerStore::names(const std::function<void(std::int32_t, std::string_view)>& each) {
-  door::files::FileLock consistent = files_.lock_shared();
+  files::FileLock consistent = files_.lock_shared();
   if (!open_in_hold(false)) return;
   for (std::int32_t first = 0; first < records_; first += kScanRecords) {
     const std::string bytes = read_bytes(first, kScanRecords);
@@ -129,7 +129,7 @@ void PlayerStore::names(const std::function<void(std::int32_t, std::string_view)
 }
 
 NameLookup PlayerStore::find(std::string_view name, std::optional<std::int32_t> hint) {
-  door::files::FileLock consistent = files_.lock_shared();
+  files::FileLock consistent = files_.lock_shared();
   return find_locked(name, hint);
 }
 
@@ -170,7 +170,7 @@ NameLookup PlayerStore::find_locked(std::string_view name, std::optional<std::in
 }
 
 std::int32_t PlayerStore::enrol(const PlayerRecord& record, bool* created) {
-  door::files::FileLock held = files_.lock_exclusive();
+  files::FileLock held = files_.lock_exclusive();
   const NameLookup lookup = find_locked(record.name, std::nullopt);
   if (lookup.found) {
     *created = false;

@@ -35,7 +35,7 @@ struct NameLookup {
 
 class PlayerStore {
  public:
-  explicit PlayerStore(door::files::DoorFiles& files) : files_(files) {}
+  explicit PlayerStore(files::DoorFiles& files) : files_(files) {}
 
   // Whole records; 0 when pool.vpm is missing.
   std::int32_t count();
@@ -76,8 +76,8 @@ class PlayerStore {
   std::string read_bytes(std::int32_t first, std::int32_t count);
   void write_bytes(std::int32_t record_no, const std::string& bytes);
 
-  door::files::DoorFiles& files_;
-  door::files::UniqueFd fd_;
+  files::DoorFiles& files_;
+  files::UniqueFd fd_;
   std::string path_;
   std::uint64_t hold_ = 0;    // the hold fd_ was opened in
   std::int32_t records_ = 0;  // whole records in the file, counted at the open

@@ -13,8 +13,8 @@
 namespace pool::players {
 namespace {
 
-using door::testing::read_file;
-using door::testing::write_file;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
 PlayerRecord named(const std::string& name, std::int32_t cash = 1000) {
   PlayerRecord record = blank_record();
@@ -23,7 +23,7 @@ PlayerRecord named(const std::string& name, std::int32_t cash = 1000) {
   return record;
 }
 
-class PlayerStoreTest : public door::testing::DoorTest {
+class PlayerStoreTest : public pool::testing::DoorTest {
  protected:
   PlayerStore& store() {
     if (!store_) store_.emplace(door().files());
@@ -153,23 +153,23 @@ TEST_F(PlayerStoreTest, OneOpenPerHoldOfTheLock) {
   for (int i = 0; i < 1000; ++i) bytes += encode_record(named("P" + std::to_string(i)));
   write_file(kPlayerFile, bytes);
   EXPECT_EQ(store().count(), 1000);  // the lock file is open from here on
-  const int opens = file_system.calls(door::testing::FileCall::open);
-  const int reads = file_system.calls(door::testing::FileCall::read);
+  const int opens = file_system.calls(pool::testing::FileCall::open);
+  const int reads = file_system.calls(pool::testing::FileCall::read);
   EXPECT_EQ(store().find("P999").found, 999);
-  EXPECT_EQ(file_system.calls(door::testing::FileCall::open) - opens, 1);
-  EXPECT_LE(file_system.calls(door::testing::FileCall::read) - reads, 4)
+  EXPECT_EQ(file_system.calls(pool::testing::FileCall::open) - opens, 1);
+  EXPECT_LE(file_system.calls(pool::testing::FileCall::read) - reads, 4)
       << "the records are read many at a time";
   {
-    door::files::FileLock held = door().files().lock_exclusive();
+    files::FileLock held = door().files().lock_exclusive();
     bool created = false;
     EXPECT_EQ(store().enrol(named("NEW"), &created), 1000);
     store().write(3, named("P3", 9));
     EXPECT_EQ(store().read(3)->cash, 9);
     EXPECT_EQ(store().count(), 1001);
-    EXPECT_EQ(file_system.calls(door::testing::FileCall::open) - opens, 2);
+    EXPECT_EQ(file_system.calls(pool::testing::FileCall::open) - opens, 2);
   }
   EXPECT_EQ(store().count(), 1001);
-  EXPECT_EQ(file_system.calls(door::testing::FileCall::open) - opens, 3);
+  EXPECT_EQ(file_system.calls(pool::testing::FileCall::open) - opens, 3);
 }
 
 // pool.vpm replaced whole (a new file renamed over it) is the one the store
@@ -179,13 +179,13 @@ TEST_F(PlayerStoreTest, OneOpenPerHoldOfTheLock) {
 TEST_F(PlayerStoreTest, AReplacedPoolFileIsTheOneReadAndWritten) {
   write_file(kPlayerFile, encode_record(named("OLD", 1)));
   EXPECT_EQ(store().read(0)->name, "OLD");
-  door::testing::write_file("pool.new", encode_record(named("NEW", 2)));
+  pool::testing::write_file("pool.new", encode_record(named("NEW", 2)));
   std::filesystem::rename("pool.new", kPlayerFile);  // another node, between holds
   EXPECT_EQ(store().read(0)->name, "NEW");
   {
-    door::files::FileLock held = door().files().lock_exclusive();
+    files::FileLock held = door().files().lock_exclusive();
     EXPECT_EQ(store().read(0)->name, "NEW");
-    door::testing::write_file("pool.new",
+    pool::testing::write_file("pool.new",
                               encode_record(named("NEWER", 3)) + encode_record(named("SECOND", 4)));
     door().files().rename("pool.new", kPlayerFile);  // this process, within the hold
     EXPECT_EQ(store().count(), 2);
@@ -199,7 +199,7 @@ TEST_F(PlayerStoreTest, AReplacedPoolFileIsTheOneReadAndWritten) {
 // writes the group's copy while it lasts and the disk's file after it.
 TEST_F(PlayerStoreTest, AGroupOfChangesIsSeenThroughAKeptDescriptor) {
   write_file(kPlayerFile, encode_record(named("ALICE", 1)));
-  door::files::FileLock held = door().files().lock_exclusive();
+  files::FileLock held = door().files().lock_exclusive();
   EXPECT_EQ(store().read(0)->cash, 1);
   door().files().begin_changes();
   store().write(0, named("ALICE", 2));

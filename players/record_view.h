@@ -50,7 +50,7 @@ class RecordView {
   std::string_view text_at(std::size_t offset, std::size_t width) const {
     return {bytes_ + offset + 1, std::min<std::size_t>(byte(offset), width)};
   }
-  std::string_view name() const { return text_at(layout::name, kNameLength); }
+  std::string_view name() const { return text_at(RecordLayout::name, kNameLength); }
   // The one-letter field of game k of a field of 14 (picks, last_picks,
   // next_picks), or played (k 0): "" or one character.
   std::string_view letter_at(std::size_t field, std::size_t k = 0) const {
@@ -68,12 +68,13 @@ class RecordView {
   // The record as encode_record would write it again: every length byte
   // within its field and the bytes past each string's length blank.
   void normalize() {
-    text_field(layout::name, kNameLength);
-    for (const std::size_t field : {layout::picks, layout::last_picks, layout::next_picks}) {
+    text_field(RecordLayout::name, kNameLength);
+    for (const std::size_t field :
+         {RecordLayout::picks, RecordLayout::last_picks, RecordLayout::next_picks}) {
       for (std::size_t k = 0; k < static_cast<std::size_t>(kGames); ++k)
         letter_field(field + 2 * k);
     }
-    letter_field(layout::played);
+    letter_field(RecordLayout::played);
   }
 
   // Copies the 14 letters and wagers of one field pair to another.

@@ -18,13 +18,13 @@ std::string untidy_record() {
   record.cash = -5;
   record.season_points = 300;
   std::string bytes = encode_record(record);
-  bytes[layout::name + 10] = 'Z';  // past the name's 3 characters
-  bytes[layout::picks + 2] = 7;    // game B: length 7 in a field of 1
-  bytes[layout::last_picks] = 0;   // game A: empty, its letter left
-  bytes[layout::last_picks + 1] = 'Q';
-  bytes[layout::played] = static_cast<char>(200);
-  bytes[layout::next_picks + 26] = 0;  // game N: empty
-  bytes[layout::next_picks + 27] = '\x01';
+  bytes[RecordLayout::name + 10] = 'Z';  // past the name's 3 characters
+  bytes[RecordLayout::picks + 2] = 7;    // game B: length 7 in a field of 1
+  bytes[RecordLayout::last_picks] = 0;   // game A: empty, its letter left
+  bytes[RecordLayout::last_picks + 1] = 'Q';
+  bytes[RecordLayout::played] = static_cast<char>(200);
+  bytes[RecordLayout::next_picks + 26] = 0;  // game N: empty
+  bytes[RecordLayout::next_picks + 27] = '\x01';
   return bytes;
 }
 
@@ -40,18 +40,18 @@ TEST(RecordView, ReadsAndWritesTheFieldsOfTheLayout) {
   std::string bytes = untidy_record();
   RecordView view(bytes.data());
   EXPECT_EQ(view.name(), "ANN");
-  EXPECT_EQ(view.int32_at(layout::cash), -5);
-  EXPECT_EQ(view.int16_at(layout::season_points), 300);
-  EXPECT_EQ(view.letter_at(layout::picks, 0), "V");
-  EXPECT_EQ(view.letter_at(layout::picks, 1), "H");  // the length taken as the field's 1
-  EXPECT_EQ(view.letter_at(layout::last_picks, 0), "");
-  EXPECT_TRUE(view.letter_is(layout::picks, 0, 'V'));
-  EXPECT_FALSE(view.letter_is(layout::last_picks, 0, 'Q'));
+  EXPECT_EQ(view.int32_at(RecordLayout::cash), -5);
+  EXPECT_EQ(view.int16_at(RecordLayout::season_points), 300);
+  EXPECT_EQ(view.letter_at(RecordLayout::picks, 0), "V");
+  EXPECT_EQ(view.letter_at(RecordLayout::picks, 1), "H");  // the length taken as the field's 1
+  EXPECT_EQ(view.letter_at(RecordLayout::last_picks, 0), "");
+  EXPECT_TRUE(view.letter_is(RecordLayout::picks, 0, 'V'));
+  EXPECT_FALSE(view.letter_is(RecordLayout::last_picks, 0, 'Q'));
 
-  view.set_int32(layout::cash, -2147483647 - 1);
-  view.set_int16(layout::week_points, -32768);
-  view.set_wager(layout::wagers, 13, 123456789);
-  view.set_letter(layout::next_picks, 13, 'T');
+  view.set_int32(RecordLayout::cash, -2147483647 - 1);
+  view.set_int16(RecordLayout::week_points, -32768);
+  view.set_wager(RecordLayout::wagers, 13, 123456789);
+  view.set_letter(RecordLayout::next_picks, 13, 'T');
   const PlayerRecord record = *decode_record(bytes);
   EXPECT_EQ(record.cash, -2147483647 - 1);
   EXPECT_EQ(record.week_points, -32768);

@@ -12,20 +12,20 @@ namespace pool::players {
 namespace {
 
 // users.vpm's bytes; nothing when it is missing.
-std::optional<std::string> roster_text(door::files::DoorFiles& files) {
+std::optional<std::string> roster_text(files::DoorFiles& files) {
   if (!files.exists(kRosterFile)) return std::nullopt;
-  return door::files::read_whole_file(files, kRosterFile);
+  return files::read_whole_file(files, kRosterFile);
 }
 
 // Calls each with every name of the roster text in order.
 template <typename Each>
 void for_each_name(std::string_view text, Each&& each) {
-  door::files::TextReader reader(text);
+  files::TextReader reader(text);
   while (!reader.at_end()) each(reader.read_line_view(kNameLength));
 }
 
 bool holds(std::string_view text, std::string_view key) {
-  door::files::TextReader reader(text);
+  files::TextReader reader(text);
   while (!reader.at_end()) {
     if (reader.read_line_view(kNameLength) == key) return true;
   }
@@ -34,18 +34,18 @@ bool holds(std::string_view text, std::string_view key) {
 
 }  // namespace
 
-std::vector<std::string> read_roster(door::files::DoorFiles& files) {
-  door::files::FileLock consistent = files.lock_shared();
+std::vector<std::string> read_roster(files::DoorFiles& files) {
+  files::FileLock consistent = files.lock_shared();
   std::vector<std::string> names;
   if (const std::optional<std::string> text = roster_text(files)) {
-    names.reserve(door::files::count_line_feeds(*text) + 1);
+    names.reserve(files::count_line_feeds(*text) + 1);
     for_each_name(*text, [&](std::string_view line) { names.emplace_back(line); });
   }
   return names;
 }
 
-std::size_t roster_size(door::files::DoorFiles& files) {
-  door::files::FileLock consistent = files.lock_shared();
+std::size_t roster_size(files::DoorFiles& files) {
+  files::FileLock consistent = files.lock_shared();
   std::size_t names = 0;
   if (const std::optional<std::string> text = roster_text(files)) {
     for_each_name(*text, [&](std::string_view) { ++names; });
@@ -53,20 +53,20 @@ std::size_t roster_size(door::files::DoorFiles& files) {
   return names;
 }
 
-bool add_roster_name(door::files::DoorFiles& files, std::string_view name) {
+bool add_roster_name(files::DoorFiles& files, std::string_view name) {
   const std::string_view key = stored_form(name);
   // Most visits find the name there: a shared look first. No node is
   // changing the roster now, so a users.bak seen here is left over. (A
   // caller who holds the lock already, an enrolment, looks once below.)
   if (!files.holds_lock()) {
-    door::files::FileLock consistent = files.lock_shared();
+    files::FileLock consistent = files.lock_shared();
     const std::optional<std::string> text = roster_text(files);
     if (text && holds(*text, key)) {
       if (files.exists(kRosterBackup)) files.remove(kRosterBackup);
       return false;
     }
   }
-  door::files::FileLock held = files.lock_exclusive();
+  files::FileLock held = files.lock_exclusive();
   const std::optional<std::string> text = roster_text(files);
   if (text && holds(*text, key)) {
     if (files.exists(kRosterBackup)) files.remove(kRosterBackup);
@@ -78,10 +78,10 @@ bool add_roster_name(door::files::DoorFiles& files, std::string_view name) {
   std::string lines;
   if (text) {
     lines.reserve(text->size() + name.size() + 2);
-    for_each_name(*text, [&](std::string_view line) { door::files::append_line(lines, line); });
+    for_each_name(*text, [&](std::string_view line) { files::append_line(lines, line); });
   }
-  door::files::append_line(lines, name);
-  door::files::TextFile backup(files);
+  files::append_line(lines, name);
+  files::TextFile backup(files);
   backup.assign(kRosterBackup);
   backup.create();
   backup.write(lines);

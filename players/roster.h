@@ -16,13 +16,13 @@ inline constexpr const char* kRosterFile = "users.vpm";
 inline constexpr const char* kRosterBackup = "users.bak";
 
 // The names in order; nothing when users.vpm is missing.
-std::vector<std::string> read_roster(door::files::DoorFiles& files);
+std::vector<std::string> read_roster(files::DoorFiles& files);
 // How many names read_roster gives, without keeping them.
-std::size_t roster_size(door::files::DoorFiles& files);
+std::size_t roster_size(files::DoorFiles& files);
 
 // Adds name as the roster's last line unless a line already holds it (cut
 // to 25 characters). true when it was added. A left-over users.bak is
 // removed either way.
-bool add_roster_name(door::files::DoorFiles& files, std::string_view name);
+bool add_roster_name(files::DoorFiles& files, std::string_view name);
 
 }  // namespace pool::players

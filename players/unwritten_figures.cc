@@ -61,15 +61,16 @@ std::optional<std::string> unwritten_pick(std::string_view record, std::size_t o
 
 std::optional<std::string> unwritten_figure(std::string_view record) {
   if (record.size() != kRecordSize) return std::nullopt;
-  if (record[layout::picks] == 1 && record[layout::picks + 1] == 'A') return std::nullopt;
-  if (record[layout::name] == 1 && record[layout::name + 1] == '*') return std::nullopt;
+  if (record[RecordLayout::picks] == 1 && record[RecordLayout::picks + 1] == 'A')
+    return std::nullopt;
+  if (record[RecordLayout::name] == 1 && record[RecordLayout::name + 1] == '*') return std::nullopt;
 
   const struct {
     std::size_t offset;
     const char* what;
-  } money[] = {{layout::cash, "cash"},
-               {layout::week_won, "money won this week"},
-               {layout::week_lost, "money lost this week"}};
+  } money[] = {{RecordLayout::cash, "cash"},
+               {RecordLayout::week_won, "money won this week"},
+               {RecordLayout::week_lost, "money lost this week"}};
   for (const auto& field : money) {
     const std::int32_t value = int32_at(record, field.offset);
     if (value < 0) return std::string(field.what) + " " + std::to_string(value);
@@ -77,19 +78,19 @@ std::optional<std::string> unwritten_figure(std::string_view record) {
   const struct {
     std::size_t offset;
     const char* what;
-  } wagers[] = {{layout::wagers, "a wager"},
-                {layout::next_wagers, "a wager for next week"},
-                {layout::last_wagers, "a settled wager"}};
+  } wagers[] = {{RecordLayout::wagers, "a wager"},
+                {RecordLayout::next_wagers, "a wager for next week"},
+                {RecordLayout::last_wagers, "a settled wager"}};
   for (const auto& field : wagers) {
     if (auto found = negative_wager(record, field.offset, field.what)) return found;
   }
   const struct {
     std::size_t offset;
     const char* what;
-  } counts[] = {{layout::week_points, "week points"},
-                {layout::season_points, "season points"},
-                {layout::weeks_scored, "weeks scored"},
-                {layout::games_played, "games played"}};
+  } counts[] = {{RecordLayout::week_points, "week points"},
+                {RecordLayout::season_points, "season points"},
+                {RecordLayout::weeks_scored, "weeks scored"},
+                {RecordLayout::games_played, "games played"}};
   for (const auto& field : counts) {
     const std::int16_t value = int16_at(record, field.offset);
     if (value < 0) return std::string(field.what) + " " + std::to_string(value);
@@ -97,10 +98,10 @@ std::optional<std::string> unwritten_figure(std::string_view record) {
   const struct {
     std::size_t offset;
     const char* what;
-  } guesses[] = {{layout::total_guess, "a total guess"},
-                 {layout::home_guess, "a home guess"},
-                 {layout::next_total_guess, "a total guess for next week"},
-                 {layout::next_home_guess, "a home guess for next week"}};
+  } guesses[] = {{RecordLayout::total_guess, "a total guess"},
+                 {RecordLayout::home_guess, "a home guess"},
+                 {RecordLayout::next_total_guess, "a total guess for next week"},
+                 {RecordLayout::next_home_guess, "a home guess for next week"}};
   for (const auto& field : guesses) {
     const std::int16_t value = int16_at(record, field.offset);
     if (value < 0 || value > kMostGuess) {
@@ -110,13 +111,13 @@ std::optional<std::string> unwritten_figure(std::string_view record) {
   const struct {
     std::size_t offset;
     const char* what;
-  } picks[] = {{layout::picks, "pick"},
-               {layout::last_picks, "last week's pick"},
-               {layout::next_picks, "next week's pick"}};
+  } picks[] = {{RecordLayout::picks, "pick"},
+               {RecordLayout::last_picks, "last week's pick"},
+               {RecordLayout::next_picks, "next week's pick"}};
   for (const auto& field : picks) {
     if (auto found = unwritten_pick(record, field.offset, field.what)) return found;
   }
-  const char played = letter_at(record, layout::played);
+  const char played = letter_at(record, RecordLayout::played);
   if (played != 'Y' && played != 'N' && played != ' ') {
     return "played mark " + std::string(1, played);
   }

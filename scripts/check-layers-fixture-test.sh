@@ -4,7 +4,8 @@
 # is passes; each planted fault (an angle include up or sideways, an include
 # path with .., a CMake link up, a link sideways on the same line) fails it
 # with the file and line at fault; a comment or a quoted text does not
-# hide a link nor make one.
+# hide a link nor make one; a namespace that is not the folder's fails it, the
+# folder's own, its testing namespace, an anonymous one and an alias pass.
 #
 #   sh scripts/check-layers-fixture-test.sh [SOURCE_DIR]
 #
@@ -77,6 +78,15 @@ case_of "a link after a quoted text with a parenthesis and a # in it" 1 \
   'base/CMakeLists.txt:3: links mid: mid/ is above base/ (scripts/layers.txt)' \
   'echo "message(STATUS \"base (the bottom # of the tree\")" >> base/CMakeLists.txt;' \
   'echo "target_link_libraries(base PUBLIC mid)" >> base/CMakeLists.txt'
+case_of "the folder's namespaces, an anonymous one and an alias" 0 "" \
+  'printf "namespace pool::base {\nnamespace {\n}\nnamespace m = pool::mid;\n}  // namespace pool::base\n" >> base/base.cc;' \
+  'printf "namespace pool::side::testing {\n}\n" >> side/side_test.cc'
+case_of "code in another folder's namespace" 1 \
+  'mid/mid.h:9: namespace pool::base: the code of mid/ lives in pool::mid (or pool::mid::testing)' \
+  'printf "namespace pool::base {\n}\n" >> mid/mid.h'
+case_of "a namespace nested in the folder's, on the next line" 1 \
+  'base/base.h:7: namespace layout: the code of base/ lives in pool::base (or pool::base::testing)' \
+  'printf "namespace pool::base {\nnamespace layout\n{\n}\n}\n" >> base/base.h'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) failed"

@@ -19,6 +19,11 @@
 # is not a test never does. Links through a variable or a generator
 # expression (${...}, $<...>) are not followed.
 #
+# Namespaces: the code of each folder lives in pool::FOLDER (its tests and
+# fixtures may use pool::FOLDER::testing); every named namespace a source
+# opens is one of the two. Anonymous namespaces and aliases
+# (namespace x = ...;) are left alone.
+#
 # Every folder with a CMakeLists.txt must have a layer, and every folder
 # named there must exist.
 #
@@ -45,6 +50,9 @@ cmakes=$(for d in $folders; do echo "$d/CMakeLists.txt"; done)
   # Every include of either form, as "path:line:text"; a file without any
   # gives nothing.
   [ -n "$sources" ] && grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' $sources
+  # Every named namespace opened, as "NAMESPACE path:line:text".
+  [ -n "$sources" ] && grep -HnE '^[[:space:]]*(inline[[:space:]]+)?namespace[[:space:]]+[A-Za-z_][A-Za-z_0-9:]*[[:space:]]*([{]|$)' $sources |
+    sed 's/^/NAMESPACE /'
 } | awk -v layers="$layers" '
   function fault(text) { print text; faults++ }
   # Splits "path:line:text" into path, at and text.
@@ -129,6 +137,15 @@ cmakes=$(for d in $folders; do echo "$d/CMakeLists.txt"; done)
   $1 == "FOLDER" {
     present[$2] = 1
     if (!($2 in layer)) fault($2 "/: folder has no layer in scripts/layers.txt")
+    next
+  }
+  $1 == "NAMESPACE" {
+    split_grep(substr($0, 11))
+    name = text
+    sub(/^[ \t]*(inline[ \t]+)?namespace[ \t]+/, "", name); sub(/[ \t{].*$/, "", name)
+    own = own_folder(path)
+    if (name != "pool::" own && name != "pool::" own "::testing")
+      fault(path ":" at ": namespace " name ": the code of " own "/ lives in pool::" own " (or pool::" own "::testing)")
     next
   }
   $1 == "CMAKE" {

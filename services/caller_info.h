@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace pool::door {
+namespace pool::services {
 
 struct CallerInfo {
   std::string name;       // trailing blanks removed, as the board spells it
@@ -17,4 +17,4 @@ struct CallerInfo {
   std::string board;     // DOOR32.SYS line 4, the board's name and version; "" elsewhere
 };
 
-}  // namespace pool::door
+}  // namespace pool::services

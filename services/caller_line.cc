@@ -15,7 +15,7 @@
 #include "files/letter_case.h"
 #include "files/unique_fd.h"
 
-namespace pool::door {
+namespace pool::services {
 
 namespace {
 
@@ -104,10 +104,10 @@ CallerLine connect_to_board(const std::string& where, SocketProtocol protocol) {
 }  // namespace
 
 SocketProtocol socket_protocol(std::string_view setting, std::string_view board, bool connected) {
-  const std::string chosen = lower(setting);
+  const std::string chosen = files::lower(setting);
   if (chosen == "raw") return SocketProtocol::raw;
   if (chosen == "telnet") return SocketProtocol::telnet;
-  if (connected || lower(board).starts_with("synchronet")) return SocketProtocol::raw;
+  if (connected || files::lower(board).starts_with("synchronet")) return SocketProtocol::raw;
   return SocketProtocol::telnet;
 }
 
@@ -127,4 +127,4 @@ CallerLine open_caller_line(const std::optional<CallerInfo>& caller, bool local,
   return line;
 }
 
-}  // namespace pool::door
+}  // namespace pool::services

@@ -14,7 +14,7 @@
 #include "services/connection.h"
 #include "services/fd_connection.h"
 
-namespace pool::door {
+namespace pool::services {
 
 // How a socket to the caller is spoken. setting is POOLDOOR_SOCKET ("raw"
 // or "telnet", any letter case, for any board); without one, a DOOR32.SYS
@@ -47,4 +47,4 @@ struct CallerLine {
 CallerLine open_caller_line(const std::optional<CallerInfo>& caller, bool local,
                             const std::string& connect_to, std::string_view socket_setting);
 
-}  // namespace pool::door
+}  // namespace pool::services

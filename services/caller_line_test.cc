@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
 struct ProtocolCase {
@@ -51,4 +51,4 @@ TEST(CallerLineTest, AddressThatIsNoneIsAClearError) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::services

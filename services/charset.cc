@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
 // Code page 437, bytes 128 to 255, as Unicode code points.
@@ -150,4 +150,4 @@ std::optional<unsigned char> Utf8KeyDecoder::feed(unsigned char byte) {
   return '?';
 }
 
-}  // namespace pool::door
+}  // namespace pool::services

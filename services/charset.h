@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pool::door {
+namespace pool::services {
 
 // Appends the code point c in UTF-8.
 void append_utf8(std::string& out, char32_t c);
@@ -35,4 +35,4 @@ class Utf8KeyDecoder {
   int pending_ = 0;
 };
 
-}  // namespace pool::door
+}  // namespace pool::services

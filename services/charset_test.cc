@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
 // Feeds every byte and collects what the decoder gives back.
@@ -122,4 +122,4 @@ TEST(Charset, ConsoleTextShowsEveryByteAsACharacter) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::services

@@ -4,7 +4,7 @@
 
 #include "services/text_replace.h"
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
 // Value of one code digit: 0-9 and upper-case A-F only; -1 otherwise.
@@ -81,4 +81,4 @@ std::string expand_display_string(std::string_view text, bool graphics) {
   return result;
 }
 
-}  // namespace pool::door
+}  // namespace pool::services

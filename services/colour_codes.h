@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace pool::door {
+namespace pool::services {
 
 inline constexpr std::size_t kDisplayStringLimit = 240;
 
@@ -20,4 +20,4 @@ std::string expand_display_string(std::string_view text, bool graphics);
 // digit is not valid hexadecimal (upper case only).
 std::string colour_code_sequence(char background, char foreground);
 
-}  // namespace pool::door
+}  // namespace pool::services

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
 const std::string kEsc = "\x1b";
@@ -132,4 +132,4 @@ TEST(ColourCodes, EveryCodeNamesBothColours) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::services

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace pool::door {
+namespace pool::services {
 
 enum class ReadStatus { byte, timeout, hangup };
 
@@ -36,4 +36,4 @@ class Connection {
   virtual void disconnect() { close(); }
 };
 
-}  // namespace pool::door
+}  // namespace pool::services

@@ -4,14 +4,14 @@
 
 #include "files/two_digits.h"
 
-namespace pool::door {
+namespace pool::services {
 
 std::string console_log_line(std::time_t when, int node, std::string_view text) {
   std::tm tm{};
   localtime_r(&when, &tm);
-  std::string line = two_digits(tm.tm_mon + 1) + "-" + two_digits(tm.tm_mday) + "-" +
-                     two_digits(tm.tm_year) + " " + two_digits(tm.tm_hour) + ":" +
-                     two_digits(tm.tm_min) + "  Node " + std::to_string(node) + "  ";
+  std::string line = files::two_digits(tm.tm_mon + 1) + "-" + files::two_digits(tm.tm_mday) + "-" +
+                     files::two_digits(tm.tm_year) + " " + files::two_digits(tm.tm_hour) + ":" +
+                     files::two_digits(tm.tm_min) + "  Node " + std::to_string(node) + "  ";
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     line.push_back(byte < 0x20 || byte == 0x7f ? ' ' : c);
@@ -25,4 +25,4 @@ void append_console_log(files::FileSystem& system, std::string_view line) {
   if (log) system.write_all(log.get(), line);
 }
 
-}  // namespace pool::door
+}  // namespace pool::services

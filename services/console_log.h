@@ -11,7 +11,7 @@
 
 #include "files/file_system.h"
 
-namespace pool::door {
+namespace pool::services {
 
 inline constexpr const char* kConsoleLogFile = "$console.log";
 
@@ -24,4 +24,4 @@ std::string console_log_line(std::time_t when, int node, std::string_view text);
 // be written is left as it is: the report has nowhere else to go.
 void append_console_log(files::FileSystem& system, std::string_view line);
 
-}  // namespace pool::door
+}  // namespace pool::services

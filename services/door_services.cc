@@ -14,7 +14,7 @@
 #include "services/number_text.h"
 #include "services/text_replace.h"
 
-namespace pool::door {
+namespace pool::services {
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr int kBottomRow = 25;
 
 }  // namespace
 
-DoorServices::DoorServices(Connection& connection, Clock& clock, DoorSettings settings,
+DoorServices::DoorServices(Connection& connection, files::Clock& clock, DoorSettings settings,
                            files::FileSystem& file_system)
     : connection_(connection),
       clock_(clock),
@@ -160,7 +160,7 @@ void DoorServices::more_prompt_if_needed(bool* stop, bool* nonstop) {
       send(std::string(1, static_cast<char>(key)));
     }
   }
-  upcase(answer);
+  files::upcase(answer);
   send(caller_graphics() ? "\r\x1b[K" : "\r" + std::string(45, ' ') + "\r");
   lines_since_pause_ = 0;
   if (session_over_ || answer == "N") *stop = true;
@@ -437,7 +437,7 @@ std::string DoorServices::input_line(std::size_t max_length) {
   if (session_over_) input_buffer.clear();
   // The caller has read what came before the prompt: the page starts anew.
   lines_since_pause_ = 0;
-  upcase(input_buffer);
+  files::upcase(input_buffer);
   if (input_buffer.ends_with(" NS") || input_buffer.ends_with(";NS")) {
     input_buffer.resize(input_buffer.size() - 3);
     paging_ = false;
@@ -528,11 +528,11 @@ std::int16_t DoorServices::minutes_left() {
   return static_cast<std::int16_t>(std::max<std::int64_t>(left, 0));
 }
 
-std::string DoorServices::date_yymmdd() { return door::date_yymmdd(clock_.wall_now()); }
+std::string DoorServices::date_yymmdd() { return files::date_yymmdd(clock_.wall_now()); }
 
-std::string DoorServices::time_hhmm() { return door::time_hhmm(clock_.wall_now()); }
+std::string DoorServices::time_hhmm() { return files::time_hhmm(clock_.wall_now()); }
 
-std::uint64_t DoorServices::clock_seed() { return door::clock_seed(clock_); }
+std::uint64_t DoorServices::clock_seed() { return files::clock_seed(clock_); }
 
 void DoorServices::delay_ms(std::int32_t ms) {
   flush();
@@ -630,4 +630,4 @@ void DoorServices::close_connection() {
   }
 }
 
-}  // namespace pool::door
+}  // namespace pool::services

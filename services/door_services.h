@@ -16,7 +16,7 @@
 #include "services/charset.h"
 #include "services/connection.h"
 
-namespace pool::door {
+namespace pool::services {
 
 struct DoorSettings {
   CallerInfo caller;
@@ -50,7 +50,7 @@ NextWord next_word(std::string& line);
 class DoorServices {
  public:
   // The door's files go through file_system (tests give a failing fake).
-  DoorServices(Connection& connection, Clock& clock, DoorSettings settings,
+  DoorServices(Connection& connection, files::Clock& clock, DoorSettings settings,
                files::FileSystem& file_system = files::posix_file_system());
   // Sends what is still buffered.
   ~DoorServices();
@@ -177,7 +177,7 @@ class DoorServices {
 
   Connection& connection_;
   std::string pending_;  // output not sent yet (after the charset)
-  Clock& clock_;
+  files::Clock& clock_;
   DoorSettings settings_;
   Utf8KeyDecoder utf8_keys_;
   bool session_over_ = false;
@@ -214,4 +214,4 @@ class DoorServices {
   files::DoorFiles files_;
 };
 
-}  // namespace pool::door
+}  // namespace pool::services

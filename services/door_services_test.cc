@@ -16,20 +16,20 @@
 
 #include "testing/door_fixture.h"
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
-using testing::count_of;
-using testing::crlf_lines;
-using testing::directory_entries;
-using testing::DoorTest;
-using testing::exit_code_of;
-using testing::FakeClock;
-using testing::read_file;
-using testing::ScreenModel;
-using testing::ScriptedConnection;
-using testing::test_settings;
-using testing::write_file;
+using pool::testing::count_of;
+using pool::testing::crlf_lines;
+using pool::testing::directory_entries;
+using pool::testing::DoorTest;
+using pool::testing::exit_code_of;
+using pool::testing::FakeClock;
+using pool::testing::read_file;
+using pool::testing::ScreenModel;
+using pool::testing::ScriptedConnection;
+using pool::testing::test_settings;
+using pool::testing::write_file;
 
 const std::string kEsc = "\x1b";
 
@@ -1041,7 +1041,7 @@ TEST(DoorOutputTest, ALineThatDroppedIsSeenAtTheHangUpCheck) {
 }
 
 TEST(ConsoleLogTest, RemoteConsoleReportsGoToTheConsoleLog) {
-  testing::TempDir dir;
+  pool::testing::TempDir dir;
   FakeClock clock(2026, 12, 22, 9, 5);
   ScriptedConnection caller{&clock};
   DoorSettings settings = test_settings();
@@ -1061,4 +1061,4 @@ TEST(ConsoleLogTest, RemoteConsoleReportsGoToTheConsoleLog) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::services

@@ -38,7 +38,7 @@
 #include "files/trim.h"
 #include "files/unique_fd.h"
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 30;
@@ -81,7 +81,7 @@ class Lines {
 // +/- 10^12, far beyond any sane value, so clamping later stays correct.
 std::optional<std::int64_t> number(std::string_view field) {
   constexpr std::int64_t kLimit = 1'000'000'000'000;
-  field = trim_blanks(field);
+  field = files::trim_blanks(field);
   bool negative = false;
   if (!field.empty() && (field.front() == '-' || field.front() == '+')) {
     negative = field.front() == '-';
@@ -144,7 +144,7 @@ std::optional<std::string> choose_name(std::string_view real, std::string_view a
 
 // DOOR.SYS line 1: "COMn:" with n one or more digits ("COM0:" is local).
 bool looks_like_com_port(std::string_view field) {
-  field = trim_blanks(field);
+  field = files::trim_blanks(field);
   if (field.size() < 5 || field.back() != ':') return false;
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   if (upper(field[0]) != 'C' || upper(field[1]) != 'O' || upper(field[2]) != 'M') return false;
@@ -201,9 +201,10 @@ std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreferenc
   if (!time_left)
     return fail(error, "DOOR32.SYS line 9: time left is not a number (the minutes left)");
   std::int64_t minutes = *time_left;
-  const bool wwiv = lower(trim_blanks(lines[4])).starts_with("wwiv");
+  const bool wwiv = files::lower(files::trim_blanks(lines[4])).starts_with("wwiv");
   // Kept only when it is text: it decides how a socket is spoken.
-  if (std::optional<std::string> board = clean_name(trim_blanks(lines[4]))) info.board = *board;
+  if (std::optional<std::string> board = clean_name(files::trim_blanks(lines[4])))
+    info.board = *board;
   if (minutes > kMaxMinutes || (wwiv && minutes > 0 && minutes % 60 == 0)) minutes /= 60;
   info.minutes_left = clamp_int(minutes, 0, kMaxMinutes);
 
@@ -251,7 +252,7 @@ std::optional<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference 
 
   // "GR" (or anything starting with G) and "RIP" understand ANSI; "NG" and
   // "7E" do not.
-  std::string graphics = lower(trim_blanks(lines[20]));
+  std::string graphics = files::lower(files::trim_blanks(lines[20]));
   info.graphics = graphics.starts_with("g") || graphics.starts_with("rip");
   info.page_length = sane_page_length(number(lines[21]));
   return info;
@@ -320,8 +321,8 @@ std::optional<CallerInfo> parse_dorinfo_def(std::string_view bytes, int node, st
   }
   CallerInfo info;
   std::string joined =
-      std::string(trim_blanks(lines[7])) + " " + std::string(trim_blanks(lines[8]));
-  std::optional<std::string> name = clean_name(trim_blanks(joined));
+      std::string(files::trim_blanks(lines[7])) + " " + std::string(files::trim_blanks(lines[8]));
+  std::optional<std::string> name = clean_name(files::trim_blanks(joined));
   if (!name) return fail(error, "DORINFO.DEF lines 7 and 8: caller name holds control characters");
   if (name->empty()) return fail(error, "DORINFO.DEF lines 7 and 8: no caller name");
   info.name = std::move(*name);
@@ -369,7 +370,7 @@ std::optional<int> dorinfo_node(const std::string& lower_name) {
 }
 
 std::optional<Candidate> classify(const fs::path& path) {
-  const std::string name = lower(path.filename().string());
+  const std::string name = files::lower(path.filename().string());
   if (name == "door32.sys") return Candidate{Kind::door32, 0, 0, path};
   if (name == "door.sys") return Candidate{Kind::door, 0, 0, path};
   if (name == "pcboard.sys") return Candidate{Kind::pcboard, 0, 0, path};
@@ -467,4 +468,4 @@ std::optional<CallerInfo> read_drop_file(const std::string& dir, NamePreference 
   return fail(error, "no usable drop file found in " + dir + problems);
 }
 
-}  // namespace pool::door
+}  // namespace pool::services

@@ -8,7 +8,7 @@
 
 #include "services/caller_info.h"
 
-namespace pool::door {
+namespace pool::services {
 
 // Which of the drop file's names becomes the caller's name: the real name,
 // or the alias where the file has one (POOLDOOR_NAME=alias).
@@ -32,4 +32,4 @@ std::optional<CallerInfo> parse_dorinfo_def(std::string_view bytes, int node, st
 std::optional<CallerInfo> read_drop_file(const std::string& dir, NamePreference pref,
                                          std::string* error);
 
-}  // namespace pool::door
+}  // namespace pool::services

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
 namespace fs = std::filesystem;
@@ -682,4 +682,4 @@ TEST_F(ReadDropFile, MissingDirectory) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::services

@@ -19,7 +19,7 @@
 #include "services/raw_terminal.h"
 #include "services/telnet_codec.h"
 
-namespace pool::door {
+namespace pool::services {
 
 namespace {
 
@@ -310,4 +310,4 @@ std::unique_ptr<Connection> make_telnet_connection(int fd) {
   return make_socket_connection(fd, SocketProtocol::telnet);
 }
 
-}  // namespace pool::door
+}  // namespace pool::services

@@ -7,7 +7,7 @@
 
 #include "services/connection.h"
 
-namespace pool::door {
+namespace pool::services {
 
 // Installs the handlers that turn SIGHUP and SIGTERM into a hang-up and
 // ignores SIGPIPE. Call once before any connection is opened.
@@ -56,4 +56,4 @@ inline constexpr int kBoardRelayBytesPerSecond = 4096;
 // make_socket_connection(fd, SocketProtocol::telnet).
 std::unique_ptr<Connection> make_telnet_connection(int fd);
 
-}  // namespace pool::door
+}  // namespace pool::services

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
 constexpr char IAC = '\xff', DO = '\xfd', WONT = '\xfc', WILL = '\xfb', SB = '\xfa', NOP = '\xf1',
@@ -549,4 +549,4 @@ TEST(RawSocketConnectionTest, PlainBytesBothWaysAndTheBoardKeepsTheSocket) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::services

@@ -9,7 +9,7 @@
 
 #include "services/fd_connection.h"
 
-namespace pool::door {
+namespace pool::services {
 
 namespace {
 
@@ -76,4 +76,4 @@ bool write_all(int fd, bool is_socket, std::string_view bytes) {
   return true;
 }
 
-}  // namespace pool::door
+}  // namespace pool::services

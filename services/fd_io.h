@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pool::door {
+namespace pool::services {
 
 enum class FdStatus { data, timeout, gone };
 
@@ -26,4 +26,4 @@ FdStatus read_available(int fd, bool is_socket, int timeout_ms, std::string* out
 // with MSG_NOSIGNAL, so it never raises SIGPIPE.
 bool write_all(int fd, bool is_socket, std::string_view bytes);
 
-}  // namespace pool::door
+}  // namespace pool::services

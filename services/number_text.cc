@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
 constexpr std::size_t kDigitsScanLimit = 128;
@@ -40,4 +40,4 @@ std::string int_text(std::int16_t value) { return cut_number_text(std::to_string
 
 std::string long_text(std::int32_t value) { return cut_number_text(std::to_string(value)); }
 
-}  // namespace pool::door
+}  // namespace pool::services

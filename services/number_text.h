@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pool::door {
+namespace pool::services {
 
 // The number formed by the digits of text (of its first 128 characters);
 // every other character, a minus sign included, is ignored. No digits: 0.
@@ -19,4 +19,4 @@ std::int16_t digits_value16(std::string_view text);
 std::string int_text(std::int16_t value);
 std::string long_text(std::int32_t value);
 
-}  // namespace pool::door
+}  // namespace pool::services

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
 struct DigitsCase {
@@ -79,4 +79,4 @@ TEST(NumberText, IntText) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::services

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 
-namespace pool::door {
+namespace pool::services {
 
 namespace {
 
@@ -123,4 +123,4 @@ void leave_raw_mode() {
   remove_fatal_handlers();
 }
 
-}  // namespace pool::door
+}  // namespace pool::services

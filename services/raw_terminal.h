@@ -6,7 +6,7 @@
 // One terminal at a time: the settings live where a signal handler can
 // reach them.
 
-namespace pool::door {
+namespace pool::services {
 
 // Saves the settings of the terminal on fd and switches it to raw mode.
 // Returns false (and changes nothing) when fd is not a terminal, its
@@ -24,4 +24,4 @@ bool enter_raw_mode(int fd);
 // added. Does nothing when no terminal is in raw mode.
 void leave_raw_mode();
 
-}  // namespace pool::door
+}  // namespace pool::services

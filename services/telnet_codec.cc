@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <utility>
 
-namespace pool::door {
+namespace pool::services {
 
 namespace {
 
@@ -182,4 +182,4 @@ std::string TelnetCodec::encode(std::string_view data) {
   return std::exchange(impl_->wire, {});
 }
 
-}  // namespace pool::door
+}  // namespace pool::services

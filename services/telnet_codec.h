@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace pool::door {
+namespace pool::services {
 
 class TelnetCodec {
  public:
@@ -45,4 +45,4 @@ class TelnetCodec {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace pool::door
+}  // namespace pool::services

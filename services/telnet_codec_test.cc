@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-namespace pool::door {
+namespace pool::services {
 namespace {
 
 constexpr int IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, GA = 249,
@@ -353,4 +353,4 @@ TEST(TelnetCodecTest, UnaskedCompressionStartLosesNothing) {
 }
 
 }  // namespace
-}  // namespace pool::door
+}  // namespace pool::services

@@ -1,6 +1,6 @@
 #include "services/text_replace.h"
 
-namespace pool::door {
+namespace pool::services {
 
 void replace_all(std::string& text, std::string_view what, std::string_view with) {
   if (what.empty()) return;
@@ -10,4 +10,4 @@ void replace_all(std::string& text, std::string_view what, std::string_view with
   }
 }
 
-}  // namespace pool::door
+}  // namespace pool::services

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace pool::door {
+namespace pool::services {
 
 // Replaces every occurrence of what, left to right; the scan goes on after
 // each replacement, so a replacement is never scanned again.
 void replace_all(std::string& text, std::string_view what, std::string_view with);
 
-}  // namespace pool::door
+}  // namespace pool::services

@@ -9,7 +9,7 @@
 
 #include "files/text_reader.h"
 
-namespace pool::door::session {
+namespace pool::session {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::vector<CallerInDoor> callers_in_door(files::DoorFiles& files) {
   return found;
 }
 
-}  // namespace pool::door::session
+}  // namespace pool::session

@@ -15,7 +15,7 @@
 
 #include "files/door_files.h"
 
-namespace pool::door::session {
+namespace pool::session {
 
 inline constexpr const char* kOnlinePrefix = "$online";
 
@@ -48,4 +48,4 @@ std::vector<CallerInDoor> callers_in_door(files::DoorFiles& files);
 // The process number of a "$online<pid>" name; 0 for a name of another form.
 long online_file_owner(std::string_view name);
 
-}  // namespace pool::door::session
+}  // namespace pool::session

@@ -10,11 +10,11 @@
 
 #include "testing/door_fixture.h"
 
-namespace pool::door::session {
+namespace pool::session {
 namespace {
 
-using testing::crlf_lines;
-using testing::write_file;
+using pool::testing::crlf_lines;
+using pool::testing::write_file;
 
 // A process number that is surely gone: a child that has ended and been
 // reaped.
@@ -26,7 +26,7 @@ long ended_process() {
   return child;
 }
 
-class CallersInDoorTest : public testing::DoorTest {};
+class CallersInDoorTest : public pool::testing::DoorTest {};
 
 TEST_F(CallersInDoorTest, NamesEveryOtherLiveProcessAndDropsStaleFiles) {
   const long alive = static_cast<long>(::getppid());  // the test's parent runs
@@ -37,7 +37,7 @@ TEST_F(CallersInDoorTest, NamesEveryOtherLiveProcessAndDropsStaleFiles) {
   write_file("online" + std::to_string(alive) + ".vpm", crlf_lines({"4", "NOT OURS"}));
   InTheDoor me(door().files(), 7, "MYSELF");
   const std::string mine = "$online" + std::to_string(::getpid());
-  EXPECT_EQ(testing::read_file(mine), crlf_lines({"7", "MYSELF"}));
+  EXPECT_EQ(pool::testing::read_file(mine), crlf_lines({"7", "MYSELF"}));
 
   EXPECT_EQ(callers_in_door(door().files()), (std::vector<CallerInDoor>{{3, "ALICE", alive}}));
   EXPECT_FALSE(std::filesystem::exists("$online" + std::to_string(gone)))
@@ -56,7 +56,7 @@ TEST_F(CallersInDoorTest, TheFileGoesWithTheVisit) {
 }
 
 TEST_F(CallersInDoorTest, AFileThatCannotBeWrittenIsNoFailure) {
-  file_system.fail(testing::FileCall::write, "$online", ENOSPC);
+  file_system.fail(pool::testing::FileCall::write, "$online", ENOSPC);
   InTheDoor me(door().files(), 1, "CALLER");
   EXPECT_FALSE(std::filesystem::exists("$online" + std::to_string(::getpid())));
   EXPECT_NE(console.str().find("$online"), std::string::npos) << "reported on the console";
@@ -72,4 +72,4 @@ TEST(OnlineFileOwnerTest, ReadsOnlyItsOwnForm) {
 }
 
 }  // namespace
-}  // namespace pool::door::session
+}  // namespace pool::session

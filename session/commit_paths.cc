@@ -8,7 +8,7 @@
 #include "files/staged_file_system.h"
 #include "files/text_reader.h"
 
-namespace pool::door::session {
+namespace pool::session {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::vector<std::string> commit_paths(files::DoorFiles& files,
   return paths;
 }
 
-}  // namespace pool::door::session
+}  // namespace pool::session

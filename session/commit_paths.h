@@ -8,7 +8,7 @@
 
 #include "files/door_files.h"
 
-namespace pool::door::session {
+namespace pool::session {
 
 // Each as the configuration writes it and as it is found on the disk (the
 // name a commit used), from the configuration as it stands and from a new
@@ -17,4 +17,4 @@ namespace pool::door::session {
 // the door's reading of it afterwards reports the fault.
 std::vector<std::string> commit_paths(files::DoorFiles& files, const std::string& config_file_name);
 
-}  // namespace pool::door::session
+}  // namespace pool::session

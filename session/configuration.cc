@@ -10,7 +10,7 @@
 #include "files/text_file.h"
 #include "files/text_reader.h"
 
-namespace pool::door::session {
+namespace pool::session {
 
 namespace {
 
@@ -109,7 +109,7 @@ constexpr NumberLine kNumberLines[] = {
 // for 32 bits.
 bool is_decimal_word(std::string_view word) {
   if (!word.empty() && (word.front() == '+' || word.front() == '-')) word.remove_prefix(1);
-  return all_digits(word);
+  return files::all_digits(word);
 }
 
 // The first word of a line, as written.
@@ -340,4 +340,4 @@ void read_options(files::DoorFiles& files, Options& options) {
   if (!parse_options(bytes, &options, &error)) files.fatal(error);
 }
 
-}  // namespace pool::door::session
+}  // namespace pool::session

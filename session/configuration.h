@@ -9,7 +9,7 @@
 
 #include "files/door_files.h"
 
-namespace pool::door::session {
+namespace pool::session {
 
 // The 24 lines as held in memory; the comment gives each one's line number
 // and the length a text line keeps when read.
@@ -95,4 +95,4 @@ void write_configuration(files::DoorFiles& files, std::string_view file_name,
                          const Configuration& config);
 void read_options(files::DoorFiles& files, Options& options);
 
-}  // namespace pool::door::session
+}  // namespace pool::session

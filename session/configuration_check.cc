@@ -3,16 +3,16 @@
 #include "files/digits.h"
 #include "files/letter_case.h"
 
-namespace pool::door::session {
+namespace pool::session {
 
 namespace {
 
 // The starting week: a number, or the week file's name a season reset
 // leaves there ("WEEK3", any letter case).
 bool is_season_start(const std::string& text) {
-  if (all_digits(text)) return true;
+  if (files::all_digits(text)) return true;
   if (text.size() < 5) return false;
-  return upper(text.substr(0, 4)) == "WEEK" && all_digits(text.substr(4));
+  return files::upper(text.substr(0, 4)) == "WEEK" && files::all_digits(text.substr(4));
 }
 
 class Problems {
@@ -57,4 +57,4 @@ std::optional<std::string> configuration_error(const Configuration& config,
   return file_name + ": " + problems.front().text;
 }
 
-}  // namespace pool::door::session
+}  // namespace pool::session

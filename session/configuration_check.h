@@ -10,7 +10,7 @@
 
 #include "session/configuration.h"
 
-namespace pool::door::session {
+namespace pool::session {
 
 struct ConfigurationProblem {
   int line = 0;      // 1 to 24
@@ -29,4 +29,4 @@ std::vector<ConfigurationProblem> configuration_problems(const Configuration& co
 std::optional<std::string> configuration_error(const Configuration& config,
                                                const std::string& file_name);
 
-}  // namespace pool::door::session
+}  // namespace pool::session

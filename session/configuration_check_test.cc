@@ -8,7 +8,7 @@
 #include "session/configuration.h"
 #include "testing/door_fixture.h"
 
-namespace pool::door::session {
+namespace pool::session {
 namespace {
 
 // The configuration of a running week, as the door and its tools write it.
@@ -16,14 +16,14 @@ Configuration running_week() {
   std::string error;
   Configuration config;
   const std::string bytes =
-      testing::crlf_lines({"BIOS",        "0",           "The Gridiron BBS",
-                           "welcome.ans", "closing.ans", "Y",
-                           "scores.bul",  "cash.bul",    "winners.bul",
-                           "NONE",        "HOME",        "UNLOCKED",
-                           "Sam Sysop",   "NONAME",      "3",
-                           "1",           "4",           "13",
-                           "0",           "WEEK1",       "Pro Football",
-                           "27011013",    "27010912",    "Sunday at 1:00 PM"});
+      pool::testing::crlf_lines({"BIOS",        "0",           "The Gridiron BBS",
+                                 "welcome.ans", "closing.ans", "Y",
+                                 "scores.bul",  "cash.bul",    "winners.bul",
+                                 "NONE",        "HOME",        "UNLOCKED",
+                                 "Sam Sysop",   "NONAME",      "3",
+                                 "1",           "4",           "13",
+                                 "0",           "WEEK1",       "Pro Football",
+                                 "27011013",    "27010912",    "Sunday at 1:00 PM"});
   EXPECT_TRUE(parse_configuration(bytes, &config, &error)) << error;
   return config;
 }
@@ -91,4 +91,4 @@ TEST(ConfigurationCheck, SeveralProblemsComeInLineOrder) {
 }
 
 }  // namespace
-}  // namespace pool::door::session
+}  // namespace pool::session

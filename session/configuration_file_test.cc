@@ -9,14 +9,14 @@
 #include "session/configuration.h"
 #include "testing/door_fixture.h"
 
-namespace pool::door::session {
+namespace pool::session {
 namespace {
 
-using testing::count_of;
-using testing::crlf_lines;
-using testing::exit_code_of;
-using testing::read_file;
-using testing::write_file;
+using pool::testing::count_of;
+using pool::testing::crlf_lines;
+using pool::testing::exit_code_of;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
 constexpr const char* kConfigName = "pool.cnf";
 
@@ -49,10 +49,10 @@ Configuration sample_config() {
   return c;
 }
 
-class ConfigurationFileTest : public testing::DoorTest {
+class ConfigurationFileTest : public pool::testing::DoorTest {
  protected:
   void SetUp() override {
-    DoorSettings settings = testing::test_settings();
+    services::DoorSettings settings = pool::testing::test_settings();
     settings.config_file_name = kConfigName;
     make_door(settings);
   }
@@ -133,4 +133,4 @@ TEST_F(ConfigurationFileTest, NonNumberOptionsLevelIsFatal) {
 }
 
 }  // namespace
-}  // namespace pool::door::session
+}  // namespace pool::session

@@ -17,17 +17,17 @@
 #include "testing/door_fixture.h"
 #include "testing/sample_configuration.h"
 
-namespace pool::door::session {
+namespace pool::session {
 namespace {
 
-using testing::read_file;
-using testing::write_file;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
 TEST(ConfigurationKill, KilledRewriteLeavesAWholeFileAndNoTemporary) {
-  testing::TempDir dir;
+  pool::testing::TempDir dir;
   const char* env = std::getenv("POOLDOOR_KILL_POINTS");
   const int points = env && std::atoi(env) > 0 ? std::atoi(env) : 40;
-  Configuration old_config = testing::sample_configuration();
+  Configuration old_config = pool::testing::sample_configuration();
   Configuration new_config = old_config;
   new_config.current_week = 2;
   new_config.lock_state = "LOCKED";
@@ -42,11 +42,11 @@ TEST(ConfigurationKill, KilledRewriteLeavesAWholeFileAndNoTemporary) {
     if (child == 0) {
       // A door of its own in the child: it rewrites the configuration over
       // and over until it is killed.
-      testing::FakeClock clock;
-      testing::ScriptedConnection line{&clock};
-      DoorSettings settings = testing::test_settings();
+      pool::testing::FakeClock clock;
+      pool::testing::ScriptedConnection line{&clock};
+      services::DoorSettings settings = pool::testing::test_settings();
       settings.config_file_name = "pool.cnf";
-      DoorServices door(line, clock, settings);
+      services::DoorServices door(line, clock, settings);
       for (;;) {
         write_configuration(door.files(), door.config_file_name(), new_config);
         write_configuration(door.files(), door.config_file_name(), old_config);
@@ -64,12 +64,13 @@ TEST(ConfigurationKill, KilledRewriteLeavesAWholeFileAndNoTemporary) {
     std::string error;
     ASSERT_TRUE(parse_configuration(bytes, &read, &error)) << error;
 
-    testing::FakeClock clock;
-    testing::ScriptedConnection line{&clock};
-    DoorServices next(line, clock, testing::test_settings());
-    left_temporary += testing::directory_entries().size() > 2;
+    pool::testing::FakeClock clock;
+    pool::testing::ScriptedConnection line{&clock};
+    services::DoorServices next(line, clock, pool::testing::test_settings());
+    left_temporary += pool::testing::directory_entries().size() > 2;
     next.files().clean_up_leftovers({});
-    EXPECT_EQ(testing::directory_entries(), (std::vector<std::string>{"pool.cnf", "pool.lck"}))
+    EXPECT_EQ(pool::testing::directory_entries(),
+              (std::vector<std::string>{"pool.cnf", "pool.lck"}))
         << "kill point " << point;
   }
   std::cout << "[ figures  ] " << points << " kills of a configuration rewrite: " << became_new
@@ -78,4 +79,4 @@ TEST(ConfigurationKill, KilledRewriteLeavesAWholeFileAndNoTemporary) {
 }
 
 }  // namespace
-}  // namespace pool::door::session
+}  // namespace pool::session

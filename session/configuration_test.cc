@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pool::door::session {
+namespace pool::session {
 namespace {
 
 // The 24 lines of a typical configuration, as a sysop writes them.
@@ -497,4 +497,4 @@ TEST(OptionsTest, MissingEmptyOrOutOfRangeLevelFailsNamingTheFile) {
 }
 
 }  // namespace
-}  // namespace pool::door::session
+}  // namespace pool::session

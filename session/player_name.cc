@@ -1,6 +1,6 @@
 #include "session/player_name.h"
 
-namespace pool::door::session {
+namespace pool::session {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::string plain_player_name(std::string_view board_name) {
 
 bool usable_player_name(std::string_view name) { return !name.empty() && name != "*"; }
 
-}  // namespace pool::door::session
+}  // namespace pool::session

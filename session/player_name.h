@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pool::door::session {
+namespace pool::session {
 
 // The board's name with every "@X" code (the two characters after it too),
 // every "$WORD$" and "@WORD@" macro (WORD: letters, digits, "_") taken out,
@@ -21,4 +21,4 @@ std::string plain_player_name(std::string_view board_name);
 // lose again).
 bool usable_player_name(std::string_view name);
 
-}  // namespace pool::door::session
+}  // namespace pool::session

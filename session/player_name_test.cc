@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace pool::door::session {
+namespace pool::session {
 namespace {
 
 TEST(PlayerName, CodesAndMacrosAreTakenOut) {
@@ -62,4 +62,4 @@ TEST(PlayerName, FreeRecordMarkAndBlankAreNotNames) {
 }
 
 }  // namespace
-}  // namespace pool::door::session
+}  // namespace pool::session

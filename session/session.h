@@ -8,7 +8,7 @@
 
 #include "session/configuration.h"
 
-namespace pool::door::session {
+namespace pool::session {
 
 struct Session {
   Configuration config;
@@ -25,4 +25,4 @@ struct Session {
   bool auto_magic() const { return config.cycle_days != 0; }
 };
 
-}  // namespace pool::door::session
+}  // namespace pool::session

@@ -8,16 +8,16 @@
 
 namespace pool::setup {
 
-bool replace_files(door::files::DoorFiles& files, door::files::StagedFileSystem& staged,
+bool replace_files(files::DoorFiles& files, files::StagedFileSystem& staged,
                    const std::vector<NewFile>& new_files, const std::vector<std::string>& removed,
                    std::string* error) {
-  door::files::FileLock held = files.lock_exclusive();
+  files::FileLock held = files.lock_exclusive();
   // What a killed commit left is finished (or undone) before anything new;
   // a journal the door would not act on stops here too.
   std::string fault;
-  if (door::files::finish_interrupted_commit(
-          staged.base(), [&files] { return door::session::commit_paths(files, kSetupConfigFile); },
-          &fault) == door::files::CommitRecovery::refused) {
+  if (files::finish_interrupted_commit(
+          staged.base(), [&files] { return session::commit_paths(files, kSetupConfigFile); },
+          &fault) == files::CommitRecovery::refused) {
     *error = fault + ": nothing was changed";
     return false;
   }
@@ -25,7 +25,7 @@ bool replace_files(door::files::DoorFiles& files, door::files::StagedFileSystem&
   for (const NewFile& file : new_files) {
     const std::string path = files.resolve_name(file.name);
     int failed = 0;
-    door::files::UniqueFd fd = staged.open(path, O_WRONLY | O_CREAT | O_TRUNC, &failed);
+    files::UniqueFd fd = staged.open(path, O_WRONLY | O_CREAT | O_TRUNC, &failed);
     if (fd) failed = staged.write_all(fd.get(), file.bytes);
     if (failed != 0) {
       staged.discard();

@@ -34,20 +34,20 @@ namespace pool::setup {
 
 namespace {
 
-using door::session::Configuration;
+using session::Configuration;
 
 constexpr const char* kOptionsFile = "options.def";
 constexpr const char* kPlayerFile = "pool.vpm";
 constexpr std::int16_t kLastAutoMagicWeek = 17;
 
-using door::all_digits;
-using door::upper;
+using files::all_digits;
+using files::upper;
 
 // The lines of a text as the door's reader sees them (CR LF or LF, up to a
 // Ctrl-Z), each whole.
 std::vector<std::string> lines_of(std::string_view bytes) {
   std::vector<std::string> lines;
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   while (!reader.at_end()) lines.push_back(reader.read_line(std::string::npos));
   return lines;
 }
@@ -172,7 +172,7 @@ std::vector<Problem> check_configuration_text(std::string_view name, std::string
   std::vector<Problem> problems;
   const std::string file(name);
   std::string error;
-  *parsed = door::session::parse_configuration(bytes, config, &error);
+  *parsed = session::parse_configuration(bytes, config, &error);
   if (!*parsed) {
     problems.push_back(stops(file, line_named_in(error), error));
     return problems;
@@ -195,8 +195,7 @@ std::vector<Problem> check_configuration_text(std::string_view name, std::string
   }
   // What the door checks at start-up and stops on, naming the line (an
   // empty line 3 among them).
-  for (const door::session::ConfigurationProblem& problem :
-       door::session::configuration_problems(*config)) {
+  for (const session::ConfigurationProblem& problem : session::configuration_problems(*config)) {
     problems.push_back(stops(file, problem.line, problem.text));
   }
   return problems;
@@ -211,9 +210,9 @@ int board_sysop_level(Board board) {
 
 std::vector<Problem> check_options_text(std::string_view bytes, Board board) {
   std::vector<Problem> problems;
-  door::session::Options options;
+  session::Options options;
   std::string error;
-  if (!door::session::parse_options(bytes, &options, &error)) {
+  if (!session::parse_options(bytes, &options, &error)) {
     problems.push_back(stops(kOptionsFile, std::max(line_named_in(error), 1), error));
     return problems;
   }
@@ -330,7 +329,7 @@ namespace {
 std::vector<std::string> roster_names(const std::optional<std::string>& roster_bytes) {
   std::vector<std::string> roster;
   if (roster_bytes) {
-    door::files::TextReader reader(*roster_bytes);
+    files::TextReader reader(*roster_bytes);
     while (!reader.at_end()) roster.push_back(reader.read_line(players::kNameLength));
   }
   return roster;
@@ -408,19 +407,18 @@ std::vector<Problem> check_players(const std::optional<std::string>& pool_bytes,
   return problems;
 }
 
-std::vector<Problem> check_journal(door::files::DoorFiles& files, const std::string& config_name) {
+std::vector<Problem> check_journal(files::DoorFiles& files, const std::string& config_name) {
   const std::optional<std::string> fault =
-      door::files::journal_fault(files.system(), door::session::commit_paths(files, config_name));
+      files::journal_fault(files.system(), session::commit_paths(files, config_name));
   if (!fault) return {};
   std::string message = *fault;
-  const std::string prefix = std::string(door::files::kJournalFile) + " ";
+  const std::string prefix = std::string(files::kJournalFile) + " ";
   if (message.starts_with(prefix)) message.erase(0, prefix.size());
-  return {stops(door::files::kJournalFile, line_named_in(message),
+  return {stops(files::kJournalFile, line_named_in(message),
                 message + ": the door stops at its start and renames or removes nothing")};
 }
 
-std::vector<Problem> check_installation(door::files::DoorFiles& files,
-                                        const CheckSettings& settings) {
+std::vector<Problem> check_installation(files::DoorFiles& files, const CheckSettings& settings) {
   std::vector<Problem> problems;
   auto add = [&](std::vector<Problem> more) {
     problems.insert(problems.end(), std::make_move_iterator(more.begin()),
@@ -494,7 +492,7 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
   };
   auto present = [&](std::string_view name) { return probe(name) == Standing::sound; };
   auto missing = [&](std::string_view name) { return probe(name) == Standing::missing; };
-  auto read = [&](std::string_view name) { return door::files::read_whole_file(files, name); };
+  auto read = [&](std::string_view name) { return files::read_whole_file(files, name); };
 
   // The configuration and options.def.
   Configuration config;
@@ -735,7 +733,7 @@ std::vector<Problem> check_installation(door::files::DoorFiles& files,
   // Files the door writes in place (the others it replaces by renaming,
   // which the directory's permission allows).
   for (const std::string& name : {std::string(kPlayerFile), std::string(players::kRosterFile),
-                                  std::string(door::files::kLockFile), std::string("$door.err")}) {
+                                  std::string(files::kLockFile), std::string("$door.err")}) {
     if (!files.exists(name)) continue;
     const std::string path = files.resolve_name(name);
     struct stat info {};

@@ -57,7 +57,7 @@ struct CheckSettings {
 int line_named_in(std::string_view error);
 
 std::vector<Problem> check_configuration_text(std::string_view name, std::string_view bytes,
-                                              door::session::Configuration* config, bool* parsed);
+                                              session::Configuration* config, bool* parsed);
 std::vector<Problem> check_options_text(std::string_view bytes, Board board);
 // A week file still to be played (read the way the next-week load reads it).
 std::vector<Problem> check_week_text(std::string_view name, std::string_view bytes,
@@ -82,10 +82,9 @@ std::vector<Problem> check_players(const std::optional<std::string>& pool_bytes,
 // it at its next start (damaged, of another version, naming a file no
 // commit of the door writes): the door would stop there. config_name: the
 // configuration, whose bulletins the journal may name.
-std::vector<Problem> check_journal(door::files::DoorFiles& files, const std::string& config_name);
+std::vector<Problem> check_journal(files::DoorFiles& files, const std::string& config_name);
 
 // Everything, in the current directory (the door's).
-std::vector<Problem> check_installation(door::files::DoorFiles& files,
-                                        const CheckSettings& settings);
+std::vector<Problem> check_installation(files::DoorFiles& files, const CheckSettings& settings);
 
 }  // namespace pool::setup

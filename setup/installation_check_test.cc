@@ -24,10 +24,10 @@ namespace pool::setup {
 namespace {
 
 namespace fs = std::filesystem;
-using door::testing::exited_with;
-using door::testing::read_file;
-using door::testing::TempDir;
-using door::testing::write_file;
+using pool::testing::exited_with;
+using pool::testing::read_file;
+using pool::testing::TempDir;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 

@@ -19,11 +19,11 @@ namespace pool::setup {
 namespace {
 
 namespace fs = std::filesystem;
-using door::files::format_journal;
-using door::testing::exited_with;
-using door::testing::read_file;
-using door::testing::TempDir;
-using door::testing::write_file;
+using files::format_journal;
+using pool::testing::exited_with;
+using pool::testing::read_file;
+using pool::testing::TempDir;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -47,10 +47,10 @@ TEST(JournalCheck, AJournalTheDoorWouldRefuseFailsTheCheck) {
   const std::string bulletin = fs::absolute("board/scores.txt").string();
   {
     std::string config = read_file("door/pool.cnf");
-    door::session::Configuration settings;
-    ASSERT_TRUE(door::session::parse_configuration(config, &settings, nullptr));
+    session::Configuration settings;
+    ASSERT_TRUE(session::parse_configuration(config, &settings, nullptr));
     settings.scores_bulletin = bulletin;
-    write_file("door/pool.cnf", door::session::format_configuration(settings));
+    write_file("door/pool.cnf", session::format_configuration(settings));
   }
   std::string one_letter = format_journal({{"pool.vpm"}, {}});
   one_letter[one_letter.find("P pool.vpm")] = 'R';

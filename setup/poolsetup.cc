@@ -41,8 +41,8 @@ namespace pool::setup {
 namespace {
 
 namespace fs = std::filesystem;
-using door::session::Configuration;
-using door::session::Options;
+using session::Configuration;
+using session::Options;
 
 constexpr const char* kConfigFile = "pool.cnf";
 constexpr const char* kOptionsFile = "options.def";
@@ -121,14 +121,13 @@ int usage_error(SetupConsole& console, const std::string& message) {
 // is replaced whole (replace_files).
 struct DirectoryFiles {
   explicit DirectoryFiles(std::ostream& err)
-      : staged(door::files::posix_file_system()),
-        reports(err, door::files::posix_file_system(), clock, "poolsetup"),
-        files(staged, clock, reports,
-              {door::files::retry_count_setting(), door::files::delays_setting()}) {}
-  door::SystemClock clock;
-  door::files::StagedFileSystem staged;
-  door::files::ConsoleFileReports reports;
-  door::files::DoorFiles files;
+      : staged(files::posix_file_system()),
+        reports(err, files::posix_file_system(), clock, "poolsetup"),
+        files(staged, clock, reports, {files::retry_count_setting(), files::delays_setting()}) {}
+  files::SystemClock clock;
+  files::StagedFileSystem staged;
+  files::ConsoleFileReports reports;
+  files::DoorFiles files;
 };
 
 bool enter_directory(SetupConsole& console, const std::string& dir) {
@@ -246,7 +245,7 @@ void tell_lines(std::ostream& out, const std::string& file, const std::vector<Sc
 // The sample installation's season (its schedule.csv) laid out from next
 // week on: its week files and teams.all added to files, and what was laid
 // out in *told.
-bool sample_season_files(const fs::path& sample, door::Clock& clock, SetupConsole& console,
+bool sample_season_files(const fs::path& sample, files::Clock& clock, SetupConsole& console,
                          std::vector<NewFile>* files, std::string* told) {
   const fs::path csv_name = sample / "schedule.csv";
   std::string csv;
@@ -282,7 +281,7 @@ bool sample_season_files(const fs::path& sample, door::Clock& clock, SetupConsol
     files->push_back({week_files::week_file_name(static_cast<int>(week + 1)),
                       week_files::format_week_file(season.weeks[week])});
   }
-  for (const std::string& team : season.teams) door::files::append_line(teams, team);
+  for (const std::string& team : season.teams) files::append_line(teams, team);
   files->push_back({week_files::kLeagueTeamsFile, teams});
   *told = "the sample season: WEEK1 to WEEK" + std::to_string(season.weeks.size()) +
           " and teams.all (" + std::to_string(season.teams.size()) + " teams); week 1 locks " +
@@ -439,8 +438,8 @@ int command_new(const std::string& program, const std::vector<std::string>& args
       !sample_season_files(absolute_sample, door_files.clock, console, &files, &season_laid_out)) {
     return kExitRefused;
   }
-  files.push_back({kConfigFile, door::session::format_configuration(config)});
-  files.push_back({kOptionsFile, door::session::format_options(options)});
+  files.push_back({kConfigFile, session::format_configuration(config)});
+  files.push_back({kOptionsFile, session::format_options(options)});
   files.push_back({kDoorScript, door_script(absolute_dir.string(), pooldoor)});
   std::string failure;
   if (!replace_files(door_files.files, door_files.staged, files, {}, &failure)) {
@@ -466,7 +465,7 @@ int command_new(const std::string& program, const std::vector<std::string>& args
 
 // The week files of the directory ("WEEK" and digits, any letter case),
 // by week number.
-std::map<int, std::string> week_files_present(door::files::DoorFiles& files) {
+std::map<int, std::string> week_files_present(files::DoorFiles& files) {
   std::map<int, std::string> weeks;
   for (const std::string& name : files.system().list("")) {
     if (name.size() < 5 || name.size() > 9) continue;
@@ -503,7 +502,7 @@ struct SeasonChanges {
   std::vector<std::string> teams_removed;
 };
 
-SeasonChanges season_changes(door::files::DoorFiles& files, const std::vector<NewFile>& weeks,
+SeasonChanges season_changes(files::DoorFiles& files, const std::vector<NewFile>& weeks,
                              const std::vector<std::string>& removed,
                              const std::vector<std::string>& teams) {
   SeasonChanges changes;
@@ -513,7 +512,7 @@ SeasonChanges season_changes(door::files::DoorFiles& files, const std::vector<Ne
     const auto old = present.find(static_cast<int>(week + 1));
     if (old == present.end()) {
       changes.added.push_back(weeks[week].name);
-    } else if (door::files::read_whole_file(files, old->second) == weeks[week].bytes) {
+    } else if (files::read_whole_file(files, old->second) == weeks[week].bytes) {
       ++changes.unchanged;
     } else {
       changes.rewritten.push_back(weeks[week].name);
@@ -522,8 +521,8 @@ SeasonChanges season_changes(door::files::DoorFiles& files, const std::vector<Ne
   changes.removed = removed;
   std::vector<std::string> old_teams;
   if (files.exists(week_files::kLeagueTeamsFile)) {
-    const std::string bytes = door::files::read_whole_file(files, week_files::kLeagueTeamsFile);
-    door::files::TextReader reader(bytes);
+    const std::string bytes = files::read_whole_file(files, week_files::kLeagueTeamsFile);
+    files::TextReader reader(bytes);
     while (!reader.at_end()) {
       std::string team = reader.read_line(std::string::npos);
       if (!team.empty()) old_teams.push_back(std::move(team));
@@ -531,7 +530,7 @@ SeasonChanges season_changes(door::files::DoorFiles& files, const std::vector<Ne
   }
   auto holds = [](const std::vector<std::string>& list, const std::string& name) {
     return std::any_of(list.begin(), list.end(), [&](const std::string& other) {
-      return door::upper(other) == door::upper(name);
+      return files::upper(other) == files::upper(name);
     });
   };
   for (const std::string& team : teams) {
@@ -577,12 +576,11 @@ void tell_changes(std::ostream& out, const std::string& dir, const SeasonChanges
 // Why a new schedule would pull the games from under the players: the
 // season has begun (a week is loaded and not yet the last one played).
 // "" when it has not.
-std::string season_begun(door::files::DoorFiles& files) {
+std::string season_begun(files::DoorFiles& files) {
   if (!files.exists(kConfigFile)) return "";
   Configuration config;
   std::string error;
-  if (!door::session::parse_configuration(door::files::read_whole_file(files, kConfigFile), &config,
-                                          &error)) {
+  if (!session::parse_configuration(files::read_whole_file(files, kConfigFile), &config, &error)) {
     return std::string(kConfigFile) + " cannot be read (" + error +
            "), so whether the season has begun is not known";
   }
@@ -643,7 +641,7 @@ int command_schedule(const std::vector<std::string>& args, SetupConsole& console
     return kExitRefused;
   }
   std::string teams;
-  for (const std::string& team : season.teams) door::files::append_line(teams, team);
+  for (const std::string& team : season.teams) files::append_line(teams, team);
   files.push_back({week_files::kLeagueTeamsFile, teams});
   std::string failure;
   if (!replace_files(door_files.files, door_files.staged, files, removed, &failure)) {
@@ -669,7 +667,7 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
   if (!known) return usage_error(console, "no setting is called " + key + " (see --help)");
   if (!enter_directory(console, dir)) return kExitRefused;
   DirectoryFiles door_files(console.err);
-  door::files::DoorFiles& files = door_files.files;
+  files::DoorFiles& files = door_files.files;
   const bool in_options = std::string_view(known->where).starts_with("options.def");
   const std::string name = in_options ? kOptionsFile : kConfigFile;
   std::vector<std::string> told_in;  // help files whose bonus sentence was rewritten
@@ -677,18 +675,18 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
   try {
     // Read, changed and written under one exclusive lock, so a door
     // rewriting the file meanwhile is neither lost nor overwritten half-read.
-    door::files::FileLock held = files.lock_exclusive();
+    files::FileLock held = files.lock_exclusive();
     if (!files.exists(name)) {
       console.err << "poolsetup: " << dir << " has no " << name
                   << " (poolsetup new lays one out)\n";
       return kExitRefused;
     }
-    const std::string bytes = door::files::read_whole_file(files, name);
+    const std::string bytes = files::read_whole_file(files, name);
     Configuration config;
     Options options;
     std::string error;
-    const bool parsed = in_options ? door::session::parse_options(bytes, &options, &error)
-                                   : door::session::parse_configuration(bytes, &config, &error);
+    const bool parsed = in_options ? session::parse_options(bytes, &options, &error)
+                                   : session::parse_configuration(bytes, &config, &error);
     if (!parsed) {
       console.err << name << ": " << error << "\npoolsetup: nothing was changed\n";
       return kExitRefused;
@@ -698,19 +696,19 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
       return kExitRefused;
     }
     if (in_options) {
-      door::files::TextFile file(files);
+      files::TextFile file(files);
       file.assign(name);
       file.create();
-      file.write(door::session::format_options(options));
+      file.write(session::format_options(options));
       file.close();
     } else if (key == "bonus") {
       // The configuration and the help files' sentence on the bonus are
       // replaced as one change.
-      std::vector<NewFile> changed{{name, door::session::format_configuration(config)}};
+      std::vector<NewFile> changed{{name, session::format_configuration(config)}};
       for (const char* help : kHelpFiles) {
         if (!files.exists(help)) continue;
         std::optional<std::string> told =
-            with_help_bonus(door::files::read_whole_file(files, help), config.bonus_points);
+            with_help_bonus(files::read_whole_file(files, help), config.bonus_points);
         if (!told) {
           untold.push_back(help);
           continue;
@@ -723,9 +721,9 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
         return kExitRefused;
       }
     } else {
-      door::session::write_configuration(files, name, config);
+      session::write_configuration(files, name, config);
     }
-  } catch (const door::files::DoorExit&) {
+  } catch (const files::DoorExit&) {
     return kExitRefused;
   }
   console.out << "poolsetup: " << dir << ": " << key << " set (" << known->where << ")\n";
@@ -859,7 +857,7 @@ int run_poolsetup(const std::string& program, const std::vector<std::string>& ar
     if (command == "remove") return command_remove(rest, console);
     if (command == "undo") return command_undo(rest, console);
     if (command == "history") return command_history(rest, console);
-  } catch (const door::files::DoorExit&) {
+  } catch (const files::DoorExit&) {
     return kExitRefused;
   }
   return usage_error(console, "no command called " + command);

@@ -27,11 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using door::testing::crlf_lines;
-using door::testing::exited_with;
-using door::testing::read_file;
-using door::testing::TempDir;
-using door::testing::write_file;
+using pool::testing::crlf_lines;
+using pool::testing::exited_with;
+using pool::testing::read_file;
+using pool::testing::TempDir;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::run_program;
@@ -66,10 +66,10 @@ void lay_out(const std::vector<std::string>& options = {}) {
   ASSERT_TRUE(exited_with(run.end, 0)) << run.err;
 }
 
-door::session::Configuration configuration_of(const std::string& path) {
-  door::session::Configuration config;
+session::Configuration configuration_of(const std::string& path) {
+  session::Configuration config;
   std::string error;
-  EXPECT_TRUE(door::session::parse_configuration(read_file(path), &config, &error)) << error;
+  EXPECT_TRUE(session::parse_configuration(read_file(path), &config, &error)) << error;
   return config;
 }
 
@@ -83,7 +83,7 @@ std::vector<std::string> names_in(const std::string& dir) {
 TEST(PoolsetupNew, LaysOutADoorDirectoryFromItsOptions) {
   TempDir dir;
   lay_out();
-  const door::session::Configuration config = configuration_of("door/pool.cnf");
+  const session::Configuration config = configuration_of("door/pool.cnf");
   EXPECT_EQ(config.bbs_name, "Harbor Lights");
   EXPECT_EQ(config.sysop_name, "Dana Sysop");
   EXPECT_EQ(config.pool_type, "College Ball");
@@ -92,7 +92,7 @@ TEST(PoolsetupNew, LaysOutADoorDirectoryFromItsOptions) {
   EXPECT_EQ(config.season_start, "1");
   EXPECT_EQ(config.lock_state, "UNLOCKED");
   // The whole file is the door's own rewrite: the 24 values and the comment block.
-  EXPECT_EQ(read_file("door/pool.cnf"), door::session::format_configuration(config));
+  EXPECT_EQ(read_file("door/pool.cnf"), session::format_configuration(config));
   EXPECT_EQ(read_file("door/options.def"), crlf_lines({"90", "N"}));
   for (const char* name : {"welcome.ans", "welcome.ansG", "closing.ans", "closing.ansG", "news.txt",
                            "help", "help2", "NOPCB.CNF"}) {
@@ -140,16 +140,16 @@ TEST(PoolsetupNew, FilesTakeTheUmaskTheyAreMadeUnder) {
 // in brackets (Enter takes it), and asks again after a value it refuses.
 TEST(PoolsetupNew, AsksAtATerminalForWhatItsOptionsLeaveOut) {
   TempDir dir;
-  door::testing::Pty pty = door::testing::open_pty();
-  door::testing::ChildProcess child(door::testing::SpawnRequest{
+  pool::testing::Pty pty = pool::testing::open_pty();
+  pool::testing::ChildProcess child(pool::testing::SpawnRequest{
       {POOLSETUP_BINARY, "new", "--sysop", "Dana Sysop", "door"},
       {"PATH=/usr/bin:/bin"},
       {{0, pty.slave.get()}, {1, pty.slave.get()}, {2, pty.slave.get()}},
       true});
   pty.slave.close();
-  door::testing::OutputReader screen(pty.master.get());
+  pool::testing::OutputReader screen(pty.master.get());
   auto answer = [&](const std::string& question, const std::string& typed) {
-    ASSERT_TRUE(screen.read_until(question, 10s)) << door::testing::printable(screen.bytes());
+    ASSERT_TRUE(screen.read_until(question, 10s)) << pool::testing::printable(screen.bytes());
     const std::string line = typed + "\r";
     ASSERT_EQ(::write(pty.master.get(), line.data(), line.size()),
               static_cast<ssize_t>(line.size()));
@@ -167,8 +167,8 @@ TEST(PoolsetupNew, AsksAtATerminalForWhatItsOptionsLeaveOut) {
       "[255]: ",
       "");
   answer("May G (Good-Bye) log the caller off, Y or N [Y]: ", "n");
-  EXPECT_TRUE(exited_with(child.wait(20s, &screen), 0)) << door::testing::printable(screen.bytes());
-  const door::session::Configuration config = configuration_of("door/pool.cnf");
+  EXPECT_TRUE(exited_with(child.wait(20s, &screen), 0)) << pool::testing::printable(screen.bytes());
+  const session::Configuration config = configuration_of("door/pool.cnf");
   EXPECT_EQ(config.bbs_name, "Night Owl");
   EXPECT_EQ(config.sysop_name, "Dana Sysop");  // from its option: not asked
   EXPECT_EQ(config.pool_type, "Pro Football");
@@ -301,9 +301,8 @@ TEST(PoolsetupSchedule, AKillAtAnyPointLeavesOneSeasonWhole) {
       const fs::path back = fs::current_path();
       fs::current_path("door");
       std::string fault;
-      EXPECT_NE(
-          door::files::finish_interrupted_commit(door::files::posix_file_system(), {}, &fault),
-          door::files::CommitRecovery::refused)
+      EXPECT_NE(files::finish_interrupted_commit(files::posix_file_system(), {}, &fault),
+                files::CommitRecovery::refused)
           << fault;
       fs::current_path(back);
     }
@@ -349,12 +348,12 @@ TEST(PoolsetupSet, RewritesTheLineWithTheCommentBlock) {
   for (const SetCase& c : cases) {
     TempDir dir;
     lay_out();
-    const door::session::Configuration before = configuration_of("door/pool.cnf");
+    const session::Configuration before = configuration_of("door/pool.cnf");
     const testing::ProgramRun run = poolsetup({"set", "door", c.key, c.value});
     ASSERT_TRUE(exited_with(run.end, 0)) << c.key << ": " << run.err;
     const std::string text = read_file("door/pool.cnf");
-    const door::session::Configuration after = configuration_of("door/pool.cnf");
-    EXPECT_EQ(text, door::session::format_configuration(after)) << c.key;
+    const session::Configuration after = configuration_of("door/pool.cnf");
+    EXPECT_EQ(text, session::format_configuration(after)) << c.key;
     if (c.line == 0) {
       EXPECT_EQ(read_file("door/options.def"), c.stored) << c.key;
       EXPECT_EQ(after, before) << c.key;
@@ -364,8 +363,7 @@ TEST(PoolsetupSet, RewritesTheLineWithTheCommentBlock) {
     // a new season's week (line 17).
     std::vector<std::string> lines_before, lines_after;
     for (auto [bytes, lines] :
-         {std::pair{door::session::format_configuration(before), &lines_before},
-          {text, &lines_after}}) {
+         {std::pair{session::format_configuration(before), &lines_before}, {text, &lines_after}}) {
       std::size_t at = 0;
       while (at < bytes.size()) {
         const std::size_t end = bytes.find("\r\n", at);
@@ -459,9 +457,9 @@ TEST(PoolsetupSet, WaitsForTheLockBetweenNodes) {
   ASSERT_EQ(::fcntl(lock, F_SETLK, &whole), 0);
   const std::string before = read_file("door/pool.cnf");
 
-  door::files::UniqueFd null = door::testing::open_dev_null();
-  door::testing::ChildProcess child(
-      door::testing::SpawnRequest{{POOLSETUP_BINARY, "set", "door", "lock", "LOCKED"},
+  files::UniqueFd null = pool::testing::open_dev_null();
+  pool::testing::ChildProcess child(
+      pool::testing::SpawnRequest{{POOLSETUP_BINARY, "set", "door", "lock", "LOCKED"},
                                   {"PATH=/usr/bin:/bin"},
                                   {{0, null.get()}, {1, null.get()}, {2, null.get()}}});
   std::this_thread::sleep_for(500ms);

@@ -22,12 +22,12 @@ namespace {
 // The door's directory entered, its files with their reports on err.
 struct RosterDirectory {
   explicit RosterDirectory(std::ostream& err)
-      : reports(err, door::files::posix_file_system(), clock, "poolsetup"),
-        files(door::files::posix_file_system(), clock, reports,
-              {door::files::retry_count_setting(), door::files::delays_setting()}) {}
-  door::SystemClock clock;
-  door::files::ConsoleFileReports reports;
-  door::files::DoorFiles files;
+      : reports(err, files::posix_file_system(), clock, "poolsetup"),
+        files(files::posix_file_system(), clock, reports,
+              {files::retry_count_setting(), files::delays_setting()}) {}
+  files::SystemClock clock;
+  files::ConsoleFileReports reports;
+  files::DoorFiles files;
 };
 
 bool enter(SetupConsole& console, const std::string& dir) {
@@ -41,7 +41,7 @@ bool enter(SetupConsole& console, const std::string& dir) {
 }
 
 // teams.all's names: their records are never a player's.
-std::vector<std::string> league_teams(door::files::DoorFiles& files) {
+std::vector<std::string> league_teams(files::DoorFiles& files) {
   if (!files.exists(week_files::kLeagueTeamsFile)) return {};
   return week_files::read_league_teams(files);
 }
@@ -63,9 +63,9 @@ int command_roster(const std::vector<std::string>& args, SetupConsole& console) 
   RosterRebuild rebuild;
   try {
     directory.files.finish_interrupted_commit(
-        [&directory] { return door::session::commit_paths(directory.files, kSetupConfigFile); });
+        [&directory] { return session::commit_paths(directory.files, kSetupConfigFile); });
     rebuild = rebuild_roster(directory.files, league_teams(directory.files));
-  } catch (const door::files::DoorExit&) {
+  } catch (const files::DoorExit&) {
     return kExitRefused;
   }
   std::string left_out = counted(rebuild.team_records, "team record", "team records");
@@ -100,9 +100,9 @@ int command_remove(const std::vector<std::string>& args, SetupConsole& console) 
   RemovedPlayer removed;
   try {
     directory.files.finish_interrupted_commit(
-        [&directory] { return door::session::commit_paths(directory.files, kSetupConfigFile); });
+        [&directory] { return session::commit_paths(directory.files, kSetupConfigFile); });
     removed = remove_player(directory.files, args[1], league_teams(directory.files));
-  } catch (const door::files::DoorExit&) {
+  } catch (const files::DoorExit&) {
     return kExitRefused;
   }
   console.out << "poolsetup: " << dir << ": " << removed.name << " taken off:";

@@ -16,11 +16,11 @@
 namespace pool::setup {
 namespace {
 
-using door::testing::crlf_lines;
-using door::testing::exited_with;
-using door::testing::read_file;
-using door::testing::TempDir;
-using door::testing::write_file;
+using pool::testing::crlf_lines;
+using pool::testing::exited_with;
+using pool::testing::read_file;
+using pool::testing::TempDir;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 

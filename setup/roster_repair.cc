@@ -18,7 +18,7 @@ namespace pool::setup {
 
 namespace {
 
-using door::upper;
+using files::upper;
 using players::kPlayerFile;
 using players::kRecordSize;
 using players::kRosterFile;
@@ -35,11 +35,11 @@ struct StoredName {
 // The name of every whole record, in file order; fatal on a record the
 // door could not have written. A torn tail is no record (the door counts
 // whole records only).
-std::vector<StoredName> stored_names(door::files::DoorFiles& files,
+std::vector<StoredName> stored_names(files::DoorFiles& files,
                                      const std::vector<std::string>& team_names) {
   std::vector<StoredName> names;
   if (!files.exists(kPlayerFile)) return names;
-  const std::string bytes = door::files::read_whole_file(files, kPlayerFile);
+  const std::string bytes = files::read_whole_file(files, kPlayerFile);
   std::unordered_set<std::string> teams;
   for (const std::string& team : team_names) teams.insert(upper(players::stored_form(team)));
   const std::size_t whole = bytes.size() / kRecordSize;
@@ -51,10 +51,10 @@ std::vector<StoredName> stored_names(door::files::DoorFiles& files,
                   std::to_string(whole) + " is no record the door writes: " + *damage +
                   "; nothing was changed");
     }
-    const auto length = static_cast<unsigned char>(record[players::layout::name]);
-    std::string name(record.substr(players::layout::name + 1, length));
-    const bool marked = record[players::layout::picks] == 1 &&
-                        record[players::layout::picks + 1] == kTeamRecordMark;
+    const auto length = static_cast<unsigned char>(record[players::RecordLayout::name]);
+    std::string name(record.substr(players::RecordLayout::name + 1, length));
+    const bool marked = record[players::RecordLayout::picks] == 1 &&
+                        record[players::RecordLayout::picks + 1] == kTeamRecordMark;
     const bool team = marked || teams.contains(upper(name));
     names.push_back({static_cast<std::int32_t>(number), std::move(name), team});
   }
@@ -62,24 +62,24 @@ std::vector<StoredName> stored_names(door::files::DoorFiles& files,
 }
 
 // users.vpm's names as the door reads them; fatal on a damaged roster.
-std::vector<std::string> roster_lines(door::files::DoorFiles& files) {
+std::vector<std::string> roster_lines(files::DoorFiles& files) {
   std::vector<std::string> names;
   if (!files.exists(kRosterFile)) return names;
-  const std::string bytes = door::files::read_whole_file(files, kRosterFile);
+  const std::string bytes = files::read_whole_file(files, kRosterFile);
   if (const std::optional<std::string> damage = players::roster_damage(bytes)) {
     files.fatal(*damage + "; nothing was changed");
   }
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   while (!reader.at_end()) names.push_back(reader.read_line(players::kNameLength));
   return names;
 }
 
 // users.vpm replaced by these names (inside a group of changes: the
 // rewrite reaches the disk whole at its commit).
-void write_roster(door::files::DoorFiles& files, const std::vector<std::string>& names) {
+void write_roster(files::DoorFiles& files, const std::vector<std::string>& names) {
   std::string lines;
-  for (const std::string& name : names) door::files::append_line(lines, name);
-  door::files::TextFile roster(files);
+  for (const std::string& name : names) files::append_line(lines, name);
+  files::TextFile roster(files);
   roster.assign(kRosterFile);
   roster.create();
   roster.write(lines);
@@ -88,9 +88,8 @@ void write_roster(door::files::DoorFiles& files, const std::vector<std::string>&
 
 }  // namespace
 
-RosterRebuild rebuild_roster(door::files::DoorFiles& files,
-                             const std::vector<std::string>& team_names) {
-  door::files::FileLock held = files.lock_exclusive();
+RosterRebuild rebuild_roster(files::DoorFiles& files, const std::vector<std::string>& team_names) {
+  files::FileLock held = files.lock_exclusive();
   RosterRebuild rebuild;
   std::unordered_set<std::string> written;
   for (StoredName& record : stored_names(files, team_names)) {
@@ -125,15 +124,15 @@ RosterRebuild rebuild_roster(door::files::DoorFiles& files,
   return rebuild;
 }
 
-RemovedPlayer remove_player(door::files::DoorFiles& files, std::string_view name,
+RemovedPlayer remove_player(files::DoorFiles& files, std::string_view name,
                             const std::vector<std::string>& team_names) {
   RemovedPlayer removed;
   removed.name = std::string(players::stored_form(upper(name)));
   if (removed.name.empty() || removed.name == "*") {
     files.fatal("\"" + std::string(name) + "\" is no player's name");
   }
-  door::files::FileLock held = files.lock_exclusive();
-  for (const door::session::CallerInDoor& caller : door::session::callers_in_door(files)) {
+  files::FileLock held = files.lock_exclusive();
+  for (const session::CallerInDoor& caller : session::callers_in_door(files)) {
     if (players::stored_form(upper(caller.name)) == removed.name) {
       files.fatal(removed.name + " is in the door on node " + std::to_string(caller.node) +
                   " now; take him off once he has left");

@@ -40,8 +40,7 @@ struct RosterRebuild {
 // door could not have written is fatal before anything is written; so is a
 // pool.vpm without a player record (nothing to rebuild from: users.vpm
 // stays as it is).
-RosterRebuild rebuild_roster(door::files::DoorFiles& files,
-                             const std::vector<std::string>& team_names);
+RosterRebuild rebuild_roster(files::DoorFiles& files, const std::vector<std::string>& team_names);
 
 struct RemovedPlayer {
   std::string name;                 // as stored
@@ -54,7 +53,7 @@ struct RemovedPlayer {
 // record, or a name of team_names), for a name neither file holds, for a
 // player in the door on some node now (his visit would write his record
 // back), and on damage to either file.
-RemovedPlayer remove_player(door::files::DoorFiles& files, std::string_view name,
+RemovedPlayer remove_player(files::DoorFiles& files, std::string_view name,
                             const std::vector<std::string>& team_names);
 
 }  // namespace pool::setup

@@ -23,13 +23,13 @@
 namespace pool::setup {
 namespace {
 
-using door::testing::crlf_lines;
-using door::testing::exit_code_of;
-using door::testing::FailingFileSystem;
-using door::testing::FileCall;
-using door::testing::read_file;
-using door::testing::TempDir;
-using door::testing::write_file;
+using pool::testing::crlf_lines;
+using pool::testing::exit_code_of;
+using pool::testing::FailingFileSystem;
+using pool::testing::FileCall;
+using pool::testing::read_file;
+using pool::testing::TempDir;
+using pool::testing::write_file;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -57,17 +57,17 @@ class RosterRepairTest : public ::testing::Test {
   }
 
   // The exit code of body on fresh door files (-1: it returned).
-  int run(const std::function<void(door::files::DoorFiles&)>& body) {
-    door::files::DoorFiles files(file_system, clock, reports, {1, false});
+  int run(const std::function<void(files::DoorFiles&)>& body) {
+    files::DoorFiles files(file_system, clock, reports, {1, false});
     return exit_code_of([&] { body(files); });
   }
 
   const std::vector<std::string> teams{"Bears", "Lions"};
   TempDir dir;
-  door::testing::FakeClock clock;
+  pool::testing::FakeClock clock;
   FailingFileSystem file_system;
   std::ostringstream reported;
-  door::files::ConsoleFileReports reports;
+  files::ConsoleFileReports reports;
 };
 
 TEST_F(RosterRepairTest, RebuildWritesEveryPlayerRecordInRecordOrder) {
@@ -108,8 +108,7 @@ TEST_F(RosterRepairTest, RebuildWritesEveryPlayerRecordInRecordOrder) {
     const std::string pool = read_file("pool.vpm");
     row.damage();
     RosterRebuild rebuild;
-    ASSERT_EQ(run([&](door::files::DoorFiles& files) { rebuild = rebuild_roster(files, teams); }),
-              -1)
+    ASSERT_EQ(run([&](files::DoorFiles& files) { rebuild = rebuild_roster(files, teams); }), -1)
         << reported.str();
     EXPECT_EQ(read_file("users.vpm"), crlf_lines({"ANN", "BOB", "GUEST 1", "CAT"}));
     EXPECT_EQ(read_file("pool.vpm"), pool);
@@ -140,7 +139,7 @@ TEST_F(RosterRepairTest, RebuildRefusesWithoutPlayersOrOnADamagedRecord) {
     SCOPED_TRACE(row.name);
     write_file("pool.vpm", row.pool);
     write_file("users.vpm", "CAT\r\n");
-    EXPECT_EQ(run([&](door::files::DoorFiles& files) { rebuild_roster(files, teams); }), 99);
+    EXPECT_EQ(run([&](files::DoorFiles& files) { rebuild_roster(files, teams); }), 99);
     EXPECT_THAT(reported.str(), HasSubstr(row.report));
     EXPECT_EQ(read_file("users.vpm"), "CAT\r\n");
     EXPECT_EQ(read_file("pool.vpm"), row.pool);
@@ -154,9 +153,8 @@ TEST_F(RosterRepairTest, RemoveFreesTheRecordInPlaceAndTakesOutTheLine) {
   lay_out();
   const std::string pool = read_file("pool.vpm");
   RemovedPlayer removed;
-  ASSERT_EQ(
-      run([&](door::files::DoorFiles& files) { removed = remove_player(files, "guest 1", teams); }),
-      -1)
+  ASSERT_EQ(run([&](files::DoorFiles& files) { removed = remove_player(files, "guest 1", teams); }),
+            -1)
       << reported.str();
   EXPECT_EQ(removed.name, "GUEST 1");
   EXPECT_THAT(removed.freed, ElementsAre(5));
@@ -197,8 +195,7 @@ TEST_F(RosterRepairTest, RemoveRefusesTeamsStrangersAndCallersInTheDoor) {
     const std::string pool = read_file("pool.vpm");
     const std::string users = read_file("users.vpm");
     reported.str("");
-    EXPECT_EQ(run([&](door::files::DoorFiles& files) { remove_player(files, row.player, teams); }),
-              99);
+    EXPECT_EQ(run([&](files::DoorFiles& files) { remove_player(files, row.player, teams); }), 99);
     EXPECT_THAT(reported.str(), HasSubstr(row.report));
     EXPECT_EQ(read_file("pool.vpm"), pool);
     EXPECT_EQ(read_file("users.vpm"), users);
@@ -212,8 +209,7 @@ TEST_F(RosterRepairTest, ARemovalOnAFullDiskChangesBothFilesOrNeither) {
   lay_out();
   const std::string pool = read_file("pool.vpm");
   const std::string users = read_file("users.vpm");
-  ASSERT_EQ(run([&](door::files::DoorFiles& files) { remove_player(files, "GUEST 1", teams); }),
-            -1);
+  ASSERT_EQ(run([&](files::DoorFiles& files) { remove_player(files, "GUEST 1", teams); }), -1);
   const std::pair<std::string, std::string> removed(read_file("pool.vpm"), read_file("users.vpm"));
   for (const FileCall call :
        {FileCall::open, FileCall::write, FileCall::sync, FileCall::rename, FileCall::remove}) {
@@ -223,9 +219,9 @@ TEST_F(RosterRepairTest, ARemovalOnAFullDiskChangesBothFilesOrNeither) {
       file_system.clear();
       file_system.fail(call, name, ENOSPC);
       const int code =
-          run([&](door::files::DoorFiles& files) { remove_player(files, "GUEST 1", teams); });
+          run([&](files::DoorFiles& files) { remove_player(files, "GUEST 1", teams); });
       file_system.clear();
-      run([](door::files::DoorFiles& files) { files.finish_interrupted_commit({}); });
+      run([](files::DoorFiles& files) { files.finish_interrupted_commit({}); });
       const std::pair<std::string, std::string> left(read_file("pool.vpm"), read_file("users.vpm"));
       EXPECT_TRUE(left == removed || (left.first == pool && left.second == users));
       if (left != removed) {

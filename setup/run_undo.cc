@@ -18,8 +18,6 @@ namespace pool::setup {
 
 namespace {
 
-namespace files = door::files;
-
 constexpr const char* kConfigFile = "pool.cnf";
 
 // The backups of the directory, oldest first.
@@ -42,10 +40,9 @@ bool may_restore(files::DoorFiles& files, const std::string& name) {
            name != files::kJournalFile && !name.ends_with(files::kCommitSuffix);
   }
   if (!files.exists(kConfigFile)) return false;
-  door::session::Configuration config;
+  session::Configuration config;
   std::string error;
-  if (!door::session::parse_configuration(files::read_whole_file(files, kConfigFile), &config,
-                                          &error)) {
+  if (!session::parse_configuration(files::read_whole_file(files, kConfigFile), &config, &error)) {
     return false;
   }
   for (const std::string& bulletin :
@@ -95,7 +92,7 @@ void put_back(files::DoorFiles& files, const files::BackedUpFile& file) {
 int undo_last_change(files::DoorFiles& files, bool drop_changes, const std::string& who,
                      std::ostream& out, std::ostream& err) {
   files.finish_interrupted_commit(
-      [&files] { return door::session::commit_paths(files, kSetupConfigFile); });
+      [&files] { return session::commit_paths(files, kSetupConfigFile); });
   files::FileLock held = files.lock_exclusive();
   const std::vector<int> numbers = backup_numbers(files);
   if (numbers.empty()) {

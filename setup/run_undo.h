@@ -15,10 +15,10 @@ namespace pool::setup {
 // undo or as after it. Refused, saying which files changed since that
 // change, unless drop_changes (what changed since is then lost). who names
 // the one undoing it in the run log. Returns poolsetup's exit code.
-int undo_last_change(door::files::DoorFiles& files, bool drop_changes, const std::string& who,
+int undo_last_change(files::DoorFiles& files, bool drop_changes, const std::string& who,
                      std::ostream& out, std::ostream& err);
 
 // The run log, oldest first, and the changes an undo can still take back.
-int print_history(door::files::DoorFiles& files, std::ostream& out);
+int print_history(files::DoorFiles& files, std::ostream& out);
 
 }  // namespace pool::setup

@@ -33,12 +33,12 @@ std::vector<Problem> schedule_warning_problems(
   return problems;
 }
 
-std::vector<Problem> check_schedule_warnings(door::files::DoorFiles& files, int first_to_come) {
+std::vector<Problem> check_schedule_warnings(files::DoorFiles& files, int first_to_come) {
   std::vector<std::pair<std::string, std::string>> weeks;
   for (int week = first_to_come; week <= kMostWeeksRead; ++week) {
     const std::string name = week_files::week_file_name(week);
     if (!files.exists(name)) break;
-    weeks.emplace_back(name, door::files::read_whole_file(files, name));
+    weeks.emplace_back(name, files::read_whole_file(files, name));
   }
   return schedule_warning_problems(weeks, first_to_come);
 }

@@ -19,6 +19,6 @@ std::vector<Problem> schedule_warning_problems(
 
 // The week files of the current directory from week first_to_come to the
 // first one missing (the weeks already played are past help).
-std::vector<Problem> check_schedule_warnings(door::files::DoorFiles& files, int first_to_come);
+std::vector<Problem> check_schedule_warnings(files::DoorFiles& files, int first_to_come);
 
 }  // namespace pool::setup

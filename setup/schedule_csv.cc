@@ -18,14 +18,14 @@ namespace pool::setup {
 
 namespace {
 
-using door::all_digits;
+using files::all_digits;
 
 constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-using door::upper;
+using files::upper;
 
 int digits_value(std::string_view text) {
   int value = 0;
@@ -37,7 +37,7 @@ int digits_value(std::string_view text) {
 // character code page 437 lacks. Plain ASCII comes back as it is.
 std::optional<std::string> as_cp437(std::string_view text) {
   std::string out;
-  door::Utf8KeyDecoder decoder;
+  services::Utf8KeyDecoder decoder;
   std::size_t pending = 0;
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -112,7 +112,7 @@ bool split_csv_line(std::string_view line, std::vector<std::string>* fields) {
       const std::string_view raw =
           line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
       if (raw.find('"') != std::string_view::npos) return false;
-      fields->push_back(std::string(door::trim_blanks(raw)));
+      fields->push_back(std::string(files::trim_blanks(raw)));
       if (comma == std::string_view::npos) return true;
       at = comma + 1;
     }
@@ -158,8 +158,8 @@ bool lock_stamp(std::string_view date, std::string_view time, std::string* stamp
     return false;
   }
   const int hour = digits_value(hours);
-  *stamp = door::two_digits(y % 100) + door::two_digits(m) + door::two_digits(d) +
-           door::two_digits(hour);
+  *stamp = files::two_digits(y % 100) + files::two_digits(m) + files::two_digits(d) +
+           files::two_digits(hour);
   const weekday wd{sys_days{day}};
   const int twelve = hour % 12 == 0 ? 12 : hour % 12;
   *text = std::string(kDayNames[wd.c_encoding()]) + ", " + std::string(kMonthNames[m - 1]) + " " +
@@ -188,7 +188,7 @@ bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleEr
     csv.remove_prefix(end == std::string_view::npos ? csv.size() : end + 1);
     ++line_number;
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (door::trim_blanks(line).empty()) continue;
+    if (files::trim_blanks(line).empty()) continue;
     if (!split_csv_line(line, &fields)) {
       fail(line_number, "a quoted field is not closed, or a quote stands inside a field");
       if (!header_seen) return false;
@@ -197,7 +197,7 @@ bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleEr
     if (!header_seen) {
       header_seen = true;
       for (std::size_t i = 0; i < fields.size(); ++i) {
-        std::string name = upper(door::trim_blanks(fields[i]));
+        std::string name = upper(files::trim_blanks(fields[i]));
         for (char& c : name) {
           if (c == ' ' || c == '-') c = '_';
         }
@@ -222,7 +222,7 @@ bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleEr
     const std::size_t faults_before = errors->size();
     GameLine game;
     game.line = line_number;
-    const std::string week(door::trim_blanks(field("WEEK")));
+    const std::string week(files::trim_blanks(field("WEEK")));
     if (!all_digits(week) || week.size() > 3 || digits_value(week) < 1) {
       fail(line_number, "the week \"" + week + "\" is not a week number (1 on)");
     } else {
@@ -230,8 +230,8 @@ bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleEr
       weeks_named.try_emplace(game.week, line_number);
     }
     for (auto [name, target] : {std::pair{"VISITOR", &game.visitor}, {"HOME", &game.home}}) {
-      const std::optional<std::string> team = as_cp437(door::trim_blanks(field(name)));
-      const std::string shown(door::trim_blanks(field(name)));
+      const std::optional<std::string> team = as_cp437(files::trim_blanks(field(name)));
+      const std::string shown(files::trim_blanks(field(name)));
       const std::string role = name == std::string_view("VISITOR") ? "visitor" : "home team";
       if (!team) {
         fail(line_number,
@@ -254,11 +254,11 @@ bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleEr
       fail(line_number, "\"" + game.visitor + "\" plays itself");
     }
     std::string text_error;
-    if (!lock_stamp(door::trim_blanks(field("LOCK_DATE")), door::trim_blanks(field("LOCK_TIME")),
+    if (!lock_stamp(files::trim_blanks(field("LOCK_DATE")), files::trim_blanks(field("LOCK_TIME")),
                     &game.stamp, &game.text, &text_error)) {
       fail(line_number, text_error);
     }
-    const std::string own_text(door::trim_blanks(field("LOCK_TEXT")));
+    const std::string own_text(files::trim_blanks(field("LOCK_TEXT")));
     if (!own_text.empty()) {
       const std::optional<std::string> text = as_cp437(own_text);
       if (!text) {

@@ -20,10 +20,10 @@ namespace pool::setup {
 namespace {
 
 namespace fs = std::filesystem;
-using door::testing::exited_with;
-using door::testing::read_file;
-using door::testing::TempDir;
-using door::testing::write_file;
+using pool::testing::exited_with;
+using pool::testing::read_file;
+using pool::testing::TempDir;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -128,12 +128,12 @@ TEST(PoolsetupSchedule, ShowsEachLockInWordsAndWarnsOfLikelySlips) {
 }
 
 void set_configuration(int week, const std::string& lock) {
-  door::session::Configuration config;
+  session::Configuration config;
   std::string error;
-  ASSERT_TRUE(door::session::parse_configuration(read_file("door/pool.cnf"), &config, &error));
+  ASSERT_TRUE(session::parse_configuration(read_file("door/pool.cnf"), &config, &error));
   config.current_week = static_cast<std::int16_t>(week);
   config.lock_time = lock;
-  write_file("door/pool.cnf", door::session::format_configuration(config));
+  write_file("door/pool.cnf", session::format_configuration(config));
 }
 
 // The season of the sample is being played: a schedule that changes week

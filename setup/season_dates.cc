@@ -18,7 +18,7 @@ struct LockAt {
 };
 
 std::optional<LockAt> lock_at(std::string_view stamp) {
-  if (stamp.size() != 8 || !door::all_digits(stamp)) return std::nullopt;
+  if (stamp.size() != 8 || !files::all_digits(stamp)) return std::nullopt;
   auto number = [&](std::size_t at) { return (stamp[at] - '0') * 10 + (stamp[at + 1] - '0'); };
   const year_month_day day{year{2000 + number(0)}, month{static_cast<unsigned>(number(2))},
                            std::chrono::day{static_cast<unsigned>(number(4))}};
@@ -30,8 +30,8 @@ std::optional<LockAt> lock_at(std::string_view stamp) {
 std::string date_text(sys_days day) {
   const year_month_day date{day};
   return std::to_string(static_cast<int>(date.year())) + "-" +
-         door::two_digits(static_cast<int>(static_cast<unsigned>(date.month()))) + "-" +
-         door::two_digits(static_cast<int>(static_cast<unsigned>(date.day())));
+         files::two_digits(static_cast<int>(static_cast<unsigned>(date.month()))) + "-" +
+         files::two_digits(static_cast<int>(static_cast<unsigned>(date.day())));
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ std::string lock_in_words(std::string_view stamp, bool with_year) {
   const std::optional<LockAt> lock = lock_at(stamp);
   if (!lock) return "";
   std::string made_stamp, text, error;
-  if (!lock_stamp(date_text(lock->day), door::two_digits(static_cast<int>(lock->hour)) + ":00",
+  if (!lock_stamp(date_text(lock->day), files::two_digits(static_cast<int>(lock->hour)) + ":00",
                   &made_stamp, &text, &error)) {
     return "";
   }
@@ -74,7 +74,8 @@ bool move_season_to_next_week(Season* season, year_month_day today) {
   for (const LockAt& lock : locks) {
     std::string stamp, text, error;
     if (!lock_stamp(date_text(lock.day + moved),
-                    door::two_digits(static_cast<int>(lock.hour)) + ":00", &stamp, &text, &error)) {
+                    files::two_digits(static_cast<int>(lock.hour)) + ":00", &stamp, &text,
+                    &error)) {
       return false;
     }
     made.emplace_back(std::move(stamp), std::move(text));

@@ -84,7 +84,7 @@ std::vector<SeasonWarning> season_warnings(const std::vector<week_files::WeekFil
       const week_files::Matchup& game = file.games_teams[g];
       for (int side = 0; side < 2; ++side) {
         const std::string& name = side == 0 ? game.visitor : game.home;
-        const std::string key = door::upper(name);
+        const std::string key = files::upper(name);
         auto [seen, added] = teams.try_emplace(key);
         if (added) {
           seen->second = TeamSeen{name, 0, week, static_cast<int>(g), side};

@@ -9,7 +9,7 @@ namespace pool::setup {
 
 namespace {
 
-using door::upper;
+using files::upper;
 
 std::optional<int> whole_number(std::string_view text, int low, int high) {
   if (text.empty() || text.size() > 6 ||
@@ -69,9 +69,8 @@ const SettingKey* find_setting_key(std::string_view key) {
   return nullptr;
 }
 
-bool apply_setting(std::string_view key, std::string_view value,
-                   door::session::Configuration* config, door::session::Options* options,
-                   std::string* error) {
+bool apply_setting(std::string_view key, std::string_view value, session::Configuration* config,
+                   session::Options* options, std::string* error) {
   const SettingKey* known = find_setting_key(key);
   if (!known) {
     *error = "no setting is called " + std::string(key);

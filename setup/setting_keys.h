@@ -24,8 +24,7 @@ const SettingKey* find_setting_key(std::string_view key);
 // Puts value into the configuration or options.def held in memory. false
 // and *error (what the value should be) when the value is refused or the
 // key is unknown.
-bool apply_setting(std::string_view key, std::string_view value,
-                   door::session::Configuration* config, door::session::Options* options,
-                   std::string* error);
+bool apply_setting(std::string_view key, std::string_view value, session::Configuration* config,
+                   session::Options* options, std::string* error);
 
 }  // namespace pool::setup

@@ -30,13 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using door::testing::ChildProcess;
-using door::testing::exited_with;
-using door::testing::OutputReader;
-using door::testing::read_file;
-using door::testing::SpawnRequest;
-using door::testing::TempDir;
-using door::testing::write_file;
+using pool::testing::ChildProcess;
+using pool::testing::exited_with;
+using pool::testing::OutputReader;
+using pool::testing::read_file;
+using pool::testing::SpawnRequest;
+using pool::testing::TempDir;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 
 // "YYYY-MM-DD" days from today.
@@ -98,15 +98,15 @@ class Listener {
     }
     return reader_.bytes();
   }
-  const std::optional<door::testing::ChildExit>& end() const { return end_; }
+  const std::optional<pool::testing::ChildExit>& end() const { return end_; }
   OutputReader& log() { return reader_; }
 
  private:
-  door::files::UniqueFd null_ = door::testing::open_dev_null();
-  door::testing::Pipe log_ = door::testing::make_pipe();
+  files::UniqueFd null_ = pool::testing::open_dev_null();
+  pool::testing::Pipe log_ = pool::testing::make_pipe();
   OutputReader reader_{log_.read_end.get()};
   std::optional<ChildProcess> child_;
-  std::optional<door::testing::ChildExit> end_;
+  std::optional<pool::testing::ChildExit> end_;
   int port_ = 0;
   bool stopped_ = false;
 };
@@ -332,11 +332,11 @@ TEST(TryOutListener, TurnsAwayACallerWhenEveryNodeIsBusy) {
   lay_out_door();
   Listener listener({"POOLDOOR_DELAYS=off"}, {"--nodes", "1"});
   ASSERT_NE(listener.port(), 0);
-  door::files::UniqueFd first(connect_to(listener.port()));
+  files::UniqueFd first(connect_to(listener.port()));
   ASSERT_TRUE(first);
   OutputReader first_screen(first.get());
   ASSERT_TRUE(first_screen.read_until("Press (Enter) to continue", 15s)) << first_screen.bytes();
-  door::files::UniqueFd second(connect_to(listener.port()));
+  files::UniqueFd second(connect_to(listener.port()));
   ASSERT_TRUE(second);
   OutputReader second_screen(second.get());
   EXPECT_TRUE(second_screen.read_until_eof(10s));
@@ -344,7 +344,7 @@ TEST(TryOutListener, TurnsAwayACallerWhenEveryNodeIsBusy) {
   // The first caller hangs up; the node is free for the next.
   first.close();
   ASSERT_TRUE(listener.log().read_until("node 1: the door ended", 15s)) << listener.log().bytes();
-  door::files::UniqueFd third(connect_to(listener.port()));
+  files::UniqueFd third(connect_to(listener.port()));
   OutputReader third_screen(third.get());
   EXPECT_TRUE(third_screen.read_until("Press (Enter) to continue", 15s)) << third_screen.bytes();
 }

@@ -12,15 +12,16 @@
 namespace pool::standings {
 namespace {
 
-using door::long_text;
+using services::long_text;
 
 // A pick of no game: the blank of a record, or an empty field.
 bool no_pick(std::string_view pick) { return pick.empty() || pick == " "; }
 
 }  // namespace
 
-void show_game_result(door::DoorServices& door, std::string_view result, std::string_view sentence,
-                      std::string_view last_pick, std::int32_t last_wager) {
+void show_game_result(services::DoorServices& door, std::string_view result,
+                      std::string_view sentence, std::string_view last_pick,
+                      std::int32_t last_wager) {
   if (week_files::ends_result_lines(result)) return;
   door.display(sentence);
   if (no_pick(last_pick)) {
@@ -32,9 +33,9 @@ void show_game_result(door::DoorServices& door, std::string_view result, std::st
   }
 }
 
-void show_last_week(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  door::session::clear_if_ansi(door, visit.session);
+void show_last_week(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  visit_state::clear_if_ansi(door, visit.session);
   if (!door.files().exists(week_files::kLastWeekWinnerFile)) {
     door.display("@X0CNo results the 1st week.");
     return;
@@ -42,7 +43,7 @@ void show_last_week(Visit& visit) {
   const std::vector<std::string> sentences =
       week_files::read_result_sentences(door.files(), players::kGames);
   const week_files::WeekResults results = week_files::parse_results(
-      door::files::read_whole_file(door.files(), week_files::kResultsFile), players::kGames);
+      files::read_whole_file(door.files(), week_files::kResultsFile), players::kGames);
   const std::string points = week_files::read_last_game_points(door.files());
 
   door.display_line("   @X0E Results from last week's games...");

@@ -14,19 +14,19 @@
 namespace pool::standings {
 namespace {
 
-using door::testing::crlf_lines;
-using door::testing::exit_code_of;
-using door::testing::write_file;
+using pool::testing::crlf_lines;
+using pool::testing::exit_code_of;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
 
-class LastWeekTest : public door::testing::DoorTest {
+class LastWeekTest : public pool::testing::DoorTest {
  protected:
-  Visit& visit() {
+  visit_state::Visit& visit() {
     if (!visit_) {
-      visit_.emplace(Visit{door(), session});
+      visit_.emplace(visit_state::Visit{door(), session});
       visit_->current = players::blank_record();
       visit_->current.name = "TEST CALLER";
     }
@@ -47,10 +47,10 @@ class LastWeekTest : public door::testing::DoorTest {
     write_file("points.vpm", std::string(points) + "\r\n");
   }
 
-  door::session::Session session;
+  session::Session session;
 
  private:
-  std::optional<Visit> visit_;
+  std::optional<visit_state::Visit> visit_;
 };
 
 std::string sentence(char game) {
@@ -77,7 +77,7 @@ TEST_F(LastWeekTest, TenGameWeekShowsTenLinesThenTheTotalAndTheMoney) {
   caller.keys("\r");
   show_last_week(visit());
 
-  door::testing::ScreenModel& shown = screen();
+  pool::testing::ScreenModel& shown = screen();
   EXPECT_EQ(shown.row_text(1), "    Results from last week's games...");
   EXPECT_EQ(shown.row_text(2), "");
   EXPECT_EQ(shown.row_text(3), "HOME A  defeated  VISITOR A  at home You WON   $10");
@@ -91,7 +91,7 @@ TEST_F(LastWeekTest, TenGameWeekShowsTenLinesThenTheTotalAndTheMoney) {
   EXPECT_EQ(shown.row_text(14), "  The last game's total was 45 points.");
   EXPECT_EQ(shown.row_text(15), "");
   EXPECT_EQ(shown.row_text(16), "You won $350 and lost $20.  You have $1330 available to wager.");
-  EXPECT_EQ(door::testing::count_of(caller.output(), " at home"), 10u);
+  EXPECT_EQ(pool::testing::count_of(caller.output(), " at home"), 10u);
   EXPECT_THAT(caller.output(), HasSubstr(kPressEnter));
   // Colours: WON in bright green, LOST in bright red, amounts bright white.
   EXPECT_EQ(shown.cell(3, 42).foreground, 10);
@@ -117,7 +117,7 @@ TEST_F(LastWeekTest, GameLineFollowsPickResultAndWager) {
       {"4", "H", 50, ""},  // the total line
       {"0", " ", 0, ""},
   };
-  door::DoorSettings plain = door::testing::test_settings();
+  services::DoorSettings plain = pool::testing::test_settings();
   plain.caller.graphics = false;
   make_door(plain);
   for (const Row& row : rows) {
@@ -133,7 +133,7 @@ TEST_F(LastWeekTest, CallerEnrolledAfterTheRunDidNotPlayAnyGame) {
              "  @X0EThe total was 31.");
   caller.keys("\r");
   show_last_week(visit());
-  EXPECT_EQ(door::testing::count_of(caller.output(), "You did not play!"), 3u);
+  EXPECT_EQ(pool::testing::count_of(caller.output(), "You did not play!"), 3u);
   EXPECT_EQ(screen().row_text(9), "You won $0 and lost $0.  You have $1000 available to wager.");
 }
 

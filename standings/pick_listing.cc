@@ -56,20 +56,19 @@ std::string format_pick_line(const players::PlayerRecord& record, std::int16_t g
   return line;
 }
 
-void list_all_picks(PoolState& state) {
-  players::save_player(state);
+void list_all_picks(visit_state::PoolState& state) {
+  visit_state::save_player(state);
   // One shared hold for the whole listing: every record is read through
   // one descriptor, and no node changes a record half-way through.
-  door::files::FileLock consistent = state.files.lock_shared();
-  players::RecordIndex index(state);
-  door::files::write_whole_text_file_moved(state.files, kViewFile,
-                                           format_pick_listing(state, index));
+  files::FileLock consistent = state.files.lock_shared();
+  visit_state::RecordIndex index(state);
+  files::write_whole_text_file_moved(state.files, kViewFile, format_pick_listing(state, index));
 }
 
 void append_pick_listing_heading(std::string& out, std::int16_t week) {
-  door::files::append_line(out, view_title_line(week));
-  door::files::append_line(out, "");
-  door::files::append_line(out, kViewColumnsLine);
+  files::append_line(out, view_title_line(week));
+  files::append_line(out, "");
+  files::append_line(out, kViewColumnsLine);
 }
 
 void append_pick_listing_line(std::string& out, const players::PlayerRecord& record,
@@ -78,9 +77,9 @@ void append_pick_listing_line(std::string& out, const players::PlayerRecord& rec
   out += "\r\n";
 }
 
-std::string format_pick_listing(PoolState& state, players::RecordIndex& index) {
+std::string format_pick_listing(visit_state::PoolState& state, visit_state::RecordIndex& index) {
   auto& session = state.session;
-  door::files::FileLock consistent = state.files.lock_shared();
+  files::FileLock consistent = state.files.lock_shared();
   const std::vector<std::string> roster = players::read_roster(state.files);
   // The listing is made in one buffer of about its size (a line is about
   // 110 bytes) and written whole.
@@ -94,14 +93,14 @@ std::string format_pick_listing(PoolState& state, players::RecordIndex& index) {
   return view;
 }
 
-void view_picks(Visit& visit) {
-  door::DoorServices& door = visit.door;
+void view_picks(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
   auto& session = visit.session;
   const auto& config = session.config;
-  door::session::clear_if_ansi(door, session);
-  players::save_player(visit);
+  visit_state::clear_if_ansi(door, session);
+  visit_state::save_player(visit);
   if (config.lock_state == "UNLOCKED") {
-    door::session::clear_if_ansi(door, session);
+    visit_state::clear_if_ansi(door, session);
     door.newline();
     if (!door.files().exists(kViewOldFile)) {
       door.display_line("@X0CNo games scheduled for last week.");
@@ -112,7 +111,7 @@ void view_picks(Visit& visit) {
       door.display_line(session.auto_magic() ? "@X0Eafter the results are computed."
                                              : "@X0Eafter the door is locked.");
       door.delay_ms(1500);
-      door::session::clear_if_ansi(door, session);
+      visit_state::clear_if_ansi(door, session);
       door.display_file(kViewOldFile);
       door.press_enter();
     }
@@ -120,11 +119,11 @@ void view_picks(Visit& visit) {
     door.display_line("@X0CStandby while I gather the data.");
     door.delay_ms(1000);
     list_all_picks(visit);
-    door::session::clear_if_ansi(door, session);
+    visit_state::clear_if_ansi(door, session);
     door.display_file(kViewFile);
     door.press_enter();
   }
-  players::find_or_enrol_player(visit, session.own_name);
+  visit_state::find_or_enrol_player(visit, session.own_name);
 }
 
 }  // namespace pool::standings

@@ -28,7 +28,7 @@ std::string format_pick_line(const players::PlayerRecord& record, std::int16_t g
 // Writes view.vpm from the roster and the players' records (the caller's
 // record is saved first). Changes no record; on return the current record
 // is the last roster player's, so the caller reloads its own.
-void list_all_picks(PoolState& state);
+void list_all_picks(visit_state::PoolState& state);
 
 // The listing's pieces as format_pick_listing puts them together: its three
 // heading lines, and a player's line (format_pick_line), each with CR LF,
@@ -41,9 +41,9 @@ void append_pick_listing_line(std::string& out, const players::PlayerRecord& rec
 // records found through index (a weekly run's, built under its lock, after
 // the caller saved its record; the names enrolled join it): the weekly run
 // keeps it for the view of the results.
-std::string format_pick_listing(PoolState& state, players::RecordIndex& index);
+std::string format_pick_listing(visit_state::PoolState& state, visit_state::RecordIndex& index);
 
 // The viewing command; ends with the caller's own record loaded again.
-void view_picks(Visit& visit);
+void view_picks(visit_state::Visit& visit);
 
 }  // namespace pool::standings

@@ -15,9 +15,9 @@
 namespace pool::standings {
 namespace {
 
-using door::testing::crlf_lines;
-using door::testing::read_file;
-using door::testing::write_file;
+using pool::testing::crlf_lines;
+using pool::testing::read_file;
+using pool::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -53,7 +53,7 @@ TEST(FormatPickLine, PicksAsStoredWithDotsForNoPicksAndGamesNotPlayed) {
   EXPECT_EQ(none.picks[0], " ");
 }
 
-class PickListingTest : public door::testing::DoorTest {
+class PickListingTest : public pool::testing::DoorTest {
  protected:
   PickListingTest() {
     session.config.current_week = 5;
@@ -73,15 +73,15 @@ class PickListingTest : public door::testing::DoorTest {
     record.picks[0] = "A";
     return record;
   }
-  Visit& visit() {
+  visit_state::Visit& visit() {
     if (!visit_) {
-      visit_.emplace(Visit{door(), session});
-      players::find_or_enrol_player(*visit_, "ANN");
+      visit_.emplace(visit_state::Visit{door(), session});
+      visit_state::find_or_enrol_player(*visit_, "ANN");
     }
     return *visit_;
   }
-  door::session::Session session;
-  std::optional<Visit> visit_;
+  session::Session session;
+  std::optional<visit_state::Visit> visit_;
 };
 
 TEST_F(PickListingTest, ListingWritesEveryRosterPlayerAndChangesNoRecord) {

@@ -18,25 +18,20 @@ constexpr const char* kRule = "@X0D       --------------------------------------
 
 void append_ranked_header(std::string& out, StandingsKind kind, std::int16_t week) {
   const std::string week_text = std::to_string(week);
-  door::files::append_line(out, "");
+  files::append_line(out, "");
   if (kind == StandingsKind::points) {
-    door::files::append_line(out,
-                             "         @X0E         Current Player Standing's   Week " + week_text);
-    door::files::append_line(out, "");
-    door::files::append_line(out,
-                             "         @X09               Games      Winning     Last     Total ");
-    door::files::append_line(out,
-                             "         @X09      Name     Played    Percentage   Week     Points ");
+    files::append_line(out, "         @X0E         Current Player Standing's   Week " + week_text);
+    files::append_line(out, "");
+    files::append_line(out, "         @X09               Games      Winning     Last     Total ");
+    files::append_line(out, "         @X09      Name     Played    Percentage   Week     Points ");
   } else {
-    door::files::append_line(out,
-                             "         @X0E          Top Cash Money Winner's    Week " + week_text);
-    door::files::append_line(out, "");
-    door::files::append_line(out,
-                             "         @X09              Games    Winning    Last Week    Total ");
-    door::files::append_line(
+    files::append_line(out, "         @X0E          Top Cash Money Winner's    Week " + week_text);
+    files::append_line(out, "");
+    files::append_line(out, "         @X09              Games    Winning    Last Week    Total ");
+    files::append_line(
         out, "         @X09      Name    Played   Percent    @X0AWon  @X0CLost   @X09 Money");
   }
-  door::files::append_line(out, kRule);
+  files::append_line(out, kRule);
 }
 
 namespace {
@@ -108,7 +103,7 @@ bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view
     std::int32_t key = 0;
   };
   std::vector<Place> places;
-  places.reserve(door::files::count_line_feeds(raw) / 2 + 1);  // two lines an entry
+  places.reserve(files::count_line_feeds(raw) / 2 + 1);  // two lines an entry
   std::size_t text_bytes = 0;
   if (!week_files::parse_raw_standings(
           raw,

@@ -33,8 +33,7 @@ bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view
                          std::string* ranked, std::string* error);
 
 // The bulletin of the kind: configuration line 7 (points) or 8 (cash).
-inline const std::string& bulletin_path(const door::session::Configuration& config,
-                                        StandingsKind kind) {
+inline const std::string& bulletin_path(const session::Configuration& config, StandingsKind kind) {
   return kind == StandingsKind::points ? config.scores_bulletin : config.cash_bulletin;
 }
 

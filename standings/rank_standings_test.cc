@@ -11,7 +11,7 @@
 namespace pool::standings {
 namespace {
 
-using door::testing::crlf_lines;
+using pool::testing::crlf_lines;
 
 const std::string kScoresHeader = crlf_lines({
     "",
@@ -54,7 +54,7 @@ TEST(RankStandings, TextIsCutTo72AndEveryPlayerIsRanked) {
   for (int i = 0; i < 300; ++i) raw += crlf_lines({long_text, std::to_string(i)});
   std::string ranked, error;
   ASSERT_TRUE(rank_standings_text(StandingsKind::points, 1, raw, &ranked, &error)) << error;
-  EXPECT_EQ(door::testing::count_of(ranked, "\r\n"), 306u);
+  EXPECT_EQ(pool::testing::count_of(ranked, "\r\n"), 306u);
   EXPECT_NE(ranked.find(std::string(72, 'x') + "     299\r\n"), std::string::npos);
   EXPECT_EQ(ranked.find(std::string(73, 'x')), std::string::npos);
 }

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 Pipe make_pipe() {
   int ends[2];
@@ -278,4 +278,4 @@ std::string printable(std::string_view bytes) {
   return ::testing::AssertionFailure() << "pause after pause, never \"" << prompt << "\"";
 }
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -18,7 +18,7 @@
 
 #include "files/unique_fd.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 // A pipe; both ends close-on-exec. Throws std::system_error on failure.
 struct Pipe {
@@ -141,4 +141,4 @@ std::string printable(std::string_view bytes);
                                            std::string_view enter, int most_pauses,
                                            std::chrono::milliseconds timeout);
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 TempDir::TempDir() {
   old_ = std::filesystem::current_path();
@@ -76,8 +76,8 @@ std::size_t count_of(std::string_view text, std::string_view what) {
   return n;
 }
 
-DoorSettings test_settings(std::string_view caller_name) {
-  DoorSettings settings;
+services::DoorSettings test_settings(std::string_view caller_name) {
+  services::DoorSettings settings;
   settings.caller.name = std::string(caller_name);
   settings.caller.security = 10;
   settings.caller.graphics = true;
@@ -91,13 +91,13 @@ DoorSettings test_settings(std::string_view caller_name) {
   return settings;
 }
 
-void DoorTest::make_door(DoorSettings settings) {
+void DoorTest::make_door(services::DoorSettings settings) {
   settings.console = &console;
-  door_ = std::make_unique<DoorServices>(caller, clock, std::move(settings), file_system);
+  door_ = std::make_unique<services::DoorServices>(caller, clock, std::move(settings), file_system);
   caller.set_sender([door = door_.get()] { door->flush(); });
 }
 
-DoorServices& DoorTest::door() {
+services::DoorServices& DoorTest::door() {
   if (!door_) make_door(test_settings());
   return *door_;
 }
@@ -111,4 +111,4 @@ ScreenModel& DoorTest::screen() {
   return screen_;
 }
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -18,7 +18,7 @@
 #include "testing/screen_model.h"
 #include "testing/scripted_connection.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 class TempDir {
  public:
@@ -46,14 +46,14 @@ std::vector<std::string> directory_entries();
 std::size_t count_of(std::string_view text, std::string_view what);
 
 // Settings of a remote caller with graphics, 60 minutes, no delays.
-DoorSettings test_settings(std::string_view caller_name = "TEST CALLER");
+services::DoorSettings test_settings(std::string_view caller_name = "TEST CALLER");
 
 class DoorTest : public ::testing::Test {
  protected:
   // Builds door() with these settings (call before the first use, or the
   // defaults of test_settings() are taken).
-  void make_door(DoorSettings settings);
-  DoorServices& door();
+  void make_door(services::DoorSettings settings);
+  services::DoorServices& door();
   // The screen after feeding it everything sent so far.
   ScreenModel& screen();
 
@@ -64,9 +64,9 @@ class DoorTest : public ::testing::Test {
   std::ostringstream console;  // local console reports
 
  private:
-  std::unique_ptr<DoorServices> door_;
+  std::unique_ptr<services::DoorServices> door_;
   ScreenModel screen_;
   std::size_t fed_ = 0;
 };
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -5,7 +5,7 @@
 
 #include "files/unique_fd.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 DoorProcess::DoorProcess(const DoorLaunch& launch) {
   std::vector<std::pair<int, int>> fds;
@@ -141,4 +141,4 @@ std::string DoorProcess::tail() const {
   return out;
 }
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -20,7 +20,7 @@
 #include "files/unique_fd.h"
 #include "testing/child_process.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 // Any one wait of a process test: far beyond what a visit needs, short
 // enough for CI.
@@ -99,4 +99,4 @@ struct DoorProcess {
   std::string tail() const;
 };
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

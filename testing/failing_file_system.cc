@@ -1,6 +1,6 @@
 #include "testing/failing_file_system.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 void FailingFileSystem::fail(FileCall call, std::string name_part, int error, int times) {
   failures_.push_back({call, std::move(name_part), error, times});
@@ -83,4 +83,4 @@ int FailingFileSystem::try_lock(int fd, files::LockKind kind) {
   return files::PosixFileSystem::try_lock(fd, kind);
 }
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

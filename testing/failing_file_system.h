@@ -12,7 +12,7 @@
 
 #include "files/file_system.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 enum class FileCall { open, read, write, sync, rename, remove, lock };
 
@@ -56,4 +56,4 @@ class FailingFileSystem final : public files::PosixFileSystem {
   std::optional<std::int64_t> free_space_;
 };
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -1,6 +1,6 @@
 #include "testing/fake_clock.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 FakeClock::FakeClock(int year, int month, int day, int hour, int minute) {
   std::tm local{};
@@ -13,4 +13,4 @@ FakeClock::FakeClock(int year, int month, int day, int hour, int minute) {
   wall_ = std::mktime(&local);
 }
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

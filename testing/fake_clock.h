@@ -6,9 +6,9 @@
 
 #include "files/clock.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
-class FakeClock final : public Clock {
+class FakeClock final : public files::Clock {
  public:
   // Starts at the given local date and time.
   FakeClock(int year = 2026, int month = 12, int day = 22, int hour = 12, int minute = 0);
@@ -31,4 +31,4 @@ class FakeClock final : public Clock {
   std::int64_t slept_ms_ = 0;
 };
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -1,6 +1,6 @@
 #include "testing/sample_configuration.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 session::Configuration sample_configuration() {
   session::Configuration config;
@@ -30,4 +30,4 @@ session::Configuration sample_configuration() {
   return config;
 }
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 int cells(std::string_view utf8) {
   int count = 0;
@@ -61,4 +61,4 @@ std::string plain_text(std::string_view sent) {
   return text;
 }
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

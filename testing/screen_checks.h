@@ -9,7 +9,7 @@
 
 #include "testing/screen_model.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 // Characters of a UTF-8 text (one screen cell each).
 int cells(std::string_view utf8);
@@ -30,4 +30,4 @@ void feed_to_last_prompt(ScreenModel& model, const std::string& sent, std::strin
 // What the caller saw as plain text: escape sequences and bells removed.
 std::string plain_text(std::string_view sent);
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -8,7 +8,7 @@
 
 #include "services/charset.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 namespace {
 
@@ -88,7 +88,7 @@ ScreenModel::~ScreenModel() { vterm_free(impl_->vt); }
 // until the next character.
 void ScreenModel::feed(std::string_view cp437_bytes) {
   auto write = [this](std::string_view bytes) {
-    const std::string utf8 = cp437_to_utf8(bytes);
+    const std::string utf8 = services::cp437_to_utf8(bytes);
     vterm_input_write(impl_->vt, utf8.data(), utf8.size());
   };
   std::size_t start = 0;
@@ -130,7 +130,7 @@ Cell ScreenModel::cell(int row, int column) const {
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && vcell.chars[i] != 0; ++i) {
     // The right half of a wide character is marked with (uint32_t)-1.
     if (vcell.chars[i] == static_cast<std::uint32_t>(-1)) break;
-    append_utf8(result.text, vcell.chars[i]);
+    services::append_utf8(result.text, vcell.chars[i]);
   }
   int foreground = impl_->pc_colour(vcell.fg, impl_->defaults.foreground);
   int background = impl_->pc_colour(vcell.bg, impl_->defaults.background);
@@ -180,4 +180,4 @@ int ScreenModel::cursor_column() const {
   return pos.col + 1;
 }
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 // PC colour numbers 0..15 (0 black, 1 blue, 2 green, 3 cyan, 4 red,
 // 5 magenta, 6 brown, 7 grey, 8..15 their bright forms).
@@ -56,4 +56,4 @@ class ScreenModel {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -9,7 +9,7 @@
 #include "testing/fake_clock.h"
 #include "testing/scripted_connection.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 namespace {
 
 TEST(ScreenModelTest, TextLandsWhereTheCursorWasPut) {
@@ -126,14 +126,14 @@ TEST(ScriptedConnectionTest, KeysComeInOrderThenTheLineDrops) {
   EXPECT_EQ(caller.keys_left(), 4u);
   std::string typed;
   for (int i = 0; i < 4; ++i) {
-    const ReadResult r = caller.read_byte(1000);
-    ASSERT_EQ(r.status, ReadStatus::byte) << i;
+    const services::ReadResult r = caller.read_byte(1000);
+    ASSERT_EQ(r.status, services::ReadStatus::byte) << i;
     typed.push_back(static_cast<char>(r.byte));
   }
   EXPECT_EQ(typed, "abQ\r");
   EXPECT_EQ(caller.keys_left(), 0u);
   for (int timeout : {0, 1000, -1}) {
-    EXPECT_EQ(caller.read_byte(timeout).status, ReadStatus::hangup) << timeout;
+    EXPECT_EQ(caller.read_byte(timeout).status, services::ReadStatus::hangup) << timeout;
   }
 }
 
@@ -143,16 +143,16 @@ TEST(ScriptedConnectionTest, IdleMovesTheClockByTheWaitAskedForUntilUsedUp) {
   caller.idle(3).keys("x");
   const std::int64_t start = clock.monotonic_ms();
 
-  EXPECT_EQ(caller.read_byte(0).status, ReadStatus::timeout);
+  EXPECT_EQ(caller.read_byte(0).status, services::ReadStatus::timeout);
   EXPECT_EQ(clock.monotonic_ms(), start);  // a poll does not wait
 
-  EXPECT_EQ(caller.read_byte(2000).status, ReadStatus::timeout);
+  EXPECT_EQ(caller.read_byte(2000).status, services::ReadStatus::timeout);
   EXPECT_EQ(clock.monotonic_ms(), start + 2000);
-  EXPECT_EQ(caller.read_byte(2000).status, ReadStatus::timeout);
+  EXPECT_EQ(caller.read_byte(2000).status, services::ReadStatus::timeout);
   EXPECT_EQ(clock.monotonic_ms(), start + 3000);  // only the second left
 
-  const ReadResult r = caller.read_byte(2000);
-  EXPECT_EQ(r.status, ReadStatus::byte);
+  const services::ReadResult r = caller.read_byte(2000);
+  EXPECT_EQ(r.status, services::ReadStatus::byte);
   EXPECT_EQ(r.byte, 'x');
   EXPECT_EQ(clock.monotonic_ms(), start + 3000);
   EXPECT_EQ(clock.slept_ms(), 0);  // waiting for keys is not sleeping
@@ -163,8 +163,8 @@ TEST(ScriptedConnectionTest, HangUpStepDropsTheLineBeforeLaterKeys) {
   caller.keys("a").hang_up().keys("b");
   EXPECT_TRUE(caller.write("before"));
   EXPECT_EQ(caller.read_byte(100).byte, 'a');
-  EXPECT_EQ(caller.read_byte(100).status, ReadStatus::hangup);
-  EXPECT_EQ(caller.read_byte(100).status, ReadStatus::hangup);
+  EXPECT_EQ(caller.read_byte(100).status, services::ReadStatus::hangup);
+  EXPECT_EQ(caller.read_byte(100).status, services::ReadStatus::hangup);
   EXPECT_FALSE(caller.write("after"));
   EXPECT_EQ(caller.output(), "before");
 }
@@ -230,7 +230,7 @@ TEST_F(DoorFixtureTest, DoorIsBuiltOnTheTestSettingsAndConsole) {
 }
 
 TEST_F(DoorFixtureTest, MadeDoorKeepsItsSettings) {
-  DoorSettings settings = test_settings("SYSOP");
+  services::DoorSettings settings = test_settings("SYSOP");
   settings.caller.security = 110;
   make_door(settings);
   EXPECT_EQ(door().caller_name(), "SYSOP");
@@ -239,4 +239,4 @@ TEST_F(DoorFixtureTest, MadeDoorKeepsItsSettings) {
 }
 
 }  // namespace
-}  // namespace pool::door::testing
+}  // namespace pool::testing

@@ -4,7 +4,7 @@
 
 #include "testing/fake_clock.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 ScriptedConnection& ScriptedConnection::keys(std::string_view bytes) {
   for (char c : bytes) {
@@ -51,7 +51,7 @@ bool ScriptedConnection::write(std::string_view bytes) {
 // by that much) and reports a time-out, staying until all of its time has
 // passed; a hang-up step or the end of the script drops the line for good.
 // A negative timeout_ms waits without limit: idle steps pass whole.
-ReadResult ScriptedConnection::read_byte(int timeout_ms) {
+services::ReadResult ScriptedConnection::read_byte(int timeout_ms) {
   while (!hung_up_) {
     if (script_.empty() || script_.front().kind == Step::hangup) {
       hung_up_ = true;
@@ -59,19 +59,19 @@ ReadResult ScriptedConnection::read_byte(int timeout_ms) {
     }
     Step& step = script_.front();
     if (step.kind == Step::key) {
-      ReadResult result{ReadStatus::byte, step.byte};
+      services::ReadResult result{services::ReadStatus::byte, step.byte};
       script_.pop_front();
       return result;
     }
-    if (timeout_ms == 0) return ReadResult{ReadStatus::timeout, 0};
+    if (timeout_ms == 0) return services::ReadResult{services::ReadStatus::timeout, 0};
     const std::int64_t waited =
         timeout_ms < 0 ? step.idle_ms : std::min<std::int64_t>(step.idle_ms, timeout_ms);
     if (clock_ != nullptr) clock_->advance_ms(waited);
     step.idle_ms -= waited;
     if (step.idle_ms <= 0) script_.pop_front();
-    if (timeout_ms > 0) return ReadResult{ReadStatus::timeout, 0};
+    if (timeout_ms > 0) return services::ReadResult{services::ReadStatus::timeout, 0};
   }
-  return ReadResult{ReadStatus::hangup, 0};
+  return services::ReadResult{services::ReadStatus::hangup, 0};
 }
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

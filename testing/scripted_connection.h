@@ -11,11 +11,11 @@
 
 #include "services/connection.h"
 
-namespace pool::door::testing {
+namespace pool::testing {
 
 class FakeClock;
 
-class ScriptedConnection final : public Connection {
+class ScriptedConnection final : public services::Connection {
  public:
   // clock (optional): advanced by an idle step's seconds.
   explicit ScriptedConnection(FakeClock* clock = nullptr) : clock_(clock) {}
@@ -47,7 +47,7 @@ class ScriptedConnection final : public Connection {
   std::size_t keys_left() const;
 
   bool write(std::string_view bytes) override;
-  ReadResult read_byte(int timeout_ms) override;
+  services::ReadResult read_byte(int timeout_ms) override;
   void close() override { closed_ = true; }
 
  private:
@@ -65,4 +65,4 @@ class ScriptedConnection final : public Connection {
   bool hung_up_ = false;
 };
 
-}  // namespace pool::door::testing
+}  // namespace pool::testing

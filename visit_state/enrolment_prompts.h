@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace pool::players {
+namespace pool::visit_state {
 
 class EnrolmentPrompts {
  public:
@@ -19,4 +19,4 @@ class EnrolmentPrompts {
   virtual void after_enrolment() = 0;
 };
 
-}  // namespace pool::players
+}  // namespace pool::visit_state

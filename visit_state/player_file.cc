@@ -4,30 +4,30 @@
 
 #include "visit_state/record_merge.h"
 
-namespace pool::players {
+namespace pool::visit_state {
 
-void blank_player(PoolState& state) { state.current = blank_record(); }
+void blank_player(PoolState& state) { state.current = players::blank_record(); }
 
 namespace {
 
 // Notes the hold in which as_stored now matches the file, when the lock is
 // held exclusively (no other node can write before that hold ends).
 void note_stored_hold(PoolState& state) {
-  const door::files::DoorFiles& files = state.files;
+  const files::DoorFiles& files = state.files;
   state.as_stored_hold =
       files.holds_exclusive_lock() ? std::optional<std::uint64_t>(files.hold()) : std::nullopt;
 }
 
 }  // namespace
 
-std::optional<FoundPlayer> find_player(door::files::DoorFiles& files, std::string_view lookup_name,
+std::optional<FoundPlayer> find_player(files::DoorFiles& files, std::string_view lookup_name,
                                        std::optional<std::int32_t> hint) {
-  NameLookup lookup = PlayerStore(files).find(lookup_name, hint);
+  players::NameLookup lookup = players::PlayerStore(files).find(lookup_name, hint);
   if (!lookup.found) return std::nullopt;
   return FoundPlayer{std::move(lookup.record), *lookup.found};
 }
 
-PlayerRecord& make_current(PoolState& state, FoundPlayer found) {
+players::PlayerRecord& make_current(PoolState& state, FoundPlayer found) {
   state.current = std::move(found.record);
   state.current_record_no = found.record_no;
   state.as_stored = state.current;
@@ -35,13 +35,13 @@ PlayerRecord& make_current(PoolState& state, FoundPlayer found) {
   return state.current;
 }
 
-PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_name,
-                                   KnownPlace known) {
-  door::files::DoorFiles& files = state.files;
+players::PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_name,
+                                            KnownPlace known) {
+  files::DoorFiles& files = state.files;
   // The record this visit last read or wrote is where the name is looked
   // for first (the caller's own record, reloaded after every walk).
   std::optional<std::int32_t> hint = known.at;
-  if (!hint && state.as_stored && state.as_stored->name == stored_form(lookup_name)) {
+  if (!hint && state.as_stored && state.as_stored->name == players::stored_form(lookup_name)) {
     hint = state.current_record_no;
   }
   if (!known.absent) {
@@ -50,9 +50,9 @@ PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_nam
     }
   }
 
-  PlayerStore store(files);
-  PlayerRecord record = blank_record();
-  record.name = std::string(stored_form(lookup_name));
+  players::PlayerStore store(files);
+  players::PlayerRecord record = players::blank_record();
+  record.name = std::string(players::stored_form(lookup_name));
   bool created = false;
   std::int32_t record_no = 0;
   {
@@ -60,12 +60,13 @@ PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_nam
     // one hold of the lock, so no node takes the same slot, and as one
     // group of changes: a full disk or a kill leaves both files as they
     // were or both written, never a record without its roster line.
-    door::files::FileLock held = files.lock_exclusive();
+    files::FileLock held = files.lock_exclusive();
     files.begin_changes();
     record_no = store.enrol(record, &created);
     if (!created) {
       // Another node enrolled the name meanwhile: that record is the one.
-      if (std::optional<PlayerRecord> theirs = store.read(record_no)) record = std::move(*theirs);
+      if (std::optional<players::PlayerRecord> theirs = store.read(record_no))
+        record = std::move(*theirs);
     }
     add_to_roster(state);
     files.commit_changes();
@@ -79,18 +80,19 @@ PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_nam
   return state.current;
 }
 
-bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read) {
+bool scored_since_read(const players::PlayerRecord& on_file, const players::PlayerRecord& as_read) {
   return on_file.name == as_read.name && on_file.weeks_scored != as_read.weeks_scored;
 }
 
 bool save_player(PoolState& state) {
-  door::files::DoorFiles& files = state.files;
-  door::files::FileLock held = files.lock_exclusive();
+  files::DoorFiles& files = state.files;
+  files::FileLock held = files.lock_exclusive();
   // Within the exclusive hold in which the record was read or last written
   // (a whole processing run is one), the file holds what as_stored does.
   const bool unchanged_on_file = state.as_stored_hold && *state.as_stored_hold == files.hold();
   if (state.as_stored && !unchanged_on_file) {
-    std::optional<PlayerRecord> on_file = PlayerStore(files).read(state.current_record_no);
+    std::optional<players::PlayerRecord> on_file =
+        players::PlayerStore(files).read(state.current_record_no);
     if (on_file && scored_since_read(*on_file, *state.as_stored)) {
       // A processing run on another node scored this record after the
       // visit read it. What the visit holds belongs to the week that run
@@ -109,14 +111,16 @@ bool save_player(PoolState& state) {
       state.current = merge_record(*state.as_stored, state.current, *on_file);
     }
   }
-  PlayerStore own_store(files);
-  PlayerStore& store = state.kept_store ? *state.kept_store : own_store;
+  players::PlayerStore own_store(files);
+  players::PlayerStore& store = state.kept_store ? *state.kept_store : own_store;
   store.write(state.current_record_no, state.current);
   state.as_stored = state.current;
   note_stored_hold(state);
   return true;
 }
 
-void add_to_roster(PoolState& state) { add_roster_name(state.files, state.session.own_name); }
+void add_to_roster(PoolState& state) {
+  players::add_roster_name(state.files, state.session.own_name);
+}
 
-}  // namespace pool::players
+}  // namespace pool::visit_state

@@ -12,14 +12,14 @@
 #include "players/roster.h"
 #include "visit_state/pool_state.h"
 
-namespace pool::players {
+namespace pool::visit_state {
 
 // Sets the current record to the new-record values.
 void blank_player(PoolState& state);
 
 // A record of pool.vpm and its number.
 struct FoundPlayer {
-  PlayerRecord record;
+  players::PlayerRecord record;
   std::int32_t record_no = 0;
 };
 
@@ -27,11 +27,11 @@ struct FoundPlayer {
 // file order, or nothing when it is missing. Only reads: neither the file nor
 // any visit changes. A hint is the number where the name is looked for
 // first (see PlayerStore::find).
-std::optional<FoundPlayer> find_player(door::files::DoorFiles& files, std::string_view lookup_name,
+std::optional<FoundPlayer> find_player(files::DoorFiles& files, std::string_view lookup_name,
                                        std::optional<std::int32_t> hint = std::nullopt);
 
 // Makes found the visit's current record, as read from pool.vpm.
-PlayerRecord& make_current(PoolState& state, FoundPlayer found);
+players::PlayerRecord& make_current(PoolState& state, FoundPlayer found);
 
 // Finds lookup_name and enrols it when it is missing (a free "*" record is
 // reused); the record becomes the visit's current record, current_record_no
@@ -48,8 +48,8 @@ struct KnownPlace {
   std::optional<std::int32_t> at;
   bool absent = false;
 };
-PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_name,
-                                   KnownPlace known = {});
+players::PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_name,
+                                            KnownPlace known = {});
 
 // Writes the current record to record current_record_no of pool.vpm, under
 // the exclusive lock. No stale write-back: when a processing run on another
@@ -63,9 +63,9 @@ bool save_player(PoolState& state);
 
 // true when on_file is the record as_read was read from, scored by a run
 // since then.
-bool scored_since_read(const PlayerRecord& on_file, const PlayerRecord& as_read);
+bool scored_since_read(const players::PlayerRecord& on_file, const players::PlayerRecord& as_read);
 
 // Adds session.own_name to users.vpm unless it is already there.
 void add_to_roster(PoolState& state);
 
-}  // namespace pool::players
+}  // namespace pool::visit_state

@@ -13,16 +13,16 @@
 #include "visit_state/record_index.h"
 #include "visit_state/visit.h"
 
-namespace pool::players {
+namespace pool::visit_state {
 namespace {
 
-using door::testing::crlf_lines;
-using door::testing::read_file;
-using door::testing::write_file;
-using testing::pool_bytes;
-using testing::pool_names;
+using pool::players::testing::pool_bytes;
+using pool::players::testing::pool_names;
+using pool::testing::crlf_lines;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
-class PlayerFileTest : public door::testing::DoorTest {
+class PlayerFileTest : public pool::testing::DoorTest {
  protected:
   PlayerFileTest() {
     session.config.sysop_name = "TAVIK SYSOP";
@@ -39,7 +39,7 @@ class PlayerFileTest : public door::testing::DoorTest {
   // Looks name up as the caller's own name would be.
   void look_up(std::string_view name) { find_or_enrol_player(visit(), name); }
 
-  door::session::Session session;
+  session::Session session;
 
  private:
   std::optional<Visit> visit_;
@@ -52,19 +52,19 @@ TEST_F(PlayerFileTest, FirstLookupCreatesRecordZeroAndTheRoster) {
   } cases[] = {{"absent pool.vpm", false}, {"empty pool.vpm", true}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    std::filesystem::remove(kPlayerFile);
-    std::filesystem::remove(kRosterFile);
-    if (row.pool_exists) write_file(kPlayerFile, "");
+    std::filesystem::remove(players::kPlayerFile);
+    std::filesystem::remove(players::kRosterFile);
+    if (row.pool_exists) write_file(players::kPlayerFile, "");
     look_up("NEW GUY");
 
-    EXPECT_EQ(read_file(kPlayerFile).size(), kRecordSize);
+    EXPECT_EQ(read_file(players::kPlayerFile).size(), players::kRecordSize);
     EXPECT_EQ(pool_names(), std::vector<std::string>{"NEW GUY"});
     EXPECT_EQ(visit().current_record_no, 0);
-    PlayerRecord expected = blank_record();
+    players::PlayerRecord expected = players::blank_record();
     expected.name = "NEW GUY";
     EXPECT_EQ(visit().current, expected);
-    EXPECT_EQ(read_file(kRosterFile), "NEW GUY\r\n");
-    EXPECT_FALSE(std::filesystem::exists(kRosterBackup));
+    EXPECT_EQ(read_file(players::kRosterFile), "NEW GUY\r\n");
+    EXPECT_FALSE(std::filesystem::exists(players::kRosterBackup));
   }
 }
 
@@ -81,26 +81,26 @@ TEST_F(PlayerFileTest, NewNameTakesTheFirstFreeRecord) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    write_file(kPlayerFile, pool_bytes(row.pool));
+    write_file(players::kPlayerFile, pool_bytes(row.pool));
     look_up("NEW GUY");
 
     std::vector<std::string> expected = row.pool;
     expected[row.chosen] = "NEW GUY";
     EXPECT_EQ(pool_names(), expected);
-    EXPECT_EQ(read_file(kPlayerFile).size(), row.pool.size() * kRecordSize);
+    EXPECT_EQ(read_file(players::kPlayerFile).size(), row.pool.size() * players::kRecordSize);
     EXPECT_EQ(visit().current_record_no, row.chosen);
     EXPECT_EQ(visit().current.cash, 1000);
   }
 }
 
 TEST_F(PlayerFileTest, ExistingNameIsLoadedNotEnrolledAgain) {
-  write_file(kPlayerFile, pool_bytes({"ALICE", "*", "BOB"}));
+  write_file(players::kPlayerFile, pool_bytes({"ALICE", "*", "BOB"}));
   look_up("BOB");
   EXPECT_EQ(visit().current_record_no, 2);
   EXPECT_EQ(visit().current.name, "BOB");
   EXPECT_EQ(visit().current.cash, 102);
-  EXPECT_EQ(read_file(kPlayerFile), pool_bytes({"ALICE", "*", "BOB"}));
-  EXPECT_FALSE(std::filesystem::exists(kRosterFile));
+  EXPECT_EQ(read_file(players::kPlayerFile), pool_bytes({"ALICE", "*", "BOB"}));
+  EXPECT_FALSE(std::filesystem::exists(players::kRosterFile));
 }
 
 TEST_F(PlayerFileTest, SameNameTwiceMakesOneRecordAndCaseMatters) {
@@ -125,35 +125,36 @@ TEST_F(PlayerFileTest, LongNameIsStoredCutAndFoundAgain) {
 }
 
 TEST_F(PlayerFileTest, SavePlayerWritesOnlyItsRecord) {
-  write_file(kPlayerFile, pool_bytes({"ALICE", "BOB", "CAROL"}));
+  write_file(players::kPlayerFile, pool_bytes({"ALICE", "BOB", "CAROL"}));
   look_up("BOB");
   visit().current.season_points = 12;
   visit().current.picks[3] = "V";
   save_player(visit());
 
-  const std::string bytes = read_file(kPlayerFile);
+  const std::string bytes = read_file(players::kPlayerFile);
   const std::string before = pool_bytes({"ALICE", "BOB", "CAROL"});
   ASSERT_EQ(bytes.size(), before.size());
-  EXPECT_EQ(bytes.substr(0, kRecordSize), before.substr(0, kRecordSize));
-  EXPECT_EQ(bytes.substr(2 * kRecordSize), before.substr(2 * kRecordSize));
-  EXPECT_EQ(*decode_record(bytes.substr(kRecordSize, kRecordSize)), visit().current);
+  EXPECT_EQ(bytes.substr(0, players::kRecordSize), before.substr(0, players::kRecordSize));
+  EXPECT_EQ(bytes.substr(2 * players::kRecordSize), before.substr(2 * players::kRecordSize));
+  EXPECT_EQ(*players::decode_record(bytes.substr(players::kRecordSize, players::kRecordSize)),
+            visit().current);
 }
 
 TEST_F(PlayerFileTest, TornPoolFileIsReadToItsLastWholeRecord) {
-  write_file(kPlayerFile, pool_bytes({"ALICE", "BOB"}) + std::string(100, 'x'));
+  write_file(players::kPlayerFile, pool_bytes({"ALICE", "BOB"}) + std::string(100, 'x'));
   look_up("ALICE");
   EXPECT_EQ(visit().current_record_no, 0);
   look_up("BOB");
   EXPECT_EQ(visit().current_record_no, 1);
   EXPECT_EQ(visit().current.cash, 101);
-  EXPECT_EQ(read_file(kPlayerFile).size(), 716u);
+  EXPECT_EQ(read_file(players::kPlayerFile).size(), 716u);
 
   look_up("NEW GUY");
   EXPECT_EQ(visit().current_record_no, 2);
-  const std::string bytes = read_file(kPlayerFile);
+  const std::string bytes = read_file(players::kPlayerFile);
   ASSERT_EQ(bytes.size(), 924u);
   EXPECT_EQ(bytes.substr(0, 616), pool_bytes({"ALICE", "BOB"}));
-  EXPECT_EQ(decode_record(bytes.substr(616))->name, "NEW GUY");
+  EXPECT_EQ(players::decode_record(bytes.substr(616))->name, "NEW GUY");
 }
 
 TEST_F(PlayerFileTest, RosterAlreadyHoldingTheCallerIsLeftAlone) {
@@ -167,27 +168,27 @@ TEST_F(PlayerFileTest, RosterAlreadyHoldingTheCallerIsLeftAlone) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    write_file(kRosterFile, row.roster);
-    write_file(kRosterBackup, "left over\r\n");
+    write_file(players::kRosterFile, row.roster);
+    write_file(players::kRosterBackup, "left over\r\n");
     add_to_roster(visit());
-    EXPECT_EQ(read_file(kRosterFile), row.roster);
-    EXPECT_FALSE(std::filesystem::exists(kRosterBackup));
+    EXPECT_EQ(read_file(players::kRosterFile), row.roster);
+    EXPECT_FALSE(std::filesystem::exists(players::kRosterBackup));
   }
 }
 
 TEST_F(PlayerFileTest, RosterGetsTheCallerAsItsLastLine) {
-  write_file(kRosterFile, crlf_lines({"ALICE", "NEW GUYS", "BOB"}));
+  write_file(players::kRosterFile, crlf_lines({"ALICE", "NEW GUYS", "BOB"}));
   add_to_roster(visit());
-  EXPECT_EQ(read_file(kRosterFile), crlf_lines({"ALICE", "NEW GUYS", "BOB", "NEW GUY"}));
-  EXPECT_FALSE(std::filesystem::exists(kRosterBackup));
+  EXPECT_EQ(read_file(players::kRosterFile), crlf_lines({"ALICE", "NEW GUYS", "BOB", "NEW GUY"}));
+  EXPECT_FALSE(std::filesystem::exists(players::kRosterBackup));
 }
 
 TEST_F(PlayerFileTest, RosterLinesCountOnlyTheirFirst25Characters) {
   session.own_name = "ABCDEFGHIJKLMNOPQRSTUVWXY";
   const std::string roster = crlf_lines({"ALICE", "ABCDEFGHIJKLMNOPQRSTUVWXYZZZ"});
-  write_file(kRosterFile, roster);
+  write_file(players::kRosterFile, roster);
   add_to_roster(visit());
-  EXPECT_EQ(read_file(kRosterFile), roster);
+  EXPECT_EQ(read_file(players::kRosterFile), roster);
 }
 
 // A roster that is added to is written back as it is read: every line cut
@@ -212,25 +213,25 @@ TEST_F(PlayerFileTest, RosterIsRewrittenAsItIsReadWhenTheCallerIsAdded) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    write_file(kRosterFile, row.roster);
+    write_file(players::kRosterFile, row.roster);
     add_to_roster(visit());
-    EXPECT_EQ(read_file(kRosterFile), row.after);
-    EXPECT_FALSE(std::filesystem::exists(kRosterBackup));
+    EXPECT_EQ(read_file(players::kRosterFile), row.after);
+    EXPECT_FALSE(std::filesystem::exists(players::kRosterBackup));
   }
 }
 
-class PlayerStoreTest : public door::testing::DoorTest {};
+class PlayerStoreTest : public pool::testing::DoorTest {};
 
 // A lookup that only finds: a miss is nothing and enrols no one, a hit is
 // the first record of the name with its number.
 TEST_F(PlayerStoreTest, FindPlayerFindsWithoutEnrolling) {
   auto named = [](const std::string& name, std::int32_t cash) {
-    PlayerRecord record = blank_record();
+    players::PlayerRecord record = players::blank_record();
     record.name = name;
     record.cash = cash;
     return record;
   };
-  PlayerStore store(door().files());
+  players::PlayerStore store(door().files());
   for (const char* name : {"ALICE", "BOB", "BOB"}) store.append(named(name, 3));
   store.write(2, named("BOB", 7));
   EXPECT_EQ(find_player(door().files(), "CAROL"), std::nullopt);
@@ -245,7 +246,7 @@ TEST_F(PlayerStoreTest, FindPlayerFindsWithoutEnrolling) {
 // record, whatever order the names are asked in, duplicates included, and
 // after a record is renamed under it.
 TEST_F(PlayerFileTest, RecordIndexFindsEachNamesFirstRecordInAnyOrder) {
-  write_file(kPlayerFile, pool_bytes({"ALICE", "BOB", "ALICE", "CAROL", "BOB", "DAVE"}));
+  write_file(players::kPlayerFile, pool_bytes({"ALICE", "BOB", "ALICE", "CAROL", "BOB", "DAVE"}));
   RecordIndex index(visit());
   const struct {
     const char* name;
@@ -256,7 +257,7 @@ TEST_F(PlayerFileTest, RecordIndexFindsEachNamesFirstRecordInAnyOrder) {
   };
   for (const auto& step : walk) {
     SCOPED_TRACE(step.name);
-    const PlayerRecord& found = index.find_or_enrol(visit(), step.name);
+    const players::PlayerRecord& found = index.find_or_enrol(visit(), step.name);
     EXPECT_EQ(visit().current_record_no, step.record_no);
     EXPECT_EQ(found.name, step.name);
     EXPECT_EQ(found.cash, 100 + step.record_no);
@@ -265,12 +266,12 @@ TEST_F(PlayerFileTest, RecordIndexFindsEachNamesFirstRecordInAnyOrder) {
   // Record 1 renamed behind the index's back: BOB is found at record 4, the
   // next one after record 0 (now EVE) is no longer taken as BOB's, and EVE
   // is found where she is.
-  PlayerRecord renamed = blank_record();
+  players::PlayerRecord renamed = players::blank_record();
   renamed.name = "EVE";
   renamed.cash = 101;
-  std::string bytes = read_file(kPlayerFile);
-  bytes.replace(kRecordSize, kRecordSize, encode_record(renamed));
-  write_file(kPlayerFile, bytes);
+  std::string bytes = read_file(players::kPlayerFile);
+  bytes.replace(players::kRecordSize, players::kRecordSize, players::encode_record(renamed));
+  write_file(players::kPlayerFile, bytes);
   index.find_or_enrol(visit(), "ALICE");
   index.find_or_enrol(visit(), "BOB");
   EXPECT_EQ(visit().current_record_no, 4);
@@ -284,11 +285,11 @@ TEST_F(PlayerFileTest, RecordIndexFindsEachNamesFirstRecordInAnyOrder) {
 // made with: each is found again at its record, in any order, as are the
 // names it started with, and a name never enrolled is not taken for one.
 TEST_F(PlayerFileTest, RecordIndexKeepsEveryEnrolledName) {
-  write_file(kPlayerFile, pool_bytes({"ALICE", "BOB"}));
+  write_file(players::kPlayerFile, pool_bytes({"ALICE", "BOB"}));
   RecordIndex index(visit());
   const int added = 300;
   for (int i = 0; i < added; ++i) index.find_or_enrol(visit(), "PLAYER " + std::to_string(i));
-  EXPECT_EQ(read_file(kPlayerFile).size(), (2 + added) * kRecordSize);
+  EXPECT_EQ(read_file(players::kPlayerFile).size(), (2 + added) * players::kRecordSize);
   EXPECT_EQ(index.size(), static_cast<std::size_t>(2 + added));
   for (int i = added - 1; i >= 0; i -= 7) {
     SCOPED_TRACE(i);
@@ -307,8 +308,8 @@ TEST_F(PlayerFileTest, RecordIndexKeepsEveryEnrolledName) {
   index.find_or_enrol(visit(), "ALICE");
   index.find_or_enrol(visit(), "A NAME OF MORE THAN TWENTY-FIVE CHARACTERS");
   EXPECT_EQ(visit().current_record_no, long_one);
-  EXPECT_EQ(read_file(kPlayerFile).size(), (3 + added) * kRecordSize);
+  EXPECT_EQ(read_file(players::kPlayerFile).size(), (3 + added) * players::kRecordSize);
 }
 
 }  // namespace
-}  // namespace pool::players
+}  // namespace pool::visit_state

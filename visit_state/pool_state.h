@@ -13,22 +13,19 @@
 
 #include "files/door_files.h"
 #include "players/player_record.h"
+#include "players/player_store.h"
 #include "session/session.h"
 #include "visit_state/enrolment_prompts.h"
 
-namespace pool::players {
-class PlayerStore;
-}
-
-namespace pool {
+namespace pool::visit_state {
 
 struct PoolState {
-  PoolState(door::files::DoorFiles& the_files, door::session::Session& the_session,
+  PoolState(files::DoorFiles& the_files, session::Session& the_session,
             std::string configuration_file)
       : files(the_files), session(the_session), config_file_name(std::move(configuration_file)) {}
 
-  door::files::DoorFiles& files;
-  door::session::Session& session;
+  files::DoorFiles& files;
+  session::Session& session;
   std::string config_file_name;  // the configuration (the door's first argument)
   players::PlayerRecord current = players::blank_record();
   std::int32_t current_record_no = 0;
@@ -46,7 +43,7 @@ struct PoolState {
   // one open (see RecordIndex); nullptr: each save opens the file itself.
   players::PlayerStore* kept_store = nullptr;
   // The screens of a lookup (door/ gives the visit's); nullptr: silent.
-  players::EnrolmentPrompts* prompts = nullptr;
+  EnrolmentPrompts* prompts = nullptr;
 };
 
-}  // namespace pool
+}  // namespace pool::visit_state

@@ -6,7 +6,7 @@
 #include "players/player_store.h"
 #include "visit_state/player_file.h"
 
-namespace pool::players {
+namespace pool::visit_state {
 
 RecordIndex::RecordIndex(PoolState& state)
     : store_(state.files), state_(state), store_before_(state.kept_store) {
@@ -63,7 +63,7 @@ void RecordIndex::insert(std::string_view key, std::int32_t number) {
     ++used_;
   }
   Name& name = names_[place];
-  name.size = static_cast<std::uint8_t>(std::min(key.size(), kNameLength));
+  name.size = static_cast<std::uint8_t>(std::min(key.size(), players::kNameLength));
   std::copy_n(key.data(), name.size, name.bytes.data());
   name.indexed = true;
   slots_[at] = Slot{number, hash};
@@ -110,7 +110,7 @@ bool RecordIndex::indexes_each_once(const std::vector<std::string>& names) const
   std::vector<bool> seen(names_.size(), false);
   std::int32_t previous = -1;
   for (const std::string& name : names) {
-    const std::string_view key = stored_form(name);
+    const std::string_view key = players::stored_form(name);
     // Mostly the record after the one before, as in number_of.
     std::optional<std::int32_t> number;
     const std::int32_t next = previous + 1;
@@ -134,10 +134,10 @@ RecordIndex::~RecordIndex() {
   if (state_.kept_store == &store_) state_.kept_store = store_before_;
 }
 
-PlayerRecord& RecordIndex::find_or_enrol(PoolState& state, std::string_view lookup_name) {
-  const std::string_view key = stored_form(lookup_name);
+players::PlayerRecord& RecordIndex::find_or_enrol(PoolState& state, std::string_view lookup_name) {
+  const std::string_view key = players::stored_form(lookup_name);
   if (const std::optional<std::int32_t> number = number_of(key)) {
-    std::optional<PlayerRecord> record = store_.read(*number);
+    std::optional<players::PlayerRecord> record = store_.read(*number);
     if (record && record->name == key) {
       last_ = *number;
       return make_current(state, FoundPlayer{std::move(*record), *number});
@@ -146,10 +146,10 @@ PlayerRecord& RecordIndex::find_or_enrol(PoolState& state, std::string_view look
     // look the name up the long way.
     erase(key);
   }
-  PlayerRecord& current = find_or_enrol_player(state, lookup_name);
+  players::PlayerRecord& current = find_or_enrol_player(state, lookup_name);
   last_ = state.current_record_no;
   if (current.name == key && state.current_record_no >= 0) insert(key, state.current_record_no);
   return current;
 }
 
-}  // namespace pool::players
+}  // namespace pool::visit_state

@@ -14,7 +14,7 @@
 #include "players/player_store.h"
 #include "visit_state/pool_state.h"
 
-namespace pool::players {
+namespace pool::visit_state {
 
 class RecordIndex {
  public:
@@ -30,7 +30,7 @@ class RecordIndex {
   // current with its number and is returned. A name on file is read at its
   // offset; a missing one goes through find_or_enrol_player (which enrols it
   // the usual way) and joins the index.
-  PlayerRecord& find_or_enrol(PoolState& state, std::string_view lookup_name);
+  players::PlayerRecord& find_or_enrol(PoolState& state, std::string_view lookup_name);
 
   std::size_t size() const { return size_; }
 
@@ -42,15 +42,15 @@ class RecordIndex {
  private:
   // One store for every read, so the reads of one hold of the lock (a
   // whole run, or a listing) share one descriptor.
-  PlayerStore store_;
+  players::PlayerStore store_;
   PoolState& state_;
-  PlayerStore* store_before_;  // the visit's kept store when the index was made
+  players::PlayerStore* store_before_;  // the visit's kept store when the index was made
 
   // A record's stored name (at most kNameLength bytes), kept in place.
   struct Name {
     std::uint8_t size = 0;
     bool indexed = false;  // the index maps this name to this record
-    std::array<char, kNameLength> bytes{};
+    std::array<char, players::kNameLength> bytes{};
     std::string_view view() const { return {bytes.data(), size}; }
   };
   // A place of the open-addressing table: a record number (or kFree,
@@ -80,4 +80,4 @@ class RecordIndex {
   std::int32_t last_ = -1;   // the number of the record found last
 };
 
-}  // namespace pool::players
+}  // namespace pool::visit_state

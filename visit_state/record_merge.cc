@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace pool::players {
+namespace pool::visit_state {
 namespace {
 
 // The visit's value where it changed the field, else the value on file.
@@ -20,7 +20,7 @@ std::array<T, N> merged(const std::array<T, N>& base, const std::array<T, N>& mi
   return out;
 }
 
-std::int64_t wagered(const PlayerRecord& record) {
+std::int64_t wagered(const players::PlayerRecord& record) {
   std::int64_t sum = 0;
   for (std::int32_t wager : record.wagers) sum += wager;
   for (std::int32_t wager : record.next_wagers) sum += wager;
@@ -28,13 +28,13 @@ std::int64_t wagered(const PlayerRecord& record) {
 }
 
 // Cash plus every wager of this week and the next.
-std::int64_t money(const PlayerRecord& record) { return record.cash + wagered(record); }
+std::int64_t money(const players::PlayerRecord& record) { return record.cash + wagered(record); }
 
-bool same_money(const PlayerRecord& a, const PlayerRecord& b) {
+bool same_money(const players::PlayerRecord& a, const players::PlayerRecord& b) {
   return a.cash == b.cash && a.wagers == b.wagers && a.next_wagers == b.next_wagers;
 }
 
-void take_money(PlayerRecord& to, const PlayerRecord& from) {
+void take_money(players::PlayerRecord& to, const players::PlayerRecord& from) {
   to.cash = from.cash;
   to.wagers = from.wagers;
   to.next_wagers = from.next_wagers;
@@ -42,9 +42,10 @@ void take_money(PlayerRecord& to, const PlayerRecord& from) {
 
 }  // namespace
 
-PlayerRecord merge_record(const PlayerRecord& base, const PlayerRecord& mine,
-                          const PlayerRecord& theirs) {
-  PlayerRecord out;
+players::PlayerRecord merge_record(const players::PlayerRecord& base,
+                                   const players::PlayerRecord& mine,
+                                   const players::PlayerRecord& theirs) {
+  players::PlayerRecord out;
   out.name = merged(base.name, mine.name, theirs.name);
   out.picks = merged(base.picks, mine.picks, theirs.picks);
   out.last_picks = merged(base.last_picks, mine.last_picks, theirs.last_picks);
@@ -78,4 +79,4 @@ PlayerRecord merge_record(const PlayerRecord& base, const PlayerRecord& mine,
   return out;
 }
 
-}  // namespace pool::players
+}  // namespace pool::visit_state

@@ -17,9 +17,10 @@
 
 #include "players/player_record.h"
 
-namespace pool::players {
+namespace pool::visit_state {
 
-PlayerRecord merge_record(const PlayerRecord& base, const PlayerRecord& mine,
-                          const PlayerRecord& theirs);
+players::PlayerRecord merge_record(const players::PlayerRecord& base,
+                                   const players::PlayerRecord& mine,
+                                   const players::PlayerRecord& theirs);
 
-}  // namespace pool::players
+}  // namespace pool::visit_state

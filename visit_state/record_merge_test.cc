@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <functional>
 
-namespace pool::players {
+namespace pool::visit_state {
 namespace {
 
-std::int64_t money(const PlayerRecord& record) {
+std::int64_t money(const players::PlayerRecord& record) {
   std::int64_t sum = record.cash;
   for (std::int32_t wager : record.wagers) sum += wager;
   for (std::int32_t wager : record.next_wagers) sum += wager;
@@ -16,113 +16,118 @@ std::int64_t money(const PlayerRecord& record) {
 }
 
 // A wager placed as the sheet places it: out of cash.
-void bet(PlayerRecord& record, std::size_t game, std::int32_t amount) {
+void bet(players::PlayerRecord& record, std::size_t game, std::int32_t amount) {
   record.cash += record.wagers[game] - amount;
   record.wagers[game] = amount;
 }
 
-void bet_next(PlayerRecord& record, std::size_t game, std::int32_t amount) {
+void bet_next(players::PlayerRecord& record, std::size_t game, std::int32_t amount) {
   record.cash += record.next_wagers[game] - amount;
   record.next_wagers[game] = amount;
 }
 
-PlayerRecord base_record() {
-  PlayerRecord record = blank_record();
+players::PlayerRecord base_record() {
+  players::PlayerRecord record = players::blank_record();
   record.name = "TEST CALLER";
   record.played = "Y";
   return record;
 }
 
 TEST(RecordMerge, WhatTheVisitChangedGoesOverTheRecordOnFile) {
-  using Change = std::function<void(PlayerRecord&)>;
+  using Change = std::function<void(players::PlayerRecord&)>;
   const struct {
     const char* name;
     Change mine;    // what the saving visit changed since it read the record
     Change theirs;  // what the other visit wrote meanwhile
     Change merged;  // from the record as read: the merge
   } cases[] = {
-      {"the visit changed nothing: the record on file stands", [](PlayerRecord&) {},
-       [](PlayerRecord& r) {
+      {"the visit changed nothing: the record on file stands", [](players::PlayerRecord&) {},
+       [](players::PlayerRecord& r) {
          r.picks[1] = "V";
          bet(r, 0, 100);
          r.total_guess = 45;
        },
-       [](PlayerRecord& r) {
+       [](players::PlayerRecord& r) {
          r.picks[1] = "V";
          bet(r, 0, 100);
          r.total_guess = 45;
        }},
-      {"picks of other games: both kept", [](PlayerRecord& r) { r.picks[2] = "T"; },
-       [](PlayerRecord& r) { r.picks[1] = "V"; },
-       [](PlayerRecord& r) {
+      {"picks of other games: both kept", [](players::PlayerRecord& r) { r.picks[2] = "T"; },
+       [](players::PlayerRecord& r) { r.picks[1] = "V"; },
+       [](players::PlayerRecord& r) {
          r.picks[1] = "V";
          r.picks[2] = "T";
        }},
-      {"the same pick: the later save wins", [](PlayerRecord& r) { r.picks[3] = "T"; },
-       [](PlayerRecord& r) { r.picks[3] = "V"; }, [](PlayerRecord& r) { r.picks[3] = "T"; }},
+      {"the same pick: the later save wins", [](players::PlayerRecord& r) { r.picks[3] = "T"; },
+       [](players::PlayerRecord& r) { r.picks[3] = "V"; },
+       [](players::PlayerRecord& r) { r.picks[3] = "T"; }},
       {"one visit's tie-breakers, the other's next week",
-       [](PlayerRecord& r) {
+       [](players::PlayerRecord& r) {
          r.total_guess = 45;
          r.home_guess = 24;
        },
-       [](PlayerRecord& r) {
+       [](players::PlayerRecord& r) {
          r.next_picks[0] = "V";
          r.next_total_guess = 30;
        },
-       [](PlayerRecord& r) {
+       [](players::PlayerRecord& r) {
          r.total_guess = 45;
          r.home_guess = 24;
          r.next_picks[0] = "V";
          r.next_total_guess = 30;
        }},
       {"wagers on other games: both placed, both out of cash",
-       [](PlayerRecord& r) { bet(r, 0, 100); }, [](PlayerRecord& r) { bet(r, 1, 50); },
-       [](PlayerRecord& r) {
+       [](players::PlayerRecord& r) { bet(r, 0, 100); },
+       [](players::PlayerRecord& r) { bet(r, 1, 50); },
+       [](players::PlayerRecord& r) {
          bet(r, 0, 100);
          bet(r, 1, 50);
        }},
       {"the same wager: the later one, and the other's stake back in cash",
-       [](PlayerRecord& r) { bet(r, 0, 100); }, [](PlayerRecord& r) { bet(r, 0, 200); },
-       [](PlayerRecord& r) { bet(r, 0, 100); }},
+       [](players::PlayerRecord& r) { bet(r, 0, 100); },
+       [](players::PlayerRecord& r) { bet(r, 0, 200); },
+       [](players::PlayerRecord& r) { bet(r, 0, 100); }},
       {"a wager taken back while the other visit bet next week",
-       [](PlayerRecord& r) { bet(r, 4, 0); }, [](PlayerRecord& r) { bet_next(r, 2, 80); },
-       [](PlayerRecord& r) {
+       [](players::PlayerRecord& r) { bet(r, 4, 0); },
+       [](players::PlayerRecord& r) { bet_next(r, 2, 80); },
+       [](players::PlayerRecord& r) {
          bet(r, 4, 0);
          bet_next(r, 2, 80);
        }},
       {"both spent the same dollars: the saving visit's money whole",
-       [](PlayerRecord& r) {
+       [](players::PlayerRecord& r) {
          bet(r, 0, 500);
          bet(r, 1, 400);
        },
-       [](PlayerRecord& r) {
+       [](players::PlayerRecord& r) {
          bet(r, 2, 500);
          bet(r, 3, 400);
          r.picks[5] = "V";
        },
-       [](PlayerRecord& r) {
+       [](players::PlayerRecord& r) {
          bet(r, 0, 500);
          bet(r, 1, 400);
          r.picks[5] = "V";
        }},
-      {"money given to the visit adds to the cash on file", [](PlayerRecord& r) { r.cash += 250; },
-       [](PlayerRecord& r) { bet(r, 1, 50); },
-       [](PlayerRecord& r) {
+      {"money given to the visit adds to the cash on file",
+       [](players::PlayerRecord& r) { r.cash += 250; },
+       [](players::PlayerRecord& r) { bet(r, 1, 50); },
+       [](players::PlayerRecord& r) {
          bet(r, 1, 50);
          r.cash += 250;
        }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayerRecord base = base_record();
+    players::PlayerRecord base = base_record();
     bet(base, 4, 100);  // a wager both visits saw
-    PlayerRecord mine = base;
+    players::PlayerRecord mine = base;
     c.mine(mine);
-    PlayerRecord theirs = base;
+    players::PlayerRecord theirs = base;
     c.theirs(theirs);
-    PlayerRecord expected = base;
+    players::PlayerRecord expected = base;
     c.merged(expected);
-    const PlayerRecord got = merge_record(base, mine, theirs);
+    const players::PlayerRecord got = merge_record(base, mine, theirs);
     EXPECT_EQ(got, expected);
     EXPECT_GE(got.cash, 0);
   }
@@ -131,19 +136,19 @@ TEST(RecordMerge, WhatTheVisitChangedGoesOverTheRecordOnFile) {
 // The money the player controls is the money on file plus what the saving
 // visit itself added or took, whatever the two visits did with wagers.
 TEST(RecordMerge, NoDollarIsMadeOrLost) {
-  PlayerRecord base = base_record();
+  players::PlayerRecord base = base_record();
   base.cash = 600;
   base.wagers = {100, 100, 100, 100};
-  PlayerRecord mine = base;
+  players::PlayerRecord mine = base;
   bet(mine, 0, 300);
   bet(mine, 1, 0);
   bet_next(mine, 0, 40);
   mine.cash += 10;  // a bankroll topped up
-  PlayerRecord theirs = base;
+  players::PlayerRecord theirs = base;
   bet(theirs, 0, 50);
   bet(theirs, 2, 20);
   bet_next(theirs, 1, 200);
-  const PlayerRecord got = merge_record(base, mine, theirs);
+  const players::PlayerRecord got = merge_record(base, mine, theirs);
   EXPECT_EQ(money(got), money(theirs) + money(mine) - money(base));
   EXPECT_EQ(got.wagers[0], 300);
   EXPECT_EQ(got.wagers[1], 0);
@@ -155,4 +160,4 @@ TEST(RecordMerge, NoDollarIsMadeOrLost) {
 }
 
 }  // namespace
-}  // namespace pool::players
+}  // namespace pool::visit_state

@@ -14,26 +14,26 @@
 #include "visit_state/player_file.h"
 #include "visit_state/visit.h"
 
-namespace pool::players {
+namespace pool::visit_state {
 namespace {
 
-using door::testing::read_file;
-using door::testing::write_file;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
-class SavePlayerTest : public door::testing::DoorTest {
+class SavePlayerTest : public pool::testing::DoorTest {
  protected:
   SavePlayerTest() { session.own_name = "TEST CALLER"; }
 
   void SetUp() override {
     std::string pool;
     for (const char* name : {"ANN OTHER", "TEST CALLER"}) {
-      PlayerRecord record = blank_record();
+      players::PlayerRecord record = players::blank_record();
       record.name = name;
       record.cash = 900;
       record.wagers[0] = 100;
-      pool += encode_record(record);
+      pool += players::encode_record(record);
     }
-    write_file(kPlayerFile, pool);
+    write_file(players::kPlayerFile, pool);
   }
 
   // A visit that has read the caller's record.
@@ -43,12 +43,13 @@ class SavePlayerTest : public door::testing::DoorTest {
     return *slot;
   }
 
-  PlayerRecord on_file(std::int32_t record_no = 1) {
-    const std::string bytes = read_file(kPlayerFile);
-    return *decode_record(std::string_view(bytes).substr(record_no * kRecordSize, kRecordSize));
+  players::PlayerRecord on_file(std::int32_t record_no = 1) {
+    const std::string bytes = read_file(players::kPlayerFile);
+    return *players::decode_record(
+        std::string_view(bytes).substr(record_no * players::kRecordSize, players::kRecordSize));
   }
 
-  door::session::Session session;
+  session::Session session;
   std::optional<Visit> old_slot;
   std::optional<Visit> new_slot;
 };
@@ -62,7 +63,7 @@ TEST_F(SavePlayerTest, AnOldVisitEndingLastKeepsTheNewerVisitsChanges) {
   new_visit.current.wagers[2] = 50;
   new_visit.current.cash -= 50;
   ASSERT_TRUE(save_player(new_visit));
-  const PlayerRecord newer = on_file();
+  const players::PlayerRecord newer = on_file();
 
   EXPECT_TRUE(save_player(old_visit));
   EXPECT_EQ(on_file(), newer);
@@ -88,7 +89,7 @@ TEST_F(SavePlayerTest, TwoVisitsChangingTheRecordKeepBothAndTheLaterChangeWins) 
   new_visit.current.total_guess = 41;
   ASSERT_TRUE(save_player(new_visit));
 
-  const PlayerRecord got = on_file();
+  const players::PlayerRecord got = on_file();
   EXPECT_EQ(got.picks[1], "V");
   EXPECT_EQ(got.picks[2], "T");
   EXPECT_EQ(got.picks[3], "T") << "the old visit changed it last";
@@ -103,7 +104,7 @@ TEST_F(SavePlayerTest, TwoVisitsChangingTheRecordKeepBothAndTheLaterChangeWins) 
 // read and its save: the scored record is kept whole and becomes current.
 TEST_F(SavePlayerTest, ARecordScoredSinceTheVisitReadItIsKept) {
   Visit& visit = start_visit(old_slot);
-  PlayerRecord scored = on_file();
+  players::PlayerRecord scored = on_file();
   scored.last_picks[0] = "H";
   scored.last_wagers[0] = 90;
   scored.wagers[0] = 0;
@@ -113,9 +114,9 @@ TEST_F(SavePlayerTest, ARecordScoredSinceTheVisitReadItIsKept) {
   scored.weeks_scored = 1;
   scored.played = "N";
   {
-    std::string pool = read_file(kPlayerFile);
-    pool.replace(kRecordSize, kRecordSize, encode_record(scored));
-    write_file(kPlayerFile, pool);
+    std::string pool = read_file(players::kPlayerFile);
+    pool.replace(players::kRecordSize, players::kRecordSize, players::encode_record(scored));
+    write_file(players::kPlayerFile, pool);
   }
   visit.current.picks[1] = "V";
   visit.current.wagers[1] = 300;
@@ -126,4 +127,4 @@ TEST_F(SavePlayerTest, ARecordScoredSinceTheVisitReadItIsKept) {
 }
 
 }  // namespace
-}  // namespace pool::players
+}  // namespace pool::visit_state

@@ -1,9 +1,9 @@
 #include "visit_state/visit.h"
 
-namespace pool::door::session {
+namespace pool::visit_state {
 
-void clear_if_ansi(DoorServices& door, const Session& session) {
+void clear_if_ansi(services::DoorServices& door, const session::Session& session) {
   if (session.ansi_mode) door.clear_screen();
 }
 
-}  // namespace pool::door::session
+}  // namespace pool::visit_state

@@ -7,20 +7,20 @@
 #include "session/session.h"
 #include "visit_state/pool_state.h"
 
-namespace pool {
+namespace pool::visit_state {
 
 struct Visit : PoolState {
-  Visit(door::DoorServices& services, door::session::Session& the_session)
+  Visit(services::DoorServices& services, session::Session& the_session)
       : PoolState(services.files(), the_session, services.config_file_name()), door(services) {}
 
-  door::DoorServices& door;
+  services::DoorServices& door;
 };
 
-}  // namespace pool
+}  // namespace pool::visit_state
 
-namespace pool::door::session {
+namespace pool::visit_state {
 
 // The door's one clear-screen step: clears only when ansi_mode is on.
-void clear_if_ansi(DoorServices& door, const Session& session);
+void clear_if_ansi(services::DoorServices& door, const session::Session& session);
 
-}  // namespace pool::door::session
+}  // namespace pool::visit_state

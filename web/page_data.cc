@@ -80,19 +80,19 @@ std::optional<LastWeek> last_week_of(const PageSources& sources) {
   const week_files::LeaderEntry winner = week_files::parse_leader_file(sources.last_winner);
   last.winner = winner.name.empty() ? "NO ONE" : utf8_of(winner.name);
   last.score = utf8_of(winner.value);
-  door::files::TextReader sentences(sources.last_sentences);
+  files::TextReader sentences(sources.last_sentences);
   while (!sentences.at_end()) {
     std::string line = utf8_of(without_colour_codes(sentences.read_line(kLineChars)));
     if (!line.empty()) last.results.push_back(std::move(line));
   }
-  door::files::TextReader points(sources.last_points);
+  files::TextReader points(sources.last_points);
   last.total = utf8_of(without_colour_codes(points.read_line(kLineChars)));
   return last;
 }
 
 std::vector<HallEntry> hall_of(std::string_view bytes) {
   std::vector<HallEntry> entries;
-  door::files::TextReader lines(bytes);
+  files::TextReader lines(bytes);
   for (int place = 0; place < kHallPlaces && !lines.at_end(); ++place) {
     HallEntry entry;
     entry.name = utf8_of(lines.read_line(kLineChars));
@@ -110,10 +110,10 @@ std::vector<RecordPicks> records_of_pool(std::string& bytes) {
   for (std::size_t at = 0; at + players::kRecordSize <= bytes.size(); at += players::kRecordSize) {
     const players::RecordView view(bytes.data() + at);
     RecordPicks record{std::string(view.name()), std::string(players::kGames, ' '),
-                       view.int16_at(players::layout::total_guess),
-                       view.int16_at(players::layout::home_guess)};
+                       view.int16_at(players::RecordLayout::total_guess),
+                       view.int16_at(players::RecordLayout::home_guess)};
     for (std::size_t k = 0; k < players::kGames; ++k) {
-      const std::string_view pick = view.letter_at(players::layout::picks, k);
+      const std::string_view pick = view.letter_at(players::RecordLayout::picks, k);
       if (!pick.empty()) record.picks[k] = pick[0];
     }
     records.push_back(std::move(record));
@@ -134,7 +134,7 @@ Figure figure_of(std::string_view cell) {
 }
 
 PageData make_page_data(const PageSources& sources) {
-  const door::session::Configuration& config = sources.configuration;
+  const session::Configuration& config = sources.configuration;
   PageData data;
   data.board = utf8_of(config.bbs_name);
   data.week = config.current_week;

@@ -35,7 +35,7 @@ std::vector<RecordPicks> records_of_pool(std::string& bytes);
 // rankings: the standings as the bulletins read them, when this run has
 // them already (the bulletins are then not read again).
 struct PageSources {
-  door::session::Configuration configuration;
+  session::Configuration configuration;
   std::string scores_bulletin;  // configuration line 7
   std::string cash_bulletin;    // line 8
   std::string teams;            // teams.vpm

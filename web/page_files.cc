@@ -25,20 +25,20 @@ bool read_if_there(bulletins::BulletinFiles& files, std::string_view name, std::
 
 }  // namespace
 
-bool read_page_sources(door::files::DoorFiles& door_files, bulletins::BulletinFiles& files,
+bool read_page_sources(files::DoorFiles& door_files, bulletins::BulletinFiles& files,
                        PageSources* sources, std::string* error) {
-  const door::files::FileLock hold = door_files.lock(door::files::LockKind::shared);
+  const files::FileLock hold = door_files.lock(files::LockKind::shared);
   std::string configuration;
   if (!files.read(kDoorConfiguration, &configuration)) {
     *error = "POOL.CNF could not be read";
     return false;
   }
   std::string why;
-  if (!door::session::parse_configuration(configuration, &sources->configuration, &why)) {
+  if (!session::parse_configuration(configuration, &sources->configuration, &why)) {
     *error = "POOL.CNF: " + why;
     return false;
   }
-  const door::session::Configuration& config = sources->configuration;
+  const session::Configuration& config = sources->configuration;
   if (sources->rankings == nullptr &&
       (!files.read(config.scores_bulletin, &sources->scores_bulletin) ||
        !files.read(config.cash_bulletin, &sources->cash_bulletin))) {
@@ -78,7 +78,7 @@ std::string json_link(const WebOutputs& outputs) {
   return json.filename().string();
 }
 
-bool write_web_outputs(door::files::DoorFiles& door_files, bulletins::BulletinFiles& files,
+bool write_web_outputs(files::DoorFiles& door_files, bulletins::BulletinFiles& files,
                        const WebOutputs& outputs, std::ostream& out,
                        const bulletins::Rankings* rankings) {
   PageSources sources;

@@ -17,7 +17,7 @@ namespace pool::web {
 // directory) and the door's own files beside it. false when POOL.CNF cannot
 // be read as the door's configuration (*error names the file and its
 // fault) or a standings file cannot be read (reported on the console).
-bool read_page_sources(door::files::DoorFiles& door_files, bulletins::BulletinFiles& files,
+bool read_page_sources(files::DoorFiles& door_files, bulletins::BulletinFiles& files,
                        PageSources* sources, std::string* error);
 
 struct WebOutputs {
@@ -30,7 +30,7 @@ struct WebOutputs {
 // run's bulletins read them, under the same hold of the lock as this call
 // (null: they are read here). false when nothing or not all could be
 // written; what went wrong is on out.
-bool write_web_outputs(door::files::DoorFiles& door_files, bulletins::BulletinFiles& files,
+bool write_web_outputs(files::DoorFiles& door_files, bulletins::BulletinFiles& files,
                        const WebOutputs& outputs, std::ostream& out,
                        const bulletins::Rankings* rankings = nullptr);
 

@@ -51,12 +51,12 @@ int main(int argc, char** argv) {
     std::cerr << "poolbull: " << fault << "\n" << pool::bulletins::poolbull_help();
     return 2;
   }
-  pool::door::SystemClock clock;
-  pool::door::files::FileSystem& system = pool::door::files::posix_file_system();
-  pool::door::files::ConsoleFileReports reports(std::cout, system, clock, "poolbull");
-  const bool delays = pool::door::files::delays_setting();
-  pool::door::files::DoorFiles door_files(system, clock, reports,
-                                          {pool::door::files::retry_count_setting(), delays});
+  pool::files::SystemClock clock;
+  pool::files::FileSystem& system = pool::files::posix_file_system();
+  pool::files::ConsoleFileReports reports(std::cout, system, clock, "poolbull");
+  const bool delays = pool::files::delays_setting();
+  pool::files::DoorFiles door_files(system, clock, reports,
+                                    {pool::files::retry_count_setting(), delays});
   pool::bulletins::BulletinFiles files(door_files, delays);
   pool::bulletins::BulletinConsole console{std::cin, std::cout, ::isatty(STDIN_FILENO) == 1};
   try {
@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
     // weekly run on another node waits for it), and the standings are read
     // once for both. Otherwise the questions come first, with no lock held,
     // and the page reads the standings again under its own hold.
-    std::optional<pool::door::files::FileLock> hold;
+    std::optional<pool::files::FileLock> hold;
     if (files.exists(pool::bulletins::kSettingsFileName)) {
-      hold.emplace(door_files.lock(pool::door::files::LockKind::shared));
+      hold.emplace(door_files.lock(pool::files::LockKind::shared));
     }
     pool::bulletins::Rankings rankings;
     const int bulletins = pool::bulletins::run_poolbull(console, files, &rankings);
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
                                         hold ? &rankings : nullptr)
                ? pool::bulletins::kRunDone
                : pool::bulletins::kRunFailed;
-  } catch (const pool::door::files::DoorExit& exit) {
+  } catch (const pool::files::DoorExit& exit) {
     return exit.code;
   }
 }

@@ -44,7 +44,7 @@ struct Player {
 // The ranked standings files as the door writes them, players in the order
 // given.
 std::string scores_of(const std::vector<Player>& players) {
-  std::string out = door::testing::crlf_lines({
+  std::string out = pool::testing::crlf_lines({
       "",
       "         @X0E         Current Player Standing's   Week 3",
       "",
@@ -61,7 +61,7 @@ std::string scores_of(const std::vector<Player>& players) {
 }
 
 std::string cash_of(const std::vector<Player>& players) {
-  std::string out = door::testing::crlf_lines({
+  std::string out = pool::testing::crlf_lines({
       "",
       "         @X0E          Top Cash Money Winner's    Week 3",
       "",
@@ -96,7 +96,7 @@ std::string record(const std::string& name, std::string_view picks, int total_gu
 class StandingsPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sources.configuration = door::testing::sample_configuration();
+    sources.configuration = pool::testing::sample_configuration();
     sources.configuration.bbs_name = "Harbor Lights";
     sources.configuration.current_week = 3;
     sources.configuration.games_this_week = 3;
@@ -109,7 +109,7 @@ class StandingsPageTest : public ::testing::Test {
     };
     sources.scores_bulletin = scores_of(ranked);
     sources.cash_bulletin = cash_of(ranked);
-    sources.teams = door::testing::crlf_lines(
+    sources.teams = pool::testing::crlf_lines(
         {"Bayou Gators", "(2-0-0)", "Iron Bison", "(1-1-0)", "Border Foxes", "(0-2-0)",
          "Steel <Pilots>", "(1-0-1)", "Delta Herons", "(1-1-0)", "Orchard Bees", "(2-0-0)"});
     // TORN's record is cut short at the end of pool.vpm: no record.
@@ -220,13 +220,13 @@ TEST_F(StandingsPageTest, ALargeBoardsPageShowsTheTopAndTheJsonEveryone) {
 
 TEST_F(StandingsPageTest, LastWeekAndTheHallOfFame) {
   sources.last_week_known = true;
-  sources.last_winner = door::testing::crlf_lines({"AL <&> \"ACE\"", "5"});
-  sources.last_sentences = door::testing::crlf_lines(
+  sources.last_winner = pool::testing::crlf_lines({"AL <&> \"ACE\"", "5"});
+  sources.last_sentences = pool::testing::crlf_lines(
       {"@X0AIRON BISON @X0E defeated @X0C BAYOU GATORS @X0E at home...................", ""});
   sources.last_points =
-      door::testing::crlf_lines({"@X0ETotal score in the last game was@X0C 45 @X0EPoints."});
-  sources.hall_points = door::testing::crlf_lines({"OLD CHAMP", "120", "NO ONE", "0"});
-  sources.hall_cash = door::testing::crlf_lines({"RICH <RAY>", "4200"});
+      pool::testing::crlf_lines({"@X0ETotal score in the last game was@X0C 45 @X0EPoints."});
+  sources.hall_points = pool::testing::crlf_lines({"OLD CHAMP", "120", "NO ONE", "0"});
+  sources.hall_cash = pool::testing::crlf_lines({"RICH <RAY>", "4200"});
   const std::string html = page();
   EXPECT_THAT(html, HasSubstr("<h2>Last Week: Week 2</h2>"));
   EXPECT_THAT(html, HasSubstr("Winner: <strong>AL &lt;&amp;&gt; &quot;ACE&quot;</strong> with 5"));

@@ -16,7 +16,7 @@ bool is_hex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; 
 std::string utf8_of(std::string_view cp437) {
   while (!cp437.empty() && is_blank(cp437.front())) cp437.remove_prefix(1);
   while (!cp437.empty() && is_blank(cp437.back())) cp437.remove_suffix(1);
-  return door::cp437_to_utf8(cp437);
+  return services::cp437_to_utf8(cp437);
 }
 
 std::string without_colour_codes(std::string_view text) {

@@ -12,12 +12,12 @@ std::string format_last_game_points(std::int16_t current_week, std::string_view 
 
 std::string format_last_game_points_file(std::int16_t current_week, std::string_view total_line) {
   std::string out;
-  door::files::append_line(out, format_last_game_points(current_week, total_line));
+  files::append_line(out, format_last_game_points(current_week, total_line));
   return out;
 }
 
 std::string parse_last_game_points(std::string_view bytes) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   return reader.read_line();
 }
 

@@ -6,13 +6,13 @@ namespace pool::week_files {
 
 std::string format_leader_file(std::string_view name, std::int32_t value) {
   std::string out;
-  door::files::append_line(out, name);
-  door::files::append_line(out, std::to_string(value));
+  files::append_line(out, name);
+  files::append_line(out, std::to_string(value));
   return out;
 }
 
 LeaderEntry parse_leader_file(std::string_view bytes) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   LeaderEntry leader;
   leader.name = reader.read_line(25);
   leader.value = reader.read_line();
@@ -20,7 +20,7 @@ LeaderEntry parse_leader_file(std::string_view bytes) {
 }
 
 std::optional<std::int32_t> leader_number(const LeaderEntry& leader) {
-  door::files::TextReader reader(leader.value);
+  files::TextReader reader(leader.value);
   return reader.read_number();
 }
 

@@ -6,7 +6,7 @@
 namespace pool::week_files {
 
 std::vector<std::string> parse_league_teams(std::string_view bytes) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   std::vector<std::string> teams;
   while (!reader.at_end()) teams.push_back(reader.read_line());
   return teams;
@@ -14,9 +14,9 @@ std::vector<std::string> parse_league_teams(std::string_view bytes) {
 
 bool league_has_team(const std::vector<std::string>& teams, std::string_view name) {
   std::string wanted(name);
-  door::upcase(wanted);
+  files::upcase(wanted);
   for (std::string team : teams) {
-    door::upcase(team);
+    files::upcase(team);
     if (team == wanted) return true;
   }
   return false;

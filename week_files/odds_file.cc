@@ -5,9 +5,9 @@
 namespace pool::week_files {
 namespace {
 
-bool read_wins(door::files::TextReader& reader, std::int16_t* wins, std::string* error) {
+bool read_wins(files::TextReader& reader, std::int16_t* wins, std::string* error) {
   std::int32_t value = 0;
-  if (!door::files::read_number_or_error(reader, "team's wins", &value, error, true)) return false;
+  if (!files::read_number_or_error(reader, "team's wins", &value, error, true)) return false;
   *wins = static_cast<std::int16_t>(value);
   return true;
 }
@@ -16,12 +16,12 @@ bool read_wins(door::files::TextReader& reader, std::int16_t* wins, std::string*
 
 std::string format_odds_file(const std::vector<std::int16_t>& team_wins) {
   std::string out;
-  for (std::int16_t wins : team_wins) door::files::append_line(out, std::to_string(wins));
+  for (std::int16_t wins : team_wins) files::append_line(out, std::to_string(wins));
   return out;
 }
 
 bool parse_odds_file(std::string_view bytes, std::vector<GameOdds>* odds, std::string* error) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   std::vector<GameOdds> games;
   while (!reader.at_end()) {
     GameOdds game;

@@ -9,7 +9,7 @@ namespace pool::week_files {
 namespace {
 
 std::string field(std::int32_t value, std::size_t width) {
-  return door::files::right_aligned(std::to_string(value), width);
+  return files::right_aligned(std::to_string(value), width);
 }
 
 // The name in its column of 19. A longer name is cut to it: written whole it
@@ -19,7 +19,7 @@ std::string field(std::int32_t value, std::size_t width) {
 // total), so the board's bulletins and the door's own screens showed cut
 // figures and colour codes.
 std::string name_field(const std::string& name) {
-  return door::files::right_aligned(name.substr(0, kStandingsNameChars), kStandingsNameChars);
+  return files::right_aligned(name.substr(0, kStandingsNameChars), kStandingsNameChars);
 }
 
 }  // namespace
@@ -35,35 +35,35 @@ std::string winning_percentage(std::int32_t correct, std::int32_t picked, std::i
 
 std::string format_raw_standings_header() {
   std::string out;
-  for (int i = 0; i < 5; ++i) door::files::append_line(out, "1 ");
+  for (int i = 0; i < 5; ++i) files::append_line(out, "1 ");
   return out;
 }
 
 std::string format_scores_display_line(const StandingsPlayer& player, std::int16_t min_games) {
   return "@X0A " + name_field(player.name) + " @X0B " + field(player.games_played, 7) + "@X0F" +
-         door::files::right_aligned(
+         files::right_aligned(
              winning_percentage(player.picks_correct, player.picks_made, min_games), 12) +
          "% " + "  " + "@X0A" + field(player.week_points, 5) + "  @X0C ";
 }
 
 std::string format_cash_display_line(const StandingsPlayer& player, std::int16_t min_games) {
   return "@X0A " + name_field(player.name) + " @X0B " + field(player.games_played, 5) + "@X0F" +
-         door::files::right_aligned(
+         files::right_aligned(
              winning_percentage(player.picks_correct, player.picks_made, min_games), 10) +
          "% " + "@X0A " + field(player.week_won, 6) + "@X0C" + field(player.week_lost, 6);
 }
 
 std::string format_scores_entry(const StandingsPlayer& player, std::int16_t min_games) {
   std::string out;
-  door::files::append_line(out, format_scores_display_line(player, min_games));
-  door::files::append_line(out, std::to_string(player.season_points));
+  files::append_line(out, format_scores_display_line(player, min_games));
+  files::append_line(out, std::to_string(player.season_points));
   return out;
 }
 
 std::string format_cash_entry(const StandingsPlayer& player, std::int16_t min_games) {
   std::string out;
-  door::files::append_line(out, format_cash_display_line(player, min_games));
-  door::files::append_line(out, std::to_string(player.cash));
+  files::append_line(out, format_cash_display_line(player, min_games));
+  files::append_line(out, std::to_string(player.cash));
   return out;
 }
 
@@ -99,9 +99,9 @@ namespace {
 
 std::string empty_bulletin(std::string_view message) {
   std::string out;
-  door::files::append_line(out, "");
-  door::files::append_line(out, message);
-  for (int i = 0; i < 3; ++i) door::files::append_line(out, "");
+  files::append_line(out, "");
+  files::append_line(out, message);
+  for (int i = 0; i < 3; ++i) files::append_line(out, "");
   return out;
 }
 
@@ -118,12 +118,12 @@ std::string format_empty_cash_bulletin() {
 bool parse_raw_standings(std::string_view bytes,
                          const std::function<void(const RawStandingsView&)>& each,
                          std::string* error) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   for (int i = 0; i < 5; ++i) reader.read_line_view();
   do {
     RawStandingsView entry;
     entry.text = reader.read_line_view(kStandingsTextChars);
-    if (!door::files::read_number_or_error(reader, "key", &entry.key, error)) return false;
+    if (!files::read_number_or_error(reader, "key", &entry.key, error)) return false;
     each(entry);
   } while (!reader.at_end());
   return true;
@@ -133,7 +133,7 @@ bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* 
                          std::string* error) {
   std::vector<RawStandingsView> read;
   // Two lines an entry.
-  read.reserve(door::files::count_line_feeds(bytes) / 2 + 1);
+  read.reserve(files::count_line_feeds(bytes) / 2 + 1);
   if (!parse_raw_standings(
           bytes, [&](const RawStandingsView& entry) { read.push_back(entry); }, error)) {
     return false;

@@ -7,7 +7,7 @@
 namespace pool::week_files {
 namespace {
 
-using door::testing::crlf_lines;
+using pool::testing::crlf_lines;
 
 // Correct picks over games picked: the bonus is no pick, so the figure
 // never passes 100.00.

@@ -10,8 +10,8 @@ std::optional<std::string> format_result_sentence(std::string_view result,
                                                   std::string_view home_name) {
   std::string visitor(visitor_name);
   std::string home(home_name);
-  door::upcase(visitor);
-  door::upcase(home);
+  files::upcase(visitor);
+  files::upcase(home);
   const char letter = result.empty() ? '\0' : result[0];
   std::string line;
   switch (letter) {
@@ -38,15 +38,15 @@ std::string format_result_sentences(const std::vector<GameResult>& games) {
   std::string out;
   for (const GameResult& game : games) {
     if (auto line = format_result_sentence(game.result, game.visitor, game.home)) {
-      door::files::append_line(out, *line);
+      files::append_line(out, *line);
     }
   }
-  door::files::append_line(out, "");
+  files::append_line(out, "");
   return out;
 }
 
 std::vector<std::string> parse_result_sentences(std::string_view bytes, int count) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   std::vector<std::string> lines;
   lines.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
   for (int i = 0; i < count; ++i) lines.push_back(reader.read_line(kResultSentenceChars));

@@ -8,7 +8,7 @@
 namespace pool::week_files {
 namespace {
 
-using door::testing::crlf_lines;
+using pool::testing::crlf_lines;
 
 TEST(ResultSentences, EachResultHasItsSentenceWithNamesUpperCased) {
   struct Row {

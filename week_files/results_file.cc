@@ -6,13 +6,13 @@ namespace pool::week_files {
 
 WeekResults parse_results(std::string_view bytes, int games) {
   WeekResults week;
-  door::files::TextReader lines(bytes);
+  files::TextReader lines(bytes);
   for (int game = 0; game < games; ++game) week.results.push_back(lines.read_line(1));
   week.total_text = lines.read_line();
 
   // The same total line read as a number line, by a second reader placed
   // at the total line.
-  door::files::TextReader numbers(bytes);
+  files::TextReader numbers(bytes);
   for (int game = 0; game < games; ++game) numbers.read_line(1);
   week.total = numbers.read_number();
   return week;
@@ -20,8 +20,8 @@ WeekResults parse_results(std::string_view bytes, int games) {
 
 std::string format_results(const std::vector<std::string>& results, std::int16_t total) {
   std::string out;
-  for (const std::string& result : results) door::files::append_line(out, result);
-  door::files::append_line(out, std::to_string(total));
+  for (const std::string& result : results) files::append_line(out, result);
+  files::append_line(out, std::to_string(total));
   return out;
 }
 
@@ -30,7 +30,7 @@ ResultSlots parse_result_slots(std::string_view bytes) {
   for (std::string& slot : slots.games) slot = ".";
   slots.total = ".";
 
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   slots.games[0] = reader.read_line(3);
   std::size_t next = 1;
   while (!reader.at_end()) {

@@ -9,7 +9,7 @@
 namespace pool::week_files {
 namespace {
 
-using door::testing::crlf_lines;
+using pool::testing::crlf_lines;
 
 TEST(ResultsFile, TenGamesMakeElevenLinesAndReadBack) {
   const std::vector<std::string> results = {"H", "V", "T", "H", "H", "V", "V", "H", "T", "H"};

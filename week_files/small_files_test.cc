@@ -10,7 +10,7 @@
 namespace pool::week_files {
 namespace {
 
-using door::testing::crlf_lines;
+using pool::testing::crlf_lines;
 
 TEST(OddsFile, WinsAreReadBackAGameAtATime) {
   const std::string bytes = format_odds_file({3, 1, 0, 0, 7});

@@ -5,7 +5,7 @@
 namespace pool::week_files {
 namespace {
 
-GameTeams read_game(door::files::TextReader& reader) {
+GameTeams read_game(files::TextReader& reader) {
   GameTeams game;
   game.visitor = reader.read_line();
   game.visitor_record = reader.read_line();
@@ -22,14 +22,14 @@ std::string format_team_record(std::int16_t wins, std::int16_t losses, std::int1
 }
 
 TeamsOfWeek parse_teams_file(std::string_view bytes) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   TeamsOfWeek teams;
   while (!reader.at_end()) teams.push_back(read_game(reader));
   return teams;
 }
 
 TeamsOfWeek parse_teams_file(std::string_view bytes, int games) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   TeamsOfWeek teams;
   for (int game = 0; game < games; ++game) teams.push_back(read_game(reader));
   return teams;
@@ -38,10 +38,10 @@ TeamsOfWeek parse_teams_file(std::string_view bytes, int games) {
 std::string format_teams_file(const TeamsOfWeek& teams) {
   std::string out;
   for (const GameTeams& game : teams) {
-    door::files::append_line(out, game.visitor);
-    door::files::append_line(out, game.visitor_record);
-    door::files::append_line(out, game.home);
-    door::files::append_line(out, game.home_record);
+    files::append_line(out, game.visitor);
+    files::append_line(out, game.visitor_record);
+    files::append_line(out, game.home);
+    files::append_line(out, game.home_record);
   }
   return out;
 }
@@ -71,7 +71,7 @@ bool is_team_record(std::string_view text) {
 std::optional<std::string> teams_file_damage(std::string_view bytes, int games) {
   const std::string where = std::string("teams.vpm: ");
   const int wanted = 4 * games;
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   int lines = 0;
   while (!reader.at_end()) {
     const std::string line = reader.read_line(std::string::npos);

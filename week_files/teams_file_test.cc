@@ -10,7 +10,7 @@
 namespace pool::week_files {
 namespace {
 
-using door::testing::crlf_lines;
+using pool::testing::crlf_lines;
 
 TEST(TeamsFile, RecordText) {
   struct Row {

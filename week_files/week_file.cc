@@ -20,11 +20,11 @@ std::string missing_team_line(int games, int lines_found) {
 
 bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, WeekFile* week,
                      std::string* error) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   WeekFile result;
   if (reading.header_read) {
     std::int32_t games = 0;
-    if (!door::files::read_number_or_error(reader, "number of games", &games, error)) return false;
+    if (!files::read_number_or_error(reader, "number of games", &games, error)) return false;
     result.games = static_cast<std::int16_t>(games);
     if (result.games > kMostGames && reading.games_capped) result.games = kMostGames;
     // A week of no games (an empty file reads as one) would be scored with
@@ -84,12 +84,12 @@ bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, Wee
 
 std::string format_week_file(const WeekFile& week) {
   std::string out;
-  door::files::append_line(out, std::to_string(week.games));
-  door::files::append_line(out, week.lock_time);
-  door::files::append_line(out, week.lock_text);
+  files::append_line(out, std::to_string(week.games));
+  files::append_line(out, week.lock_time);
+  files::append_line(out, week.lock_text);
   for (const Matchup& teams : week.games_teams) {
-    door::files::append_line(out, teams.visitor);
-    door::files::append_line(out, teams.home);
+    files::append_line(out, teams.visitor);
+    files::append_line(out, teams.home);
   }
   return out;
 }

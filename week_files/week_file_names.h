@@ -43,6 +43,6 @@ struct NextWeek {
 
 // The week after the configuration's current week, and its week file.
 // A current week of 32767 wraps to -32768 as a 16-bit week number does.
-NextWeek next_week_file_name(const door::session::Configuration& config);
+NextWeek next_week_file_name(const session::Configuration& config);
 
 }  // namespace pool::week_files

@@ -22,7 +22,7 @@ TEST(WeekFileNames, NextWeekIsCurrentWeekPlusOne) {
       {17, 18, "WEEK18"},
   };
   for (const Row& row : rows) {
-    door::session::Configuration config;
+    session::Configuration config;
     config.current_week = row.current_week;
     const NextWeek next = next_week_file_name(config);
     EXPECT_EQ(next.number, row.number) << row.current_week;

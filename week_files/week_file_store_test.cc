@@ -13,13 +13,13 @@
 namespace pool::week_files {
 namespace {
 
-using door::files::DoorExit;
-using door::testing::crlf_lines;
-using door::testing::exit_code_of;
-using door::testing::read_file;
-using door::testing::write_file;
+using files::DoorExit;
+using pool::testing::crlf_lines;
+using pool::testing::exit_code_of;
+using pool::testing::read_file;
+using pool::testing::write_file;
 
-class WeekFileStoreTest : public door::testing::DoorTest {
+class WeekFileStoreTest : public pool::testing::DoorTest {
  protected:
   // The names of the files in the door's directory, sorted.
   std::vector<std::string> files() const {
@@ -94,7 +94,7 @@ TEST_F(WeekFileStoreTest, BadNumberIsFatalNamingFileAndLine) {
     std::filesystem::remove("$door.err");
     write_file(row.name, row.bytes);
     // Each fatal error gets a fresh door: the services report one per visit.
-    make_door(door::testing::test_settings());
+    make_door(pool::testing::test_settings());
     EXPECT_EQ(exit_code_of(row.read), 99) << row.name;
     const std::string log = read_file("$door.err");
     EXPECT_NE(log.find(row.name), std::string::npos) << row.name << ": " << log;

@@ -9,7 +9,7 @@
 namespace pool::week_files {
 namespace {
 
-using door::testing::crlf_lines;
+using pool::testing::crlf_lines;
 
 WeekFile ten_game_week() {
   WeekFile week;

@@ -7,7 +7,7 @@
 namespace pool::week_files {
 namespace {
 
-using door::testing::crlf_lines;
+using pool::testing::crlf_lines;
 
 TEST(WeeklyWinners, HeaderIsExactlyFiveLines) {
   EXPECT_EQ(format_weekly_header(),

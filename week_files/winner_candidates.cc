@@ -7,9 +7,9 @@ namespace {
 
 constexpr std::size_t kNameChars = 25;
 
-bool read_guess(door::files::TextReader& reader, std::int16_t* guess, std::string* error) {
+bool read_guess(files::TextReader& reader, std::int16_t* guess, std::string* error) {
   std::int32_t value = 0;
-  if (!door::files::read_number_or_error(reader, "guess", &value, error)) return false;
+  if (!files::read_number_or_error(reader, "guess", &value, error)) return false;
   *guess = static_cast<std::int16_t>(value);
   return true;
 }
@@ -19,16 +19,16 @@ bool read_guess(door::files::TextReader& reader, std::int16_t* guess, std::strin
 std::string format_winner_candidates(const std::vector<WinnerCandidate>& candidates) {
   std::string out;
   for (const WinnerCandidate& candidate : candidates) {
-    door::files::append_line(out, candidate.name);
-    door::files::append_line(out, std::to_string(candidate.total_guess));
-    door::files::append_line(out, std::to_string(candidate.home_guess));
+    files::append_line(out, candidate.name);
+    files::append_line(out, std::to_string(candidate.total_guess));
+    files::append_line(out, std::to_string(candidate.home_guess));
   }
   return out;
 }
 
 bool parse_winner_candidates(std::string_view bytes, std::vector<WinnerCandidate>* candidates,
                              std::string* error) {
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   std::vector<WinnerCandidate> read;
   while (!reader.at_end()) {
     WinnerCandidate candidate;

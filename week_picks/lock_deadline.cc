@@ -6,7 +6,7 @@
 #include "files/text_reader.h"
 #include "session/session.h"
 
-namespace pool::maintenance {
+namespace pool::week_picks {
 
 namespace {
 
@@ -14,14 +14,13 @@ namespace {
 std::optional<std::int32_t> stamp_value(std::string_view line) {
   // The reader keeps a view of its bytes, so they must outlive it.
   const std::string bytes = std::string(line) + "\r\n";
-  door::files::TextReader reader(bytes);
+  files::TextReader reader(bytes);
   return reader.read_number();
 }
 
 }  // namespace
 
-std::optional<bool> lock_deadline_passed(const door::session::Configuration& config,
-                                         std::string* error) {
+std::optional<bool> lock_deadline_passed(const session::Configuration& config, std::string* error) {
   const std::optional<std::int32_t> now = stamp_value(config.visit_stamp);
   if (!now) {
     if (error) *error = "line 23: the visit's time stamp is not a number";
@@ -35,9 +34,9 @@ std::optional<bool> lock_deadline_passed(const door::session::Configuration& con
   return *now >= *lock;
 }
 
-void check_lock_deadline(Visit& visit) {
-  door::DoorServices& door = visit.door;
-  door::session::Session& session = visit.session;
+void check_lock_deadline(visit_state::Visit& visit) {
+  services::DoorServices& door = visit.door;
+  session::Session& session = visit.session;
   std::string error;
   const std::optional<bool> passed = lock_deadline_passed(session.config, &error);
   if (!passed) door.fatal_error(door.config_file_name() + ": " + error);
@@ -48,14 +47,14 @@ void check_lock_deadline(Visit& visit) {
   // copy: another node may have run a week since this visit read it, and
   // its new week must neither go back nor be locked by this week's
   // deadline. Only this visit's stamp and the lock it decides go in.
-  door::files::FileLock held = door.files().lock_exclusive();
-  door::session::Configuration on_disk;
-  door::session::read_configuration(door.files(), door.config_file_name(), on_disk);
+  files::FileLock held = door.files().lock_exclusive();
+  session::Configuration on_disk;
+  session::read_configuration(door.files(), door.config_file_name(), on_disk);
   on_disk.visit_stamp = session.config.visit_stamp;
   if (on_disk.cycle_days == 0 && lock_deadline_passed(on_disk, nullptr).value_or(false)) {
     on_disk.lock_state = "LOCKED";
   }
-  door::session::write_configuration(door.files(), door.config_file_name(), on_disk);
+  session::write_configuration(door.files(), door.config_file_name(), on_disk);
 }
 
-}  // namespace pool::maintenance
+}  // namespace pool::week_picks

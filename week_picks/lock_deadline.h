@@ -11,13 +11,12 @@
 #include "session/configuration.h"
 #include "visit_state/visit.h"
 
-namespace pool::maintenance {
+namespace pool::week_picks {
 
 // Pure: whether line 23 is at or past line 22, each read as a number line
 // (an empty line is 0, so the season-over "00000000" is always passed).
 // Nothing when a line does not hold a number; *error then names it.
-std::optional<bool> lock_deadline_passed(const door::session::Configuration& config,
-                                         std::string* error);
+std::optional<bool> lock_deadline_passed(const session::Configuration& config, std::string* error);
 
 // When the deadline has passed: line 12 becomes "LOCKED" in manual mode
 // (Auto-Magic mode keeps it) and the configuration file is rewritten in
@@ -25,6 +24,6 @@ std::optional<bool> lock_deadline_passed(const door::session::Configuration& con
 // this visit's stamp goes in, and the lock when the file's own deadline has
 // passed too (so a week another node has loaded meanwhile stays as it is).
 // A line that holds no number is fatal, naming the line.
-void check_lock_deadline(Visit& visit);
+void check_lock_deadline(visit_state::Visit& visit);
 
-}  // namespace pool::maintenance
+}  // namespace pool::week_picks

@@ -7,13 +7,13 @@
 #include "session/configuration.h"
 #include "visit_state/testing/visit_fixture.h"
 
-namespace pool::maintenance {
+namespace pool::week_picks {
 namespace {
 
-using door::testing::exit_code_of;
-using door::testing::read_file;
+using pool::testing::exit_code_of;
+using pool::testing::read_file;
 
-class LockDeadlineTest : public door::testing::VisitFixture {};
+class LockDeadlineTest : public pool::visit_state::testing::VisitFixture {};
 
 TEST_F(LockDeadlineTest, LocksInManualModeOnceTheStampReachesTheLock) {
   struct Row {
@@ -40,13 +40,13 @@ TEST_F(LockDeadlineTest, LocksInManualModeOnceTheStampReachesTheLock) {
     session.config.lock_time = row.lock;
     session.config.cycle_days = row.cycle_days;
     session.config.lock_state = "UNLOCKED";
-    const std::string before = door::session::format_configuration(session.config);
-    door::testing::write_file("pool.cnf", before);
+    const std::string before = session::format_configuration(session.config);
+    pool::testing::write_file("pool.cnf", before);
     session.config.visit_stamp = row.stamp;
     check_lock_deadline(visit());
     EXPECT_EQ(session.config.lock_state, row.state_after);
     EXPECT_EQ(read_file("pool.cnf"),
-              row.rewritten ? door::session::format_configuration(session.config) : before);
+              row.rewritten ? session::format_configuration(session.config) : before);
     // No shared work file is left or used.
     EXPECT_FALSE(std::filesystem::exists("systime.vpm"));
   }
@@ -55,18 +55,18 @@ TEST_F(LockDeadlineTest, LocksInManualModeOnceTheStampReachesTheLock) {
 TEST_F(LockDeadlineTest, AWeekAnotherNodeLoadedMeanwhileStaysOpen) {
   // This visit read week 1 (deadline passed); the file says week 2 now.
   visit();
-  door::session::Configuration week2 = session.config;
+  session::Configuration week2 = session.config;
   week2.current_week = 2;
   week2.lock_time = "26122913";
   week2.lock_text = "Tuesday at 1:00 PM";
-  door::testing::write_file("pool.cnf", door::session::format_configuration(week2));
+  pool::testing::write_file("pool.cnf", session::format_configuration(week2));
   session.config.lock_time = "26122212";
   session.config.visit_stamp = "26122212";
   check_lock_deadline(visit());
   EXPECT_EQ(session.config.lock_state, "LOCKED") << "this visit's week is locked";
-  door::session::Configuration on_disk;
+  session::Configuration on_disk;
   std::string error;
-  ASSERT_TRUE(door::session::parse_configuration(read_file("pool.cnf"), &on_disk, &error));
+  ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &on_disk, &error));
   week2.visit_stamp = "26122212";
   EXPECT_EQ(on_disk, week2) << "week 2 stays loaded and unlocked";
 }
@@ -80,4 +80,4 @@ TEST_F(LockDeadlineTest, ALockLineThatIsNoNumberIsFatalNamingIt) {
 }
 
 }  // namespace
-}  // namespace pool::maintenance
+}  // namespace pool::week_picks

@@ -2,7 +2,7 @@
 
 #include "visit_state/player_file.h"
 
-namespace pool::maintenance {
+namespace pool::week_picks {
 
 void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home) {
   record.picks.fill(reset_to_home ? "H" : " ");
@@ -22,9 +22,9 @@ void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home)
   }
 }
 
-void reset_week_picks(Visit& visit) {
+void reset_week_picks(visit_state::Visit& visit) {
   reset_picks_for_new_week(visit.current, visit.session.config.reset_picks == "HOME");
-  players::save_player(visit);
+  visit_state::save_player(visit);
 }
 
-}  // namespace pool::maintenance
+}  // namespace pool::week_picks

@@ -6,7 +6,7 @@
 #include "players/player_record.h"
 #include "visit_state/visit.h"
 
-namespace pool::maintenance {
+namespace pool::week_picks {
 
 // The new week's picks: every pick "H" (reset to home) or " ", no wagers,
 // both tie-breaker guesses 0; then next week's early picks, wagers and
@@ -16,6 +16,6 @@ void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home)
 
 // reset_picks_for_new_week on the current record (every pick "H" when line
 // 11 is exactly "HOME", " " otherwise), then save_player.
-void reset_week_picks(Visit& visit);
+void reset_week_picks(visit_state::Visit& visit);
 
-}  // namespace pool::maintenance
+}  // namespace pool::week_picks

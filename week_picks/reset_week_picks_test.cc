@@ -7,7 +7,7 @@
 
 #include "visit_state/testing/visit_fixture.h"
 
-namespace pool::maintenance {
+namespace pool::week_picks {
 namespace {
 
 using players::kGames;
@@ -31,7 +31,7 @@ PlayerRecord played_week() {
   return record;
 }
 
-class ResetWeekPicksTest : public door::testing::VisitFixture {};
+class ResetWeekPicksTest : public pool::visit_state::testing::VisitFixture {};
 
 TEST_F(ResetWeekPicksTest, TheDefaultOfLine11AndTheRecordSavedAtOnce) {
   struct Row {
@@ -67,4 +67,4 @@ TEST_F(ResetWeekPicksTest, TheDefaultOfLine11AndTheRecordSavedAtOnce) {
 }
 
 }  // namespace
-}  // namespace pool::maintenance
+}  // namespace pool::week_picks

@@ -65,12 +65,12 @@ inline std::string without_the_clock(const std::string& name, std::string bytes)
 // names) and those of left_out.
 inline Files directory_files(const std::set<std::string>& left_out) {
   Files files;
-  for (const std::string& name : directory_entries()) {
+  for (const std::string& name : pool::testing::directory_entries()) {
     if (name == files::kLockFile || name[0] == '$' || left_out.contains(name) ||
         !std::filesystem::is_regular_file(name)) {
       continue;
     }
-    files[name] = read_file(name);
+    files[name] = pool::testing::read_file(name);
   }
   return files;
 }
@@ -91,13 +91,13 @@ inline bool same(const Files& a, const Files& b) {
 // Removes every regular file of the directory but the lock file and those
 // of kept, then writes files.
 inline void lay_down_files(const Files& files, const std::set<std::string>& kept) {
-  for (const std::string& name : directory_entries()) {
+  for (const std::string& name : pool::testing::directory_entries()) {
     if (name != files::kLockFile && !kept.contains(name) &&
         std::filesystem::is_regular_file(name)) {
       std::filesystem::remove(name);
     }
   }
-  for (const auto& [name, bytes] : files) write_file(name, bytes);
+  for (const auto& [name, bytes] : files) pool::testing::write_file(name, bytes);
 }
 
 }  // namespace pool::door::testing

@@ -16,7 +16,7 @@
 namespace pool::door::testing {
 
 struct DoorRun {
-  std::optional<ChildExit> end;
+  std::optional<pool::testing::ChildExit> end;
   std::string output;  // standard output and standard error together
 };
 
@@ -28,18 +28,18 @@ inline DoorRun run_door_on_pipes(const std::vector<std::string>& args, const std
   using namespace std::chrono_literals;
   std::vector<std::string> argv{POOLDOOR_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  Pipe in = make_pipe();
-  Pipe out = make_pipe();
-  ChildProcess child(
-      SpawnRequest{argv,
-                   env,
-                   {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
-                   false});
+  pool::testing::Pipe in = pool::testing::make_pipe();
+  pool::testing::Pipe out = pool::testing::make_pipe();
+  pool::testing::ChildProcess child(pool::testing::SpawnRequest{
+      argv,
+      env,
+      {{0, in.read_end.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
+      false});
   in.read_end.reset();
   out.write_end.reset();
   EXPECT_EQ(files::write_all(in.write_end.get(), keys), 0);
   in.write_end.reset();
-  OutputReader reader(out.read_end.get());
+  pool::testing::OutputReader reader(out.read_end.get());
   DoorRun run;
   run.end = child.wait(20s, &reader);
   reader.read_until_eof(5s);

@@ -10,9 +10,9 @@
 
 namespace pool::door::testing {
 
-class VisitTest : public DoorTest {
+class VisitTest : public pool::testing::DoorTest {
  protected:
-  session::Configuration config = sample_configuration();
+  session::Configuration config = pool::testing::sample_configuration();
   session::Options options{100, "Y"};
 
   // Writes pool.cnf, options.def and the welcome and closing screens.
@@ -26,8 +26,8 @@ class VisitTest : public DoorTest {
   void lay_out_week_two();
   // Runs a whole visit on these settings (config file pool.cnf) and returns
   // the exit code.
-  int run_visit(DoorSettings settings);
-  int run_visit() { return run_visit(test_settings()); }
+  int run_visit(services::DoorSettings settings);
+  int run_visit() { return run_visit(pool::testing::test_settings()); }
 };
 
 }  // namespace pool::door::testing

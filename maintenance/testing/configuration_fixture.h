@@ -8,8 +8,8 @@
 namespace pool::maintenance::testing {
 
 // The door tests' sample configuration, moved on to a locked week 2.
-inline door::session::Configuration maintenance_test_configuration() {
-  door::session::Configuration config = door::testing::sample_configuration();
+inline session::Configuration maintenance_test_configuration() {
+  session::Configuration config = pool::testing::sample_configuration();
   config.early_picking = "Y";
   config.news_bulletin = "NONE";
   config.lock_state = "LOCKED";

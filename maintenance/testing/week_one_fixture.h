@@ -24,9 +24,8 @@ namespace pool::maintenance::testing {
 // Copies WEEK1 to WEEK17 and teams.all from sample/, writes week 1's
 // configuration (pool.cnf), teams.vpm, weekly.vpm's header, the empty
 // bulletins and leader files and maint.vpm (today, cycle_days).
-inline door::session::Configuration lay_out_week_one(door::files::DoorFiles& files,
-                                                     std::int16_t cycle_days,
-                                                     std::string_view today) {
+inline session::Configuration lay_out_week_one(files::DoorFiles& files, std::int16_t cycle_days,
+                                               std::string_view today) {
   namespace fs = std::filesystem;
   const fs::path sample = fs::path(POOL_SOURCE_DIR) / "sample";
   for (int week = 1; week <= 17; ++week) {
@@ -36,7 +35,7 @@ inline door::session::Configuration lay_out_week_one(door::files::DoorFiles& fil
 
   const week_files::WeekFile week_one =
       week_files::read_week_file(files, "WEEK1", week_files::kNextWeekLoad);
-  door::session::Configuration config = door::testing::sample_configuration();
+  session::Configuration config = pool::testing::sample_configuration();
   config.early_picking = "Y";
   config.current_week = 1;
   config.games_this_week = week_one.games;
@@ -45,7 +44,7 @@ inline door::session::Configuration lay_out_week_one(door::files::DoorFiles& fil
   config.lock_state = "UNLOCKED";
   config.cycle_days = cycle_days;
   config.season_start = "WEEK1";
-  door::testing::write_file("pool.cnf", door::session::format_configuration(config));
+  pool::testing::write_file("pool.cnf", session::format_configuration(config));
 
   week_files::TeamsOfWeek teams;
   for (const week_files::Matchup& game : week_one.games_teams) {
@@ -56,16 +55,16 @@ inline door::session::Configuration lay_out_week_one(door::files::DoorFiles& fil
   week_files::write_weekly_header(files);
   week_files::write_empty_bulletins(files, config.scores_bulletin, config.cash_bulletin);
   for (const char* name : {"results.vpm", "high.vpm", "cash.vpm", "lastweek.vpm"}) {
-    door::testing::write_file(name, "");
+    pool::testing::write_file(name, "");
   }
-  door::testing::write_file("maint.vpm",
-                            door::testing::crlf_lines({today, std::to_string(cycle_days)}));
+  pool::testing::write_file("maint.vpm",
+                            pool::testing::crlf_lines({today, std::to_string(cycle_days)}));
 
   players::PlayerStore store(files);
   for (const std::string& name : week_files::read_league_teams(files)) {
     players::PlayerRecord team = players::blank_record();
     team.name = name;
-    door::upcase(team.name);
+    files::upcase(team.name);
     team.picks[0] = "A";
     store.append(team);
   }

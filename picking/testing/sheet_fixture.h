@@ -44,7 +44,7 @@ inline void write_teams(const std::vector<TestGame>& games) {
     bytes += game.visitor + "\r\n" + game.visitor_record + "\r\n" + game.home + "\r\n" +
              game.home_record + "\r\n";
   }
-  door::testing::write_file("teams.vpm", bytes);
+  pool::testing::write_file("teams.vpm", bytes);
 }
 
 // An expected screen row: texts placed at columns of a blank row (UTF-8).
@@ -61,7 +61,7 @@ class ExpectedRow {
   // As ScreenModel::row_text gives it: trailing blanks removed.
   std::string text() const {
     std::string out;
-    for (char32_t c : cells_) door::append_utf8(out, c);
+    for (char32_t c : cells_) services::append_utf8(out, c);
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
   }
@@ -89,16 +89,16 @@ inline std::string repeat(std::string_view text, int count) {
 }
 
 // The screen at the n-th (from 1) occurrence of marker.
-inline std::unique_ptr<door::testing::ScreenModel> screen_at(const std::string& sent,
+inline std::unique_ptr<pool::testing::ScreenModel> screen_at(const std::string& sent,
                                                              std::string_view marker, int n) {
-  return door::testing::screen_at_prompt(sent, marker, n);
+  return pool::testing::screen_at_prompt(sent, marker, n);
 }
 
 // The text stands at (row, column) on the sheet's black, each non-blank
 // character in foreground.
-inline void expect_on_sheet(const door::testing::ScreenModel& model, int row, int column,
+inline void expect_on_sheet(const pool::testing::ScreenModel& model, int row, int column,
                             std::string_view text, int foreground) {
-  door::testing::expect_span(model, row, column, text, foreground, 0);
+  pool::testing::expect_span(model, row, column, text, foreground, 0);
 }
 
 }  // namespace pool::picking::testing

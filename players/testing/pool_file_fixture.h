@@ -28,7 +28,7 @@ inline std::string pool_bytes(const std::vector<std::string>& names) {
 
 // The names of the whole records of pool.vpm, in file order.
 inline std::vector<std::string> pool_names() {
-  const std::string bytes = door::testing::read_file(kPlayerFile);
+  const std::string bytes = pool::testing::read_file(kPlayerFile);
   std::vector<std::string> names;
   for (std::size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
     names.push_back(decode_record(std::string_view(bytes).substr(at, kRecordSize))->name);

@@ -13,7 +13,7 @@
 namespace pool::setup::testing {
 
 struct ProgramRun {
-  std::optional<door::testing::ChildExit> end;
+  std::optional<pool::testing::ChildExit> end;
   std::string out;
   std::string err;
 };
@@ -23,15 +23,15 @@ inline ProgramRun run_program(const std::vector<std::string>& argv,
   using namespace std::chrono_literals;
   env.push_back("POOLDOOR_DELAYS=off");
   env.push_back("PATH=/usr/bin:/bin");
-  door::files::UniqueFd null = door::testing::open_dev_null();
-  door::testing::Pipe out = door::testing::make_pipe();
-  door::testing::Pipe err = door::testing::make_pipe();
-  door::testing::ChildProcess child(door::testing::SpawnRequest{
+  files::UniqueFd null = pool::testing::open_dev_null();
+  pool::testing::Pipe out = pool::testing::make_pipe();
+  pool::testing::Pipe err = pool::testing::make_pipe();
+  pool::testing::ChildProcess child(pool::testing::SpawnRequest{
       argv, env, {{0, null.get()}, {1, out.write_end.get()}, {2, err.write_end.get()}}});
   out.write_end.close();
   err.write_end.close();
-  door::testing::OutputReader out_reader(out.read_end.get());
-  door::testing::OutputReader err_reader(err.read_end.get());
+  pool::testing::OutputReader out_reader(out.read_end.get());
+  pool::testing::OutputReader err_reader(err.read_end.get());
   ProgramRun run;
   run.end = child.wait(20s, &out_reader);
   out_reader.read_until_eof(5s);

@@ -16,32 +16,32 @@
 #include "testing/screen_checks.h"
 #include "visit_state/visit.h"
 
-namespace pool::door::testing {
+namespace pool::visit_state::testing {
 
-class VisitFixture : public DoorTest {
+class VisitFixture : public pool::testing::DoorTest {
  protected:
   VisitFixture() {
-    session.config = sample_configuration();
+    session.config = pool::testing::sample_configuration();
     session.config.visit_stamp = "26122212";  // the fake clock's day, noon
   }
 
   // Built on first use with door()'s settings; the config file is pool.cnf.
   Visit& visit() {
     if (!visit_) {
-      if (!made_) use_settings(test_settings());
+      if (!made_) use_settings(pool::testing::test_settings());
       visit_.emplace(Visit{door(), session});
       visit_->current = players::blank_record();
       visit_->current.name = "TEST CALLER";
       session.own_name = "TEST CALLER";
-      write_file("pool.vpm", players::encode_record(visit_->current));
-      write_file("pool.cnf", session::format_configuration(session.config));
+      pool::testing::write_file("pool.vpm", players::encode_record(visit_->current));
+      pool::testing::write_file("pool.cnf", session::format_configuration(session.config));
     }
     return *visit_;
   }
   players::PlayerRecord& record() { return visit().current; }
 
   // Call before the first visit() to change the caller or the delays.
-  void use_settings(DoorSettings settings) {
+  void use_settings(services::DoorSettings settings) {
     settings.config_file_name = "pool.cnf";
     make_door(std::move(settings));
     made_ = true;
@@ -49,7 +49,7 @@ class VisitFixture : public DoorTest {
 
   // The record as pool.vpm holds it (record 0).
   std::optional<players::PlayerRecord> stored_record(std::size_t number = 0) const {
-    const std::string bytes = read_file("pool.vpm");
+    const std::string bytes = pool::testing::read_file("pool.vpm");
     const std::size_t at = number * players::kRecordSize;
     if (bytes.size() < at + players::kRecordSize) return std::nullopt;
     return players::decode_record(std::string_view(bytes).substr(at, players::kRecordSize));
@@ -62,4 +62,4 @@ class VisitFixture : public DoorTest {
   bool made_ = false;
 };
 
-}  // namespace pool::door::testing
+}  // namespace pool::visit_state::testing
