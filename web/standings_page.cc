@@ -20,8 +20,8 @@ h1{font-size:1.5rem;margin:.25rem 0;color:var(--head)}
 h2{font-size:1.15rem;margin:1.25rem 0 .5rem;color:var(--head);border-bottom:2px solid var(--rule)}
 p{margin:.35rem 0}
 .lock{font-weight:600}
-.wide{display:grid;grid-template-columns:1fr;gap:0 1.5rem}
-@media (min-width:60rem){.wide{grid-template-columns:1fr 1fr}}
+.wide{display:grid;grid-template-columns:minmax(0,1fr);gap:0 1.5rem}
+@media (min-width:60rem){.wide{grid-template-columns:minmax(0,1fr) minmax(0,1fr)}}
 .scroll{overflow-x:auto;-webkit-overflow-scrolling:touch}
 table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}
 caption{text-align:left;font-size:.9rem;padding:.2rem 0}
