@@ -470,50 +470,6 @@ def season():
 
 
 # --------------------------------------------------------------------------
-# Configuration
-
-CONFIG_VALUES = [
-    "BIOS", "0", "The Gridiron BBS", "welcome.ans", "closing.ans", "Y",
-    "scores.bul", "cash.bul", "winners.bul", "news.txt", "HOME", "UNLOCKED",
-    "Sam Sysop", "NONAME", "3", "1", "0", "0", "0", "1", "Pro Football",
-    "00000000", "00000000", "",
-]
-
-CONFIG_COMMENTS = [
-    "Line  1 - Door Driver Use HANDSHAKE,BIOS,INTERRUPT or PCBTRAP",
-    "Line  2 - Number kept by the door",
-    "Line  3 - BBS System Name",
-    "Line  4 - Initial welcome screen.",
-    "Line  5 - Closing screen",
-    "Line  6 - Allow next week game picking early.",
-    "Line  7 - Drive:\\Path\\ Bulletin Scores File",
-    "Line  8 - Drive:\\Path\\ Bulletin of Cash Winners",
-    "Line  9 - Drive:\\Path\\ Weekly Winners Bulletin",
-    "Line 10 - Drive:\\Path\\ Special Sysop Bulletin",
-    "Line 11 - Reset Users Picks to HOME or NULL after Maintenance.",
-    "Line 12 - LOCKED or UNLOCKED",
-    "Line 13 - Sysop Name",
-    "Line 14 - Remote Maintenance User Name or NONAME",
-    "Line 15 - Bonus points for the last game's exact total (poolsetup set bonus)",
-    "Line 16 - Minimum number of Games for Winning Percentage",
-    "Line 17 - Current Week Number, Start with 0 if new",
-    "Line 18 - Number of games this week",
-    "Line 19 - Cycle Manually (0) or Auto-Magic Mode (Every 1 - # of days)",
-    "Line 20 - Week number starting at. 'NUMBER ONLY!!!'",
-    "Line 21 - Type of Pool being run",
-    "Line 22 - Date time to lock the door YYMMDDHH",
-    "Line 23 - Current date time created by door",
-    "Line 24 - Text - Day, time to lock the door",
-]
-
-
-def configuration():
-    return (CONFIG_VALUES + ["", "~" * 64,
-                             "Settings of the pool door - change them with poolsetup set DIR KEY VALUE",
-                             ""] + CONFIG_COMMENTS + [""])
-
-
-# --------------------------------------------------------------------------
 
 
 def write(directory, name, lines):
@@ -526,7 +482,6 @@ def main():
     directory = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "sample")
     os.makedirs(directory, exist_ok=True)
-    write(directory, "pool.cnf", configuration())
     write(directory, "options.def", ["100", "Y"])
     write(directory, "welcome.ans", welcome(False))
     write(directory, "welcome.ansG", welcome(True))

@@ -220,6 +220,27 @@ bool parse_configuration(std::string_view bytes, Configuration* config, std::str
   return true;
 }
 
+Configuration default_configuration() {
+  Configuration config;
+  config.door_driver = "BIOS";
+  config.welcome_screen = "welcome.ans";
+  config.closing_screen = "closing.ans";
+  config.early_picking = "Y";
+  config.scores_bulletin = "scores.bul";
+  config.cash_bulletin = "cash.bul";
+  config.winners_bulletin = "winners.bul";
+  config.news_bulletin = "news.txt";
+  config.reset_picks = "HOME";
+  config.lock_state = "UNLOCKED";
+  config.remote_sysop = "NONAME";
+  config.bonus_points = 3;
+  config.min_games = 1;
+  config.season_start = "1";
+  config.lock_time = "00000000";
+  config.visit_stamp = "00000000";
+  return config;
+}
+
 std::string format_configuration(const Configuration& config) {
   std::string out;
   files::append_line(out, config.door_driver);

@@ -77,6 +77,12 @@ struct Options {
 bool parse_configuration(std::string_view bytes, Configuration* config, std::string* error);
 // The 53-line form: the 24 values, an empty line, the comment block.
 std::string format_configuration(const Configuration& config);
+// What a new door directory starts from before the sysop's answers (the
+// board, the sysop, the kind of pool, the cycle): the usual screen and
+// bulletin names, picking open and early picking allowed, picks reset to
+// HOME, 3 bonus points, 1 game for a percentage, an empty season that starts
+// at week 1 on the first visit, no lock time.
+Configuration default_configuration();
 // false when line 1 (the sysop level) is missing, empty or not a number,
 // when the level is outside kLowestSysopLevel..kHighestSysopLevel, and when
 // the file is cut short: line 1 without its line end, or no line 2.

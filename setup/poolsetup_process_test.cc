@@ -111,6 +111,17 @@ TEST(PoolsetupNew, LaysOutADoorDirectoryFromItsOptions) {
   }
 }
 
+// The sample installation's pool.cnf is the default configuration for its
+// board: what new writes for "The Gridiron BBS" and "Sam Sysop", to the byte.
+TEST(PoolsetupNew, WritesTheSamplesConfigurationForTheSamplesBoard) {
+  TempDir dir;
+  const testing::ProgramRun run =
+      poolsetup({"new", "--bbs", "The Gridiron BBS", "--sysop", "Sam Sysop", "--pool-type",
+                 "Pro Football", "--cycle", "0", "--pooldoor", POOLDOOR_BINARY, "door"});
+  ASSERT_TRUE(exited_with(run.end, 0)) << run.err;
+  EXPECT_EQ(read_file("door/pool.cnf"), read_file(kSample + "/pool.cnf"));
+}
+
 // Files are created with the umask the program runs under, as a board's
 // umask sets it (Synchronet ships 077): 0666 less the umask.
 TEST(PoolsetupNew, FilesTakeTheUmaskTheyAreMadeUnder) {

@@ -4,9 +4,9 @@
 
 namespace pool::testing {
 
-// A configuration for tests: week 1 of a manual-mode season, picking
-// unlocked until 99123113, three games, bulletins and screens under their
-// usual names.
+// A configuration for tests: the default configuration (early picking off)
+// at week 1 of a manual-mode season on "Test Board", picking unlocked until
+// 99123113, three games.
 session::Configuration sample_configuration();
 
 }  // namespace pool::testing
