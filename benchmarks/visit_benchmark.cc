@@ -7,6 +7,11 @@
 // kernel's accounting of the child. Prints the median, the lowest and the
 // highest of the runs.
 //
+// The board is laid out by the benchmark, not by the door, so its first
+// visit checks the files whole and makes pool.idx and pool.stm; that visit
+// is measured apart (as after a weekly run or a sysop's edit), and the
+// runs are the visits after it.
+//
 //   visit_benchmark POOLDOOR_PATH [players] [runs]
 
 #include <fcntl.h>
@@ -137,7 +142,7 @@ Figures figures_of(std::vector<double> runs) {
 }
 
 void print(const char* what, const Figures& f) {
-  std::printf("%-26s %8.1f ms CPU (median; lowest %.1f, highest %.1f)\n", what, f.median * 1000,
+  std::printf("%-28s %8.1f ms CPU (median; lowest %.1f, highest %.1f)\n", what, f.median * 1000,
               f.low * 1000, f.high * 1000);
 }
 
@@ -158,6 +163,11 @@ int main(int argc, char** argv) {
   lay_out_board(players);
 
   std::vector<double> returning, fresh, empty_board;
+  const double first = visit_cpu(door, "PLAYER " + std::to_string(players - 1));
+  if (first < 0) {
+    std::cerr << "a visit did not end with code 0\n";
+    return 1;
+  }
   for (int run = 0; run < runs; ++run) {
     const double spent = visit_cpu(door, "PLAYER " + std::to_string(players - 1));
     const double spent_new = visit_cpu(door, "NEW CALLER " + std::to_string(run));
@@ -169,6 +179,7 @@ int main(int argc, char** argv) {
     fresh.push_back(spent_new);
   }
   std::printf("players: %d, runs: %d\n", players, runs);
+  print("first visit (whole check):", figures_of({first}));
   print("returning caller's visit:", figures_of(returning));
   print("new caller's visit:", figures_of(fresh));
 
@@ -178,8 +189,14 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(small);
   std::filesystem::current_path(small);
   lay_out_board(1);
-  for (int run = 0; run < runs; ++run) empty_board.push_back(visit_cpu(door, "PLAYER 0"));
+  visit_cpu(door, "PLAYER 0");  // its first visit makes the index
+  std::vector<double> fresh_small;
+  for (int run = 0; run < runs; ++run) {
+    empty_board.push_back(visit_cpu(door, "PLAYER 0"));
+    fresh_small.push_back(visit_cpu(door, "NEW CALLER " + std::to_string(run)));
+  }
   print("returning, 1 player:", figures_of(empty_board));
+  print("new caller, 1 player:", figures_of(fresh_small));
 
   std::filesystem::current_path("/");
   std::filesystem::remove_all(dir);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "door/testing/visit_directory_fixture.h"
+#include "files/derived_files.h"
 #include "files/unique_fd.h"
 #include "players/player_record.h"
 #include "session/configuration.h"
@@ -95,7 +96,7 @@ std::map<std::string, std::string> data_files() {
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || name == "$door.err" || name == "$console.log" ||
-        name == "pool.lck") {
+        name == "pool.lck" || name == files::kPlayerIndexFile || name == files::kPlayerStampFile) {
       continue;
     }
     files[name] = pool::testing::read_file(name);
@@ -229,6 +230,59 @@ TEST_F(DamagedFilesTest, DamageStopsTheDoorNamingTheFileAndNothingIsWritten) {
 
 // A roster cut at a line end loses a player without a trace in its bytes:
 // the run names the record that is not on the roster before it scores.
+// A visit checks the files whole only when they differ from the stamp the
+// door left (pool.stm): damage done after the door's last visit, even in
+// place and of the same size, is met all the same.
+TEST_F(DamagedFilesTest, DamageDoneAfterTheDoorsLastVisitIsMetAsWell) {
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+    const char* report;
+  } cases[] = {
+      {"pool.vpm cut 150 bytes short",
+       [] {
+         const std::string bytes = pool::testing::read_file("pool.vpm");
+         pool::testing::write_file("pool.vpm", bytes.substr(0, bytes.size() - 150));
+       },
+       "pool.vpm: the file ends inside the record of SECOND SYSOP"},
+      {"the last record's name overwritten in place",
+       [] {
+         std::string bytes = pool::testing::read_file("pool.vpm");
+         bytes[2 * players::kRecordSize + 3] = '\x07';
+         pool::testing::write_file("pool.vpm", bytes);
+       },
+       "pool.vpm: record 3 of 3 is no record the door writes"},
+      {"users.vpm cut in the middle of a line",
+       [] {
+         pool::testing::write_file("users.vpm",
+                                   pool::testing::read_file("users.vpm").substr(0, 16));
+       },
+       "users.vpm: the last line (line 2) is cut short: it has no line end"},
+      {"a byte of users.vpm changed in place",
+       [] {
+         std::string users = pool::testing::read_file("users.vpm");
+         users[1] = '\x01';
+         pool::testing::write_file("users.vpm", users);
+       },
+       "users.vpm: line 1"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    {
+      Door door = start_caller("Test Caller");
+      ASSERT_TRUE(door.reach_menu());
+      door.type("Q\r");
+      EXPECT_TRUE(exited_with(door.finish(), 0));
+    }
+    ASSERT_TRUE(std::filesystem::exists(files::kPlayerStampFile));
+    row.damage();
+    Door door = start_caller("Test Caller");
+    ASSERT_TRUE(door.see_after_pauses(row.report));
+    EXPECT_TRUE(exited_with(door.finish(), 99));
+  }
+}
+
 TEST_F(DamagedFilesTest, TheRunNamesRecordsThatAreNotOnTheRoster) {
   pool::testing::write_file("users.vpm", pool::testing::crlf_lines({"SAM SYSOP", "TEST CALLER"}));
   Door sysop = start_sysop();

@@ -182,11 +182,12 @@ TEST_F(FullDiskTest, ATmpfsThatFillsDuringTheCommitChangesNoFile) {
   ASSERT_NE(before, after);
 
   lay_down(before);
-  // Room for the results the sysop enters and two of the run's new files.
+  // Room for the results the sysop enters, two of the run's new files and
+  // the two derived files the visit makes first (pool.idx, pool.stm).
   struct statvfs disk {};
   ASSERT_EQ(::statvfs(".", &disk), 0);
   const unsigned long used = disk.f_files - disk.f_ffree;
-  const std::string few_files = "size=4m,nr_inodes=" + std::to_string(used + 3);
+  const std::string few_files = "size=4m,nr_inodes=" + std::to_string(used + 5);
   ASSERT_EQ(::mount("tmpfs", mount_point.c_str(), "tmpfs", MS_REMOUNT, few_files.c_str()), 0)
       << std::strerror(errno);
   const DoorRun full = sysop_visit(kRunKeys);

@@ -1,6 +1,7 @@
 // The built pooldoor killed (SIGKILL) in the middle of a weekly run, of a
 // season reset, of an Auto-Magic season end with the hall of fame and of a
-// new player's enrolment: at
+// new player's enrolment (two appends, whole, with the journal that takes
+// them back): at
 // every file operation of the commit and at operations spread over the
 // computation before it, chosen by the file layer's kill point
 // (POOLDOOR_KILL_AT_OPERATION). After each kill the directory, once the
@@ -282,6 +283,11 @@ class RunKillTest : public VisitTest {
     long first_staged = 0;
     for (const Operation& operation : operations) {
       if (operation.phase == "staged" && first_staged == 0) first_staged = operation.number;
+    }
+    // Appends are written whole without a group staged first: the group
+    // begins with its journal.
+    for (const Operation& operation : operations) {
+      if (first_staged == 0 && operation.phase == "commit") first_staged = operation.number;
     }
     ASSERT_GT(last_commit, 0) << "the visit committed nothing";
     ASSERT_GT(first_staged, 0);

@@ -12,7 +12,7 @@
 #include "maintenance/hall_of_fame.h"
 #include "maintenance/maint_file.h"
 #include "maintenance/season_reset.h"
-#include "players/player_file_check.h"
+#include "players/caller_place.h"
 #include "players/player_record.h"
 #include "session/callers_in_door.h"
 #include "session/commit_paths.h"
@@ -185,20 +185,19 @@ void settle_in(visit_state::Visit& visit) {
     session.team_loading = false;
   }
   // A damaged roster or player file stops the visit before the caller is
-  // looked up (and perhaps enrolled afresh over the damage).
-  // The check walks the whole file anyway: it notes where the caller's
-  // record is, so the look-up need not walk it again.
-  const players::PlayerFileCheck check =
-      players::check_player_files(door.files(), {}, session.own_name);
-  visit_state::find_or_enrol_player(visit, session.own_name,
-                                    {check.looked_for_at, check.looked && !check.looked_for_at});
+  // looked up (and perhaps enrolled afresh over the damage): files this
+  // door did not leave as they are are checked whole first. Either way the
+  // caller's place is known, so the look-up need not walk the file.
+  const players::CallerPlace place = players::locate_caller(door.files(), session.own_name);
+  visit_state::find_or_enrol_player(visit, session.own_name, {place.at, place.absent});
   // A team that teams.all does not list is known by its record's mark.
   if (!session.new_player && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);
   if (!session.new_player) {
     // A node killed between a new record and its roster line left the
     // caller off the roster, where the weekly run would never score him.
-    // (The check read the roster a moment ago; lines are only ever added.)
-    if (!check.looked_for_on_roster) visit_state::add_to_roster(visit);
+    // (The check or the index read it a moment ago; lines are only ever
+    // added.)
+    if (!place.on_roster) visit_state::add_to_roster(visit);
     maintenance::automatic_cycle_check(visit);
   } else if (session.auto_magic()) {
     maintenance::read_maint_file(visit);

@@ -22,6 +22,7 @@
 
 #include "door/testing/visit_directory_fixture.h"
 #include "door/visit_flow.h"
+#include "files/derived_files.h"
 #include "files/run_backup.h"
 #include "maintenance/automatic_cycle.h"
 #include "maintenance/testing/week_one_fixture.h"
@@ -45,6 +46,7 @@ Snapshot snapshot_of_directory() {
   for (const std::string& name : pool::testing::directory_entries()) {
     if (name == files::kLockFile || !fs::is_regular_file(name)) continue;
     if (name == files::kRunLogFile || files::backup_number(name) > 0) continue;
+    if (name == files::kPlayerIndexFile || name == files::kPlayerStampFile) continue;
     files[name] = pool::testing::read_file(name);
   }
   return files;

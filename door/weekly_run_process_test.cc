@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "door/testing/visit_directory_fixture.h"
+#include "files/derived_files.h"
 #include "files/run_backup.h"
 #include "files/staged_file_system.h"
 #include "players/player_record.h"
@@ -606,12 +607,13 @@ TEST_F(WeeklyRunProcessTest, AHangUpDuringRLeavesNoResultsBehind) {
 // The undo of a run, as the sysop drives it: the built door runs the week,
 // the built poolsetup puts it back.
 
-// The files that make the pool's state: the run log, the backups, the lock
-// and the logs aside.
+// The files that make the pool's state: the run log, the backups, the lock,
+// the logs and the derived files aside.
 std::map<std::string, std::string> pool_state_files() {
   std::map<std::string, std::string> state;
   for (const std::string& name : pool::testing::directory_entries()) {
     if (name == files::kLockFile || name == files::kRunLogFile || name[0] == '$' ||
+        name == files::kPlayerIndexFile || name == files::kPlayerStampFile ||
         files::backup_number(name) > 0 || !std::filesystem::is_regular_file(name)) {
       continue;
     }

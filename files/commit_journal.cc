@@ -71,6 +71,9 @@ std::string format_journal(const Journal& journal) {
                      std::to_string(kJournalVersion) + "\n";
   for (const std::string& name : journal.put) text += "P " + name + "\n";
   for (const std::string& name : journal.remove) text += "R " + name + "\n";
+  for (const CutBack& cut : journal.cut) {
+    text += "T " + std::to_string(cut.size) + " " + cut.name + "\n";
+  }
   return text + std::string(kCheckWord) + hex8(crc32_of(text)) + "\n";
 }
 
@@ -119,16 +122,32 @@ std::optional<Journal> parse_journal(std::string_view text, const std::vector<st
   for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const std::string number = std::to_string(i + 1);
-    if (line.size() < 2 || (line[0] != 'P' && line[0] != 'R') || line[1] != ' ') {
+    if (line.size() < 2 || (line[0] != 'P' && line[0] != 'R' && line[0] != 'T') || line[1] != ' ') {
       return refuse("line " + number + " is no step of a commit: \"" + shown(line) + "\"");
     }
-    const std::string_view name = line.substr(2);
+    std::string_view name = line.substr(2);
+    std::int64_t size = 0;
+    if (line[0] == 'T') {
+      // "T SIZE NAME": the size in decimal digits, one blank, the name.
+      const std::size_t blank = name.find(' ');
+      const std::string_view digits = name.substr(0, blank);
+      if (blank == std::string_view::npos || digits.empty() || digits.size() > 15 ||
+          digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return refuse("line " + number + " is no step of a commit: \"" + shown(line) + "\"");
+      }
+      for (const char digit : digits) size = size * 10 + (digit - '0');
+      name = name.substr(blank + 1);
+    }
     if (!journal_may_name(name, allowed)) {
       return refuse("line " + number + " names \"" + shown(name) +
                     "\", which no commit of this door writes (only the files of the door's "
                     "directory and the bulletins its configuration names)");
     }
-    (line[0] == 'P' ? journal.put : journal.remove).emplace_back(name);
+    if (line[0] == 'T') {
+      journal.cut.push_back({std::string(name), size});
+    } else {
+      (line[0] == 'P' ? journal.put : journal.remove).emplace_back(name);
+    }
   }
   return journal;
 }

@@ -8,6 +8,8 @@
 //   VERSION 2
 //   P NAME           NAME.cmt is renamed over NAME (any number of lines)
 //   R NAME           NAME is removed
+//   T SIZE NAME      NAME is cut back to SIZE bytes: an append that had not
+//                    ended when the door was killed is taken back
 //   CRC-32 xxxxxxxx  of every byte above this line, eight lower-case digits
 //
 // and every NAME is one the door's commits write: a file of the door's
@@ -27,9 +29,18 @@ inline constexpr const char* kJournalFile = "pool.jnl";
 inline constexpr const char* kCommitSuffix = ".cmt";
 inline constexpr int kJournalVersion = 2;
 
+// A file cut back to the size it had before an append.
+struct CutBack {
+  std::string name;
+  std::int64_t size = 0;
+
+  bool operator==(const CutBack&) const = default;
+};
+
 struct Journal {
   std::vector<std::string> put;     // NAME.cmt renamed over NAME
   std::vector<std::string> remove;  // NAME removed
+  std::vector<CutBack> cut{};       // NAME cut back to SIZE
 
   bool operator==(const Journal&) const = default;
 };

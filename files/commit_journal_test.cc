@@ -35,6 +35,10 @@ TEST(CommitJournalTest, AJournalTheDoorWroteReadsBackAsItWas) {
   std::string fault;
   EXPECT_EQ(parse_journal(text, kBulletins, &fault), journal) << fault;
   EXPECT_EQ(parse_journal(format_journal({}), {}, &fault), Journal{}) << fault;
+  // An append's undo: each file with the size it is cut back to.
+  const Journal appends{{}, {}, {{"pool.vpm", 3080}, {"users.vpm", 0}}};
+  EXPECT_EQ(format_journal(appends), checked("T 3080 pool.vpm\nT 0 users.vpm\n"));
+  EXPECT_EQ(parse_journal(format_journal(appends), {}, &fault), appends) << fault;
 }
 
 TEST(CommitJournalTest, TheCheckIsTheCrc32OfZipAndPng) {
@@ -77,6 +81,11 @@ TEST(CommitJournalTest, AJournalThatDoesNotHoldIsRefusedSayingWhy) {
       {"the error log", checked("R $door.err\n"), "line 3 names \"$door.err\""},
       {"the journal", checked("R pool.jnl\n"), "line 3 names \"pool.jnl\""},
       {"a commit's copy", checked("P pool.vpm.cmt\n"), "line 3 names \"pool.vpm.cmt\""},
+      {"a cut without a size", checked("T pool.vpm\n"), "line 3 is no step of a commit"},
+      {"a cut of no number", checked("T 30x8 pool.vpm\n"), "line 3 is no step of a commit"},
+      {"a cut of a negative size", checked("T -1 pool.vpm\n"), "line 3 is no step of a commit"},
+      {"a cut of a name above the directory", checked("T 308 ../pool.vpm\n"),
+       "line 3 names \"../pool.vpm\""},
       {"a NUL in a name", checked(std::string("R pool.vpm\0x", 12) + "\n"),
        "line 3 names \"pool.vpm?x\""},
   };

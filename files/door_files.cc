@@ -426,6 +426,15 @@ void DoorFiles::commit_changes() {
   }
 }
 
+void DoorFiles::append_whole(const std::vector<StagedFileSystem::Appended>& pieces) {
+  ++hold_;  // the files grow: a descriptor's count of them is old
+  std::string failed;
+  if (const int error = staged_.append_whole(pieces, &failed); error != 0) {
+    report_error(error, failed, "write");
+    fatal("Unable to write file " + failed + ": no file was changed");
+  }
+}
+
 CommitRecovery DoorFiles::finish_interrupted_commit(const AllowedPaths& allowed) {
   FileLock held = lock_exclusive();
   std::string fault;

@@ -199,6 +199,11 @@ class DoorFiles {
   void commit_changes();
   void discard_changes();
   bool changing() const { return changes_depth_ > 0; }
+  // Outside a group, under the exclusive lock: appends each piece at the
+  // end its file has (StagedFileSystem::append_whole), all or none, even
+  // when the door is killed meanwhile. Fatal when it cannot be written
+  // (every file is then cut back as it was).
+  void append_whole(const std::vector<StagedFileSystem::Appended>& pieces);
   // Inside a group: a change of the pool's state (a weekly run, a season's
   // reset or end, an undo) that the outermost commit records. The line goes
   // to the run log (kRunLogFile, after the date and time); with

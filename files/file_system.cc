@@ -67,6 +67,24 @@ std::int64_t PosixFileSystem::size(int fd) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
+int PosixFileSystem::identify(int fd, FileIdentity* identity) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  identity->device = static_cast<std::uint64_t>(st.st_dev);
+  identity->inode = static_cast<std::uint64_t>(st.st_ino);
+  identity->size = static_cast<std::int64_t>(st.st_size);
+  identity->modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                          static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  return 0;
+}
+
+int PosixFileSystem::truncate(const std::string& path, std::int64_t size) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  if (static_cast<std::int64_t>(st.st_size) <= size) return 0;
+  return ::truncate(path.c_str(), static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
 int PosixFileSystem::sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int PosixFileSystem::rename(const std::string& from, const std::string& to) {

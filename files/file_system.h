@@ -16,6 +16,17 @@ namespace pool::files {
 
 enum class LockKind { shared, exclusive };
 
+// What fstat(2) tells of an open file: the same file (device and inode)
+// with the same size and time of last change, or another.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modified_ns = 0;  // st_mtim in nanoseconds
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -35,6 +46,20 @@ class FileSystem {
   virtual int write_at(int fd, std::int64_t offset, std::string_view bytes) = 0;
   // The file's size in bytes, -1 when it cannot be had.
   virtual std::int64_t size(int fd) = 0;
+  // fstat(2) of the open file into *identity; ENOSYS from a file system
+  // that cannot tell.
+  virtual int identify(int fd, FileIdentity* identity) {
+    (void)fd;
+    (void)identity;
+    return ENOSYS;
+  }
+  // Cuts the file path to size bytes; a file no longer than that is left
+  // as it is.
+  virtual int truncate(const std::string& path, std::int64_t size) {
+    (void)path;
+    (void)size;
+    return ENOSYS;
+  }
   // Puts what was written on the disk.
   virtual int sync(int fd) = 0;
   virtual int rename(const std::string& from, const std::string& to) = 0;
@@ -69,6 +94,8 @@ class PosixFileSystem : public FileSystem {
   int read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) override;
   int write_at(int fd, std::int64_t offset, std::string_view bytes) override;
   std::int64_t size(int fd) override;
+  int identify(int fd, FileIdentity* identity) override;
+  int truncate(const std::string& path, std::int64_t size) override;
   int sync(int fd) override;
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;

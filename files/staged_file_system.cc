@@ -101,6 +101,19 @@ int apply_journal(FileSystem& system, const Journal& journal, std::string* faile
       return error;
     }
   }
+  for (const CutBack& cut : journal.cut) {
+    if (!system.is_file(cut.name)) continue;
+    note("truncate", cut.name);
+    int error = system.truncate(cut.name, cut.size);
+    if (error == 0) {
+      UniqueFd fd = system.open(cut.name, O_RDONLY, &error);
+      if (fd) error = system.sync(fd.get());
+    }
+    if (error != 0) {
+      if (failed_name) *failed_name = cut.name;
+      return error;
+    }
+  }
   for (const std::string& directory : directories) {
     note("sync", directory);
     if (const int error = sync_directory(system, directory); error != 0) {
@@ -310,6 +323,18 @@ std::int64_t StagedFileSystem::size(int fd) {
   return static_cast<std::int64_t>(open->copy->bytes->size());
 }
 
+int StagedFileSystem::identify(int fd, FileIdentity* identity) {
+  OpenCopy* open = open_copy(fd);
+  count("identify", open ? open->path : "");
+  // A copy in memory is no file on the disk.
+  return open ? ENOSYS : base_.identify(fd, identity);
+}
+
+int StagedFileSystem::truncate(const std::string& path, std::int64_t size) {
+  count("truncate", path);
+  return staged_name(path) ? EINVAL : base_.truncate(path, size);
+}
+
 int StagedFileSystem::sync(int fd) {
   OpenCopy* open = open_copy(fd);
   count("sync", open ? open->path : "");
@@ -470,6 +495,68 @@ int StagedFileSystem::commit(std::string* failed_name, bool* decided) {
   return error;
 }
 
+int StagedFileSystem::append_whole(const std::vector<Appended>& pieces, std::string* failed_name) {
+  if (staging_) return EINVAL;
+  committing_ = true;
+  Journal journal;
+  for (const Appended& piece : pieces) journal.cut.push_back({piece.name, piece.at});
+  // Takes every piece back: the files as they were, the journal gone.
+  auto take_back = [&] {
+    for (const Appended& piece : pieces) {
+      count("truncate", piece.name);
+      base_.truncate(piece.name, piece.at);
+    }
+    count("remove", kJournalFile);
+    base_.remove(kJournalFile);
+    base_.remove(journal_temporary());
+  };
+  auto failed = [&](const std::string& name, int error) {
+    if (failed_name) *failed_name = name;
+    committing_ = false;
+    return error;
+  };
+  count("write", journal_temporary());
+  int error = write_durably(base_, journal_temporary(), format_journal(journal));
+  if (error == 0) {
+    count("rename", journal_temporary());
+    error = base_.rename(journal_temporary(), kJournalFile);
+  }
+  if (error == 0) {
+    count("sync", ".");
+    error = sync_directory(base_, "");
+  }
+  if (error != 0) {
+    base_.remove(journal_temporary());
+    base_.remove(kJournalFile);
+    return failed(kJournalFile, error);
+  }
+  // From here a kill leaves the journal, and the next start cuts every
+  // file back to its size before.
+  for (const Appended& piece : pieces) {
+    count("append", piece.name);
+    UniqueFd fd = base_.open(piece.name, O_WRONLY, &error);
+    if (fd) error = base_.write_at(fd.get(), piece.at, piece.bytes);
+    if (error == 0) {
+      count("sync", piece.name);
+      error = base_.sync(fd.get());
+    }
+    if (error == 0) error = fd.close();
+    if (error != 0) {
+      take_back();
+      return failed(piece.name, error);
+    }
+  }
+  count("remove", kJournalFile);
+  error = base_.remove(kJournalFile);
+  if (error == 0) {
+    count("sync", ".");
+    error = sync_directory(base_, "");
+  }
+  committing_ = false;
+  if (error != 0 && failed_name) *failed_name = kJournalFile;
+  return error;
+}
+
 namespace {
 
 // The journal as it stands: nothing when there is none; otherwise its
@@ -526,7 +613,9 @@ CommitRecovery finish_interrupted_commit(FileSystem& system, const AllowedPaths&
       }
       return CommitRecovery::refused;
     }
-    return CommitRecovery::completed;
+    // A journal of appends alone took them back.
+    const bool appends_only = journal->put.empty() && journal->remove.empty();
+    return appends_only ? CommitRecovery::undone : CommitRecovery::completed;
   }
   bool undone = false;
   for (const std::string& name : system.list("")) {

@@ -70,6 +70,19 @@ class StagedFileSystem final : public FileSystem {
   // before the journal leaves every file as it was (*decided false); one
   // after it leaves the journal for finish_interrupted_commit().
   int commit(std::string* failed_name, bool* decided);
+  // Bytes to write at offset at of the file name, where it ends now.
+  struct Appended {
+    std::string name;
+    std::int64_t at = 0;
+    std::string bytes;
+  };
+  // Outside a group: appends each piece, all of them or none. The journal
+  // names every file with the size it had (its "T" lines) before anything
+  // is written and goes once every piece is durable; a kill before that
+  // leaves it, and finish_interrupted_commit() cuts every file back. A
+  // failure (a full disk) cuts them back at once. 0, or the errno and
+  // *failed_name.
+  int append_whole(const std::vector<Appended>& pieces, std::string* failed_name);
   // The files the group has changed so far, by name, each with the bytes
   // the commit will leave in it (nothing: the commit removes it). The
   // pointers stay good until the group ends.
@@ -83,6 +96,9 @@ class StagedFileSystem final : public FileSystem {
   int read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) override;
   int write_at(int fd, std::int64_t offset, std::string_view bytes) override;
   std::int64_t size(int fd) override;
+  int identify(int fd, FileIdentity* identity) override;
+  // Only outside a group (EINVAL inside one).
+  int truncate(const std::string& path, std::int64_t size) override;
   int sync(int fd) override;
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
@@ -130,7 +146,8 @@ using AllowedPaths = std::function<std::vector<std::string>()>;
 // What finish_interrupted_commit() did.
 enum class CommitRecovery { nothing, completed, undone, refused };
 
-// Completes the group a killed commit decided (its journal is there) or
+// Completes the group a killed commit decided (its journal is there; a
+// journal of appends alone is taken back, every file cut back: undone) or
 // removes what one that was not decided left ("NAME.cmt" of the current
 // directory, "pool.jnl.tmp"). A journal that cannot
 // be read, does not hold or cannot be completed is refused: *fault says

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "files/door_files.h"
 #include "files/record_file.h"
@@ -225,6 +226,54 @@ TEST_F(StagedFilesTest, ACommitCutShortIsCompletedOrUndoneAtTheNextStart) {
     EXPECT_EQ(door().files().finish_interrupted_commit({}), CommitRecovery::nothing);
     for (const std::string& name : directory_entries()) std::filesystem::remove(name);
   }
+}
+
+// Appends to two files land whole: a failure at either (a full disk)
+// takes both back at once, and a kill before the journal goes leaves it for
+// the next start, which cuts both files back.
+TEST_F(StagedFilesTest, AppendsLandWholeOrAreTakenBack) {
+  const std::vector<StagedFileSystem::Appended> pieces{{"records.vpm", 12, "dddd"},
+                                                       {"log.vpm", 7, "MORE\r\n"}};
+  Files appended = before;
+  appended["records.vpm"] += "dddd";
+  appended["log.vpm"] += "MORE\r\n";
+  {
+    FileLock held = door().files().lock_exclusive();
+    door().files().append_whole(pieces);
+  }
+  EXPECT_EQ(files_here(), appended);
+
+  const struct {
+    FileCall call;
+    const char* name;
+  } failures[] = {{FileCall::write, "log.vpm"},
+                  {FileCall::sync, "records.vpm"},
+                  {FileCall::write, "pool.jnl"},
+                  {FileCall::rename, "pool.jnl"}};
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    for (const auto& [name, bytes] : before) write_file(name, bytes);
+    file_system.clear();
+    file_system.fail(failure.call, failure.name, ENOSPC);
+    std::ostringstream reported;
+    ConsoleFileReports reports(reported, file_system, clock, "pooldoor");
+    DoorFiles files(file_system, clock, reports, {1, false});
+    FileLock held = files.lock_exclusive();
+    EXPECT_EQ(exit_code_of([&] { files.append_whole(pieces); }), 99);
+    Files now = files_here();
+    EXPECT_NE(read_file("$door.err").find("no file was changed"), std::string::npos);
+    now.erase("$door.err");
+    EXPECT_EQ(now, before);
+    std::filesystem::remove("$door.err");
+  }
+  file_system.clear();
+
+  // Killed with both appended, the journal still there.
+  for (const auto& [name, bytes] : appended) write_file(name, bytes);
+  write_file(kJournalFile, format_journal({{}, {}, {{"records.vpm", 12}, {"log.vpm", 7}}}));
+  EXPECT_EQ(door().files().finish_interrupted_commit({}), CommitRecovery::undone);
+  EXPECT_EQ(files_here(), before);
+  EXPECT_EQ(door().files().finish_interrupted_commit({}), CommitRecovery::nothing);
 }
 
 // A journal the door did not write as it stands is not acted on: no file

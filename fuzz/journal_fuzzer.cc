@@ -62,12 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "a refused journal is named in its fault");
     return 0;
   }
-  for (const auto* names : {&journal->put, &journal->remove}) {
-    for (const std::string& name : *names) {
-      if (!allowed(name)) {
-        pool::fuzz::require_equal(name, "(a file a commit writes)",
-                                  "a journal that parses names only files a commit writes");
-      }
+  std::vector<std::string> named = journal->put;
+  named.insert(named.end(), journal->remove.begin(), journal->remove.end());
+  for (const CutBack& cut : journal->cut) {
+    named.push_back(cut.name);
+    pool::fuzz::require(cut.size >= 0, "a file is cut back to a size of 0 or more");
+  }
+  for (const std::string& name : named) {
+    if (!allowed(name)) {
+      pool::fuzz::require_equal(name, "(a file a commit writes)",
+                                "a journal that parses names only files a commit writes");
     }
   }
   std::string again_fault;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "players/player_index.h"
+
 namespace pool::players {
 
 namespace {
@@ -178,6 +180,9 @@ std::int32_t PlayerStore::enrol(const PlayerRecord& record, bool* created) {
   }
   *created = true;
   if (lookup.free) {
+    // A name changes in the middle of the file, where the stamp does not
+    // look: the index no longer holds.
+    forget_stamp(files_);
     write(*lookup.free, record);
     return *lookup.free;
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "players/appended_enrolment.h"
 #include "visit_state/record_merge.h"
 
 namespace pool::visit_state {
@@ -57,19 +58,37 @@ players::PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view l
   std::int32_t record_no = 0;
   {
     // The slot is chosen, the record written and its roster line added in
-    // one hold of the lock, so no node takes the same slot, and as one
-    // group of changes: a full disk or a kill leaves both files as they
-    // were or both written, never a record without its roster line.
+    // one hold of the lock, so no node takes the same slot, and whole: a
+    // full disk or a kill leaves both files as they were or both written,
+    // never a record without its roster line. The caller's own name (the
+    // roster line is his) is appended to both files when they are as this
+    // door left them; otherwise the two are one group of changes.
     files::FileLock held = files.lock_exclusive();
-    files.begin_changes();
-    record_no = store.enrol(record, &created);
-    if (!created) {
-      // Another node enrolled the name meanwhile: that record is the one.
-      if (std::optional<players::PlayerRecord> theirs = store.read(record_no))
-        record = std::move(*theirs);
+    std::optional<players::AppendedEnrolment> appended;
+    if (record.name == players::stored_form(state.session.own_name)) {
+      appended = players::enrol_by_append(files, record, state.session.own_name);
     }
-    add_to_roster(state);
-    files.commit_changes();
+    if (appended) {
+      record_no = appended->record_no;
+      created = appended->created;
+      if (!created) {
+        if (std::optional<players::PlayerRecord> theirs = store.read(record_no)) {
+          record = std::move(*theirs);
+        }
+        if (!appended->on_roster) add_to_roster(state);
+      }
+    } else {
+      files.begin_changes();
+      record_no = store.enrol(record, &created);
+      if (!created) {
+        // Another node enrolled the name meanwhile: that record is the one.
+        if (std::optional<players::PlayerRecord> theirs = store.read(record_no)) {
+          record = std::move(*theirs);
+        }
+      }
+      add_to_roster(state);
+      files.commit_changes();
+    }
   }
   make_current(state, FoundPlayer{std::move(record), record_no});
   // The letter and its $1000 only once the files hold them.

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "files/derived_files.h"
 #include "files/door_files.h"
 #include "files/run_backup.h"
 #include "testing/door_fixture.h"
@@ -62,11 +63,12 @@ inline std::string without_the_clock(const std::string& name, std::string bytes)
 }
 
 // Every regular file of the directory but the lock file, the logs ("$"
-// names) and those of left_out.
+// names), the derived files (files/derived_files.h) and those of left_out.
 inline Files directory_files(const std::set<std::string>& left_out) {
   Files files;
   for (const std::string& name : pool::testing::directory_entries()) {
     if (name == files::kLockFile || name[0] == '$' || left_out.contains(name) ||
+        name == files::kPlayerIndexFile || name == files::kPlayerStampFile ||
         !std::filesystem::is_regular_file(name)) {
       continue;
     }
