@@ -52,12 +52,12 @@ void add_week_to_team_records(visit_state::PoolState& state, RunProgress& progre
 
     if (!week_zero) progress.show(".");
     count_game(index.find_or_enrol(state, visitor), Side::visitor, letter);
-    visit_state::save_player(state);
+    index.save(state);
 
     progress.show(".");
     count_game(index.find_or_enrol(state, home), Side::home, letter);
     sentences.push_back({letter, visitor, home});
-    visit_state::save_player(state);
+    index.save(state);
   }
   week_files::write_result_sentences(files, sentences);
   week_files::write_last_game_points(files, session.config.current_week, results.total_text);

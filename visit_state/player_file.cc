@@ -103,7 +103,7 @@ bool scored_since_read(const players::PlayerRecord& on_file, const players::Play
   return on_file.name == as_read.name && on_file.weeks_scored != as_read.weeks_scored;
 }
 
-bool save_player(PoolState& state) {
+bool save_player(PoolState& state, players::PlayerStore* through) {
   files::DoorFiles& files = state.files;
   files::FileLock held = files.lock_exclusive();
   // Within the exclusive hold in which the record was read or last written
@@ -131,8 +131,7 @@ bool save_player(PoolState& state) {
     }
   }
   players::PlayerStore own_store(files);
-  players::PlayerStore& store = state.kept_store ? *state.kept_store : own_store;
-  store.write(state.current_record_no, state.current);
+  (through ? *through : own_store).write(state.current_record_no, state.current);
   state.as_stored = state.current;
   note_stored_hold(state);
   return true;

@@ -59,7 +59,9 @@ players::PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view l
 // since, what this visit changed is merged over the record on file
 // (record_merge.h) and the merged record is written and becomes current.
 // true when the record was written; false when the scored record was kept.
-bool save_player(PoolState& state);
+// through: the store a walk keeps open (RecordIndex::save), passed in the
+// open; nullptr: the save opens pool.vpm itself.
+bool save_player(PoolState& state, players::PlayerStore* through = nullptr);
 
 // true when on_file is the record as_read was read from, scored by a run
 // since then.

@@ -39,9 +39,6 @@ struct PoolState {
   // read or written, if it was. While that hold lasts no other node can
   // change the record, so save_player need not read it back to tell.
   std::optional<std::uint64_t> as_stored_hold{};
-  // The store save_player writes through while a walk over pool.vpm keeps
-  // one open (see RecordIndex); nullptr: each save opens the file itself.
-  players::PlayerStore* kept_store = nullptr;
   // The screens of a lookup (door/ gives the visit's); nullptr: silent.
   EnrolmentPrompts* prompts = nullptr;
 };

@@ -8,9 +8,7 @@
 
 namespace pool::visit_state {
 
-RecordIndex::RecordIndex(PoolState& state)
-    : store_(state.files), state_(state), store_before_(state.kept_store) {
-  state.kept_store = &store_;
+RecordIndex::RecordIndex(PoolState& state) : store_(state.files) {
   const auto records = static_cast<std::size_t>(store_.count());
   names_.reserve(records);
   std::size_t capacity = 64;
@@ -128,10 +126,6 @@ bool RecordIndex::indexes_each_once(const std::vector<std::string>& names) const
     previous = *number;
   }
   return true;
-}
-
-RecordIndex::~RecordIndex() {
-  if (state_.kept_store == &store_) state_.kept_store = store_before_;
 }
 
 players::PlayerRecord& RecordIndex::find_or_enrol(PoolState& state, std::string_view lookup_name) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "players/player_store.h"
+#include "visit_state/player_file.h"
 #include "visit_state/pool_state.h"
 
 namespace pool::visit_state {
@@ -20,9 +21,7 @@ class RecordIndex {
  public:
   // Reads pool.vpm once (a missing file is an empty index). Each name maps
   // to its first record in file order, the one a scan would find.
-  // While the index lives, the visit's saves write through its store.
   explicit RecordIndex(PoolState& state);
-  ~RecordIndex();
   RecordIndex(const RecordIndex&) = delete;
   RecordIndex& operator=(const RecordIndex&) = delete;
 
@@ -31,6 +30,8 @@ class RecordIndex {
   // offset; a missing one goes through find_or_enrol_player (which enrols it
   // the usual way) and joins the index.
   players::PlayerRecord& find_or_enrol(PoolState& state, std::string_view lookup_name);
+  // save_player of the current record through the index's open store.
+  bool save(PoolState& state) { return save_player(state, &store_); }
 
   std::size_t size() const { return size_; }
 
@@ -43,8 +44,6 @@ class RecordIndex {
   // One store for every read, so the reads of one hold of the lock (a
   // whole run, or a listing) share one descriptor.
   players::PlayerStore store_;
-  PoolState& state_;
-  players::PlayerStore* store_before_;  // the visit's kept store when the index was made
 
   // A record's stored name (at most kNameLength bytes), kept in place.
   struct Name {
