@@ -58,12 +58,16 @@ bulletins: programs
 # 1,000,000 players, about two minutes (PLAYERS="n ..." for other sizes,
 # RUNS=n for the runs a median is taken of); prints the figures, and fails
 # when the floor's files differ from the door's. Then poolbull's web page and JSON beside its four
-# bulletins, at 100,000 players unless PLAYERS says.
+# bulletins, at 100,000 players unless PLAYERS says. Last a returning and a
+# new caller's visit through the built door on a board of 1,000,000 players
+# (VISIT_PLAYERS=n) beside the same visits on a board of one player.
 PLAYERS ?=
+VISIT_PLAYERS ?= 1000000
 RUNS ?= 3
 benchmark: build
 	@$(BUILD)/benchmarks/weekly_run_benchmark --runs $(RUNS) $(PLAYERS)
 	@$(BUILD)/benchmarks/page_benchmark --runs $(RUNS) $(if $(PLAYERS),$(PLAYERS),100000)
+	@$(BUILD)/benchmarks/visit_benchmark $(BUILD)/door/pooldoor $(VISIT_PLAYERS) $(RUNS)
 
 # The programs, their man pages and the sample installation under PREFIX
 # (bin/, share/man/man8/, share/pooldoor/sample/); DESTDIR is honoured.

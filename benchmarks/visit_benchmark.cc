@@ -197,6 +197,12 @@ int main(int argc, char** argv) {
   }
   print("returning, 1 player:", figures_of(empty_board));
   print("new caller, 1 player:", figures_of(fresh_small));
+  // What the board's size costs a visit: the medians over those of one
+  // player.
+  std::printf("returning caller: %.2f times a 1-player board's\n",
+              figures_of(returning).median / figures_of(empty_board).median);
+  std::printf("new caller:       %.2f times a 1-player board's\n",
+              figures_of(fresh).median / figures_of(fresh_small).median);
 
   std::filesystem::current_path("/");
   std::filesystem::remove_all(dir);
