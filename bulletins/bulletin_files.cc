@@ -31,8 +31,8 @@ bool BulletinFiles::read(std::string_view name, std::string* bytes) {
     return false;
   }
   bytes->clear();
-  if (const int error = files_.system().read_all(fd.get(), bytes); error != 0) {
-    report(files::error_words(error), path, "read");
+  if (const files::Status status = files_.system().read_all(fd.get(), bytes); !status.ok()) {
+    report(files::error_words(status.error_number()), path, "read");
     return false;
   }
   return true;

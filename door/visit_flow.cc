@@ -97,7 +97,6 @@ void recover_interrupted_changes(services::DoorServices& door) {
       door.log_error("The files of a run cut short were left as they were before it");
       break;
     case files::CommitRecovery::nothing:
-    case files::CommitRecovery::refused:  // fatal before it returns
       break;
   }
   door.files().clean_up_leftovers({players::kRosterBackup});

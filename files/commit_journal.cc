@@ -82,12 +82,10 @@ bool journal_may_name(std::string_view name, const std::vector<std::string>& all
   return !name.empty() && std::find(allowed.begin(), allowed.end(), name) != allowed.end();
 }
 
-std::optional<Journal> parse_journal(std::string_view text, const std::vector<std::string>& allowed,
-                                     std::string* fault) {
+Result<Journal> parse_journal(std::string_view text, const std::vector<std::string>& allowed) {
   const std::string file = kJournalFile;
-  auto refuse = [&](const std::string& why) {
-    if (fault) *fault = file + " " + why;
-    return std::optional<Journal>();
+  auto refuse = [&](const std::string& why) -> Result<Journal> {
+    return Status::error(file + " " + why);
   };
   std::vector<std::string_view> lines;
   for (std::size_t at = 0; at < text.size();) {

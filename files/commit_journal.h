@@ -18,10 +18,11 @@
 // allows (the configuration and the bulletins it names).
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/status.h"
 
 namespace pool::files {
 
@@ -54,9 +55,8 @@ std::string format_journal(const Journal& journal);
 // one of allowed exactly.
 bool journal_may_name(std::string_view name, const std::vector<std::string>& allowed);
 
-// The journal text holds, or nothing and *fault saying what is wrong with
-// it (a sentence that begins with the journal's name).
-std::optional<Journal> parse_journal(std::string_view text, const std::vector<std::string>& allowed,
-                                     std::string* fault);
+// The journal text holds, or the error saying what is wrong with it (a
+// sentence that begins with the journal's name).
+Result<Journal> parse_journal(std::string_view text, const std::vector<std::string>& allowed);
 
 }  // namespace pool::files

@@ -32,13 +32,18 @@ TEST(CommitJournalTest, AJournalTheDoorWroteReadsBackAsItWas) {
   const std::string text = format_journal(journal);
   EXPECT_EQ(text, checked("P pool.vpm\nP pool.cnf\nP /bbs/gen/scores.txt\nP bull/cash.txt\n"
                           "R view.vpm\nR ../board/winners.txt\n"));
-  std::string fault;
-  EXPECT_EQ(parse_journal(text, kBulletins, &fault), journal) << fault;
-  EXPECT_EQ(parse_journal(format_journal({}), {}, &fault), Journal{}) << fault;
+  const Result<Journal> read = parse_journal(text, kBulletins);
+  ASSERT_TRUE(read.ok()) << read.message();
+  EXPECT_EQ(*read, journal);
+  const Result<Journal> empty = parse_journal(format_journal({}), {});
+  ASSERT_TRUE(empty.ok()) << empty.message();
+  EXPECT_EQ(*empty, Journal{});
   // An append's undo: each file with the size it is cut back to.
   const Journal appends{{}, {}, {{"pool.vpm", 3080}, {"users.vpm", 0}}};
   EXPECT_EQ(format_journal(appends), checked("T 3080 pool.vpm\nT 0 users.vpm\n"));
-  EXPECT_EQ(parse_journal(format_journal(appends), {}, &fault), appends) << fault;
+  const Result<Journal> cut = parse_journal(format_journal(appends), {});
+  ASSERT_TRUE(cut.ok()) << cut.message();
+  EXPECT_EQ(*cut, appends);
 }
 
 TEST(CommitJournalTest, TheCheckIsTheCrc32OfZipAndPng) {
@@ -91,9 +96,10 @@ TEST(CommitJournalTest, AJournalThatDoesNotHoldIsRefusedSayingWhy) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    std::string fault;
-    EXPECT_FALSE(parse_journal(row.text, kBulletins, &fault));
-    EXPECT_THAT(fault, HasSubstr(std::string("pool.jnl ") + row.fault));
+    const Result<Journal> journal = parse_journal(row.text, kBulletins);
+    EXPECT_FALSE(journal.ok());
+    EXPECT_EQ(journal.error_number(), 0);
+    EXPECT_THAT(journal.message(), HasSubstr(std::string("pool.jnl ") + row.fault));
   }
 }
 

@@ -159,15 +159,15 @@ void DoorFiles::create_empty(std::string_view name) {
 bool DoorFiles::remove(std::string_view name) {
   const std::string path = resolve_name(name);
   ++hold_;
-  return !path.empty() && system_.remove(path) == 0;
+  return !path.empty() && system_.remove(path).ok();
 }
 
 void DoorFiles::rename(std::string_view from, std::string_view to) {
   const std::string source = resolve_name(from);
   const std::string target = resolve_name(to);
   ++hold_;
-  if (const int error = system_.rename(source, target); error != 0) {
-    report_error(error, source, "rename");
+  if (const Status status = system_.rename(source, target); !status.ok()) {
+    report_error(status.error_number(), source, "rename");
     if (system_.is_directory(target)) fatal(target + " is a directory, not a file");
     fatal("Unable to rename " + source + " to " + target);
   }
@@ -187,9 +187,9 @@ UniqueFd DoorFiles::open_shared(const std::string& path, int flags, std::string_
   const std::string_view reported = shown_name.empty() ? std::string_view(path) : shown_name;
   const int attempts = settings_.retry_count > 0 ? settings_.retry_count : 1;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
-    int error = 0;
-    UniqueFd fd = system_.open(path, flags, &error);
-    if (fd) return fd;
+    Result<UniqueFd> fd = system_.open(path, flags);
+    if (fd.ok()) return std::move(*fd);
+    const int error = fd.error_number();
     if (error == ENOENT || error == ENOTDIR) {
       std::string directory;
       std::string base;
@@ -237,7 +237,7 @@ FileLock DoorFiles::lock(LockKind kind) {
     ++hold_;
   } else if (kind == LockKind::exclusive && held_ == LockKind::shared) {
     // Two nodes upgrading at once would wait for each other for ever.
-    system_.unlock(lock_fd_.get());
+    system_.unlock(lock_fd_.get()).ignore();
     ++hold_;
     acquire(kind);
     held_ = kind;
@@ -248,19 +248,19 @@ FileLock DoorFiles::lock(LockKind kind) {
 
 void DoorFiles::acquire(LockKind kind) {
   if (!lock_fd_) {
-    int error = 0;
-    lock_fd_ = system_.open(kLockFile, O_RDWR | O_CREAT, &error);
-    if (!lock_fd_) {
-      report_error(error, kLockFile, "open");
+    Result<UniqueFd> fd = system_.open(kLockFile, O_RDWR | O_CREAT);
+    if (!fd.ok()) {
+      report_error(fd.error_number(), kLockFile, "open");
       fatal_file("open", kLockFile);
     }
+    lock_fd_ = std::move(*fd);
   }
   const std::int64_t start = clock_.monotonic_ms();
   bool told = false;
   for (int attempt = 0;; ++attempt) {
-    const int error = system_.try_lock(lock_fd_.get(), kind);
-    if (error == 0) return;
-    if (error != EAGAIN && error != EACCES) {
+    const Status status = system_.try_lock(lock_fd_.get(), kind);
+    if (status.ok()) return;
+    if (const int error = status.error_number(); error != EAGAIN && error != EACCES) {
       report_error(error, kLockFile, "lock");
       fatal(std::string("Unable to lock file ") + kLockFile);
     }
@@ -279,7 +279,7 @@ void DoorFiles::release_locks() {
   depth_ = 0;
   ++generation_;
   ++hold_;
-  system_.unlock(lock_fd_.get());
+  system_.unlock(lock_fd_.get()).ignore();
 }
 
 void DoorFiles::unlock_one(int generation) {
@@ -287,7 +287,7 @@ void DoorFiles::unlock_one(int generation) {
   if (--depth_ == 0) {
     discard_changes();  // a group is never left open without the lock
     ++hold_;
-    system_.unlock(lock_fd_.get());
+    system_.unlock(lock_fd_.get()).ignore();
   }
 }
 
@@ -314,26 +314,25 @@ void DoorFiles::note_change(std::string log_line, int keep_backups) {
 
 std::string DoorFiles::staged_bytes(const std::string& name) {
   std::string bytes;
-  int error = 0;
-  UniqueFd fd = staged_.open(name, O_RDONLY, &error);
-  if (!fd) {
-    if (error == ENOENT) return bytes;
-    report_error(error, name, "open");
+  Result<UniqueFd> fd = staged_.open(name, O_RDONLY);
+  if (!fd.ok()) {
+    if (fd.error_number() == ENOENT) return bytes;
+    report_error(fd.error_number(), name, "open");
     fatal("Unable to read file " + name);
   }
-  if (const int read_error = staged_.read_all(fd.get(), &bytes); read_error != 0) {
-    report_error(read_error, name, "read");
+  if (const Status status = staged_.read_all(fd->get(), &bytes); !status.ok()) {
+    report_error(status.error_number(), name, "read");
     fatal("Unable to read file " + name);
   }
   return bytes;
 }
 
 void DoorFiles::stage_whole(const std::string& name, std::string bytes) {
-  int error = 0;
-  UniqueFd fd = staged_.open(name, O_WRONLY | O_CREAT | O_TRUNC, &error);
-  if (fd) error = staged_.write_all_moved(fd.get(), std::move(bytes));
-  if (error != 0) {
-    report_error(error, name, "write");
+  Result<UniqueFd> fd = staged_.open(name, O_WRONLY | O_CREAT | O_TRUNC);
+  const Status status =
+      fd.ok() ? staged_.write_all_moved(fd->get(), std::move(bytes)) : fd.status();
+  if (!status.ok()) {
+    report_error(status.error_number(), name, "write");
     fatal("Unable to write file " + name);
   }
 }
@@ -348,8 +347,8 @@ std::string DoorFiles::backup_text(const std::string& label) {
   for (const auto& [name, after] : staged_.changed_files()) {
     if (name == kRunLogFile || backup_number(name) > 0) continue;
     BackupEntry entry{name, std::nullopt, std::nullopt};
-    int error = 0;
-    UniqueFd fd = disk.open(name, O_RDONLY, &error);
+    Result<UniqueFd> opened = disk.open(name, O_RDONLY);
+    UniqueFd fd = opened.ok() ? std::move(*opened) : UniqueFd();
     if (fd) {
       const std::int64_t size = disk.size(fd.get());
       if (size < 0) fatal("Unable to read file " + name);
@@ -365,9 +364,9 @@ std::string DoorFiles::backup_text(const std::string& label) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (!kept[i]) continue;
     const std::size_t before = text.size();
-    const int error = disk.read_all(kept[i].get(), &text);
-    if (error != 0 || text.size() - before != *entries[i].before_size) {
-      if (error != 0) report_error(error, entries[i].name, "read");
+    const Status status = disk.read_all(kept[i].get(), &text);
+    if (!status.ok() || text.size() - before != *entries[i].before_size) {
+      if (!status.ok()) report_error(status.error_number(), entries[i].name, "read");
       fatal("Unable to read file " + entries[i].name);
     }
   }
@@ -404,7 +403,7 @@ void DoorFiles::stage_record_of_changes() {
     }
     for (std::size_t i = 0; i < numbers.size() && kept > static_cast<std::size_t>(keep_backups_);
          ++i, --kept) {
-      staged_.remove(backup_file_name(numbers[i]));
+      staged_.remove(backup_file_name(numbers[i])).ignore();
     }
   }
   stage_whole(kRunLogFile, staged_bytes(kRunLogFile) + line + "\r\n");
@@ -416,10 +415,10 @@ void DoorFiles::commit_changes() {
   if (changes_depth_ == 0 || --changes_depth_ > 0) return;
   if (!noted_lines_.empty()) stage_record_of_changes();
   ++hold_;  // the group's copies go, the files are replaced
-  std::string failed;
   bool decided = false;
-  if (const int error = staged_.commit(&failed, &decided); error != 0) {
-    report_error(error, failed, "write");
+  if (const Status status = staged_.commit(&decided); !status.ok()) {
+    const std::string& failed = status.message();
+    report_error(status.error_number(), failed, "write");
     fatal(decided ? "Unable to finish writing the files at " + failed +
                         ": they are completed at the next start"
                   : "Unable to write file " + failed + ": no file was changed");
@@ -428,28 +427,24 @@ void DoorFiles::commit_changes() {
 
 void DoorFiles::append_whole(const std::vector<StagedFileSystem::Appended>& pieces) {
   ++hold_;  // the files grow: a descriptor's count of them is old
-  std::string failed;
-  if (const int error = staged_.append_whole(pieces, &failed); error != 0) {
-    report_error(error, failed, "write");
-    fatal("Unable to write file " + failed + ": no file was changed");
+  if (const Status status = staged_.append_whole(pieces); !status.ok()) {
+    report_error(status.error_number(), status.message(), "write");
+    fatal("Unable to write file " + status.message() + ": no file was changed");
   }
 }
 
 CommitRecovery DoorFiles::finish_interrupted_commit(const AllowedPaths& allowed) {
   FileLock held = lock_exclusive();
-  std::string fault;
-  const CommitRecovery done = files::finish_interrupted_commit(staged_.base(), allowed, &fault);
-  if (done == CommitRecovery::refused) {
-    fatal(fault + "; no file was renamed or removed");
-  }
-  return done;
+  const Result<CommitRecovery> done = files::finish_interrupted_commit(staged_.base(), allowed);
+  if (!done.ok()) fatal(done.message() + "; no file was renamed or removed");
+  return *done;
 }
 
 void DoorFiles::clean_up_leftovers(std::initializer_list<const char*> work_files) {
   FileLock held = lock_exclusive();
   for (const std::string& name : system_.list("")) {
     const long owner = temporary_owner(name);
-    if (owner > 0 && process_gone(owner)) system_.remove(name);
+    if (owner > 0 && process_gone(owner)) system_.remove(name).ignore();
   }
   for (const char* name : work_files) {
     if (exists(name)) remove(name);

@@ -18,9 +18,8 @@ std::string error_log_line(std::time_t when, int node, std::string_view caller,
 }
 
 bool append_error_log(FileSystem& system, std::string_view line) {
-  int error = 0;
-  UniqueFd log = system.open(kErrorLogFile, O_WRONLY | O_CREAT | O_APPEND, &error);
-  return log && system.write_all(log.get(), line) == 0;
+  Result<UniqueFd> log = system.open(kErrorLogFile, O_WRONLY | O_CREAT | O_APPEND);
+  return log.ok() && system.write_all(log->get(), line).ok();
 }
 
 bool standard_error_is_callers_line() {

@@ -10,25 +10,26 @@
 
 namespace pool::files {
 
-UniqueFd PosixFileSystem::open(const std::string& path, int flags, int* error) {
+Result<UniqueFd> PosixFileSystem::open(const std::string& path, int flags) {
   for (;;) {
     // Mode 0666 less the umask, as programs create files: the board's umask
     // decides who else may read and write the door's files.
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd >= 0) return UniqueFd(fd);
     if (errno == EINTR) continue;
-    if (error) *error = errno;
-    return UniqueFd();
+    return Status::from_errno(errno);
   }
 }
 
-int PosixFileSystem::read_all(int fd, std::string* out) { return files::read_all(fd, out); }
-
-int PosixFileSystem::write_all(int fd, std::string_view bytes) {
-  return files::write_all(fd, bytes);
+Status PosixFileSystem::read_all(int fd, std::string* out) {
+  return Status::from_errno(files::read_all(fd, out));
 }
 
-int PosixFileSystem::read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) {
+Status PosixFileSystem::write_all(int fd, std::string_view bytes) {
+  return Status::from_errno(files::write_all(fd, bytes));
+}
+
+Status PosixFileSystem::read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) {
   // Read straight into the end of *out (no copy of a buffer of its own).
   const std::size_t start = out->size();
   out->resize(start + size);
@@ -39,26 +40,26 @@ int PosixFileSystem::read_at(int fd, std::int64_t offset, std::size_t size, std:
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       out->resize(start);
-      return errno;
+      return Status::from_errno(errno);
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
   out->resize(start + done);
-  return 0;
+  return {};
 }
 
-int PosixFileSystem::write_at(int fd, std::int64_t offset, std::string_view bytes) {
+Status PosixFileSystem::write_at(int fd, std::int64_t offset, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
                                  static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return errno;
-    if (put == 0) return ENOSPC;
+    if (put < 0) return Status::from_errno(errno);
+    if (put == 0) return Status::from_errno(ENOSPC);
     done += static_cast<std::size_t>(put);
   }
-  return 0;
+  return {};
 }
 
 std::int64_t PosixFileSystem::size(int fd) {
@@ -85,14 +86,14 @@ int PosixFileSystem::truncate(const std::string& path, std::int64_t size) {
   return ::truncate(path.c_str(), static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
-int PosixFileSystem::sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+Status PosixFileSystem::sync(int fd) { return Status::from_errno(::fsync(fd) == 0 ? 0 : errno); }
 
-int PosixFileSystem::rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+Status PosixFileSystem::rename(const std::string& from, const std::string& to) {
+  return Status::from_errno(::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno);
 }
 
-int PosixFileSystem::remove(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+Status PosixFileSystem::remove(const std::string& path) {
+  return Status::from_errno(::unlink(path.c_str()) == 0 ? 0 : errno);
 }
 
 bool PosixFileSystem::is_file(const std::string& path) {
@@ -105,15 +106,15 @@ bool PosixFileSystem::is_directory(const std::string& path) {
   return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int PosixFileSystem::read_link(const std::string& path, std::string* target) {
+Status PosixFileSystem::read_link(const std::string& path, std::string* target) {
   std::string buffer(256, '\0');
   for (;;) {
     const ssize_t got = ::readlink(path.c_str(), buffer.data(), buffer.size());
-    if (got < 0) return errno;
+    if (got < 0) return Status::from_errno(errno);
     if (static_cast<std::size_t>(got) < buffer.size()) {
       buffer.resize(static_cast<std::size_t>(got));
       *target = std::move(buffer);
-      return 0;
+      return {};
     }
     buffer.resize(buffer.size() * 2);
   }
@@ -137,21 +138,21 @@ std::int64_t PosixFileSystem::free_space(const std::string& directory) {
   return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
 }
 
-int PosixFileSystem::try_lock(int fd, LockKind kind) {
+Status PosixFileSystem::try_lock(int fd, LockKind kind) {
   struct flock lock {};
   lock.l_type = kind == LockKind::exclusive ? F_WRLCK : F_RDLCK;
   lock.l_whence = SEEK_SET;
   for (;;) {
-    if (::fcntl(fd, F_SETLK, &lock) == 0) return 0;
-    if (errno != EINTR) return errno;
+    if (::fcntl(fd, F_SETLK, &lock) == 0) return {};
+    if (errno != EINTR) return Status::from_errno(errno);
   }
 }
 
-int PosixFileSystem::unlock(int fd) {
+Status PosixFileSystem::unlock(int fd) {
   struct flock lock {};
   lock.l_type = F_UNLCK;
   lock.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_SETLK, &lock) == 0 ? 0 : errno;
+  return Status::from_errno(::fcntl(fd, F_SETLK, &lock) == 0 ? 0 : errno);
 }
 
 FileSystem& posix_file_system() {

@@ -29,10 +29,10 @@ bool RecordFile::read(std::string* record) {
   }
   std::string bytes;
   const std::int64_t offset = static_cast<std::int64_t>(position_) * record_size_;
-  if (const int error = files_.system().read_at(fd_.get(), offset,
-                                                static_cast<std::size_t>(record_size_), &bytes);
-      error != 0) {
-    files_.report_error(error, name_, "read");
+  if (const Status status = files_.system().read_at(fd_.get(), offset,
+                                                    static_cast<std::size_t>(record_size_), &bytes);
+      !status.ok()) {
+    files_.report_error(status.error_number(), name_, "read");
     files_.fatal_file("read", name_);
   }
   if (bytes.size() != static_cast<std::size_t>(record_size_)) {
@@ -50,8 +50,8 @@ void RecordFile::write(std::string_view record) {
   std::string bytes(record.substr(0, static_cast<std::size_t>(record_size_)));
   bytes.resize(static_cast<std::size_t>(record_size_), ' ');
   const std::int64_t offset = static_cast<std::int64_t>(position_) * record_size_;
-  if (const int error = files_.system().write_at(fd_.get(), offset, bytes); error != 0) {
-    files_.report_error(error, name_, "write");
+  if (const Status status = files_.system().write_at(fd_.get(), offset, bytes); !status.ok()) {
+    files_.report_error(status.error_number(), name_, "write");
     files_.fatal_file("write", name_);
   }
   ++position_;

@@ -53,33 +53,30 @@ const OperationSettings& operation_settings() {
 
 long operations_so_far = 0;
 
-// Whole file written, made durable, closed; 0 or the errno.
-int write_durably(FileSystem& system, const std::string& path, std::string_view bytes) {
-  int error = 0;
-  UniqueFd fd = system.open(path, O_WRONLY | O_CREAT | O_TRUNC, &error);
-  if (!fd) return error;
-  error = system.write_all(fd.get(), bytes);
-  if (error == 0) error = system.sync(fd.get());
-  const int closed = fd.close();
-  return error != 0 ? error : closed;
+// Whole file written, made durable, closed.
+Status write_durably(FileSystem& system, const std::string& path, std::string_view bytes) {
+  Result<UniqueFd> fd = system.open(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (!fd.ok()) return fd.status();
+  Status status = system.write_all(fd->get(), bytes);
+  if (status.ok()) status = system.sync(fd->get());
+  const int closed = fd->close();
+  return status.ok() ? Status::from_errno(closed) : status;
 }
 
 // Makes a directory's entries (renames, removals) durable.
-int sync_directory(FileSystem& system, const std::string& directory) {
-  int error = 0;
-  UniqueFd fd = system.open(directory.empty() ? "." : directory, O_RDONLY | O_DIRECTORY, &error);
-  if (!fd) return error;
-  return system.sync(fd.get());
+Status sync_directory(FileSystem& system, const std::string& directory) {
+  Result<UniqueFd> fd = system.open(directory.empty() ? "." : directory, O_RDONLY | O_DIRECTORY);
+  if (!fd.ok()) return fd.status();
+  return system.sync(fd->get());
 }
 
 // The renames and removals of a decided group, each safe to take again;
 // then the journal goes. A name that is a link is put in place where the
-// link points (the commit wrote "TARGET.cmt" there). 0 or the errno of the
-// first step that failed.
+// link points (the commit wrote "TARGET.cmt" there). The first step that
+// failed: its errno, and the name it failed on as the message.
 using Note = std::function<void(const char*, const std::string&)>;
 
-int apply_journal(FileSystem& system, const Journal& journal, std::string* failed_name,
-                  const Note& note) {
+Status apply_journal(FileSystem& system, const Journal& journal, const Note& note) {
   std::set<std::string> directories{""};
   for (const std::string& name : journal.put) {
     const std::string target = final_target(system, name);
@@ -87,44 +84,38 @@ int apply_journal(FileSystem& system, const Journal& journal, std::string* faile
     directories.insert(directory_of(target));
     if (!system.is_file(staged)) continue;  // put in place before the kill
     note("rename", staged);
-    if (const int error = system.rename(staged, target); error != 0) {
-      if (failed_name) *failed_name = name;
-      return error;
+    if (const Status status = system.rename(staged, target); !status.ok()) {
+      return Status::from_errno(status.error_number(), name);
     }
   }
   for (const std::string& name : journal.remove) {
     directories.insert(directory_of(name));
     if (!system.is_file(name)) continue;
     note("remove", name);
-    if (const int error = system.remove(name); error != 0) {
-      if (failed_name) *failed_name = name;
-      return error;
+    if (const Status status = system.remove(name); !status.ok()) {
+      return Status::from_errno(status.error_number(), name);
     }
   }
   for (const CutBack& cut : journal.cut) {
     if (!system.is_file(cut.name)) continue;
     note("truncate", cut.name);
-    int error = system.truncate(cut.name, cut.size);
-    if (error == 0) {
-      UniqueFd fd = system.open(cut.name, O_RDONLY, &error);
-      if (fd) error = system.sync(fd.get());
+    Status status = Status::from_errno(system.truncate(cut.name, cut.size));
+    if (status.ok()) {
+      Result<UniqueFd> fd = system.open(cut.name, O_RDONLY);
+      status = fd.ok() ? system.sync(fd->get()) : fd.status();
     }
-    if (error != 0) {
-      if (failed_name) *failed_name = cut.name;
-      return error;
-    }
+    if (!status.ok()) return Status::from_errno(status.error_number(), cut.name);
   }
   for (const std::string& directory : directories) {
     note("sync", directory);
-    if (const int error = sync_directory(system, directory); error != 0) {
-      if (failed_name) *failed_name = directory.empty() ? "." : directory;
-      return error;
+    if (const Status status = sync_directory(system, directory); !status.ok()) {
+      return Status::from_errno(status.error_number(), directory.empty() ? "." : directory);
     }
   }
   note("remove", kJournalFile);
-  if (const int error = system.remove(kJournalFile); error != 0 && error != ENOENT) {
-    if (failed_name) *failed_name = kJournalFile;
-    return error;
+  if (const Status status = system.remove(kJournalFile);
+      !status.ok() && status.error_number() != ENOENT) {
+    return Status::from_errno(status.error_number(), kJournalFile);
   }
   note("sync", ".");
   return sync_directory(system, "");
@@ -167,8 +158,7 @@ void StagedFileSystem::begin() {
   copies_.clear();
   open_.clear();
   if (!null_) {
-    int error = 0;
-    null_ = base_.open("/dev/null", O_RDONLY, &error);
+    if (Result<UniqueFd> fd = base_.open("/dev/null", O_RDONLY); fd.ok()) null_ = std::move(*fd);
   }
 }
 
@@ -178,24 +168,20 @@ void StagedFileSystem::discard() {
   open_.clear();
 }
 
-StagedFileSystem::Copy* StagedFileSystem::copy_of(const std::string& path, int* error) {
+Result<StagedFileSystem::Copy*> StagedFileSystem::copy_of(const std::string& path) {
   const std::string key = plain_path(path);
   auto found = copies_.find(key);
   if (found != copies_.end()) return &found->second;
   Copy copy;
-  int open_error = 0;
-  UniqueFd fd = base_.open(key, O_RDONLY, &open_error);
-  if (fd) {
+  Result<UniqueFd> fd = base_.open(key, O_RDONLY);
+  if (fd.ok()) {
     std::string bytes;
-    if (const int read_error = base_.read_all(fd.get(), &bytes); read_error != 0) {
-      if (error) *error = read_error;
-      return nullptr;
-    }
+    if (Status status = base_.read_all(fd->get(), &bytes); !status.ok()) return status;
     copy.bytes = std::move(bytes);
     copy.on_disk = true;
-  } else if (open_error == EISDIR || (open_error != ENOENT && open_error != ENOTDIR)) {
-    if (error) *error = open_error;
-    return nullptr;
+  } else if (const int open_error = fd.error_number();
+             open_error == EISDIR || (open_error != ENOENT && open_error != ENOTDIR)) {
+    return fd.status();
   }
   return &copies_.emplace(key, std::move(copy)).first->second;
 }
@@ -206,51 +192,38 @@ StagedFileSystem::OpenCopy* StagedFileSystem::open_copy(int fd) {
   return found == open_.end() ? nullptr : &found->second;
 }
 
-UniqueFd StagedFileSystem::open(const std::string& path, int flags, int* error) {
+Result<UniqueFd> StagedFileSystem::open(const std::string& path, int flags) {
   count("open", path);
   // A directory is never copied; only a name not yet copied is asked about.
   if (!staged_name(path) || (flags & O_DIRECTORY) ||
       (!copies_.count(plain_path(path)) && base_.is_directory(path))) {
-    UniqueFd fd = base_.open(path, flags, error);
-    if (fd) open_.erase(fd.get());
+    Result<UniqueFd> fd = base_.open(path, flags);
+    if (fd.ok()) open_.erase(fd->get());
     return fd;
   }
-  int copy_error = 0;
-  Copy* copy = copy_of(path, &copy_error);
-  if (!copy) {
-    if (error) *error = copy_error;
-    return UniqueFd();
-  }
+  Result<Copy*> found = copy_of(path);
+  if (!found.ok()) return found.status();
+  Copy* copy = *found;
   if (!copy->bytes) {
-    if (!(flags & O_CREAT)) {
-      if (error) *error = ENOENT;
-      return UniqueFd();
-    }
+    if (!(flags & O_CREAT)) return Status::from_errno(ENOENT);
     const std::string directory = directory_of(plain_path(path));
-    if (!directory.empty() && !base_.is_directory(directory)) {
-      if (error) *error = ENOENT;
-      return UniqueFd();
-    }
+    if (!directory.empty() && !base_.is_directory(directory)) return Status::from_errno(ENOENT);
     copy->bytes.emplace();
     copy->changed = true;
   } else if ((flags & O_CREAT) && (flags & O_EXCL)) {
-    if (error) *error = EEXIST;
-    return UniqueFd();
+    return Status::from_errno(EEXIST);
   }
   if ((flags & O_TRUNC) && (flags & O_ACCMODE) != O_RDONLY) {
     copy->bytes->clear();
     copy->changed = true;
   }
   const int fd = null_ ? ::fcntl(null_.get(), F_DUPFD_CLOEXEC, 0) : -1;
-  if (fd < 0) {
-    if (error) *error = null_ ? errno : EMFILE;
-    return UniqueFd();
-  }
+  if (fd < 0) return Status::from_errno(null_ ? errno : EMFILE);
   open_[fd] = OpenCopy{plain_path(path), copy, 0, (flags & O_APPEND) != 0};
   return UniqueFd(fd);
 }
 
-int StagedFileSystem::read_all(int fd, std::string* out) {
+Status StagedFileSystem::read_all(int fd, std::string* out) {
   OpenCopy* open = open_copy(fd);
   count("read", open ? open->path : "");
   if (!open) return base_.read_all(fd, out);
@@ -258,49 +231,49 @@ int StagedFileSystem::read_all(int fd, std::string* out) {
   const auto from = std::min<std::size_t>(static_cast<std::size_t>(open->offset), bytes.size());
   out->append(bytes, from, std::string::npos);
   open->offset = static_cast<std::int64_t>(bytes.size());
-  return 0;
+  return {};
 }
 
-int StagedFileSystem::write_all(int fd, std::string_view bytes) {
+Status StagedFileSystem::write_all(int fd, std::string_view bytes) {
   OpenCopy* open = open_copy(fd);
   count("write", open ? open->path : "");
   if (!open) return base_.write_all(fd, bytes);
   Copy& copy = *open->copy;
   if (open->append) open->offset = static_cast<std::int64_t>(copy.bytes->size());
-  const int error = write_at(fd, open->offset, bytes);
-  if (error == 0) open->offset += static_cast<std::int64_t>(bytes.size());
-  return error;
+  Status status = write_at(fd, open->offset, bytes);
+  if (status.ok()) open->offset += static_cast<std::int64_t>(bytes.size());
+  return status;
 }
 
-int StagedFileSystem::write_all_moved(int fd, std::string&& bytes) {
+Status StagedFileSystem::write_all_moved(int fd, std::string&& bytes) {
   OpenCopy* open = open_copy(fd);
   if (!open || open->offset != 0 || !open->copy->bytes->empty()) return write_all(fd, bytes);
   count("write", open->path);
   open->offset = static_cast<std::int64_t>(bytes.size());
   *open->copy->bytes = std::move(bytes);
   open->copy->changed = true;
-  return 0;
+  return {};
 }
 
-int StagedFileSystem::read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) {
+Status StagedFileSystem::read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) {
   OpenCopy* open = open_copy(fd);
   count("read", open ? open->path : "");
   if (!open) return base_.read_at(fd, offset, size, out);
   const std::string& bytes = *open->copy->bytes;
-  if (offset < 0) return EINVAL;
+  if (offset < 0) return Status::from_errno(EINVAL);
   if (static_cast<std::size_t>(offset) < bytes.size()) {
     out->append(bytes, static_cast<std::size_t>(offset), size);
   }
-  return 0;
+  return {};
 }
 
-int StagedFileSystem::write_at(int fd, std::int64_t offset, std::string_view bytes) {
+Status StagedFileSystem::write_at(int fd, std::int64_t offset, std::string_view bytes) {
   OpenCopy* open = open_copy(fd);
   if (!open) {
     count("write", "");
     return base_.write_at(fd, offset, bytes);
   }
-  if (offset < 0) return EINVAL;
+  if (offset < 0) return Status::from_errno(EINVAL);
   Copy& copy = *open->copy;
   std::string& content = *copy.bytes;
   const auto at = static_cast<std::size_t>(offset);
@@ -313,7 +286,7 @@ int StagedFileSystem::write_at(int fd, std::int64_t offset, std::string_view byt
     content.replace(at, bytes.size(), bytes);
   }
   copy.changed = true;
-  return 0;
+  return {};
 }
 
 std::int64_t StagedFileSystem::size(int fd) {
@@ -335,40 +308,38 @@ int StagedFileSystem::truncate(const std::string& path, std::int64_t size) {
   return staged_name(path) ? EINVAL : base_.truncate(path, size);
 }
 
-int StagedFileSystem::sync(int fd) {
+Status StagedFileSystem::sync(int fd) {
   OpenCopy* open = open_copy(fd);
   count("sync", open ? open->path : "");
   // A staged file is made durable when the group is committed.
-  return open ? 0 : base_.sync(fd);
+  return open ? Status() : base_.sync(fd);
 }
 
-int StagedFileSystem::rename(const std::string& from, const std::string& to) {
+Status StagedFileSystem::rename(const std::string& from, const std::string& to) {
   count("rename", from);
   if (!staged_name(from) || !staged_name(to)) return base_.rename(from, to);
-  int error = 0;
-  Copy* source = copy_of(from, &error);
-  if (!source) return error;
-  if (!source->bytes) return ENOENT;
-  std::string bytes = std::move(*source->bytes);
-  source->bytes.reset();
-  source->changed = true;
-  Copy* target = copy_of(to, &error);
-  if (!target) return error;
-  target->bytes = std::move(bytes);
-  target->changed = true;
-  return 0;
+  Result<Copy*> source = copy_of(from);
+  if (!source.ok()) return source.status();
+  if (!(*source)->bytes) return Status::from_errno(ENOENT);
+  std::string bytes = std::move(*(*source)->bytes);
+  (*source)->bytes.reset();
+  (*source)->changed = true;
+  Result<Copy*> target = copy_of(to);
+  if (!target.ok()) return target.status();
+  (*target)->bytes = std::move(bytes);
+  (*target)->changed = true;
+  return {};
 }
 
-int StagedFileSystem::remove(const std::string& path) {
+Status StagedFileSystem::remove(const std::string& path) {
   count("remove", path);
   if (!staged_name(path)) return base_.remove(path);
-  int error = 0;
-  Copy* copy = copy_of(path, &error);
-  if (!copy) return error;
-  if (!copy->bytes) return ENOENT;
-  copy->bytes.reset();
-  copy->changed = true;
-  return 0;
+  Result<Copy*> copy = copy_of(path);
+  if (!copy.ok()) return copy.status();
+  if (!(*copy)->bytes) return Status::from_errno(ENOENT);
+  (*copy)->bytes.reset();
+  (*copy)->changed = true;
+  return {};
 }
 
 bool StagedFileSystem::is_file(const std::string& path) {
@@ -388,8 +359,8 @@ bool StagedFileSystem::is_directory(const std::string& path) {
   return base_.is_directory(path);
 }
 
-int StagedFileSystem::read_link(const std::string& path, std::string* target) {
-  if (staged_name(path)) return EINVAL;
+Status StagedFileSystem::read_link(const std::string& path, std::string* target) {
+  if (staged_name(path)) return Status::from_errno(EINVAL);
   return base_.read_link(path, target);
 }
 
@@ -412,9 +383,9 @@ std::int64_t StagedFileSystem::free_space(const std::string& directory) {
   return base_.free_space(directory);
 }
 
-int StagedFileSystem::try_lock(int fd, LockKind kind) { return base_.try_lock(fd, kind); }
+Status StagedFileSystem::try_lock(int fd, LockKind kind) { return base_.try_lock(fd, kind); }
 
-int StagedFileSystem::unlock(int fd) { return base_.unlock(fd); }
+Status StagedFileSystem::unlock(int fd) { return base_.unlock(fd); }
 
 std::vector<std::pair<std::string, const std::optional<std::string>*>>
 StagedFileSystem::changed_files() const {
@@ -425,9 +396,9 @@ StagedFileSystem::changed_files() const {
   return changed;
 }
 
-int StagedFileSystem::commit(std::string* failed_name, bool* decided) {
+Status StagedFileSystem::commit(bool* decided) {
   if (decided) *decided = false;
-  if (!staging_) return 0;
+  if (!staging_) return {};
   committing_ = true;
   Journal journal;
   for (const auto& [path, copy] : copies_) {
@@ -446,57 +417,57 @@ int StagedFileSystem::commit(std::string* failed_name, bool* decided) {
   auto undo = [&](std::size_t written) {
     for (std::size_t i = 0; i < written; ++i) {
       count("remove", targets[i] + kCommitSuffix);
-      base_.remove(targets[i] + kCommitSuffix);
+      base_.remove(targets[i] + kCommitSuffix).ignore();
     }
     count("remove", journal_temporary());
-    base_.remove(journal_temporary());
+    base_.remove(journal_temporary()).ignore();
   };
-  int error = 0;
+  Status status;
   std::set<std::string> directories{""};
-  for (std::size_t i = 0; i < journal.put.size() && error == 0; ++i) {
+  for (std::size_t i = 0; i < journal.put.size() && status.ok(); ++i) {
     const std::string& path = journal.put[i];
     directories.insert(directory_of(targets[i]));
     count("write", targets[i] + kCommitSuffix);
-    error = write_durably(base_, targets[i] + kCommitSuffix, *copies_[path].bytes);
-    if (error != 0) {
-      if (failed_name) *failed_name = path;
+    status = write_durably(base_, targets[i] + kCommitSuffix, *copies_[path].bytes);
+    if (!status.ok()) {
+      status = Status::from_errno(status.error_number(), path);
       undo(i + 1);
     }
   }
-  if (error == 0 && (!journal.put.empty() || !journal.remove.empty())) {
+  if (status.ok() && (!journal.put.empty() || !journal.remove.empty())) {
     count("write", journal_temporary());
-    error = write_durably(base_, journal_temporary(), format_journal(journal));
+    status = write_durably(base_, journal_temporary(), format_journal(journal));
     for (const std::string& directory : directories) {
-      if (error != 0) break;
+      if (!status.ok()) break;
       count("sync", directory);
-      error = sync_directory(base_, directory);
+      status = sync_directory(base_, directory);
     }
-    if (error == 0) {
+    if (status.ok()) {
       count("rename", journal_temporary());
-      error = base_.rename(journal_temporary(), kJournalFile);
+      status = base_.rename(journal_temporary(), kJournalFile);
     }
-    if (error != 0) {
-      if (failed_name) *failed_name = kJournalFile;
+    if (!status.ok()) {
+      status = Status::from_errno(status.error_number(), kJournalFile);
       undo(journal.put.size());
     } else {
       // Decided: from here the group is on the disk, now or at the next start.
       if (decided) *decided = true;
       count("sync", ".");
-      error = sync_directory(base_, "");
-      if (error == 0) {
-        error =
-            apply_journal(base_, journal, failed_name,
-                          [this](const char* call, const std::string& name) { count(call, name); });
+      status = sync_directory(base_, "");
+      if (status.ok()) {
+        status = apply_journal(base_, journal, [this](const char* call, const std::string& name) {
+          count(call, name);
+        });
       }
     }
   }
   committing_ = false;
   discard();
-  return error;
+  return status;
 }
 
-int StagedFileSystem::append_whole(const std::vector<Appended>& pieces, std::string* failed_name) {
-  if (staging_) return EINVAL;
+Status StagedFileSystem::append_whole(const std::vector<Appended>& pieces) {
+  if (staging_) return Status::from_errno(EINVAL);
   committing_ = true;
   Journal journal;
   for (const Appended& piece : pieces) journal.cut.push_back({piece.name, piece.at});
@@ -507,111 +478,104 @@ int StagedFileSystem::append_whole(const std::vector<Appended>& pieces, std::str
       base_.truncate(piece.name, piece.at);
     }
     count("remove", kJournalFile);
-    base_.remove(kJournalFile);
-    base_.remove(journal_temporary());
+    base_.remove(kJournalFile).ignore();
+    base_.remove(journal_temporary()).ignore();
   };
-  auto failed = [&](const std::string& name, int error) {
-    if (failed_name) *failed_name = name;
+  auto failed = [&](const std::string& name, const Status& status) {
     committing_ = false;
-    return error;
+    return Status::from_errno(status.error_number(), name);
   };
   count("write", journal_temporary());
-  int error = write_durably(base_, journal_temporary(), format_journal(journal));
-  if (error == 0) {
+  Status status = write_durably(base_, journal_temporary(), format_journal(journal));
+  if (status.ok()) {
     count("rename", journal_temporary());
-    error = base_.rename(journal_temporary(), kJournalFile);
+    status = base_.rename(journal_temporary(), kJournalFile);
   }
-  if (error == 0) {
+  if (status.ok()) {
     count("sync", ".");
-    error = sync_directory(base_, "");
+    status = sync_directory(base_, "");
   }
-  if (error != 0) {
-    base_.remove(journal_temporary());
-    base_.remove(kJournalFile);
-    return failed(kJournalFile, error);
+  if (!status.ok()) {
+    base_.remove(journal_temporary()).ignore();
+    base_.remove(kJournalFile).ignore();
+    return failed(kJournalFile, status);
   }
   // From here a kill leaves the journal, and the next start cuts every
   // file back to its size before.
   for (const Appended& piece : pieces) {
     count("append", piece.name);
-    UniqueFd fd = base_.open(piece.name, O_WRONLY, &error);
-    if (fd) error = base_.write_at(fd.get(), piece.at, piece.bytes);
-    if (error == 0) {
+    Result<UniqueFd> fd = base_.open(piece.name, O_WRONLY);
+    status = fd.ok() ? base_.write_at(fd->get(), piece.at, piece.bytes) : fd.status();
+    if (status.ok()) {
       count("sync", piece.name);
-      error = base_.sync(fd.get());
+      status = base_.sync(fd->get());
     }
-    if (error == 0) error = fd.close();
-    if (error != 0) {
+    if (status.ok()) status = Status::from_errno(fd->close());
+    if (!status.ok()) {
       take_back();
-      return failed(piece.name, error);
+      return failed(piece.name, status);
     }
   }
   count("remove", kJournalFile);
-  error = base_.remove(kJournalFile);
-  if (error == 0) {
+  status = base_.remove(kJournalFile);
+  if (status.ok()) {
     count("sync", ".");
-    error = sync_directory(base_, "");
+    status = sync_directory(base_, "");
   }
   committing_ = false;
-  if (error != 0 && failed_name) *failed_name = kJournalFile;
-  return error;
+  if (!status.ok()) return Status::from_errno(status.error_number(), kJournalFile);
+  return {};
 }
 
 namespace {
 
 // The journal as it stands: nothing when there is none; otherwise its
-// text, or *fault when it cannot be read.
-std::optional<std::string> journal_text(FileSystem& system, std::string* fault) {
+// text, or the fault (naming it) when it cannot be read.
+std::optional<Result<std::string>> journal_text(FileSystem& system) {
   if (!system.is_file(kJournalFile)) return std::nullopt;
-  int error = 0;
-  UniqueFd fd = system.open(kJournalFile, O_RDONLY, &error);
-  if (!fd) {
-    if (error == ENOENT) return std::nullopt;
-    *fault = std::string(kJournalFile) + " cannot be read (" + std::strerror(error) + ")";
-    return std::string();
+  Result<UniqueFd> fd = system.open(kJournalFile, O_RDONLY);
+  if (!fd.ok()) {
+    if (fd.error_number() == ENOENT) return std::nullopt;
+    return Status::from_errno(fd.error_number(), std::string(kJournalFile) + " cannot be read (" +
+                                                     std::strerror(fd.error_number()) + ")");
   }
   std::string text;
-  if (const int read_error = system.read_all(fd.get(), &text); read_error != 0) {
-    *fault = std::string(kJournalFile) + " cannot be read (" + std::strerror(read_error) + ")";
+  if (const Status status = system.read_all(fd->get(), &text); !status.ok()) {
+    return Status::from_errno(status.error_number(),
+                              std::string(kJournalFile) + " cannot be read (" +
+                                  std::strerror(status.error_number()) + ")");
   }
   return text;
 }
 
 }  // namespace
 
-std::optional<std::string> journal_fault(FileSystem& system,
-                                         const std::vector<std::string>& allowed) {
-  std::string fault;
-  const std::optional<std::string> text = journal_text(system, &fault);
-  if (!text) return std::nullopt;
-  if (fault.empty() && parse_journal(*text, allowed, &fault)) return std::nullopt;
-  return fault;
+Status check_journal(FileSystem& system, const std::vector<std::string>& allowed) {
+  const std::optional<Result<std::string>> text = journal_text(system);
+  if (!text) return {};
+  if (!text->ok()) return text->status();
+  if (Result<Journal> journal = parse_journal(**text, allowed); !journal.ok()) {
+    return journal.status();
+  }
+  return {};
 }
 
-CommitRecovery finish_interrupted_commit(FileSystem& system, const AllowedPaths& allowed,
-                                         std::string* fault) {
-  std::string why;
-  if (const std::optional<std::string> text = journal_text(system, &why)) {
+Result<CommitRecovery> finish_interrupted_commit(FileSystem& system, const AllowedPaths& allowed) {
+  if (const std::optional<Result<std::string>> text = journal_text(system)) {
     // The journal is put in place whole by a rename, and the door acts on
     // nothing but a journal it wrote itself: one that does not hold is
     // left, with every file, for the sysop to look at.
-    std::optional<Journal> journal;
-    if (why.empty()) {
-      journal = parse_journal(*text, allowed ? allowed() : std::vector<std::string>(), &why);
-    }
-    if (!journal) {
-      if (fault) *fault = why;
-      return CommitRecovery::refused;
-    }
-    std::string failed;
-    if (const int error =
-            apply_journal(system, *journal, &failed, [](const char*, const std::string&) {});
-        error != 0) {
-      if (fault) {
-        *fault = std::string(kJournalFile) + " could not be completed at " + failed + " (" +
-                 std::strerror(error) + ")";
-      }
-      return CommitRecovery::refused;
+    if (!text->ok()) return text->status();
+    const Result<Journal> journal =
+        parse_journal(**text, allowed ? allowed() : std::vector<std::string>());
+    if (!journal.ok()) return journal.status();
+    if (const Status status =
+            apply_journal(system, *journal, [](const char*, const std::string&) {});
+        !status.ok()) {
+      return Status::from_errno(status.error_number(),
+                                std::string(kJournalFile) + " could not be completed at " +
+                                    status.message() + " (" + std::strerror(status.error_number()) +
+                                    ")");
     }
     // A journal of appends alone took them back.
     const bool appends_only = journal->put.empty() && journal->remove.empty();
@@ -620,11 +584,11 @@ CommitRecovery finish_interrupted_commit(FileSystem& system, const AllowedPaths&
   bool undone = false;
   for (const std::string& name : system.list("")) {
     if (name.ends_with(kCommitSuffix) || name == journal_temporary()) {
-      system.remove(name);
+      system.remove(name).ignore();
       undone = true;
     }
   }
-  if (undone) sync_directory(system, "");
+  if (undone) sync_directory(system, "").ignore();
   return undone ? CommitRecovery::undone : CommitRecovery::nothing;
 }
 

@@ -65,11 +65,12 @@ class StagedFileSystem final : public FileSystem {
   void begin();
   // Forgets every change of the group; the disk is as it was.
   void discard();
-  // Puts the group on the disk (see above) and ends it. 0 when it is all
-  // there; otherwise the errno and *failed_name of what failed. A failure
-  // before the journal leaves every file as it was (*decided false); one
-  // after it leaves the journal for finish_interrupted_commit().
-  int commit(std::string* failed_name, bool* decided);
+  // Puts the group on the disk (see above) and ends it. Ok when it is all
+  // there; otherwise the errno of what failed, its message the name of the
+  // file it failed on. A failure before the journal leaves every file as it
+  // was (*decided false); one after it leaves the journal for
+  // finish_interrupted_commit() (*decided true).
+  Status commit(bool* decided = nullptr);
   // Bytes to write at offset at of the file name, where it ends now.
   struct Appended {
     std::string name;
@@ -80,37 +81,37 @@ class StagedFileSystem final : public FileSystem {
   // names every file with the size it had (its "T" lines) before anything
   // is written and goes once every piece is durable; a kill before that
   // leaves it, and finish_interrupted_commit() cuts every file back. A
-  // failure (a full disk) cuts them back at once. 0, or the errno and
-  // *failed_name.
-  int append_whole(const std::vector<Appended>& pieces, std::string* failed_name);
+  // failure (a full disk) cuts them back at once. Ok, or the errno of what
+  // failed, its message the name of the file it failed on.
+  Status append_whole(const std::vector<Appended>& pieces);
   // The files the group has changed so far, by name, each with the bytes
   // the commit will leave in it (nothing: the commit removes it). The
   // pointers stay good until the group ends.
   std::vector<std::pair<std::string, const std::optional<std::string>*>> changed_files() const;
 
-  UniqueFd open(const std::string& path, int flags, int* error) override;
-  int read_all(int fd, std::string* out) override;
-  int write_all(int fd, std::string_view bytes) override;
+  Result<UniqueFd> open(const std::string& path, int flags) override;
+  Status read_all(int fd, std::string* out) override;
+  Status write_all(int fd, std::string_view bytes) override;
   // A file opened afresh (nothing in it yet) takes the bytes as they are.
-  int write_all_moved(int fd, std::string&& bytes) override;
-  int read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) override;
-  int write_at(int fd, std::int64_t offset, std::string_view bytes) override;
+  Status write_all_moved(int fd, std::string&& bytes) override;
+  Status read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) override;
+  Status write_at(int fd, std::int64_t offset, std::string_view bytes) override;
   std::int64_t size(int fd) override;
   int identify(int fd, FileIdentity* identity) override;
   // Only outside a group (EINVAL inside one).
   int truncate(const std::string& path, std::int64_t size) override;
-  int sync(int fd) override;
-  int rename(const std::string& from, const std::string& to) override;
-  int remove(const std::string& path) override;
+  Status sync(int fd) override;
+  Status rename(const std::string& from, const std::string& to) override;
+  Status remove(const std::string& path) override;
   bool is_file(const std::string& path) override;
   bool is_directory(const std::string& path) override;
   // Inside a group a staged file is its copy, never a link: the commit
   // follows the link on the disk.
-  int read_link(const std::string& path, std::string* target) override;
+  Status read_link(const std::string& path, std::string* target) override;
   std::vector<std::string> list(const std::string& directory) override;
   std::int64_t free_space(const std::string& directory) override;
-  int try_lock(int fd, LockKind kind) override;
-  int unlock(int fd) override;
+  Status try_lock(int fd, LockKind kind) override;
+  Status unlock(int fd) override;
 
  private:
   struct Copy {
@@ -124,9 +125,9 @@ class StagedFileSystem final : public FileSystem {
     std::int64_t offset = 0;
     bool append = false;
   };
-  // The copy of path, read from the disk at its first use; nullptr and
-  // *error when it could not be read.
-  Copy* copy_of(const std::string& path, int* error);
+  // The copy of path, read from the disk at its first use, or why it could
+  // not be read.
+  Result<Copy*> copy_of(const std::string& path);
   OpenCopy* open_copy(int fd);
   bool staged_name(const std::string& path) const;
   void count(const char* call, const std::string& name);
@@ -144,21 +145,19 @@ class StagedFileSystem final : public FileSystem {
 using AllowedPaths = std::function<std::vector<std::string>()>;
 
 // What finish_interrupted_commit() did.
-enum class CommitRecovery { nothing, completed, undone, refused };
+enum class CommitRecovery { nothing, completed, undone };
 
 // Completes the group a killed commit decided (its journal is there; a
 // journal of appends alone is taken back, every file cut back: undone) or
 // removes what one that was not decided left ("NAME.cmt" of the current
-// directory, "pool.jnl.tmp"). A journal that cannot
-// be read, does not hold or cannot be completed is refused: *fault says
-// why, naming it, and nothing more is renamed or removed. Only under the
-// exclusive lock between nodes.
-CommitRecovery finish_interrupted_commit(FileSystem& system, const AllowedPaths& allowed,
-                                         std::string* fault);
+// directory, "pool.jnl.tmp"). A journal that cannot be read, does not hold
+// or cannot be completed is refused: the error's message says why, naming
+// it, and nothing more is renamed or removed. Only under the exclusive lock
+// between nodes.
+Result<CommitRecovery> finish_interrupted_commit(FileSystem& system, const AllowedPaths& allowed);
 
 // What finish_interrupted_commit() would refuse the journal for, without
-// acting on it; nothing when there is no journal or it holds.
-std::optional<std::string> journal_fault(FileSystem& system,
-                                         const std::vector<std::string>& allowed);
+// acting on it; ok when there is no journal or it holds.
+Status check_journal(FileSystem& system, const std::vector<std::string>& allowed);
 
 }  // namespace pool::files

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -109,11 +110,10 @@ TEST_F(StagedFilesTest, BytesHandedOverAreWrittenAsCopiedOnes) {
     if (staged) files.begin_changes();
     write_whole_text_file_moved(files, "text.vpm", std::string("HANDED OVER\r\n"));
     FileSystem& system = files.system();
-    int error = 0;
-    UniqueFd fd = system.open("log.vpm", O_WRONLY | O_APPEND, &error);
-    ASSERT_TRUE(fd) << error;
-    EXPECT_EQ(system.write_all_moved(fd.get(), std::string("MORE\r\n")), 0);
-    fd.reset();
+    Result<UniqueFd> fd = system.open("log.vpm", O_WRONLY | O_APPEND);
+    ASSERT_TRUE(fd.ok()) << fd.error_number();
+    EXPECT_TRUE(system.write_all_moved(fd->get(), std::string("MORE\r\n")).ok());
+    fd->reset();
     EXPECT_EQ(read_whole_file(files, "text.vpm"), "HANDED OVER\r\n");
     EXPECT_EQ(read_whole_file(files, "log.vpm"), "FIRST\r\nMORE\r\n");
     if (staged) files.commit_changes();
@@ -151,16 +151,20 @@ TEST_F(StagedFilesTest, ADiscardedGroupOrTheFatalPathLeavesEveryFile) {
 
 // A failure at any step before the journal (a full disk at the third file,
 // a journal that cannot be written or renamed) leaves every file as it was
-// and nothing beside them.
+// and nothing beside them; the door names the file the step failed on and
+// the system's error.
 TEST_F(StagedFilesTest, AFailedCommitLeavesEveryFileAsItWas) {
   const struct {
     FileCall call;
     const char* name;
     int error;
+    const char* named;  // the file the report and the fatal error name
   } failures[] = {
-      {FileCall::write, "records.vpm", ENOSPC}, {FileCall::sync, "text.vpm", EIO},
-      {FileCall::open, "new.vpm.cmt", EDQUOT},  {FileCall::write, "pool.jnl", ENOSPC},
-      {FileCall::rename, "pool.jnl", EIO},
+      {FileCall::write, "records.vpm", ENOSPC, "records.vpm"},
+      {FileCall::sync, "text.vpm", EIO, "text.vpm"},
+      {FileCall::open, "new.vpm.cmt", EDQUOT, "new.vpm"},
+      {FileCall::write, "pool.jnl", ENOSPC, "pool.jnl"},
+      {FileCall::rename, "pool.jnl", EIO, "pool.jnl"},
   };
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.name);
@@ -174,8 +178,14 @@ TEST_F(StagedFilesTest, AFailedCommitLeavesEveryFileAsItWas) {
     change_everything(files);
     EXPECT_EQ(exit_code_of([&] { files.commit_changes(); }), 99);
     Files now = files_here();
-    EXPECT_NE(read_file("$door.err").find("no file was changed"), std::string::npos);
-    EXPECT_NE(reported.str().find("no file was changed"), std::string::npos);
+    const std::string fatal =
+        std::string("Unable to write file ") + failure.named + ": no file was changed";
+    EXPECT_THAT(read_file("$door.err"), ::testing::HasSubstr(fatal));
+    EXPECT_THAT(reported.str(), ::testing::HasSubstr(fatal));
+    EXPECT_THAT(
+        reported.str(),
+        ::testing::HasSubstr(" DOS error [" + std::to_string(failure.error) + "] on file [" +
+                             failure.named + "] during [write]: " + std::strerror(failure.error)));
     now.erase("$door.err");
     EXPECT_EQ(now, before);
     std::filesystem::remove("$door.err");
@@ -183,6 +193,33 @@ TEST_F(StagedFilesTest, AFailedCommitLeavesEveryFileAsItWas) {
 }
 
 // What a commit killed at each point leaves, and the next start.
+// A failure after the journal is in place (a rename refused) leaves the
+// group decided: the door names the file and the error, says the files are
+// completed at the next start, and the next start does complete them.
+TEST_F(StagedFilesTest, AFailureAfterTheJournalIsCompletedAtTheNextStart) {
+  file_system.fail(FileCall::rename, "text.vpm.cmt", EACCES, 1);
+  std::ostringstream reported;
+  ConsoleFileReports reports(reported, file_system, clock, "pooldoor");
+  DoorFiles files(file_system, clock, reports, {1, false});
+  {
+    FileLock held = files.lock_exclusive();
+    files.begin_changes();
+    change_everything(files);
+    EXPECT_EQ(exit_code_of([&] { files.commit_changes(); }), 99);
+  }
+  const std::string fatal =
+      "Unable to finish writing the files at text.vpm: they are completed at the next start";
+  EXPECT_THAT(read_file("$door.err"), ::testing::HasSubstr(fatal));
+  EXPECT_THAT(reported.str(),
+              ::testing::HasSubstr(std::string(" DOS error [ACCESS DENIED] on file [text.vpm] "
+                                               "during [write]: ") +
+                                   std::strerror(EACCES)));
+  EXPECT_TRUE(std::filesystem::exists("pool.jnl"));
+  EXPECT_EQ(files.finish_interrupted_commit({}), CommitRecovery::completed);
+  EXPECT_EQ(read_file("text.vpm"), "NEW TEXT\r\n");
+  EXPECT_FALSE(std::filesystem::exists("pool.jnl"));
+}
+
 TEST_F(StagedFilesTest, ACommitCutShortIsCompletedOrUndoneAtTheNextStart) {
   const std::string journal = format_journal({{"text.vpm", "new.vpm"}, {"gone.vpm"}});
   const struct {
@@ -309,9 +346,9 @@ TEST_F(StagedFilesTest, AJournalThatDoesNotHoldIsLeftWithEveryFile) {
     write_file("../outside/victim.txt.cmt", "NEW");
     write_file("pool.jnl", row.journal);
     Files left = files_here();
-    std::string fault;
-    EXPECT_EQ(finish_interrupted_commit(file_system, {}, &fault), CommitRecovery::refused);
-    EXPECT_THAT(fault, ::testing::HasSubstr(row.fault));
+    const Result<CommitRecovery> recovered = finish_interrupted_commit(file_system, {});
+    EXPECT_FALSE(recovered.ok());
+    EXPECT_THAT(recovered.message(), ::testing::HasSubstr(row.fault));
     EXPECT_EQ(files_here(), left);
     EXPECT_EQ(read_file("../outside/victim.txt"), "keep me");
     EXPECT_EQ(read_file("../outside/victim.txt.cmt"), "NEW");
@@ -326,8 +363,9 @@ TEST_F(StagedFilesTest, AJournalThatDoesNotHoldIsLeftWithEveryFile) {
   }
   // Once the rename is allowed again, the same journal completes.
   file_system.clear();
-  std::string fault;
-  EXPECT_EQ(finish_interrupted_commit(file_system, {}, &fault), CommitRecovery::completed) << fault;
+  const Result<CommitRecovery> recovered = finish_interrupted_commit(file_system, {});
+  ASSERT_TRUE(recovered.ok()) << recovered.message();
+  EXPECT_EQ(*recovered, CommitRecovery::completed);
   EXPECT_EQ(read_file("text.vpm"), "NEW");
   EXPECT_FALSE(std::filesystem::exists("gone.vpm"));
   std::filesystem::remove_all("../outside");

@@ -26,8 +26,8 @@ UniqueFd open_to_read(DoorFiles& files, const std::string& path) {
 std::string load(DoorFiles& files, const std::string& path) {
   UniqueFd fd = open_to_read(files, path);
   std::string bytes;
-  if (const int error = files.system().read_all(fd.get(), &bytes); error != 0) {
-    files.report_error(error, path, "read");
+  if (const Status status = files.system().read_all(fd.get(), &bytes); !status.ok()) {
+    files.report_error(status.error_number(), path, "read");
     files.fatal_file("read", path);
   }
   return bytes;

@@ -26,13 +26,13 @@ RewriteResult write_temporary_with(DoorFiles& files, const Rewrite& rewrite,
     return result;
   }
   FileSystem& system = files.system();
-  int error = write(system, fd.get());
-  if (error == 0) error = system.sync(fd.get());
-  if (const int closed = fd.close(); error == 0) error = closed;
-  if (error != 0) {
-    system.remove(rewrite.temporary);
+  Status status = write(system, fd.get());
+  if (status.ok()) status = system.sync(fd.get());
+  if (const int closed = fd.close(); status.ok()) status = Status::from_errno(closed);
+  if (!status.ok()) {
+    system.remove(rewrite.temporary).ignore();
     result.failed = RewriteStep::write;
-    result.error = error;
+    result.error = status.error_number();
   }
   return result;
 }
@@ -41,10 +41,10 @@ RewriteResult write_temporary_with(DoorFiles& files, const Rewrite& rewrite,
 RewriteResult put_in_place(DoorFiles& files, const Rewrite& rewrite, RewriteResult result) {
   if (!result.ok()) return result;
   FileSystem& system = files.system();
-  if (const int error = system.rename(rewrite.temporary, rewrite.path); error != 0) {
-    system.remove(rewrite.temporary);
+  if (const Status status = system.rename(rewrite.temporary, rewrite.path); !status.ok()) {
+    system.remove(rewrite.temporary).ignore();
     result.failed = RewriteStep::rename;
-    result.error = error;
+    result.error = status.error_number();
   }
   return result;
 }

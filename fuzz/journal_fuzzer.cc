@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,10 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::snprintf(check, sizeof check, "%08x", crc32_of(text));
     text += std::string("CRC-32 ") + check + "\n";
   }
-  std::string fault;
-  const std::optional<Journal> journal = parse_journal(text, kAllowed, &fault);
-  if (!journal) {
-    pool::fuzz::require(fault.rfind("pool.jnl ", 0) == 0,
+  const Result<Journal> journal = parse_journal(text, kAllowed);
+  if (!journal.ok()) {
+    pool::fuzz::require(journal.message().rfind("pool.jnl ", 0) == 0,
                         "a refused journal is named in its fault");
     return 0;
   }
@@ -74,9 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 "a journal that parses names only files a commit writes");
     }
   }
-  std::string again_fault;
-  const std::optional<Journal> again =
-      parse_journal(format_journal(*journal), kAllowed, &again_fault);
-  pool::fuzz::require(again && *again == *journal, "a journal written back reads the same");
+  const Result<Journal> again = parse_journal(format_journal(*journal), kAllowed);
+  pool::fuzz::require(again.ok() && *again == *journal, "a journal written back reads the same");
   return 0;
 }

@@ -18,15 +18,15 @@ namespace {
 // it cannot be opened.
 std::optional<std::int64_t> size_and_tail(files::DoorFiles& files, const std::string& path,
                                           std::size_t tail_size, std::string* tail) {
-  int error = 0;
-  files::UniqueFd fd = files.system().open(path, O_RDONLY, &error);
-  if (!fd) return std::nullopt;
+  files::Result<files::UniqueFd> opened = files.system().open(path, O_RDONLY);
+  if (!opened.ok()) return std::nullopt;
+  const files::UniqueFd fd = std::move(*opened);
   const std::int64_t size = files.system().size(fd.get());
   if (size < 0) return std::nullopt;
   if (tail && size > 0) {
     const std::int64_t from =
         std::max<std::int64_t>(0, size - static_cast<std::int64_t>(tail_size));
-    if (files.system().read_at(fd.get(), from, tail_size, tail) != 0) return std::nullopt;
+    if (!files.system().read_at(fd.get(), from, tail_size, tail).ok()) return std::nullopt;
   }
   return size;
 }

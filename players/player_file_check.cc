@@ -372,10 +372,10 @@ PlayerFileCheck check_player_files(files::DoorFiles& files,
   std::string chunk;
   auto read = [&](std::size_t offset, std::size_t bytes) {
     chunk.clear();
-    if (const int error =
+    if (const files::Status status =
             system.read_at(fd.get(), static_cast<std::int64_t>(offset), bytes, &chunk);
-        error != 0) {
-      files.report_error(error, path, "read");
+        !status.ok()) {
+      files.report_error(status.error_number(), path, "read");
       files.fatal_file("read", path);
     }
   };

@@ -51,8 +51,8 @@ std::string_view name_field(std::string_view field) {
 }
 
 files::UniqueFd open_file(files::DoorFiles& files, const char* name, int flags) {
-  int error = 0;
-  return files.system().open(files.resolve_name(name), flags, &error);
+  files::Result<files::UniqueFd> fd = files.system().open(files.resolve_name(name), flags);
+  return fd.ok() ? std::move(*fd) : files::UniqueFd();
 }
 
 // fstat of the file and the CRC-32 of its tail bytes at tail_offset(size).
@@ -65,7 +65,7 @@ bool identify_file(files::DoorFiles& files, const char* name, files::FileIdentit
   const std::int64_t offset = tail_offset(identity->size);
   std::string bytes;
   if (offset >= 0 && identity->size > 0 &&
-      files.system().read_at(fd.get(), offset, tail_size, &bytes) != 0) {
+      !files.system().read_at(fd.get(), offset, tail_size, &bytes).ok()) {
     return false;
   }
   *tail = files::crc32_of(bytes);
@@ -92,7 +92,7 @@ std::string format_header(const IndexHeader& header) {
 // its slots give.
 std::optional<IndexHeader> read_header(files::DoorFiles& files, int fd) {
   std::string bytes;
-  if (files.system().read_at(fd, 0, kHeaderBytes, &bytes) != 0 || bytes.size() != kHeaderBytes) {
+  if (!files.system().read_at(fd, 0, kHeaderBytes, &bytes).ok() || bytes.size() != kHeaderBytes) {
     return std::nullopt;
   }
   const std::string_view view(bytes);
@@ -223,7 +223,7 @@ bool stamp_holds(files::DoorFiles& files) {
   files::UniqueFd fd = open_file(files, kStampFile, O_RDONLY);
   if (!fd) return false;
   std::string text;
-  if (files.system().read_all(fd.get(), &text) != 0) return false;
+  if (!files.system().read_all(fd.get(), &text).ok()) return false;
   const std::optional<PlayerFilesStamp> written = parse_stamp(text);
   if (!written) return false;
   const std::optional<PlayerFilesStamp> now = stamp_player_files(files);
@@ -239,7 +239,7 @@ void write_stamp(files::DoorFiles& files) {
   files::UniqueFd fd = open_file(files, kStampFile, O_WRONLY | O_CREAT | O_TRUNC);
   // A stamp that could not be written whole does not parse: the next visit
   // checks the files.
-  if (!fd || files.system().write_all(fd.get(), format_stamp(*now)) != 0) forget_stamp(files);
+  if (!fd || !files.system().write_all(fd.get(), format_stamp(*now)).ok()) forget_stamp(files);
 }
 
 void forget_stamp(files::DoorFiles& files) {
@@ -262,7 +262,7 @@ IndexedName look_up_indexed(files::DoorFiles& files, std::string_view stored_nam
   for (std::size_t probed = 0; probed < header->slots;) {
     const std::size_t count = std::min(kBlockSlots, header->slots - at);
     block.clear();
-    if (files.system().read_at(index.get(), slot_offset(at), count * kSlotBytes, &block) != 0 ||
+    if (!files.system().read_at(index.get(), slot_offset(at), count * kSlotBytes, &block).ok() ||
         block.size() != count * kSlotBytes) {
       return result;
     }
@@ -276,10 +276,10 @@ IndexedName look_up_indexed(files::DoorFiles& files, std::string_view stored_nam
       if ((word >> 1) != (hash & 0x7FFFFFFFu)) continue;
       if (number < 0 || number >= records) return result;  // not this pool.vpm's index
       std::string field;
-      if (files.system().read_at(
+      if (!files.system().read_at(
               pool.get(),
               static_cast<std::int64_t>(number) * static_cast<std::int64_t>(kRecordSize),
-              kNameField, &field) != 0) {
+              kNameField, &field).ok()) {
         return result;
       }
       const std::string_view on_file = name_field(field);
@@ -398,7 +398,7 @@ bool add_to_index(files::DoorFiles& files, std::string_view stored_name, std::in
   if (2 * static_cast<std::uint64_t>(header->names) > header->slots) {
     // Full: every slot goes into a table twice the size.
     std::string old;
-    if (system.read_at(index.get(), slot_offset(0), header->slots * kSlotBytes, &old) != 0 ||
+    if (!system.read_at(index.get(), slot_offset(0), header->slots * kSlotBytes, &old).ok() ||
         old.size() != header->slots * kSlotBytes) {
       forget_stamp(files);
       return false;
@@ -425,7 +425,7 @@ bool add_to_index(files::DoorFiles& files, std::string_view stored_name, std::in
     for (std::size_t probed = 0;; at = (at + 1) & mask, ++probed) {
       slot.clear();
       if (probed == header->slots ||
-          system.read_at(index.get(), slot_offset(at), kSlotBytes, &slot) != 0 ||
+          !system.read_at(index.get(), slot_offset(at), kSlotBytes, &slot).ok() ||
           slot.size() != kSlotBytes) {
         forget_stamp(files);
         return false;
@@ -434,8 +434,8 @@ bool add_to_index(files::DoorFiles& files, std::string_view stored_name, std::in
     }
     put32(slot, 0, static_cast<std::uint32_t>(record_no));
     put32(slot, 4, word);
-    if (system.write_at(index.get(), slot_offset(at), slot) != 0 ||
-        system.write_at(index.get(), 0, format_header(*header)) != 0) {
+    if (!system.write_at(index.get(), slot_offset(at), slot).ok() ||
+        !system.write_at(index.get(), 0, format_header(*header)).ok()) {
       forget_stamp(files);
       return false;
     }

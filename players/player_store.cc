@@ -54,10 +54,10 @@ std::string PlayerStore::read_bytes(std::int32_t first, std::int32_t count) {
   count = std::min(count, records_ - first);
   const std::int64_t offset =
       static_cast<std::int64_t>(first) * static_cast<std::int64_t>(kRecordBytes);
-  if (const int error = files_.system().read_at(
+  if (const files::Status status = files_.system().read_at(
           fd_.get(), offset, static_cast<std::size_t>(count) * kRecordBytes, &bytes);
-      error != 0) {
-    files_.report_error(error, path_, "read");
+      !status.ok()) {
+    files_.report_error(status.error_number(), path_, "read");
     files_.fatal_file("read", path_);
   }
   bytes.resize(bytes.size() / kRecordBytes * kRecordBytes);
@@ -67,8 +67,9 @@ std::string PlayerStore::read_bytes(std::int32_t first, std::int32_t count) {
 void PlayerStore::write_bytes(std::int32_t record_no, const std::string& bytes) {
   const std::int64_t offset =
       static_cast<std::int64_t>(record_no) * static_cast<std::int64_t>(kRecordBytes);
-  if (const int error = files_.system().write_at(fd_.get(), offset, bytes); error != 0) {
-    files_.report_error(error, path_, "write");
+  if (const files::Status status = files_.system().write_at(fd_.get(), offset, bytes);
+      !status.ok()) {
+    files_.report_error(status.error_number(), path_, "write");
     files_.fatal_file("write", path_);
   }
   records_ = std::max(records_, record_no + 1);

@@ -20,9 +20,8 @@ std::string console_log_line(std::time_t when, int node, std::string_view text) 
 }
 
 void append_console_log(files::FileSystem& system, std::string_view line) {
-  int error = 0;
-  files::UniqueFd log = system.open(kConsoleLogFile, O_WRONLY | O_CREAT | O_APPEND, &error);
-  if (log) system.write_all(log.get(), line);
+  files::Result<files::UniqueFd> log = system.open(kConsoleLogFile, O_WRONLY | O_CREAT | O_APPEND);
+  if (log.ok()) system.write_all(log->get(), line).ignore();  // the console has the line
 }
 
 }  // namespace pool::services

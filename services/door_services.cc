@@ -268,7 +268,7 @@ void DoorServices::display_file(std::string_view name) {
   while (!ended && !lines.stop && !line_gone_) {
     chunk.clear();
     // What could be read is shown; a display file is never fatal.
-    if (files_.system().read_at(fd.get(), offset, kChunk, &chunk) != 0 || chunk.empty()) break;
+    if (!files_.system().read_at(fd.get(), offset, kChunk, &chunk).ok() || chunk.empty()) break;
     offset += static_cast<std::int64_t>(chunk.size());
     std::string_view bytes(chunk);
     if (auto eof = bytes.find(static_cast<char>(kCtrlZ)); eof != std::string_view::npos) {

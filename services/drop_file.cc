@@ -398,9 +398,8 @@ bool read_bytes(const fs::path& path, std::string* bytes, std::string* why) {
     return false;
   }
   bytes->clear();
-  int error = 0;
-  files::UniqueFd fd = files::posix_file_system().open(path.string(), O_RDONLY, &error);
-  if (fd) error = files::read_all(fd.get(), bytes, kMaxFileBytes);
+  files::Result<files::UniqueFd> fd = files::posix_file_system().open(path.string(), O_RDONLY);
+  const int error = fd.ok() ? files::read_all(fd->get(), bytes, kMaxFileBytes) : fd.error_number();
   if (error != 0) {
     *why = std::string("cannot be read (") + std::strerror(error) + ")";
     return false;

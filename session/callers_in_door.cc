@@ -39,21 +39,21 @@ InTheDoor::InTheDoor(files::DoorFiles& files, int node, std::string_view name)
   files::FileLock held = files_.lock_exclusive();
   // What killed doors left is gone before this one is counted.
   callers_in_door(files_);
-  int error = 0;
-  files::UniqueFd fd = files_.system().open(file_name_, O_WRONLY | O_CREAT | O_TRUNC, &error);
-  if (fd) error = files_.system().write_all(fd.get(), text);
-  if (error != 0) {
+  files::Result<files::UniqueFd> fd =
+      files_.system().open(file_name_, O_WRONLY | O_CREAT | O_TRUNC);
+  const files::Status written = fd.ok() ? files_.system().write_all(fd->get(), text) : fd.status();
+  if (!written.ok()) {
     // Only the sysop's R misses this caller then.
-    files_.report_error(error, file_name_, "write");
-    fd.reset();
-    files_.system().remove(file_name_);
+    files_.report_error(written.error_number(), file_name_, "write");
+    if (fd.ok()) fd->reset();
+    files_.system().remove(file_name_).ignore();
   }
 }
 
 InTheDoor::~InTheDoor() {
   // No wait and no report on the way out: a file left is stale once this
   // process is gone.
-  files_.system().remove(file_name_);
+  files_.system().remove(file_name_).ignore();
 }
 
 std::vector<CallerInDoor> callers_in_door(files::DoorFiles& files) {
@@ -64,13 +64,12 @@ std::vector<CallerInDoor> callers_in_door(files::DoorFiles& files) {
     const long pid = online_file_owner(entry);
     if (pid <= 0 || pid == self) continue;
     if (files::process_gone(pid)) {
-      files.system().remove(entry);
+      files.system().remove(entry).ignore();
       continue;
     }
     std::string bytes;
-    int error = 0;
-    files::UniqueFd fd = files.system().open(entry, O_RDONLY, &error);
-    if (!fd || files.system().read_all(fd.get(), &bytes) != 0) continue;
+    files::Result<files::UniqueFd> fd = files.system().open(entry, O_RDONLY);
+    if (!fd.ok() || !files.system().read_all(fd->get(), &bytes).ok()) continue;
     files::TextReader reader(bytes);
     const std::optional<std::int32_t> node = reader.read_number();
     CallerInDoor caller{node.value_or(0), reader.read_line(30), pid};

@@ -34,10 +34,9 @@ std::vector<std::string> commit_paths(files::DoorFiles& files,
   const std::string found =
       files::final_target(files.system(), files.resolve_name(config_file_name));
   for (const std::string& name : {found, found + files::kCommitSuffix}) {
-    int error = 0;
-    files::UniqueFd fd = files.system().open(name, O_RDONLY, &error);
+    files::Result<files::UniqueFd> fd = files.system().open(name, O_RDONLY);
     std::string bytes;
-    if (!fd || files.system().read_all(fd.get(), &bytes) != 0) continue;
+    if (!fd.ok() || !files.system().read_all(fd->get(), &bytes).ok()) continue;
     files::TextReader reader(bytes);
     for (int line = 1; line < kFirstBulletinLine; ++line) reader.read_line(0);
     for (int line = 0; line < kBulletinLines && !reader.at_end(); ++line) {

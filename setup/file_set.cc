@@ -14,32 +14,34 @@ bool replace_files(files::DoorFiles& files, files::StagedFileSystem& staged,
   files::FileLock held = files.lock_exclusive();
   // What a killed commit left is finished (or undone) before anything new;
   // a journal the door would not act on stops here too.
-  std::string fault;
-  if (files::finish_interrupted_commit(
-          staged.base(), [&files] { return session::commit_paths(files, kSetupConfigFile); },
-          &fault) == files::CommitRecovery::refused) {
-    *error = fault + ": nothing was changed";
+  if (const files::Result<files::CommitRecovery> recovered =
+          files::finish_interrupted_commit(
+              staged.base(),
+              [&files] { return session::commit_paths(files, kSetupConfigFile); });
+      !recovered.ok()) {
+    *error = recovered.message() + ": nothing was changed";
     return false;
   }
   staged.begin();
   for (const NewFile& file : new_files) {
     const std::string path = files.resolve_name(file.name);
-    int failed = 0;
-    files::UniqueFd fd = staged.open(path, O_WRONLY | O_CREAT | O_TRUNC, &failed);
-    if (fd) failed = staged.write_all(fd.get(), file.bytes);
-    if (failed != 0) {
+    files::Result<files::UniqueFd> fd = staged.open(path, O_WRONLY | O_CREAT | O_TRUNC);
+    const files::Status written =
+        fd.ok() ? staged.write_all(fd->get(), file.bytes) : fd.status();
+    if (!written.ok()) {
       staged.discard();
-      *error = "cannot write " + path + " (" + std::strerror(failed) + "): nothing was changed";
+      *error = "cannot write " + path + " (" + std::strerror(written.error_number()) +
+               "): nothing was changed";
       return false;
     }
   }
   for (const std::string& name : removed) {
-    if (files.exists(name)) staged.remove(files.resolve_name(name));
+    if (files.exists(name)) staged.remove(files.resolve_name(name)).ignore();
   }
-  std::string failed_name;
   bool decided = false;
-  if (const int failed = staged.commit(&failed_name, &decided); failed != 0) {
-    *error = "cannot write " + failed_name + " (" + std::strerror(failed) + ")" +
+  if (const files::Status committed = staged.commit(&decided); !committed.ok()) {
+    *error = "cannot write " + committed.message() + " (" +
+             std::strerror(committed.error_number()) + ")" +
              (decided ? ": the change is completed at the next start of the door or poolsetup"
                       : ": nothing was changed");
     return false;

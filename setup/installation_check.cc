@@ -408,10 +408,10 @@ std::vector<Problem> check_players(const std::optional<std::string>& pool_bytes,
 }
 
 std::vector<Problem> check_journal(files::DoorFiles& files, const std::string& config_name) {
-  const std::optional<std::string> fault =
-      files::journal_fault(files.system(), session::commit_paths(files, config_name));
-  if (!fault) return {};
-  std::string message = *fault;
+  const files::Status journal =
+      files::check_journal(files.system(), session::commit_paths(files, config_name));
+  if (journal.ok()) return {};
+  std::string message = journal.message();
   const std::string prefix = std::string(files::kJournalFile) + " ";
   if (message.starts_with(prefix)) message.erase(0, prefix.size());
   return {stops(files::kJournalFile, line_named_in(message),

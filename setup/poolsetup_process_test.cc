@@ -311,10 +311,9 @@ TEST(PoolsetupSchedule, AKillAtAnyPointLeavesOneSeasonWhole) {
     {
       const fs::path back = fs::current_path();
       fs::current_path("door");
-      std::string fault;
-      EXPECT_NE(files::finish_interrupted_commit(files::posix_file_system(), {}, &fault),
-                files::CommitRecovery::refused)
-          << fault;
+      const files::Result<files::CommitRecovery> recovered =
+          files::finish_interrupted_commit(files::posix_file_system(), {});
+      EXPECT_TRUE(recovered.ok()) << recovered.message();
       fs::current_path(back);
     }
     std::map<std::string, std::string> found;

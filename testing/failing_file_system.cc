@@ -29,48 +29,52 @@ std::string FailingFileSystem::name_of(int fd) const {
   return it == names_.end() ? std::string() : it->second;
 }
 
-files::UniqueFd FailingFileSystem::open(const std::string& path, int flags, int* error) {
-  if (const int e = failure(FileCall::open, path); e != 0) {
-    if (error) *error = e;
-    return files::UniqueFd();
-  }
-  files::UniqueFd fd = files::PosixFileSystem::open(path, flags, error);
-  if (fd) names_[fd.get()] = path;  // a reused number is named again by its next open
+files::Result<files::UniqueFd> FailingFileSystem::open(const std::string& path, int flags) {
+  if (const int e = failure(FileCall::open, path); e != 0) return files::Status::from_errno(e);
+  files::Result<files::UniqueFd> fd = files::PosixFileSystem::open(path, flags);
+  if (fd.ok()) names_[fd->get()] = path;  // a reused number is named again by its next open
   return fd;
 }
 
-int FailingFileSystem::read_all(int fd, std::string* out) {
-  if (const int e = failure(FileCall::read, name_of(fd)); e != 0) return e;
+files::Status FailingFileSystem::read_all(int fd, std::string* out) {
+  if (const int e = failure(FileCall::read, name_of(fd)); e != 0)
+    return files::Status::from_errno(e);
   return files::PosixFileSystem::read_all(fd, out);
 }
 
-int FailingFileSystem::write_all(int fd, std::string_view bytes) {
-  if (const int e = failure(FileCall::write, name_of(fd)); e != 0) return e;
+files::Status FailingFileSystem::write_all(int fd, std::string_view bytes) {
+  if (const int e = failure(FileCall::write, name_of(fd)); e != 0)
+    return files::Status::from_errno(e);
   return files::PosixFileSystem::write_all(fd, bytes);
 }
 
-int FailingFileSystem::read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) {
-  if (const int e = failure(FileCall::read, name_of(fd)); e != 0) return e;
+files::Status FailingFileSystem::read_at(int fd, std::int64_t offset, std::size_t size,
+                                         std::string* out) {
+  if (const int e = failure(FileCall::read, name_of(fd)); e != 0)
+    return files::Status::from_errno(e);
   return files::PosixFileSystem::read_at(fd, offset, size, out);
 }
 
-int FailingFileSystem::write_at(int fd, std::int64_t offset, std::string_view bytes) {
-  if (const int e = failure(FileCall::write, name_of(fd)); e != 0) return e;
+files::Status FailingFileSystem::write_at(int fd, std::int64_t offset, std::string_view bytes) {
+  if (const int e = failure(FileCall::write, name_of(fd)); e != 0)
+    return files::Status::from_errno(e);
   return files::PosixFileSystem::write_at(fd, offset, bytes);
 }
 
-int FailingFileSystem::sync(int fd) {
-  if (const int e = failure(FileCall::sync, name_of(fd)); e != 0) return e;
+files::Status FailingFileSystem::sync(int fd) {
+  if (const int e = failure(FileCall::sync, name_of(fd)); e != 0)
+    return files::Status::from_errno(e);
   return files::PosixFileSystem::sync(fd);
 }
 
-int FailingFileSystem::rename(const std::string& from, const std::string& to) {
-  if (const int e = failure(FileCall::rename, from, to); e != 0) return e;
+files::Status FailingFileSystem::rename(const std::string& from, const std::string& to) {
+  if (const int e = failure(FileCall::rename, from, to); e != 0)
+    return files::Status::from_errno(e);
   return files::PosixFileSystem::rename(from, to);
 }
 
-int FailingFileSystem::remove(const std::string& path) {
-  if (const int e = failure(FileCall::remove, path); e != 0) return e;
+files::Status FailingFileSystem::remove(const std::string& path) {
+  if (const int e = failure(FileCall::remove, path); e != 0) return files::Status::from_errno(e);
   return files::PosixFileSystem::remove(path);
 }
 
@@ -78,8 +82,9 @@ std::int64_t FailingFileSystem::free_space(const std::string& directory) {
   return free_space_ ? *free_space_ : files::PosixFileSystem::free_space(directory);
 }
 
-int FailingFileSystem::try_lock(int fd, files::LockKind kind) {
-  if (const int e = failure(FileCall::lock, name_of(fd)); e != 0) return e;
+files::Status FailingFileSystem::try_lock(int fd, files::LockKind kind) {
+  if (const int e = failure(FileCall::lock, name_of(fd)); e != 0)
+    return files::Status::from_errno(e);
   return files::PosixFileSystem::try_lock(fd, kind);
 }
 

@@ -28,16 +28,16 @@ class FailingFileSystem final : public files::PosixFileSystem {
   // The free space reported; nothing: measured.
   void set_free_space(std::optional<std::int64_t> bytes) { free_space_ = bytes; }
 
-  files::UniqueFd open(const std::string& path, int flags, int* error) override;
-  int read_all(int fd, std::string* out) override;
-  int write_all(int fd, std::string_view bytes) override;
-  int read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) override;
-  int write_at(int fd, std::int64_t offset, std::string_view bytes) override;
-  int sync(int fd) override;
-  int rename(const std::string& from, const std::string& to) override;
-  int remove(const std::string& path) override;
+  files::Result<files::UniqueFd> open(const std::string& path, int flags) override;
+  files::Status read_all(int fd, std::string* out) override;
+  files::Status write_all(int fd, std::string_view bytes) override;
+  files::Status read_at(int fd, std::int64_t offset, std::size_t size, std::string* out) override;
+  files::Status write_at(int fd, std::int64_t offset, std::string_view bytes) override;
+  files::Status sync(int fd) override;
+  files::Status rename(const std::string& from, const std::string& to) override;
+  files::Status remove(const std::string& path) override;
   std::int64_t free_space(const std::string& directory) override;
-  int try_lock(int fd, files::LockKind kind) override;
+  files::Status try_lock(int fd, files::LockKind kind) override;
 
  private:
   struct Failure {
