@@ -123,20 +123,15 @@ std::string right_aligned(std::string_view value, std::size_t width) {
   return field;
 }
 
-bool read_number_or_error(TextReader& reader, std::string_view what, std::int32_t* value,
-                          std::string* error, bool plural) {
+Result<std::int32_t> read_number_or_error(TextReader& reader, std::string_view what, bool plural) {
   const std::optional<std::int32_t> number = reader.read_number();
   if (!number) {
     // The reader stays at the word that is no number: on its own line, past
     // any empty lines the number line was looked for over.
-    if (error) {
-      *error = "line " + std::to_string(reader.line_number()) + ": the " + std::string(what) +
-               (plural ? " are" : " is") + " not a number";
-    }
-    return false;
+    return Status::error("line " + std::to_string(reader.line_number()) + ": the " +
+                         std::string(what) + (plural ? " are" : " is") + " not a number");
   }
-  *value = *number;
-  return true;
+  return *number;
 }
 
 }  // namespace pool::files

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/status.h"
+
 namespace pool::files {
 
 class TextReader {
@@ -38,11 +40,11 @@ class TextReader {
   int line_ = 1;
 };
 
-// A number line for a parser that reports errors: false when it is not a
-// number, with *error "line N: the WHAT is not a number" ("line N: the
-// WHAT are not a number" when plural is set).
-bool read_number_or_error(TextReader& reader, std::string_view what, std::int32_t* value,
-                          std::string* error, bool plural = false);
+// A number line for a parser that reports errors: when it is not a number,
+// the error "line N: the WHAT is not a number" ("line N: the WHAT are not a
+// number" when plural is set).
+Result<std::int32_t> read_number_or_error(TextReader& reader, std::string_view what,
+                                          bool plural = false);
 
 // The LF bytes of bytes: about its lines, for making room before reading
 // them.

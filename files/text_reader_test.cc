@@ -120,10 +120,9 @@ TEST(TextReader, NumberErrorNamesTheLineOfTheWord) {
   for (const auto& row : cases) {
     TextReader reader(row.bytes);
     reader.read_line();
-    std::int32_t value = 0;
-    std::string error;
-    EXPECT_FALSE(read_number_or_error(reader, "guess", &value, &error)) << row.name;
-    EXPECT_EQ(error, row.error) << row.name;
+    const Result<std::int32_t> value = read_number_or_error(reader, "guess");
+    EXPECT_FALSE(value.ok()) << row.name;
+    EXPECT_EQ(value.message(), row.error) << row.name;
   }
 }
 

@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using pool::fuzz::require;
   const std::string_view bytes = pool::fuzz::as_text(data, size);
   std::vector<GameOdds> odds;
-  std::string error;
-  if (!parse_odds_file(bytes, &odds, &error)) {
-    require(pool::fuzz::names_line_without_number(bytes, error),
+  pool::files::Status error;
+  if (!(error = parse_odds_file(bytes, &odds)).ok()) {
+    require(pool::fuzz::names_line_without_number(bytes, error.message()),
             "the error names the line that is not a number");
     return 0;
   }
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wins.push_back(game.home_wins);
   }
   std::vector<GameOdds> again;
-  require(parse_odds_file(format_odds_file(wins), &again, &error), "written odds read");
+  require((error = parse_odds_file(format_odds_file(wins), &again)).ok(), "written odds read");
   require(again == odds, "written odds read as the same odds");
   return 0;
 }

@@ -45,8 +45,8 @@ void check_season(const pool::setup::Season& season) {
     const std::string file = format_week_file(week);
     for (const WeekFileReading& reading : {kNextWeekLoad, kSeasonResetLoad, kNextWeekPicks}) {
       WeekFile read;
-      std::string error;
-      require(parse_week_file(file, reading, &read, &error), "a written week file reads");
+      pool::files::Status error;
+      require((error = parse_week_file(file, reading, &read)).ok(), "a written week file reads");
       require(read == week, "a written week file reads as the week the schedule made");
     }
   }

@@ -36,18 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pool::week_files;
   using pool::fuzz::require;
   std::vector<RawStandingsEntry> entries;
-  std::string error;
-  if (parse_raw_standings(pool::fuzz::as_text(data, size), &entries, &error)) {
+  pool::files::Status error;
+  if ((error = parse_raw_standings(pool::fuzz::as_text(data, size), &entries)).ok()) {
     require(!entries.empty(), "at least one entry is read");
     for (const RawStandingsEntry& entry : entries) {
       require(entry.text.size() <= kStandingsTextChars, "an entry's text is 72 characters");
     }
   } else {
-    require(!error.empty(), "a failed read says why");
+    require(!error.message().empty(), "a failed read says why");
   }
 
   std::string ranked, rank_error;
-  const bool read = parse_raw_standings(pool::fuzz::as_text(data, size), &entries, &error);
+  const bool read = (error = parse_raw_standings(pool::fuzz::as_text(data, size), &entries)).ok();
   require(pool::standings::rank_standings_text(pool::standings::StandingsKind::points, 1,
                                                pool::fuzz::as_text(data, size), &ranked,
                                                &rank_error) == read,
@@ -109,8 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cash += format_cash_entry(player, min_games);
   }
   std::vector<RawStandingsEntry> scores_read, cash_read;
-  require(parse_raw_standings(scores, &scores_read, &error), "a written scores bulletin reads");
-  require(parse_raw_standings(cash, &cash_read, &error), "a written cash bulletin reads");
+  require((error = parse_raw_standings(scores, &scores_read)).ok(),
+          "a written scores bulletin reads");
+  require((error = parse_raw_standings(cash, &cash_read)).ok(), "a written cash bulletin reads");
   require(scores_read.size() == players.size() && cash_read.size() == players.size(),
           "an entry for every player");
   for (std::size_t i = 0; i < players.size(); ++i) {

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = pool::fuzz::as_text(data, size);
   for (const WeekFileReading& reading : {kNextWeekLoad, kSeasonResetLoad, kNextWeekPicks}) {
     WeekFile week;
-    std::string error;
-    if (!parse_week_file(bytes, reading, &week, &error)) continue;
+    pool::files::Status error;
+    if (!(error = parse_week_file(bytes, reading, &week)).ok()) continue;
     // A negative count is read as it stands (every reader of it takes it as
     // no games); more than 14 never.
     require(week.games <= 14, "a week has at most 14 games");
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (&reading == &kNextWeekLoad) {
       WeekFile again;
-      require(parse_week_file(format_week_file(week), reading, &again, &error),
+      require((error = parse_week_file(format_week_file(week), reading, &again)).ok(),
               "a written week file reads");
       require(again == week, "a written week file reads as the same week");
     }

@@ -18,18 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using pool::fuzz::require;
   const std::string_view bytes = pool::fuzz::as_text(data, size);
   std::vector<WinnerCandidate> read;
-  std::string error;
-  if (parse_winner_candidates(bytes, &read, &error)) {
+  pool::files::Status error;
+  if ((error = parse_winner_candidates(bytes, &read)).ok()) {
     require(read.size() <= size, "no more candidates than the file holds bytes");
     for (const WinnerCandidate& candidate : read) {
       require(candidate.name.size() <= 25, "a name is at most 25 characters");
     }
     std::vector<WinnerCandidate> again;
-    require(parse_winner_candidates(format_winner_candidates(read), &again, &error),
+    require((error = parse_winner_candidates(format_winner_candidates(read), &again)).ok(),
             "written candidates read");
     require(again == read, "written candidates read as the same candidates");
   } else {
-    require(pool::fuzz::names_line_without_number(bytes, error),
+    require(pool::fuzz::names_line_without_number(bytes, error.message()),
             "the error names the line that is not a number");
   }
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     candidate.home_guess = provider.ConsumeIntegral<std::int16_t>();
   }
   std::vector<WinnerCandidate> back;
-  require(parse_winner_candidates(format_winner_candidates(written), &back, &error),
+  require((error = parse_winner_candidates(format_winner_candidates(written), &back)).ok(),
           "the run's candidates read");
   require(back == written, "the run's candidates read as written");
   return 0;

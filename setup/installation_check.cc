@@ -256,9 +256,10 @@ std::vector<Problem> check_week_text(std::string_view name, std::string_view byt
   std::vector<Problem> problems;
   const std::string file(name);
   week_files::WeekFile week;
-  std::string error;
-  if (!week_files::parse_week_file(bytes, week_files::kNextWeekLoad, &week, &error)) {
-    problems.push_back(stops(file, line_named_in(error), error));
+  if (const files::Status status =
+          week_files::parse_week_file(bytes, week_files::kNextWeekLoad, &week);
+      !status.ok()) {
+    problems.push_back(stops(file, line_named_in(status.message()), status.message()));
     return problems;
   }
   if (week.games < 1) {

@@ -19,9 +19,8 @@ std::vector<Problem> schedule_warning_problems(
   std::vector<week_files::WeekFile> season;
   for (const auto& [name, bytes] : weeks) {
     week_files::WeekFile week;
-    std::string error;
     // A week the door cannot read is told by the week's own check.
-    if (!week_files::parse_week_file(bytes, week_files::kNextWeekLoad, &week, &error)) week = {};
+    if (!week_files::parse_week_file(bytes, week_files::kNextWeekLoad, &week).ok()) week = {};
     season.push_back(std::move(week));
   }
   std::vector<Problem> problems;

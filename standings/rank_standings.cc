@@ -105,14 +105,15 @@ bool rank_standings_text(StandingsKind kind, std::int16_t week, std::string_view
   std::vector<Place> places;
   places.reserve(files::count_line_feeds(raw) / 2 + 1);  // two lines an entry
   std::size_t text_bytes = 0;
-  if (!week_files::parse_raw_standings(
+  if (const files::Status status = week_files::parse_raw_standings(
           raw,
           [&](const week_files::RawStandingsView& line) {
             places.push_back(
                 {line.text.data(), static_cast<std::uint32_t>(line.text.size()), line.key});
             text_bytes += line.text.size();
-          },
-          error)) {
+          });
+      !status.ok()) {
+    if (error) *error = status.message();
     return false;
   }
   sort_by_key(places, 0, static_cast<int>(places.size()) - 1);

@@ -5,11 +5,12 @@
 namespace pool::week_files {
 namespace {
 
-bool read_wins(files::TextReader& reader, std::int16_t* wins, std::string* error) {
-  std::int32_t value = 0;
-  if (!files::read_number_or_error(reader, "team's wins", &value, error, true)) return false;
-  *wins = static_cast<std::int16_t>(value);
-  return true;
+files::Status read_wins(files::TextReader& reader, std::int16_t* wins) {
+  const files::Result<std::int32_t> value =
+      files::read_number_or_error(reader, "team's wins", true);
+  if (!value.ok()) return value.status();
+  *wins = static_cast<std::int16_t>(*value);
+  return {};
 }
 
 }  // namespace
@@ -20,17 +21,21 @@ std::string format_odds_file(const std::vector<std::int16_t>& team_wins) {
   return out;
 }
 
-bool parse_odds_file(std::string_view bytes, std::vector<GameOdds>* odds, std::string* error) {
+files::Status parse_odds_file(std::string_view bytes, std::vector<GameOdds>* odds) {
   files::TextReader reader(bytes);
   std::vector<GameOdds> games;
   while (!reader.at_end()) {
     GameOdds game;
-    if (!read_wins(reader, &game.visitor_wins, error)) return false;
-    if (!read_wins(reader, &game.home_wins, error)) return false;
+    if (files::Status status = read_wins(reader, &game.visitor_wins); !status.ok()) {
+      return status;
+    }
+    if (files::Status status = read_wins(reader, &game.home_wins); !status.ok()) {
+      return status;
+    }
     games.push_back(game);
   }
   *odds = std::move(games);
-  return true;
+  return {};
 }
 
 }  // namespace pool::week_files

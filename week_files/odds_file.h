@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/status.h"
+
 namespace pool::week_files {
 
 struct GameOdds {
@@ -21,8 +23,8 @@ struct GameOdds {
 std::string format_odds_file(const std::vector<std::int16_t>& team_wins);
 
 // Pure: two number lines at a time up to the end of the text (a lone last
-// line pairs with 0). false when a line is not a decimal number; *error then
-// names the line. Numbers keep their low 16 bits.
-bool parse_odds_file(std::string_view bytes, std::vector<GameOdds>* odds, std::string* error);
+// line pairs with 0). An error naming the line when a line is not a decimal
+// number. Numbers keep their low 16 bits.
+files::Status parse_odds_file(std::string_view bytes, std::vector<GameOdds>* odds);
 
 }  // namespace pool::week_files

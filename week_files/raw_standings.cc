@@ -115,42 +115,42 @@ std::string format_empty_cash_bulletin() {
   return empty_bulletin("         @X0C      Sorry, no money won yet!");
 }
 
-bool parse_raw_standings(std::string_view bytes,
-                         const std::function<void(const RawStandingsView&)>& each,
-                         std::string* error) {
+files::Status parse_raw_standings(std::string_view bytes,
+                                  const std::function<void(const RawStandingsView&)>& each) {
   files::TextReader reader(bytes);
   for (int i = 0; i < 5; ++i) reader.read_line_view();
   do {
     RawStandingsView entry;
     entry.text = reader.read_line_view(kStandingsTextChars);
-    if (!files::read_number_or_error(reader, "key", &entry.key, error)) return false;
+    const files::Result<std::int32_t> key = files::read_number_or_error(reader, "key");
+    if (!key.ok()) return key.status();
+    entry.key = *key;
     each(entry);
   } while (!reader.at_end());
-  return true;
+  return {};
 }
 
-bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* entries,
-                         std::string* error) {
+files::Status parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* entries) {
   std::vector<RawStandingsView> read;
   // Two lines an entry.
   read.reserve(files::count_line_feeds(bytes) / 2 + 1);
-  if (!parse_raw_standings(
-          bytes, [&](const RawStandingsView& entry) { read.push_back(entry); }, error)) {
-    return false;
+  if (files::Status status =
+          parse_raw_standings(bytes, [&](const RawStandingsView& entry) { read.push_back(entry); });
+      !status.ok()) {
+    return status;
   }
   *entries = std::move(read);
-  return true;
+  return {};
 }
 
-bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsEntry>* entries,
-                         std::string* error) {
+files::Status parse_raw_standings(std::string_view bytes, std::vector<RawStandingsEntry>* entries) {
   std::vector<RawStandingsView> views;
-  if (!parse_raw_standings(bytes, &views, error)) return false;
+  if (files::Status status = parse_raw_standings(bytes, &views); !status.ok()) return status;
   std::vector<RawStandingsEntry> read;
   read.reserve(views.size());
   for (const RawStandingsView& view : views) read.push_back({view.key, std::string(view.text)});
   *entries = std::move(read);
-  return true;
+  return {};
 }
 
 }  // namespace pool::week_files

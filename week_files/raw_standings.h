@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/status.h"
+
 namespace pool::week_files {
 
 // The values of one player that the bulletins show.
@@ -80,10 +82,9 @@ struct RawStandingsEntry {
 
 // Pure: skips the five header lines, then reads a display line and a key
 // line until the end of the text; at least one entry is read (an empty
-// body gives one entry "" with key 0). false when a key line is not a
-// decimal number that fits 32 bits; *error then names the line.
-bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsEntry>* entries,
-                         std::string* error);
+// body gives one entry "" with key 0). An error naming the line when a key
+// line is not a decimal number that fits 32 bits.
+files::Status parse_raw_standings(std::string_view bytes, std::vector<RawStandingsEntry>* entries);
 
 // The same entries, each text a view of bytes (valid while they are): a
 // large board's bulletin is ranked without a copy of every line.
@@ -91,11 +92,9 @@ struct RawStandingsView {
   std::int32_t key = 0;
   std::string_view text;
 };
-bool parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* entries,
-                         std::string* error);
+files::Status parse_raw_standings(std::string_view bytes, std::vector<RawStandingsView>* entries);
 // The same read, each entry handed to each in order instead of kept.
-bool parse_raw_standings(std::string_view bytes,
-                         const std::function<void(const RawStandingsView&)>& each,
-                         std::string* error);
+files::Status parse_raw_standings(std::string_view bytes,
+                                  const std::function<void(const RawStandingsView&)>& each);
 
 }  // namespace pool::week_files

@@ -90,31 +90,33 @@ TEST(RawStandings, RawFormIsFiveHeaderLinesThenTwoLinesAPlayer) {
   EXPECT_EQ(format_cash_entry(broke, 10), crlf_lines({format_cash_display_line(broke, 10), "-40"}));
 
   std::vector<RawStandingsEntry> entries;
-  std::string error;
+  files::Status error;
   const std::string cash =
       format_raw_standings_header() + format_cash_entry(p, 10) + format_cash_entry(broke, 10);
-  ASSERT_TRUE(parse_raw_standings(cash, &entries, &error)) << error;
+  ASSERT_TRUE((error = parse_raw_standings(cash, &entries)).ok()) << error.message();
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0], (RawStandingsEntry{1185, format_cash_display_line(p, 10)}));
   EXPECT_EQ(entries[1].key, -40);
 
   // The ranking keeps 72 characters of a display line.
-  ASSERT_TRUE(parse_raw_standings(scores, &entries, &error)) << error;
+  ASSERT_TRUE((error = parse_raw_standings(scores, &entries)).ok()) << error.message();
   EXPECT_EQ(entries[0].text, format_scores_display_line(p, 10).substr(0, 72));
 }
 
 TEST(RawStandings, ReadingOddFiles) {
   std::vector<RawStandingsEntry> entries;
-  std::string error;
+  files::Status error;
   // No players: one empty entry, as the ranking always reads one.
-  ASSERT_TRUE(parse_raw_standings(format_raw_standings_header(), &entries, &error));
+  ASSERT_TRUE((error = parse_raw_standings(format_raw_standings_header(), &entries)).ok());
   EXPECT_EQ(entries, (std::vector<RawStandingsEntry>{{0, ""}}));
 
-  EXPECT_FALSE(parse_raw_standings(crlf_lines({"1 ", "1 ", "1 ", "1 ", "1 ", "line", "lots"}),
-                                   &entries, &error));
-  EXPECT_NE(error.find("line 7"), std::string::npos) << error;
-  EXPECT_FALSE(parse_raw_standings(
-      crlf_lines({"1 ", "1 ", "1 ", "1 ", "1 ", "line", "99999999999"}), &entries, &error));
+  EXPECT_FALSE((error = parse_raw_standings(
+                    crlf_lines({"1 ", "1 ", "1 ", "1 ", "1 ", "line", "lots"}), &entries))
+                   .ok());
+  EXPECT_NE(error.message().find("line 7"), std::string::npos) << error.message();
+  EXPECT_FALSE((error = parse_raw_standings(
+                    crlf_lines({"1 ", "1 ", "1 ", "1 ", "1 ", "line", "99999999999"}), &entries))
+                   .ok());
 }
 
 TEST(RawStandings, EmptyForms) {

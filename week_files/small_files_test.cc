@@ -16,16 +16,16 @@ TEST(OddsFile, WinsAreReadBackAGameAtATime) {
   const std::string bytes = format_odds_file({3, 1, 0, 0, 7});
   EXPECT_EQ(bytes, crlf_lines({"3", "1", "0", "0", "7"}));
   std::vector<GameOdds> odds;
-  std::string error;
-  ASSERT_TRUE(parse_odds_file(bytes, &odds, &error)) << error;
+  files::Status error;
+  ASSERT_TRUE((error = parse_odds_file(bytes, &odds)).ok()) << error.message();
   // A lone last line pairs with 0, as a read past the end gives.
   EXPECT_EQ(odds, (std::vector<GameOdds>{{3, 1}, {0, 0}, {7, 0}}));
 
-  ASSERT_TRUE(parse_odds_file("", &odds, &error));
+  ASSERT_TRUE((error = parse_odds_file("", &odds)).ok());
   EXPECT_TRUE(odds.empty());
 
-  EXPECT_FALSE(parse_odds_file(crlf_lines({"3", "1", "x"}), &odds, &error));
-  EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+  EXPECT_FALSE((error = parse_odds_file(crlf_lines({"3", "1", "x"}), &odds)).ok());
+  EXPECT_NE(error.message().find("line 3"), std::string::npos) << error.message();
 }
 
 TEST(WinnerCandidates, ThreeLinesACandidate) {
@@ -33,19 +33,20 @@ TEST(WinnerCandidates, ThreeLinesACandidate) {
   const std::string bytes = format_winner_candidates(candidates);
   EXPECT_EQ(bytes, crlf_lines({"JOHN Q PUBLIC", "44", "21", "AMY", "0", "0"}));
   std::vector<WinnerCandidate> read;
-  std::string error;
-  ASSERT_TRUE(parse_winner_candidates(bytes, &read, &error)) << error;
+  files::Status error;
+  ASSERT_TRUE((error = parse_winner_candidates(bytes, &read)).ok()) << error.message();
   EXPECT_EQ(read, candidates);
 
-  ASSERT_TRUE(parse_winner_candidates("", &read, &error));
+  ASSERT_TRUE((error = parse_winner_candidates("", &read)).ok());
   EXPECT_TRUE(read.empty());
 
   // Names are read as 25 characters.
-  ASSERT_TRUE(parse_winner_candidates(crlf_lines({std::string(30, 'N'), "1", "2"}), &read, &error));
+  ASSERT_TRUE(
+      (error = parse_winner_candidates(crlf_lines({std::string(30, 'N'), "1", "2"}), &read)).ok());
   EXPECT_EQ(read[0].name, std::string(25, 'N'));
 
-  EXPECT_FALSE(parse_winner_candidates(crlf_lines({"AMY", "44", "many"}), &read, &error));
-  EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+  EXPECT_FALSE((error = parse_winner_candidates(crlf_lines({"AMY", "44", "many"}), &read)).ok());
+  EXPECT_NE(error.message().find("line 3"), std::string::npos) << error.message();
 }
 
 TEST(WinnersLine, FieldsOfTwentyFourFiveAndFive) {

@@ -18,28 +18,26 @@ std::string missing_team_line(int games, int lines_found) {
 
 }  // namespace
 
-bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, WeekFile* week,
-                     std::string* error) {
+files::Status parse_week_file(std::string_view bytes, const WeekFileReading& reading,
+                              WeekFile* week) {
+  using files::Status;
   files::TextReader reader(bytes);
   WeekFile result;
   if (reading.header_read) {
-    std::int32_t games = 0;
-    if (!files::read_number_or_error(reader, "number of games", &games, error)) return false;
-    result.games = static_cast<std::int16_t>(games);
+    const files::Result<std::int32_t> games =
+        files::read_number_or_error(reader, "number of games");
+    if (!games.ok()) return games.status();
+    result.games = static_cast<std::int16_t>(*games);
     if (result.games > kMostGames && reading.games_capped) result.games = kMostGames;
     // A week of no games (an empty file reads as one) would be scored with
     // every pick lost.
     if (result.games < 1 && reading.games_required) {
-      if (error)
-        *error = "line 1: " + std::to_string(result.games) + " games; a week has 1 or more";
-      return false;
+      return Status::error("line 1: " + std::to_string(result.games) +
+                           " games; a week has 1 or more");
     }
     if (result.games > kMostGames) {
-      if (error) {
-        *error = "line 1: " + std::to_string(result.games) + " games; a week has at most " +
-                 std::to_string(kMostGames);
-      }
-      return false;
+      return Status::error("line 1: " + std::to_string(result.games) +
+                           " games; a week has at most " + std::to_string(kMostGames));
     }
     result.lock_time = reader.read_line(8);
     result.lock_text = reader.read_line();
@@ -53,10 +51,7 @@ bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, Wee
     for (int game = 0; game < result.games; ++game) {
       Matchup teams;
       for (std::string* name : {&teams.visitor, &teams.home}) {
-        if (reader.at_end()) {
-          if (error) *error = missing_team_line(result.games, team_lines);
-          return false;
-        }
+        if (reader.at_end()) return Status::error(missing_team_line(result.games, team_lines));
         *name = reader.read_line(chars);
         ++team_lines;
       }
@@ -74,12 +69,11 @@ bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, Wee
       result.games_teams.push_back(std::move(teams));
     }
     if (team_lines < 2 * result.games) {
-      if (error) *error = missing_team_line(result.games, team_lines);
-      return false;
+      return Status::error(missing_team_line(result.games, team_lines));
     }
   }
   *week = std::move(result);
-  return true;
+  return {};
 }
 
 std::string format_week_file(const WeekFile& week) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/status.h"
+
 namespace pool::week_files {
 
 struct Matchup {
@@ -51,14 +53,13 @@ inline constexpr WeekFileReading kSeasonResetLoad{14, false, true};  // season r
 // a pair after them (or an empty line at the end) is no game to wager on.
 inline constexpr WeekFileReading kNextWeekPicks{13, true, true, true, false};
 
-// Pure. false when line 1 is to be read and is not a decimal number or is
-// not 1 to 14 games (more than 14 unless capped), or when the file has fewer
-// team lines than 2 x games;
-// *error then names the line. A number that
-// does not fit 16 bits keeps its low 16 bits, as every 16-bit number line.
-// An empty text reads as 0 games, which is an error when line 1 is read.
-bool parse_week_file(std::string_view bytes, const WeekFileReading& reading, WeekFile* week,
-                     std::string* error);
+// Pure. An error naming the line when line 1 is to be read and is not a
+// decimal number or is not 1 to 14 games (more than 14 unless capped), or
+// when the file has fewer team lines than 2 x games. A number that does not
+// fit 16 bits keeps its low 16 bits, as every 16-bit number line. An empty
+// text reads as 0 games, which is an error when line 1 is read.
+files::Status parse_week_file(std::string_view bytes, const WeekFileReading& reading,
+                              WeekFile* week);
 
 // The file as the schedule tool writes it: the three header lines, then
 // the two names of every game; CR LF after each line.

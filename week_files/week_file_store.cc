@@ -29,8 +29,9 @@ WeekFile read_week_file(files::DoorFiles& files, std::string_view name,
                         const WeekFileReading& reading) {
   const std::string bytes = files::read_whole_file(files, name);
   WeekFile week;
-  std::string error;
-  if (!parse_week_file(bytes, reading, &week, &error)) fatal_in(files, name, error);
+  if (const files::Status status = parse_week_file(bytes, reading, &week); !status.ok()) {
+    fatal_in(files, name, status.message());
+  }
   return week;
 }
 
@@ -88,9 +89,9 @@ void write_odds(files::DoorFiles& files, const std::vector<std::int16_t>& team_w
 
 std::vector<GameOdds> read_odds(files::DoorFiles& files) {
   std::vector<GameOdds> odds;
-  std::string error;
-  if (!parse_odds_file(files::read_whole_file(files, kOddsFile), &odds, &error)) {
-    fatal_in(files, kOddsFile, error);
+  if (const files::Status status = parse_odds_file(files::read_whole_file(files, kOddsFile), &odds);
+      !status.ok()) {
+    fatal_in(files, kOddsFile, status.message());
   }
   return odds;
 }
@@ -122,9 +123,10 @@ void write_winner_candidates(files::DoorFiles& files, std::string_view name,
 std::vector<WinnerCandidate> read_winner_candidates(files::DoorFiles& files,
                                                     std::string_view name) {
   std::vector<WinnerCandidate> candidates;
-  std::string error;
-  if (!parse_winner_candidates(files::read_whole_file(files, name), &candidates, &error)) {
-    fatal_in(files, name, error);
+  if (const files::Status status =
+          parse_winner_candidates(files::read_whole_file(files, name), &candidates);
+      !status.ok()) {
+    fatal_in(files, name, status.message());
   }
   return candidates;
 }
@@ -151,9 +153,10 @@ void write_raw_cash_bulletin(files::DoorFiles& files, std::string_view path,
 
 std::vector<RawStandingsEntry> read_raw_standings(files::DoorFiles& files, std::string_view path) {
   std::vector<RawStandingsEntry> entries;
-  std::string error;
-  if (!parse_raw_standings(files::read_whole_file(files, path), &entries, &error)) {
-    fatal_in(files, path, error);
+  if (const files::Status status =
+          parse_raw_standings(files::read_whole_file(files, path), &entries);
+      !status.ok()) {
+    fatal_in(files, path, status.message());
   }
   return entries;
 }

@@ -29,8 +29,8 @@ TEST(WeekFile, TenGamesMakeThreePlusTwentyLinesAndReadBack) {
   EXPECT_TRUE(bytes.starts_with("10\r\n91100613\r\nSunday at 1:00 PM\r\nVisitor 0\r\nHome 0\r\n"));
 
   WeekFile read;
-  std::string error;
-  ASSERT_TRUE(parse_week_file(bytes, kNextWeekLoad, &read, &error)) << error;
+  files::Status error;
+  ASSERT_TRUE((error = parse_week_file(bytes, kNextWeekLoad, &read)).ok()) << error.message();
   EXPECT_EQ(read, week);
 }
 
@@ -50,25 +50,28 @@ TEST(WeekFile, TeamNamesAreCutToWhatEachReaderKeeps) {
   };
   for (const Row& row : rows) {
     WeekFile week;
-    std::string error;
-    ASSERT_TRUE(parse_week_file(bytes, row.reading, &week, &error)) << row.reader << error;
+    files::Status error;
+    ASSERT_TRUE((error = parse_week_file(bytes, row.reading, &week)).ok())
+        << row.reader << error.message();
     EXPECT_EQ(week.games_teams, row.games_teams) << row.reader;
   }
 
   const std::string long_name(30, 'X');
   WeekFile week;
-  std::string error;
+  files::Status error;
   ASSERT_TRUE(
-      parse_week_file(crlf_lines({"1", "", "", long_name, "Home"}), kNextWeekLoad, &week, &error));
+      (error = parse_week_file(crlf_lines({"1", "", "", long_name, "Home"}), kNextWeekLoad, &week))
+          .ok());
   EXPECT_EQ(week.games_teams[0].visitor, std::string(25, 'X'));
 }
 
 TEST(WeekFile, NextWeekLoadReadsExactlyTwoLinesPerGame) {
   // Lines after the announced games are not read.
   WeekFile week;
-  std::string error;
-  ASSERT_TRUE(parse_week_file(crlf_lines({"1", "91100613", "Sunday", "A", "B", "C", "D"}),
-                              kNextWeekLoad, &week, &error));
+  files::Status error;
+  ASSERT_TRUE((error = parse_week_file(crlf_lines({"1", "91100613", "Sunday", "A", "B", "C", "D"}),
+                                       kNextWeekLoad, &week))
+                  .ok());
   EXPECT_EQ(week.games_teams, (std::vector<Matchup>{{"A", "B"}}));
 }
 
@@ -107,11 +110,11 @@ TEST(WeekFile, TooManyGamesOrTooFewTeamLinesIsAnErrorNamingTheLine) {
       SCOPED_TRACE(::testing::Message() << row.name << ", names of " << reading.team_name_chars);
       WeekFile week;
       week.lock_text = "left alone";
-      std::string error;
-      const bool ok = parse_week_file(row.bytes, reading, &week, &error);
-      EXPECT_EQ(ok, row.error[0] == '\0') << error;
+      files::Status error;
+      const bool ok = (error = parse_week_file(row.bytes, reading, &week)).ok();
+      EXPECT_EQ(ok, row.error[0] == '\0') << error.message();
       if (!ok) {
-        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(error.message(), row.error);
         EXPECT_EQ(week.lock_text, "left alone");
       }
     }
@@ -120,10 +123,10 @@ TEST(WeekFile, TooManyGamesOrTooFewTeamLinesIsAnErrorNamingTheLine) {
 
 TEST(WeekFile, HeaderGoesToTheConfigurationValues) {
   WeekFile week;
-  std::string error;
+  files::Status error;
   std::string bytes = crlf_lines({"12", "9110061399", "Sunday, October 6 at 1 PM"});
   for (int team = 0; team < 24; ++team) bytes += "Team " + std::to_string(team) + "\r\n";
-  ASSERT_TRUE(parse_week_file(bytes, kSeasonResetLoad, &week, &error)) << error;
+  ASSERT_TRUE((error = parse_week_file(bytes, kSeasonResetLoad, &week)).ok()) << error.message();
   EXPECT_EQ(week.games, 12);
   EXPECT_EQ(week.lock_time, "91100613");  // 8 characters kept
   EXPECT_EQ(week.lock_text, "Sunday, October 6 at 1 PM");
@@ -133,13 +136,13 @@ TEST(WeekFile, HeaderGoesToTheConfigurationValues) {
 TEST(WeekFile, BadGamesLineIsAnErrorUnlessTheHeaderIsSkipped) {
   const std::string bytes = crlf_lines({"ten", "91100613", "Sunday", "A", "B"});
   WeekFile week;
-  std::string error;
-  EXPECT_FALSE(parse_week_file(bytes, kNextWeekLoad, &week, &error));
-  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
-  EXPECT_FALSE(parse_week_file(bytes, kSeasonResetLoad, &week, &error));
+  files::Status error;
+  EXPECT_FALSE((error = parse_week_file(bytes, kNextWeekLoad, &week)).ok());
+  EXPECT_NE(error.message().find("line 1"), std::string::npos) << error.message();
+  EXPECT_FALSE((error = parse_week_file(bytes, kSeasonResetLoad, &week)).ok());
   // Next week's picks count their games from line 1 too.
-  EXPECT_FALSE(parse_week_file(bytes, kNextWeekPicks, &week, &error));
-  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+  EXPECT_FALSE((error = parse_week_file(bytes, kNextWeekPicks, &week)).ok());
+  EXPECT_NE(error.message().find("line 1"), std::string::npos) << error.message();
 }
 
 // Next week's picks take at most 14 games of a count above 14, and still
@@ -163,9 +166,9 @@ TEST(WeekFile, NextWeekPicksCapTheCountAtFourteen) {
   };
   for (const auto& row : rows) {
     WeekFile week;
-    std::string error;
-    const bool ok = parse_week_file(row.bytes, kNextWeekPicks, &week, &error);
-    EXPECT_EQ(ok, row.games >= 0) << row.name << ": " << error;
+    files::Status error;
+    const bool ok = (error = parse_week_file(row.bytes, kNextWeekPicks, &week)).ok();
+    EXPECT_EQ(ok, row.games >= 0) << row.name << ": " << error.message();
     if (ok) {
       EXPECT_EQ(week.games_teams.size(), static_cast<std::size_t>(row.games)) << row.name;
     }
@@ -185,8 +188,8 @@ TEST(WeekFile, OddInputNeverFails) {
   };
   for (const Row& row : rows) {
     WeekFile week;
-    std::string error;
-    ASSERT_TRUE(parse_week_file(row.bytes, kNextWeekLoad, &week, &error)) << row.name;
+    files::Status error;
+    ASSERT_TRUE((error = parse_week_file(row.bytes, kNextWeekLoad, &week)).ok()) << row.name;
     EXPECT_EQ(week.games, row.games) << row.name;
     EXPECT_EQ(week.games_teams.size(), row.team_games) << row.name;
   }

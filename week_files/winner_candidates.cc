@@ -7,11 +7,11 @@ namespace {
 
 constexpr std::size_t kNameChars = 25;
 
-bool read_guess(files::TextReader& reader, std::int16_t* guess, std::string* error) {
-  std::int32_t value = 0;
-  if (!files::read_number_or_error(reader, "guess", &value, error)) return false;
-  *guess = static_cast<std::int16_t>(value);
-  return true;
+files::Status read_guess(files::TextReader& reader, std::int16_t* guess) {
+  const files::Result<std::int32_t> value = files::read_number_or_error(reader, "guess");
+  if (!value.ok()) return value.status();
+  *guess = static_cast<std::int16_t>(*value);
+  return {};
 }
 
 }  // namespace
@@ -26,19 +26,23 @@ std::string format_winner_candidates(const std::vector<WinnerCandidate>& candida
   return out;
 }
 
-bool parse_winner_candidates(std::string_view bytes, std::vector<WinnerCandidate>* candidates,
-                             std::string* error) {
+files::Status parse_winner_candidates(std::string_view bytes,
+                                      std::vector<WinnerCandidate>* candidates) {
   files::TextReader reader(bytes);
   std::vector<WinnerCandidate> read;
   while (!reader.at_end()) {
     WinnerCandidate candidate;
     candidate.name = reader.read_line(kNameChars);
-    if (!read_guess(reader, &candidate.total_guess, error)) return false;
-    if (!read_guess(reader, &candidate.home_guess, error)) return false;
+    if (files::Status status = read_guess(reader, &candidate.total_guess); !status.ok()) {
+      return status;
+    }
+    if (files::Status status = read_guess(reader, &candidate.home_guess); !status.ok()) {
+      return status;
+    }
     read.push_back(std::move(candidate));
   }
   *candidates = std::move(read);
-  return true;
+  return {};
 }
 
 }  // namespace pool::week_files

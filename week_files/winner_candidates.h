@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/status.h"
+
 namespace pool::week_files {
 
 struct WinnerCandidate {
@@ -20,9 +22,9 @@ struct WinnerCandidate {
 
 std::string format_winner_candidates(const std::vector<WinnerCandidate>& candidates);
 
-// Pure: candidates up to the end of the text; an empty text has none. false
-// when a guess line is not a decimal number; *error then names the line.
-bool parse_winner_candidates(std::string_view bytes, std::vector<WinnerCandidate>* candidates,
-                             std::string* error);
+// Pure: candidates up to the end of the text; an empty text has none. An
+// error naming the line when a guess line is not a decimal number.
+files::Status parse_winner_candidates(std::string_view bytes,
+                                      std::vector<WinnerCandidate>* candidates);
 
 }  // namespace pool::week_files
