@@ -738,10 +738,9 @@ TEST_F(UndoProcessTest, UndoRefusesABackupNamingAFileNoRunWrites) {
   std::filesystem::create_directory(outside);
   pool::testing::write_file(outside / "victim.txt", "keep me");
   files::RunBackup backup;
-  std::string error;
-  ASSERT_TRUE(
-      files::parse_backup(pool::testing::read_file(files::backup_file_name(1)), &backup, &error))
-      << error;
+  const files::Status read =
+      files::parse_backup(pool::testing::read_file(files::backup_file_name(1)), &backup);
+  ASSERT_TRUE(read.ok()) << read.message();
   backup.files.push_back({(outside / "victim.txt").string(), std::nullopt, std::nullopt});
   pool::testing::write_file(files::backup_file_name(1), files::format_backup(backup));
   const auto planted = every_file();

@@ -46,10 +46,7 @@ bool next_line(std::string_view bytes, std::size_t* at, std::string_view* line) 
   return true;
 }
 
-bool fail(std::string* error, std::string message) {
-  *error = std::move(message);
-  return false;
-}
+Status fail(std::string message) { return Status::error(std::move(message)); }
 
 // One file's line: NAME TAB BEFORE TAB AFTER.
 bool parse_file_line(std::string_view line, BackedUpFile* file, std::size_t* kept) {
@@ -110,47 +107,47 @@ std::string format_backup(const RunBackup& backup) {
   return text;
 }
 
-bool parse_backup(std::string_view bytes, RunBackup* backup, std::string* error) {
+Status parse_backup(std::string_view bytes, RunBackup* backup) {
   *backup = RunBackup();
   // The check line is the last; everything before it is what it checks.
-  if (bytes.empty() || bytes.back() != '\n') return fail(error, "cut short: no check line");
+  if (bytes.empty() || bytes.back() != '\n') return fail("cut short: no check line");
   const std::size_t check_at = bytes.rfind('\n', bytes.size() - 2);
   const std::size_t body_size = check_at == std::string_view::npos ? 0 : check_at + 1;
   const std::string_view check_line = bytes.substr(body_size, bytes.size() - body_size - 1);
   std::uint64_t check = 0;
   if (!check_line.starts_with(kCheck) || !parse_hex(check_line.substr(kCheck.size()), &check)) {
-    return fail(error, "cut short: no check line");
+    return fail("cut short: no check line");
   }
   const std::string_view body = bytes.substr(0, body_size);
-  if (content_hash(body) != check) return fail(error, "damaged: its check does not match");
+  if (content_hash(body) != check) return fail("damaged: its check does not match");
 
   std::size_t at = 0;
   std::string_view line;
   if (!next_line(body, &at, &line) || line != kHeading) {
-    return fail(error, "line 1: not a backup of this door's format 1");
+    return fail("line 1: not a backup of this door's format 1");
   }
-  if (!next_line(body, &at, &line)) return fail(error, "line 2: missing");
+  if (!next_line(body, &at, &line)) return fail("line 2: missing");
   backup->label = std::string(line);
   std::size_t count = 0;
   if (!next_line(body, &at, &line) || !parse_length(line, &count) || count > kMaxFiles) {
-    return fail(error, "line 3: not a count of files");
+    return fail("line 3: not a count of files");
   }
   std::vector<std::size_t> kept(count);
   for (std::size_t i = 0; i < count; ++i) {
     BackedUpFile file;
     if (!next_line(body, &at, &line) || !parse_file_line(line, &file, &kept[i])) {
-      return fail(error, "line " + std::to_string(4 + i) + ": not NAME, length and hash");
+      return fail("line " + std::to_string(4 + i) + ": not NAME, length and hash");
     }
     backup->files.push_back(std::move(file));
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (!backup->files[i].before) continue;
-    if (kept[i] > body.size() - at) return fail(error, "cut short in " + backup->files[i].name);
+    if (kept[i] > body.size() - at) return fail("cut short in " + backup->files[i].name);
     backup->files[i].before = std::string(body.substr(at, kept[i]));
     at += kept[i];
   }
-  if (at != body.size()) return fail(error, "bytes after the last file");
-  return true;
+  if (at != body.size()) return fail("bytes after the last file");
+  return {};
 }
 
 std::string backup_file_name(int number) {

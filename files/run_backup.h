@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/status.h"
+
 namespace pool::files {
 
 inline constexpr const char* kRunLogFile = "runs.log";
@@ -58,9 +60,9 @@ struct BackupEntry {
 };
 std::string format_backup_heading(std::string_view label, const std::vector<BackupEntry>& files);
 void append_backup_check(std::string* text);
-// False and *error (what is wrong, with the line where there is one) when
-// bytes are no whole backup.
-bool parse_backup(std::string_view bytes, RunBackup* backup, std::string* error);
+// An error (what is wrong, with the line where there is one) when bytes
+// are no whole backup.
+Status parse_backup(std::string_view bytes, RunBackup* backup);
 
 // "undo0007.vpm" for 7; the number of such a name, or 0 for any other.
 std::string backup_file_name(int number);

@@ -27,8 +27,8 @@ bool operator==(const BackedUpFile& a, const BackedUpFile& b) {
 TEST(RunBackupTest, AWrittenBackupReadsAsTheSameBackup) {
   const RunBackup backup = sample_backup();
   RunBackup read;
-  std::string error;
-  ASSERT_TRUE(parse_backup(format_backup(backup), &read, &error)) << error;
+  const Status status = parse_backup(format_backup(backup), &read);
+  ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_EQ(read.label, backup.label);
   ASSERT_EQ(read.files.size(), backup.files.size());
   for (std::size_t i = 0; i < backup.files.size(); ++i) {
@@ -57,9 +57,9 @@ TEST(RunBackupTest, DamagedBackupsAreRefusedSayingWhy) {
   };
   for (const auto& row : cases) {
     RunBackup read;
-    std::string error;
-    EXPECT_FALSE(parse_backup(row.bytes, &read, &error)) << row.label;
-    EXPECT_THAT(error, HasSubstr(row.why)) << row.label;
+    const Status status = parse_backup(row.bytes, &read);
+    EXPECT_FALSE(status.ok()) << row.label;
+    EXPECT_THAT(status.message(), HasSubstr(row.why)) << row.label;
     EXPECT_TRUE(read.files.empty()) << row.label;
   }
 }

@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pool::files;
   const std::string_view bytes = pool::fuzz::as_text(data, size);
   RunBackup backup;
-  std::string error;
-  if (!parse_backup(bytes, &backup, &error)) {
+  if (!parse_backup(bytes, &backup).ok()) {
     pool::fuzz::require(backup.files.empty(), "a refused backup names no file");
     return 0;
   }

@@ -102,9 +102,10 @@ int undo_last_change(files::DoorFiles& files, bool drop_changes, const std::stri
   }
   const std::string backup_name = files::backup_file_name(numbers.back());
   files::RunBackup backup;
-  std::string error;
-  if (!files::parse_backup(files::read_whole_file(files, backup_name), &backup, &error)) {
-    err << backup_name << ": " << error << "\npoolsetup: nothing was changed\n";
+  if (const files::Status status =
+          files::parse_backup(files::read_whole_file(files, backup_name), &backup);
+      !status.ok()) {
+    err << backup_name << ": " << status.message() << "\npoolsetup: nothing was changed\n";
     return 1;
   }
   for (const files::BackedUpFile& file : backup.files) {
@@ -152,12 +153,13 @@ int print_history(files::DoorFiles& files, std::ostream& out) {
   out << "\npoolsetup undo can take back, the last first:\n";
   for (auto number = numbers.rbegin(); number != numbers.rend(); ++number) {
     files::RunBackup backup;
-    std::string error;
     const std::string name = files::backup_file_name(*number);
-    if (files::parse_backup(files::read_whole_file(files, name), &backup, &error)) {
+    if (const files::Status status =
+            files::parse_backup(files::read_whole_file(files, name), &backup);
+        status.ok()) {
       out << "  " << backup.label << "\n";
     } else {
-      out << "  " << name << ": " << error << "\n";
+      out << "  " << name << ": " << status.message() << "\n";
     }
   }
   return 0;
