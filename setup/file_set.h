@@ -24,10 +24,10 @@ struct NewFile {
 };
 
 // files must stand on staged. Writes new_files and removes the names in
-// removed (where they exist). false and *error when the group could not be
-// put on the disk.
-bool replace_files(files::DoorFiles& files, files::StagedFileSystem& staged,
-                   const std::vector<NewFile>& new_files, const std::vector<std::string>& removed,
-                   std::string* error);
+// removed (where they exist). An error saying what failed and whether
+// anything changed when the group could not be put on the disk.
+files::Status replace_files(files::DoorFiles& files, files::StagedFileSystem& staged,
+                            const std::vector<NewFile>& new_files,
+                            const std::vector<std::string>& removed);
 
 }  // namespace pool::setup

@@ -58,8 +58,8 @@ bool valid_stamp(std::string_view stamp) {
   const std::string date = "20" + std::string(stamp.substr(0, 2)) + "-" +
                            std::string(stamp.substr(2, 2)) + "-" + std::string(stamp.substr(4, 2));
   const std::string time = std::string(stamp.substr(6, 2)) + ":00";
-  std::string ignored_stamp, ignored_text, error;
-  return lock_stamp(date, time, &ignored_stamp, &ignored_text, &error);
+  std::string ignored_stamp, ignored_text;
+  return lock_stamp(date, time, &ignored_stamp, &ignored_text).ok();
 }
 
 Problem stops(std::string file, int line, std::string message) {

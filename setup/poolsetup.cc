@@ -363,21 +363,21 @@ int command_new(const std::string& program, const std::vector<std::string>& args
   for (const Asked& item : asked) {
     while (true) {
       const std::string value = answer(console, answers, item.option, item.question, item.fallback);
-      std::string error;
-      if (apply_setting(item.key, value, &config, &options, &error)) break;
+      const files::Status applied = apply_setting(item.key, value, &config, &options);
+      if (applied.ok()) break;
       if (!console.terminal || answers.given.contains(item.option)) {
-        console.err << "poolsetup: --" << item.option << ": " << error << "\n";
+        console.err << "poolsetup: --" << item.option << ": " << applied.message() << "\n";
         return kExitRefused;
       }
-      console.out << error << "\n";
+      console.out << applied.message() << "\n";
     }
   }
 
   // The bonus is not asked: 3 unless --bonus gives another.
   if (const auto given = answers.given.find("bonus"); given != answers.given.end()) {
-    std::string error;
-    if (!apply_setting("bonus", given->second, &config, &options, &error)) {
-      console.err << "poolsetup: --bonus: " << error << "\n";
+    if (const files::Status applied = apply_setting("bonus", given->second, &config, &options);
+        !applied.ok()) {
+      console.err << "poolsetup: --bonus: " << applied.message() << "\n";
       return kExitRefused;
     }
   }
@@ -425,9 +425,9 @@ int command_new(const std::string& program, const std::vector<std::string>& args
   files.push_back({kConfigFile, session::format_configuration(config)});
   files.push_back({kOptionsFile, session::format_options(options)});
   files.push_back({kDoorScript, door_script(absolute_dir.string(), pooldoor)});
-  std::string failure;
-  if (!replace_files(door_files.files, door_files.staged, files, {}, &failure)) {
-    console.err << "poolsetup: " << failure << "\n";
+  if (const files::Status replaced = replace_files(door_files.files, door_files.staged, files, {});
+      !replaced.ok()) {
+    console.err << "poolsetup: " << replaced.message() << "\n";
     return kExitRefused;
   }
   ::chmod(kDoorScript, 0755);
@@ -627,9 +627,10 @@ int command_schedule(const std::vector<std::string>& args, SetupConsole& console
   std::string teams;
   for (const std::string& team : season.teams) files::append_line(teams, team);
   files.push_back({week_files::kLeagueTeamsFile, teams});
-  std::string failure;
-  if (!replace_files(door_files.files, door_files.staged, files, removed, &failure)) {
-    console.err << "poolsetup: " << failure << "\n";
+  if (const files::Status replaced =
+          replace_files(door_files.files, door_files.staged, files, removed);
+      !replaced.ok()) {
+    console.err << "poolsetup: " << replaced.message() << "\n";
     return kExitRefused;
   }
   console.out << "poolsetup: " << dir << ": WEEK1 to WEEK" << season.weeks.size() << " (" << games
@@ -675,8 +676,8 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
       console.err << name << ": " << error << "\npoolsetup: nothing was changed\n";
       return kExitRefused;
     }
-    if (!apply_setting(key, value, &config, &options, &error)) {
-      console.err << "poolsetup: " << error << "\n";
+    if (const files::Status applied = apply_setting(key, value, &config, &options); !applied.ok()) {
+      console.err << "poolsetup: " << applied.message() << "\n";
       return kExitRefused;
     }
     if (in_options) {
@@ -700,8 +701,9 @@ int command_set(const std::vector<std::string>& args, SetupConsole& console) {
         changed.push_back({help, std::move(*told)});
         told_in.push_back(help);
       }
-      if (!replace_files(files, door_files.staged, changed, {}, &error)) {
-        console.err << "poolsetup: " << error << "\n";
+      if (const files::Status replaced = replace_files(files, door_files.staged, changed, {});
+          !replaced.ok()) {
+        console.err << "poolsetup: " << replaced.message() << "\n";
         return kExitRefused;
       }
     } else {

@@ -119,13 +119,14 @@ bool split_csv_line(std::string_view line, std::vector<std::string>* fields) {
   }
 }
 
-bool lock_stamp(std::string_view date, std::string_view time, std::string* stamp, std::string* text,
-                std::string* error) {
+files::Status lock_stamp(std::string_view date, std::string_view time, std::string* stamp,
+                         std::string* text) {
+  using files::Status;
   using namespace std::chrono;
   if (date.size() != 10 || date[4] != '-' || date[7] != '-' || !all_digits(date.substr(0, 4)) ||
       !all_digits(date.substr(5, 2)) || !all_digits(date.substr(8, 2))) {
-    *error = "the lock date \"" + std::string(date) + "\" is not a date: YYYY-MM-DD belongs there";
-    return false;
+    return Status::error("the lock date \"" + std::string(date) +
+                         "\" is not a date: YYYY-MM-DD belongs there");
   }
   const int y = digits_value(date.substr(0, 4));
   const int m = digits_value(date.substr(5, 2));
@@ -133,14 +134,14 @@ bool lock_stamp(std::string_view date, std::string_view time, std::string* stamp
   const year_month_day day{year{y}, month{static_cast<unsigned>(m)},
                            std::chrono::day{static_cast<unsigned>(d)}};
   if (!day.ok()) {
-    *error = "the lock date \"" + std::string(date) + "\" is not a date of the calendar";
-    return false;
+    return Status::error("the lock date \"" + std::string(date) +
+                         "\" is not a date of the calendar");
   }
   // The door keeps a two-digit year and compares stamps as numbers.
   if (y < 2000 || y > 2099) {
-    *error = "the lock date \"" + std::string(date) +
-             "\" is outside 2000 to 2099, the years the door's YYMMDDHH can tell apart";
-    return false;
+    return Status::error(
+        "the lock date \"" + std::string(date) +
+        "\" is outside 2000 to 2099, the years the door's YYMMDDHH can tell apart");
   }
   const std::size_t colon = time.find(':');
   const std::string_view hours = time.substr(0, colon);
@@ -149,13 +150,12 @@ bool lock_stamp(std::string_view date, std::string_view time, std::string* stamp
   if (colon == std::string_view::npos || hours.empty() || hours.size() > 2 || !all_digits(hours) ||
       minutes.size() != 2 || !all_digits(minutes) || digits_value(hours) > 23 ||
       digits_value(minutes) > 59) {
-    *error = "the lock time \"" + std::string(time) + "\" is not a time: HH:MM belongs there";
-    return false;
+    return Status::error("the lock time \"" + std::string(time) +
+                         "\" is not a time: HH:MM belongs there");
   }
   if (digits_value(minutes) != 0) {
-    *error = "the lock time \"" + std::string(time) +
-             "\" is not on the hour: the door locks at the start of an hour (HH:00)";
-    return false;
+    return Status::error("the lock time \"" + std::string(time) +
+                         "\" is not on the hour: the door locks at the start of an hour (HH:00)");
   }
   const int hour = digits_value(hours);
   *stamp = files::two_digits(y % 100) + files::two_digits(m) + files::two_digits(d) +
@@ -164,7 +164,7 @@ bool lock_stamp(std::string_view date, std::string_view time, std::string* stamp
   const int twelve = hour % 12 == 0 ? 12 : hour % 12;
   *text = std::string(kDayNames[wd.c_encoding()]) + ", " + std::string(kMonthNames[m - 1]) + " " +
           std::to_string(d) + " at " + std::to_string(twelve) + ":00 " + (hour < 12 ? "AM" : "PM");
-  return true;
+  return {};
 }
 
 bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleError>* errors) {
@@ -253,10 +253,11 @@ bool parse_schedule(std::string_view csv, Season* season, std::vector<ScheduleEr
     if (!game.visitor.empty() && upper(game.visitor) == upper(game.home)) {
       fail(line_number, "\"" + game.visitor + "\" plays itself");
     }
-    std::string text_error;
-    if (!lock_stamp(files::trim_blanks(field("LOCK_DATE")), files::trim_blanks(field("LOCK_TIME")),
-                    &game.stamp, &game.text, &text_error)) {
-      fail(line_number, text_error);
+    if (const files::Status stamped =
+            lock_stamp(files::trim_blanks(field("LOCK_DATE")),
+                       files::trim_blanks(field("LOCK_TIME")), &game.stamp, &game.text);
+        !stamped.ok()) {
+      fail(line_number, stamped.message());
     }
     const std::string own_text(files::trim_blanks(field("LOCK_TEXT")));
     if (!own_text.empty()) {

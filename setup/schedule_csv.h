@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/status.h"
 #include "week_files/week_file.h"
 
 namespace pool::setup {
@@ -51,9 +52,9 @@ bool parse_schedule(std::string_view csv, Season* season, ScheduleError* error);
 bool split_csv_line(std::string_view line, std::vector<std::string>* fields);
 
 // "YYYY-MM-DD" and "HH:MM" (minutes 00) as the door's "YYMMDDHH" and the
-// text callers read. false and *error when either is no date or time the
-// door can lock at.
-bool lock_stamp(std::string_view date, std::string_view time, std::string* stamp, std::string* text,
-                std::string* error);
+// text callers read. An error saying what belongs there when either is no
+// date or time the door can lock at.
+files::Status lock_stamp(std::string_view date, std::string_view time, std::string* stamp,
+                         std::string* text);
 
 }  // namespace pool::setup

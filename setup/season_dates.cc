@@ -39,9 +39,10 @@ std::string date_text(sys_days day) {
 std::string lock_in_words(std::string_view stamp, bool with_year) {
   const std::optional<LockAt> lock = lock_at(stamp);
   if (!lock) return "";
-  std::string made_stamp, text, error;
+  std::string made_stamp, text;
   if (!lock_stamp(date_text(lock->day), files::two_digits(static_cast<int>(lock->hour)) + ":00",
-                  &made_stamp, &text, &error)) {
+                  &made_stamp, &text)
+           .ok()) {
     return "";
   }
   if (with_year) {
@@ -72,10 +73,10 @@ bool move_season_to_next_week(Season* season, year_month_day today) {
   const days moved{7 * weeks_moved};
   std::vector<std::pair<std::string, std::string>> made;
   for (const LockAt& lock : locks) {
-    std::string stamp, text, error;
+    std::string stamp, text;
     if (!lock_stamp(date_text(lock.day + moved),
-                    files::two_digits(static_cast<int>(lock.hour)) + ":00", &stamp, &text,
-                    &error)) {
+                    files::two_digits(static_cast<int>(lock.hour)) + ":00", &stamp, &text)
+             .ok()) {
       return false;
     }
     made.emplace_back(std::move(stamp), std::move(text));

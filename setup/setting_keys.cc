@@ -23,17 +23,16 @@ std::optional<int> whole_number(std::string_view text, int low, int high) {
 
 // A text the door keeps whole: no line end (it would shift every later
 // line), no colour code that could not be shown, at most most characters.
-bool plain_text(std::string_view value, std::size_t least, std::size_t most, std::string* error) {
+files::Status plain_text(std::string_view value, std::size_t least, std::size_t most) {
+  using files::Status;
   if (value.find_first_of("\r\n\x1A") != std::string_view::npos) {
-    *error = "a line end or Ctrl-Z cannot stand in one line of the configuration";
-    return false;
+    return Status::error("a line end or Ctrl-Z cannot stand in one line of the configuration");
   }
   if (value.size() < least || value.size() > most) {
-    *error = std::to_string(least) + " to " + std::to_string(most) +
-             " characters belong there (the door keeps no more)";
-    return false;
+    return Status::error(std::to_string(least) + " to " + std::to_string(most) +
+                         " characters belong there (the door keeps no more)");
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -69,30 +68,29 @@ const SettingKey* find_setting_key(std::string_view key) {
   return nullptr;
 }
 
-bool apply_setting(std::string_view key, std::string_view value, session::Configuration* config,
-                   session::Options* options, std::string* error) {
+files::Status apply_setting(std::string_view key, std::string_view value,
+                            session::Configuration* config, session::Options* options) {
+  using files::Status;
   const SettingKey* known = find_setting_key(key);
   if (!known) {
-    *error = "no setting is called " + std::string(key);
-    return false;
+    return Status::error("no setting is called " + std::string(key));
   }
   auto refuse = [&] {
-    *error = std::string(key) + " takes " + std::string(known->values) + ", not \"" +
-             std::string(value) + "\"";
-    return false;
+    return Status::error(std::string(key) + " takes " + std::string(known->values) + ", not \"" +
+                         std::string(value) + "\"");
   };
   const std::string up = upper(value);
   if (key == "bbs-name") {
-    if (!plain_text(value, 1, 21, error)) return false;
+    if (Status status = plain_text(value, 1, 21); !status.ok()) return status;
     config->bbs_name = std::string(value);
   } else if (key == "sysop") {
-    if (!plain_text(value, 1, 30, error)) return false;
+    if (Status status = plain_text(value, 1, 30); !status.ok()) return status;
     config->sysop_name = std::string(value);
   } else if (key == "remote-sysop") {
-    if (!plain_text(value, 1, 25, error)) return false;
+    if (Status status = plain_text(value, 1, 25); !status.ok()) return status;
     config->remote_sysop = up;  // the door compares it upper-cased
   } else if (key == "pool-type") {
-    if (!plain_text(value, 0, 20, error)) return false;
+    if (Status status = plain_text(value, 0, 20); !status.ok()) return status;
     config->pool_type = std::string(value);
   } else if (key == "cycle") {
     const std::optional<int> days = up == "MANUAL" ? 0 : whole_number(value, 0, 365);
@@ -121,7 +119,7 @@ bool apply_setting(std::string_view key, std::string_view value, session::Config
     if (!games) return refuse();
     config->min_games = static_cast<std::int16_t>(*games);
   } else if (key == "news") {
-    if (!plain_text(value, 1, 255, error)) return false;
+    if (Status status = plain_text(value, 1, 255); !status.ok()) return status;
     config->news_bulletin = up == "NONE" ? "NONE" : std::string(value);
   } else if (key == "level") {
     const std::optional<int> level = whole_number(value, 1, 255);
@@ -131,7 +129,7 @@ bool apply_setting(std::string_view key, std::string_view value, session::Config
     if (up != "Y" && up != "N") return refuse();
     options->goodbye = up;
   }
-  return true;
+  return {};
 }
 
 }  // namespace pool::setup

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/status.h"
 #include "session/configuration.h"
 
 namespace pool::setup {
@@ -21,10 +22,10 @@ struct SettingKey {
 const std::vector<SettingKey>& setting_keys();
 const SettingKey* find_setting_key(std::string_view key);
 
-// Puts value into the configuration or options.def held in memory. false
-// and *error (what the value should be) when the value is refused or the
-// key is unknown.
-bool apply_setting(std::string_view key, std::string_view value, session::Configuration* config,
-                   session::Options* options, std::string* error);
+// Puts value into the configuration or options.def held in memory. An
+// error (what the value should be) when the value is refused or the key is
+// unknown.
+files::Status apply_setting(std::string_view key, std::string_view value,
+                            session::Configuration* config, session::Options* options);
 
 }  // namespace pool::setup
