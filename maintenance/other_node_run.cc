@@ -33,7 +33,7 @@ bool catch_up_with_other_run(visit_state::PoolState& state) {
       auto now = config;
       const std::time_t when = files.clock().wall_now();
       now.visit_stamp = (files::date_yymmdd(when) + files::time_hhmm(when)).substr(0, 8);
-      if (week_picks::lock_deadline_passed(now, nullptr).value_or(false)) return false;
+      if (week_picks::lock_deadline_passed(now).value_or(false)) return false;
     }
     config.lock_state = on_file.lock_state;
     return false;

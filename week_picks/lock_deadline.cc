@@ -1,6 +1,8 @@
 #include "week_picks/lock_deadline.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "files/text_reader.h"
@@ -20,26 +22,19 @@ std::optional<std::int32_t> stamp_value(std::string_view line) {
 
 }  // namespace
 
-std::optional<bool> lock_deadline_passed(const session::Configuration& config, std::string* error) {
+files::Result<bool> lock_deadline_passed(const session::Configuration& config) {
   const std::optional<std::int32_t> now = stamp_value(config.visit_stamp);
-  if (!now) {
-    if (error) *error = "line 23: the visit's time stamp is not a number";
-    return std::nullopt;
-  }
+  if (!now) return files::Status::error("line 23: the visit's time stamp is not a number");
   const std::optional<std::int32_t> lock = stamp_value(config.lock_time);
-  if (!lock) {
-    if (error) *error = "line 22: the lock date-time is not a number";
-    return std::nullopt;
-  }
+  if (!lock) return files::Status::error("line 22: the lock date-time is not a number");
   return *now >= *lock;
 }
 
 void check_lock_deadline(visit_state::Visit& visit) {
   services::DoorServices& door = visit.door;
   session::Session& session = visit.session;
-  std::string error;
-  const std::optional<bool> passed = lock_deadline_passed(session.config, &error);
-  if (!passed) door.fatal_error(door.config_file_name() + ": " + error);
+  const files::Result<bool> passed = lock_deadline_passed(session.config);
+  if (!passed.ok()) door.fatal_error(door.config_file_name() + ": " + passed.message());
   if (!*passed) return;
   if (!session.auto_magic()) session.config.lock_state = "LOCKED";
 
@@ -51,7 +46,7 @@ void check_lock_deadline(visit_state::Visit& visit) {
   session::Configuration on_disk;
   session::read_configuration(door.files(), door.config_file_name(), on_disk);
   on_disk.visit_stamp = session.config.visit_stamp;
-  if (on_disk.cycle_days == 0 && lock_deadline_passed(on_disk, nullptr).value_or(false)) {
+  if (on_disk.cycle_days == 0 && lock_deadline_passed(on_disk).value_or(false)) {
     on_disk.lock_state = "LOCKED";
   }
   session::write_configuration(door.files(), door.config_file_name(), on_disk);

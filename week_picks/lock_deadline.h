@@ -5,9 +5,7 @@
 // the numbers their digits form. The two stamps are compared in memory; no
 // work file is shared with other nodes.
 
-#include <optional>
-#include <string>
-
+#include "files/status.h"
 #include "session/configuration.h"
 #include "visit_state/visit.h"
 
@@ -15,8 +13,8 @@ namespace pool::week_picks {
 
 // Pure: whether line 23 is at or past line 22, each read as a number line
 // (an empty line is 0, so the season-over "00000000" is always passed).
-// Nothing when a line does not hold a number; *error then names it.
-std::optional<bool> lock_deadline_passed(const session::Configuration& config, std::string* error);
+// An error naming the line when a line does not hold a number.
+files::Result<bool> lock_deadline_passed(const session::Configuration& config);
 
 // When the deadline has passed: line 12 becomes "LOCKED" in manual mode
 // (Auto-Magic mode keeps it) and the configuration file is rewritten in
