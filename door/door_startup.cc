@@ -212,9 +212,10 @@ StartedDoor door_startup(int argc, char** argv) {
   StartedDoor started;
   started.clock = std::make_unique<files::SystemClock>();
 
-  std::string error;
+  const files::Result<services::CallerInfo> drop_file = services::read_drop_file(system_dir, names);
   const std::optional<services::CallerInfo> caller =
-      services::read_drop_file(system_dir, names, &error);
+      drop_file.ok() ? std::optional<services::CallerInfo>(*drop_file) : std::nullopt;
+  const std::string& error = drop_file.message();
   services::CallerLine line = services::open_caller_line(
       caller, settings.local, command_line.connect_to, environment_text("POOLDOOR_SOCKET"));
   started.connection = std::move(line.connection);

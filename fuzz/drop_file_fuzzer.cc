@@ -34,6 +34,11 @@ void require_sane(const std::optional<CallerInfo>& info) {
   require(info->minutes_left >= 0 && info->minutes_left <= 1440, "minutes are 0..1440");
 }
 
+// The caller a read gave, if any.
+std::optional<CallerInfo> caller_of(const pool::files::Result<CallerInfo>& read) {
+  return read.ok() ? std::optional<CallerInfo>(*read) : std::nullopt;
+}
+
 bool same(const std::optional<CallerInfo>& a, const std::optional<CallerInfo>& b) {
   if (!a || !b) return !a && !b;
   return a->name == b->name && a->security == b->security && a->graphics == b->graphics &&
@@ -68,19 +73,18 @@ void write_file(const std::string& path, std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = pool::fuzz::as_text(data, size);
-  std::string error;
   std::optional<CallerInfo> read[4];
   for (NamePreference pref : {NamePreference::real, NamePreference::alias}) {
-    read[0] = pool::services::parse_door32_sys(bytes, pref, &error);
-    read[1] = pool::services::parse_door_sys(bytes, pref, &error);
+    read[0] = caller_of(pool::services::parse_door32_sys(bytes, pref));
+    read[1] = caller_of(pool::services::parse_door_sys(bytes, pref));
     require_sane(read[0]);
     require_sane(read[1]);
   }
-  read[2] = pool::services::parse_pcboard_sys(bytes, &error);
-  read[3] = pool::services::parse_dorinfo_def(bytes, 1, &error);
+  read[2] = caller_of(pool::services::parse_pcboard_sys(bytes));
+  read[3] = caller_of(pool::services::parse_dorinfo_def(bytes, 1));
   require_sane(read[2]);
   require_sane(read[3]);
-  require_sane(pool::services::parse_dorinfo_def(bytes, static_cast<int>(size % 10), &error));
+  require_sane(caller_of(pool::services::parse_dorinfo_def(bytes, static_cast<int>(size % 10))));
 
   // The same bytes as the one drop file of a directory, its name in the
   // letter case a board might use.
@@ -88,10 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t kind = size % 4;
   const std::string path = drop_directory() + "/" + kNames[kind];
   write_file(path, bytes);
-  const std::optional<CallerInfo> from_file =
-      pool::services::read_drop_file(drop_directory(), NamePreference::alias, &error);
+  const pool::files::Result<CallerInfo> from_file =
+      pool::services::read_drop_file(drop_directory(), NamePreference::alias);
   std::remove(path.c_str());
-  require(same(from_file, read[kind]), "a drop file reads as its bytes do");
-  require(from_file || !error.empty(), "a drop file that does not read says why");
+  require(same(caller_of(from_file), read[kind]), "a drop file reads as its bytes do");
+  require(from_file.ok() || !from_file.message().empty(),
+          "a drop file that does not read says why");
   return 0;
 }

@@ -48,10 +48,7 @@ constexpr int kDefaultPageLength = 23;
 // (or a device node) from being read whole.
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
-std::optional<CallerInfo> fail(std::string* error, std::string text) {
-  if (error != nullptr) *error = std::move(text);
-  return std::nullopt;
-}
+files::Status fail(std::string text) { return files::Status::error(std::move(text)); }
 
 // Lines of a text file, without their CR LF or LF.
 class Lines {
@@ -165,30 +162,29 @@ std::int16_t int16_le_at(std::string_view bytes, std::size_t offset) {
 
 }  // namespace
 
-std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreference pref,
-                                           std::string* error) {
+files::Result<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreference pref) {
   const Lines lines(bytes);
-  if (lines.empty()) return fail(error, "DOOR32.SYS line 1: the file is empty");
+  if (lines.empty()) return fail("DOOR32.SYS line 1: the file is empty");
   CallerInfo info;
 
   std::optional<std::int64_t> comm_type = number(lines[1]);
   if (!comm_type || *comm_type < 0 || *comm_type > 99) {
-    return fail(error, "DOOR32.SYS line 1: not a comm type (0 local, 1 serial, 2 telnet)");
+    return fail("DOOR32.SYS line 1: not a comm type (0 local, 1 serial, 2 telnet)");
   }
   info.comm_type = static_cast<int>(*comm_type);
 
   std::optional<std::int64_t> handle = number(lines[2]);
   if (!handle || *handle > INT32_MAX)
-    return fail(error, "DOOR32.SYS line 2: not a comm handle (a number)");
+    return fail("DOOR32.SYS line 2: not a comm handle (a number)");
   info.comm_handle = *handle < 0 ? -1 : static_cast<int>(*handle);
 
   std::string what;
   std::optional<std::string> name = choose_name(lines[6], lines[7], pref, &what);
-  if (!name) return fail(error, "DOOR32.SYS lines 6 and 7: " + what);
+  if (!name) return fail("DOOR32.SYS lines 6 and 7: " + what);
   info.name = std::move(*name);
 
   std::optional<std::int64_t> security = number(lines[8]);
-  if (!security) return fail(error, "DOOR32.SYS line 8: security level is not a number (0 to 255)");
+  if (!security) return fail("DOOR32.SYS line 8: security level is not a number (0 to 255)");
   info.security = clamp_int(*security, 0, 255);
 
   // Line 9 should hold minutes, but one board writes seconds (60 x minutes).
@@ -198,8 +194,7 @@ std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreferenc
   // of 60 is then read short; any other seconds value of 1440 or less from
   // another board cannot be told from minutes and is taken as minutes.
   std::optional<std::int64_t> time_left = number(lines[9]);
-  if (!time_left)
-    return fail(error, "DOOR32.SYS line 9: time left is not a number (the minutes left)");
+  if (!time_left) return fail("DOOR32.SYS line 9: time left is not a number (the minutes left)");
   std::int64_t minutes = *time_left;
   const bool wwiv = files::lower(files::trim_blanks(lines[4])).starts_with("wwiv");
   // Kept only when it is text: it decides how a socket is spoken.
@@ -215,26 +210,25 @@ std::optional<CallerInfo> parse_door32_sys(std::string_view bytes, NamePreferenc
   return info;
 }
 
-std::optional<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference pref,
-                                         std::string* error) {
+files::Result<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference pref) {
   const Lines lines(bytes);
-  if (lines.empty()) return fail(error, "DOOR.SYS line 1: the file is empty");
+  if (lines.empty()) return fail("DOOR.SYS line 1: the file is empty");
   CallerInfo info;
   // Other programs use the same file name for other layouts.
   if (!looks_like_com_port(lines[1]))
-    return fail(error, "DOOR.SYS line 1: not a COM port (COM0: to COMn:)");
+    return fail("DOOR.SYS line 1: not a COM port (COM0: to COMn:)");
 
   info.node = sane_node(number(lines[4]));
 
   // Line 36 (the alias) is missing from the short 31-line form.
   std::string what;
   std::optional<std::string> name = choose_name(lines[10], lines[36], pref, &what);
-  if (!name) return fail(error, "DOOR.SYS lines 10 and 36: " + what);
+  if (!name) return fail("DOOR.SYS lines 10 and 36: " + what);
   info.name = std::move(*name);
 
   // Line 14 is the password: never read.
   std::optional<std::int64_t> security = number(lines[15]);
-  if (!security) return fail(error, "DOOR.SYS line 15: security level is not a number (0 to 255)");
+  if (!security) return fail("DOOR.SYS line 15: security level is not a number (0 to 255)");
   info.security = clamp_int(*security, 0, 255);
 
   // Minutes from line 19 when sane, else the seconds of line 18.
@@ -247,7 +241,7 @@ std::optional<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference 
   } else if (minutes) {
     info.minutes_left = clamp_int(*minutes, 0, kMaxMinutes);
   } else {
-    return fail(error, "DOOR.SYS lines 18 and 19: time left is not a number (seconds, minutes)");
+    return fail("DOOR.SYS lines 18 and 19: time left is not a number (seconds, minutes)");
   }
 
   // "GR" (or anything starting with G) and "RIP" understand ANSI; "NG" and
@@ -258,7 +252,7 @@ std::optional<CallerInfo> parse_door_sys(std::string_view bytes, NamePreference 
   return info;
 }
 
-std::optional<CallerInfo> parse_pcboard_sys(std::string_view bytes, std::string* error) {
+files::Result<CallerInfo> parse_pcboard_sys(std::string_view bytes) {
   constexpr std::size_t kGraphics = 11;
   constexpr std::size_t kFirstName = 25, kFirstNameSize = 15;
   // Offset 40, 12 bytes: the password, never read.
@@ -268,8 +262,8 @@ std::optional<CallerInfo> parse_pcboard_sys(std::string_view bytes, std::string*
   constexpr std::size_t kMinSize = kNode + 1;
 
   if (bytes.size() < kMinSize) {
-    return fail(error, "PCBOARD.SYS: " + std::to_string(bytes.size()) +
-                           " bytes, shorter than the 112 it needs");
+    return fail("PCBOARD.SYS: " + std::to_string(bytes.size()) +
+                " bytes, shorter than the 112 it needs");
   }
   CallerInfo info;
   // "Y" is ANSI; "N" is none and "7" (7E1) is a plain terminal without colour.
@@ -284,7 +278,7 @@ std::optional<CallerInfo> parse_pcboard_sys(std::string_view bytes, std::string*
       info.graphics = false;
       break;
     default:
-      return fail(error, "PCBOARD.SYS offset 11: graphics flag is not Y, N or 7");
+      return fail("PCBOARD.SYS offset 11: graphics flag is not Y, N or 7");
   }
 
   std::optional<std::string> full = clean_name(field_at(bytes, kFullName, kFullNameSize));
@@ -294,7 +288,7 @@ std::optional<CallerInfo> parse_pcboard_sys(std::string_view bytes, std::string*
   } else if (first && !first->empty()) {
     info.name = std::move(*first);
   } else {
-    return fail(error, "PCBOARD.SYS offsets 84 and 25: no usable caller name");
+    return fail("PCBOARD.SYS offsets 84 and 25: no usable caller name");
   }
 
   info.security = 0;  // not in this file
@@ -314,29 +308,28 @@ std::optional<CallerInfo> parse_pcboard_sys(std::string_view bytes, std::string*
   return info;
 }
 
-std::optional<CallerInfo> parse_dorinfo_def(std::string_view bytes, int node, std::string* error) {
+files::Result<CallerInfo> parse_dorinfo_def(std::string_view bytes, int node) {
   const Lines lines(bytes);
   if (lines.empty()) {
-    return fail(error, "DORINFO.DEF line 1: the file is empty (no caller name on lines 7 and 8)");
+    return fail("DORINFO.DEF line 1: the file is empty (no caller name on lines 7 and 8)");
   }
   CallerInfo info;
   std::string joined =
       std::string(files::trim_blanks(lines[7])) + " " + std::string(files::trim_blanks(lines[8]));
   std::optional<std::string> name = clean_name(files::trim_blanks(joined));
-  if (!name) return fail(error, "DORINFO.DEF lines 7 and 8: caller name holds control characters");
-  if (name->empty()) return fail(error, "DORINFO.DEF lines 7 and 8: no caller name");
+  if (!name) return fail("DORINFO.DEF lines 7 and 8: caller name holds control characters");
+  if (name->empty()) return fail("DORINFO.DEF lines 7 and 8: no caller name");
   info.name = std::move(*name);
 
   std::optional<std::int64_t> graphics = number(lines[10]);
   info.graphics = graphics && (*graphics == 1 || *graphics == 2);
 
   std::optional<std::int64_t> security = number(lines[11]);
-  if (!security)
-    return fail(error, "DORINFO.DEF line 11: security level is not a number (0 to 255)");
+  if (!security) return fail("DORINFO.DEF line 11: security level is not a number (0 to 255)");
   info.security = clamp_int(*security, 0, 255);
 
   std::optional<std::int64_t> minutes = number(lines[12]);
-  if (!minutes) return fail(error, "DORINFO.DEF line 12: minutes left is not a number");
+  if (!minutes) return fail("DORINFO.DEF line 12: minutes left is not a number");
   info.minutes_left = clamp_int(*minutes, 0, kMaxMinutes);
 
   info.node = sane_node(node);
@@ -380,48 +373,35 @@ std::optional<Candidate> classify(const fs::path& path) {
   return std::nullopt;
 }
 
-// The file's first kMaxFileBytes; false with *why set when it is not a
+// The file's first kMaxFileBytes; an error saying why when it is not a
 // file that can be read.
-bool read_bytes(const fs::path& path, std::string* bytes, std::string* why) {
+files::Status read_bytes(const fs::path& path, std::string* bytes) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
-  if (ec) {
-    *why = "cannot be read (" + ec.message() + ")";
-    return false;
-  }
-  if (fs::is_directory(status)) {
-    *why = "is a directory, not a file";
-    return false;
-  }
-  if (!fs::is_regular_file(status)) {
-    *why = "is not a regular file";
-    return false;
-  }
+  if (ec) return fail("cannot be read (" + ec.message() + ")");
+  if (fs::is_directory(status)) return fail("is a directory, not a file");
+  if (!fs::is_regular_file(status)) return fail("is not a regular file");
   bytes->clear();
   files::Result<files::UniqueFd> fd = files::posix_file_system().open(path.string(), O_RDONLY);
   const int error = fd.ok() ? files::read_all(fd->get(), bytes, kMaxFileBytes) : fd.error_number();
-  if (error != 0) {
-    *why = std::string("cannot be read (") + std::strerror(error) + ")";
-    return false;
-  }
-  return true;
+  if (error != 0) return fail(std::string("cannot be read (") + std::strerror(error) + ")");
+  return {};
 }
 
 }  // namespace
 
-std::optional<CallerInfo> read_drop_file(const std::string& dir, NamePreference pref,
-                                         std::string* error) {
+files::Result<CallerInfo> read_drop_file(const std::string& dir, NamePreference pref) {
   std::vector<Candidate> found;
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
-  if (ec) return fail(error, "cannot read the drop file directory " + dir + ": " + ec.message());
+  if (ec) return fail("cannot read the drop file directory " + dir + ": " + ec.message());
   // Every entry of a drop file's name counts, a directory or an unreadable
   // file too, so that the report can say what is wrong with it.
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     if (std::optional<Candidate> c = classify(it->path())) found.push_back(std::move(*c));
   }
-  if (ec) return fail(error, "cannot read the drop file directory " + dir + ": " + ec.message());
+  if (ec) return fail("cannot read the drop file directory " + dir + ": " + ec.message());
 
   // Kind first, then DORINFO1 before other nodes, then by name so that two
   // spellings of one file are tried in a fixed order.
@@ -432,39 +412,35 @@ std::optional<CallerInfo> read_drop_file(const std::string& dir, NamePreference 
   });
   const std::string none =
       "no drop file (DOOR32.SYS, DOOR.SYS, PCBOARD.SYS or DORINFO1.DEF) found in " + dir;
-  if (found.empty()) return fail(error, none);
+  if (found.empty()) return fail(none);
 
   std::string problems;
   bool any_file = false;
   for (const Candidate& c : found) {
     std::string bytes;
-    std::string why;
-    std::optional<CallerInfo> info;
     std::error_code type_ec;
     if (!fs::is_directory(c.path, type_ec)) any_file = true;
-    if (!read_bytes(c.path, &bytes, &why)) {
-      // why says what is wrong with the entry
-    } else {
+    // The caller, or what is wrong with the entry.
+    auto read = [&]() -> files::Result<CallerInfo> {
+      if (files::Status status = read_bytes(c.path, &bytes); !status.ok()) return status;
       switch (c.kind) {
         case Kind::door32:
-          info = parse_door32_sys(bytes, pref, &why);
-          break;
+          return parse_door32_sys(bytes, pref);
         case Kind::door:
-          info = parse_door_sys(bytes, pref, &why);
-          break;
+          return parse_door_sys(bytes, pref);
         case Kind::pcboard:
-          info = parse_pcboard_sys(bytes, &why);
-          break;
+          return parse_pcboard_sys(bytes);
         case Kind::dorinfo:
-          info = parse_dorinfo_def(bytes, c.node, &why);
           break;
       }
-    }
-    if (info) return info;
-    problems += "; " + c.path.filename().string() + ": " + why;
+      return parse_dorinfo_def(bytes, c.node);
+    };
+    files::Result<CallerInfo> info = read();
+    if (info.ok()) return info;
+    problems += "; " + c.path.filename().string() + ": " + info.message();
   }
-  if (!any_file) return fail(error, none + problems);
-  return fail(error, "no usable drop file found in " + dir + problems);
+  if (!any_file) return fail(none + problems);
+  return fail("no usable drop file found in " + dir + problems);
 }
 
 }  // namespace pool::services

@@ -39,8 +39,8 @@ std::string join_mixed(const std::vector<std::string>& lines) {
 }
 
 // The invariants every parsed caller keeps, whatever the bytes were.
-void expect_sane(const std::optional<CallerInfo>& info) {
-  if (!info) return;
+void expect_sane(const files::Result<CallerInfo>& info) {
+  if (!info.ok()) return;
   EXPECT_FALSE(info->name.empty()) << describe(*info);
   EXPECT_LE(info->name.size(), 30u) << describe(*info);
   EXPECT_NE(info->name.back(), ' ') << describe(*info);
@@ -125,9 +125,9 @@ TEST(Door32Sys, ReadsFields) {
   };
   for (const Door32Case& row : cases) {
     SCOPED_TRACE(row.what);
-    std::string error;
-    std::optional<CallerInfo> info = parse_door32_sys(row.bytes, row.pref, &error);
-    ASSERT_TRUE(info) << error;
+    const files::Result<CallerInfo> info = parse_door32_sys(row.bytes, row.pref);
+    const std::string& error = info.message();
+    ASSERT_TRUE(info.ok()) << error;
     EXPECT_EQ(info->name, row.name) << describe(*info);
     EXPECT_EQ(info->security, row.security) << describe(*info);
     EXPECT_EQ(info->minutes_left, row.minutes) << describe(*info);
@@ -160,9 +160,9 @@ TEST(Door32Sys, RejectsWhatIsNotOne) {
   };
   for (const RejectCase& row : cases) {
     SCOPED_TRACE(row.what);
-    std::string error;
-    std::optional<CallerInfo> info = parse_door32_sys(row.bytes, NamePreference::real, &error);
-    EXPECT_FALSE(info) << describe(*info);
+    const files::Result<CallerInfo> info = parse_door32_sys(row.bytes, NamePreference::real);
+    const std::string& error = info.message();
+    EXPECT_FALSE(info.ok()) << describe(*info);
     EXPECT_NE(error.find(row.error_part), std::string::npos) << error;
   }
 }
@@ -281,9 +281,9 @@ TEST(DoorSys, ReadsFields) {
   };
   for (const DoorSysCase& row : cases) {
     SCOPED_TRACE(row.what);
-    std::string error;
-    std::optional<CallerInfo> info = parse_door_sys(row.bytes, row.pref, &error);
-    ASSERT_TRUE(info) << error;
+    const files::Result<CallerInfo> info = parse_door_sys(row.bytes, row.pref);
+    const std::string& error = info.message();
+    ASSERT_TRUE(info.ok()) << error;
     EXPECT_EQ(info->name, row.name) << describe(*info);
     EXPECT_EQ(info->security, row.security) << describe(*info);
     EXPECT_EQ(info->minutes_left, row.minutes) << describe(*info);
@@ -309,9 +309,9 @@ TEST(DoorSys, RejectsWhatIsNotOne) {
   };
   for (const RejectCase& row : cases) {
     SCOPED_TRACE(row.what);
-    std::string error;
-    std::optional<CallerInfo> info = parse_door_sys(row.bytes, NamePreference::real, &error);
-    EXPECT_FALSE(info) << describe(*info);
+    const files::Result<CallerInfo> info = parse_door_sys(row.bytes, NamePreference::real);
+    const std::string& error = info.message();
+    EXPECT_FALSE(info.ok()) << describe(*info);
     EXPECT_NE(error.find(row.error_part), std::string::npos) << error;
     EXPECT_EQ(error.find("SECRETPW"), std::string::npos) << error;
   }
@@ -397,9 +397,9 @@ TEST(PcboardSys, ReadsFields) {
   };
   for (const PcboardCase& row : cases) {
     SCOPED_TRACE(row.what);
-    std::string error;
-    std::optional<CallerInfo> info = parse_pcboard_sys(pcboard_sys(row.fields), &error);
-    ASSERT_TRUE(info) << error;
+    const files::Result<CallerInfo> info = parse_pcboard_sys(pcboard_sys(row.fields));
+    const std::string& error = info.message();
+    ASSERT_TRUE(info.ok()) << error;
     EXPECT_EQ(info->name, row.name) << describe(*info);
     EXPECT_EQ(info->graphics, row.graphics) << describe(*info);
     EXPECT_EQ(info->minutes_left, row.minutes) << describe(*info);
@@ -427,9 +427,9 @@ TEST(PcboardSys, RejectsWhatIsNotOne) {
   };
   for (const RejectCase& row : cases) {
     SCOPED_TRACE(row.what);
-    std::string error;
-    std::optional<CallerInfo> info = parse_pcboard_sys(row.bytes, &error);
-    EXPECT_FALSE(info) << describe(*info);
+    const files::Result<CallerInfo> info = parse_pcboard_sys(row.bytes);
+    const std::string& error = info.message();
+    EXPECT_FALSE(info.ok()) << describe(*info);
     EXPECT_NE(error.find(row.error_part), std::string::npos) << error;
     EXPECT_EQ(error.find("SECRETPW"), std::string::npos) << error;
   }
@@ -481,9 +481,9 @@ TEST(DorinfoDef, ReadsFields) {
   };
   for (const DorinfoCase& row : cases) {
     SCOPED_TRACE(row.what);
-    std::string error;
-    std::optional<CallerInfo> info = parse_dorinfo_def(row.bytes, row.node, &error);
-    ASSERT_TRUE(info) << error;
+    const files::Result<CallerInfo> info = parse_dorinfo_def(row.bytes, row.node);
+    const std::string& error = info.message();
+    ASSERT_TRUE(info.ok()) << error;
     EXPECT_EQ(info->name, row.name) << describe(*info);
     EXPECT_EQ(info->graphics, row.graphics) << describe(*info);
     EXPECT_EQ(info->security, row.security) << describe(*info);
@@ -501,9 +501,9 @@ TEST(DorinfoDef, RejectsWhatIsNotOne) {
   };
   for (const RejectCase& row : cases) {
     SCOPED_TRACE(row.what);
-    std::string error;
-    std::optional<CallerInfo> info = parse_dorinfo_def(row.bytes, 1, &error);
-    EXPECT_FALSE(info) << describe(*info);
+    const files::Result<CallerInfo> info = parse_dorinfo_def(row.bytes, 1);
+    const std::string& error = info.message();
+    EXPECT_FALSE(info.ok()) << describe(*info);
     EXPECT_NE(error.find(row.error_part), std::string::npos) << error;
   }
 }
@@ -529,12 +529,11 @@ TEST(DropFileParsers, TruncatedAndGarbageBytesStaySane) {
   for (const std::string& sample : samples) {
     for (std::size_t len = 0; len <= sample.size(); ++len) {
       std::string_view bytes(sample.data(), len);
-      std::string error;
-      std::optional<CallerInfo> parsed[] = {
-          parse_door32_sys(bytes, NamePreference::alias, &error),
-          parse_door_sys(bytes, NamePreference::alias, &error),
-          parse_pcboard_sys(bytes, &error),
-          parse_dorinfo_def(bytes, 1, &error),
+      const files::Result<CallerInfo> parsed[] = {
+          parse_door32_sys(bytes, NamePreference::alias),
+          parse_door_sys(bytes, NamePreference::alias),
+          parse_pcboard_sys(bytes),
+          parse_dorinfo_def(bytes, 1),
       };
       for (const auto& info : parsed) expect_sane(info);
       if (HasFailure()) {
@@ -543,13 +542,6 @@ TEST(DropFileParsers, TruncatedAndGarbageBytesStaySane) {
       }
     }
   }
-}
-
-TEST(DropFileParsers, NullErrorPointerIsAllowed) {
-  EXPECT_FALSE(parse_door32_sys("", NamePreference::real, nullptr));
-  EXPECT_FALSE(parse_door_sys("", NamePreference::real, nullptr));
-  EXPECT_FALSE(parse_pcboard_sys("", nullptr));
-  EXPECT_FALSE(parse_dorinfo_def("", 1, nullptr));
 }
 
 // ------------------------------------------------------------ read_drop_file
@@ -570,8 +562,8 @@ class ReadDropFile : public ::testing::Test {
   void write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
-  std::optional<CallerInfo> read(std::string* error, NamePreference pref = NamePreference::real) {
-    return read_drop_file(dir_.string(), pref, error);
+  files::Result<CallerInfo> read(NamePreference pref = NamePreference::real) {
+    return read_drop_file(dir_.string(), pref);
   }
 
   fs::path dir_;
@@ -582,9 +574,9 @@ TEST_F(ReadDropFile, LowerCaseNamesAsWWIVWritesThem) {
                             "10", "540", "1", "1"},
                            "\n"));
   write("door.sys", join(door_sys_lines(), "\r\n"));
-  std::string error;
-  std::optional<CallerInfo> info = read(&error);
-  ASSERT_TRUE(info) << error;
+  const files::Result<CallerInfo> info = read();
+  const std::string& error = info.message();
+  ASSERT_TRUE(info.ok()) << error;
   EXPECT_EQ(info->name, "PICKER7");
   EXPECT_EQ(info->minutes_left, 9);
   EXPECT_EQ(info->comm_handle, 4);
@@ -630,34 +622,35 @@ TEST_F(ReadDropFile, OrderOfPreference) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     for (const auto& [name, bytes] : row.files) write(name, bytes);
-    std::string error;
-    std::optional<CallerInfo> info = read(&error);
-    ASSERT_TRUE(info) << error;
+    const files::Result<CallerInfo> info = read();
+    const std::string& error = info.message();
+    ASSERT_TRUE(info.ok()) << error;
     EXPECT_EQ(info->name, row.name);
   }
 }
 
 TEST_F(ReadDropFile, AliasPreferenceReachesTheParser) {
   write("DOOR.SYS", join(door_sys_lines(), "\r\n"));
-  std::string error;
-  std::optional<CallerInfo> info = read(&error, NamePreference::alias);
-  ASSERT_TRUE(info) << error;
+  const files::Result<CallerInfo> info = read(NamePreference::alias);
+  const std::string& error = info.message();
+  ASSERT_TRUE(info.ok()) << error;
   EXPECT_EQ(info->name, "Smithy");
 }
 
 TEST_F(ReadDropFile, NodeFromTheDorinfoName) {
   write("dorinfo3.def", join(kDorinfo, "\r\n"));
-  std::string error;
-  std::optional<CallerInfo> info = read(&error);
-  ASSERT_TRUE(info) << error;
+  const files::Result<CallerInfo> info = read();
+  const std::string& error = info.message();
+  ASSERT_TRUE(info.ok()) << error;
   EXPECT_EQ(info->node, 3);
 }
 
 TEST_F(ReadDropFile, NoneIsAnErrorNamingTheDirectory) {
   write("chain.txt", "PICKER7\r\n");
   fs::create_directory(dir_ / "door32.sys");  // a directory is not a drop file
-  std::string error;
-  EXPECT_FALSE(read(&error));
+  const files::Result<CallerInfo> info = read();
+  EXPECT_FALSE(info.ok());
+  const std::string& error = info.message();
   EXPECT_NE(error.find(dir_.string()), std::string::npos) << error;
   EXPECT_NE(error.find("no drop file"), std::string::npos) << error;
 }
@@ -666,8 +659,9 @@ TEST_F(ReadDropFile, NoneParsesNamesDirectoryAndReasons) {
   std::string door = join(with(door_sys_lines(), 15, "elite"), "\r\n");
   write("DOOR32.SYS", "");
   write("DOOR.SYS", door);
-  std::string error;
-  EXPECT_FALSE(read(&error));
+  const files::Result<CallerInfo> info = read();
+  EXPECT_FALSE(info.ok());
+  const std::string& error = info.message();
   EXPECT_NE(error.find(dir_.string()), std::string::npos) << error;
   EXPECT_NE(error.find("DOOR32.SYS line 1"), std::string::npos) << error;
   EXPECT_NE(error.find("DOOR.SYS line 15"), std::string::npos) << error;
@@ -676,8 +670,9 @@ TEST_F(ReadDropFile, NoneParsesNamesDirectoryAndReasons) {
 
 TEST_F(ReadDropFile, MissingDirectory) {
   std::string missing = (dir_ / "nowhere").string();
-  std::string error;
-  EXPECT_FALSE(read_drop_file(missing, NamePreference::real, &error));
+  const files::Result<CallerInfo> info = read_drop_file(missing, NamePreference::real);
+  EXPECT_FALSE(info.ok());
+  const std::string& error = info.message();
   EXPECT_NE(error.find(missing), std::string::npos) << error;
 }
 
