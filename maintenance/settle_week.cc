@@ -477,8 +477,8 @@ void Settlement::draw_results() {
     wins.push_back(team_wins(game.home));
   }
   std::vector<week_files::GameOdds> odds;
-  std::string error;
-  week_files::parse_odds_file(week_files::format_odds_file(wins), &odds, &error);
+  // Read back from the lines just formatted, which always read.
+  week_files::parse_odds_file(week_files::format_odds_file(wins), &odds).ignore();
   std::vector<std::string> results;
   for (const week_files::GameOdds& game : odds) {
     results.push_back(
