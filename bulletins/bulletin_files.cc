@@ -23,15 +23,14 @@ void BulletinFiles::report(std::string_view reason, std::string_view name,
 
 bool BulletinFiles::read(std::string_view name, std::string* bytes) {
   const std::string path = files_.resolve_name(name);
-  bool missing = false;
-  files::UniqueFd fd = files_.open_shared(path, O_RDONLY, "open", &missing);
-  if (!fd) {
+  files::Result<files::UniqueFd> fd = files_.open_shared(path, O_RDONLY, "open");
+  if (!fd.ok()) {
     // Refusals were reported by the shared open; a missing file is not.
-    if (missing) report("FILE NOT FOUND", path, "open");
+    if (fd.error_number() == ENOENT) report("FILE NOT FOUND", path, "open");
     return false;
   }
   bytes->clear();
-  if (const files::Status status = files_.system().read_all(fd.get(), bytes); !status.ok()) {
+  if (const files::Status status = files_.system().read_all(fd->get(), bytes); !status.ok()) {
     report(files::error_words(status.error_number()), path, "read");
     return false;
   }
@@ -47,8 +46,8 @@ bool BulletinFiles::write(std::string_view name, std::string_view bytes) {
   const files::RewriteResult result = files::rewrite_whole_file(files_, path, bytes, "create");
   if (result.ok()) return true;
   if (result.failed != files::RewriteStep::open) {
-    report(files::error_words(result.error), path, "write");
-  } else if (result.missing) {
+    report(files::error_words(result.status.error_number()), path, "write");
+  } else if (result.status.error_number() == ENOENT) {
     report("FILE NOT FOUND", path, "create");
   } else if (delays_) {
     files_.clock().sleep_ms(3000);  // after the shared open's own report

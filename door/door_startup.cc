@@ -191,7 +191,7 @@ void check_before_visit(services::DoorServices& door, const services::CallerLine
     // that cannot be opened stops the door now, naming it.
     files::DoorFiles& files = door.files();
     const std::string path = files.resolve_name(settings.config_file_name);
-    if (!files.open_shared(path, O_RDONLY, "open")) {
+    if (!files.open_shared(path, O_RDONLY, "open").ok()) {
       door.fatal_error("Unable to open configuration file " + settings.config_file_name);
     }
   }

@@ -152,8 +152,7 @@ bool DoorFiles::exists(std::string_view name) {
 
 void DoorFiles::create_empty(std::string_view name) {
   const std::string path = resolve_name(name);
-  UniqueFd fd = open_shared(path, O_WRONLY | O_CREAT | O_TRUNC, "create");
-  if (!fd) fatal_file("create", path);
+  if (!open_shared(path, O_WRONLY | O_CREAT | O_TRUNC, "create").ok()) fatal_file("create", path);
 }
 
 bool DoorFiles::remove(std::string_view name) {
@@ -181,9 +180,8 @@ std::int32_t DoorFiles::disk_free(int drive) {
       std::min<std::int64_t>(bytes, std::numeric_limits<std::int32_t>::max()));
 }
 
-UniqueFd DoorFiles::open_shared(const std::string& path, int flags, std::string_view operation,
-                                bool* missing, std::string_view shown_name) {
-  if (missing) *missing = false;
+Result<UniqueFd> DoorFiles::open_shared(const std::string& path, int flags,
+                                        std::string_view operation, std::string_view shown_name) {
   const std::string_view reported = shown_name.empty() ? std::string_view(path) : shown_name;
   const int attempts = settings_.retry_count > 0 ? settings_.retry_count : 1;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
@@ -196,16 +194,16 @@ UniqueFd DoorFiles::open_shared(const std::string& path, int flags, std::string_
       split_path(path, &directory, &base);
       if (!directory.empty() && !system_.is_directory(directory)) {
         report_error("DIR NOT FOUND", reported, operation);
-      } else if (missing) {
-        *missing = true;
+        return Status::from_errno(ENOTDIR);
       }
-      return UniqueFd();
+      return Status::from_errno(ENOENT);
     }
     report_error(error, reported, operation);
-    if (error == EISDIR) return UniqueFd();  // a directory stays one: no retry
-    if (attempt < attempts && settings_.delays) clock_.sleep_ms(3000);
+    // A directory stays one: no retry.
+    if (error == EISDIR || attempt == attempts) return fd.status();
+    if (settings_.delays) clock_.sleep_ms(3000);
   }
-  return UniqueFd();
+  return Status::from_errno(EAGAIN);  // not reached: the last attempt returns
 }
 
 void DoorFiles::report_error(std::string_view reason, std::string_view name,

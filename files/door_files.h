@@ -141,11 +141,12 @@ class DoorFiles {
   // open(2) with these flags, the way several nodes share a file: a refused
   // open is tried again about every 3 seconds, retry_count attempts in all;
   // a missing file is not retried (and not reported), a missing directory
-  // is reported once. Empty when it failed; *missing tells a missing file
-  // apart. Reports name shown_name when given (the file a temporary stands
-  // in for).
-  UniqueFd open_shared(const std::string& path, int flags, std::string_view operation,
-                       bool* missing = nullptr, std::string_view shown_name = {});
+  // is reported once. The error's errno tells them apart: ENOENT for a
+  // missing file, ENOTDIR for a missing directory, otherwise the open's (a
+  // refusal, reported). Reports name shown_name when given (the file a
+  // temporary stands in for).
+  Result<UniqueFd> open_shared(const std::string& path, int flags, std::string_view operation,
+                               std::string_view shown_name = {});
 
   // " DOS error [reason] on file [name] during [operation]" on the console.
   void report_error(std::string_view reason, std::string_view name, std::string_view operation);

@@ -9,7 +9,8 @@ bool RecordFile::open(std::string_view name, int /*records_per_buffer*/, int rec
   name_ = files_.resolve_name(name);
   record_size_ = record_size;
   position_ = 0;
-  fd_ = files_.open_shared(name_, O_RDWR, "open");
+  Result<UniqueFd> opened = files_.open_shared(name_, O_RDWR, "open");
+  if (opened.ok()) fd_ = std::move(*opened);
   at_end_ = !fd_;
   return static_cast<bool>(fd_);
 }

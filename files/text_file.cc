@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "files/whole_file.h"
 
 namespace pool::files {
@@ -13,13 +15,12 @@ constexpr char kCtrlZ = 0x1A;
 
 // Opens a file for reading, going fatal when it cannot be opened.
 UniqueFd open_to_read(DoorFiles& files, const std::string& path) {
-  bool missing = false;
-  UniqueFd fd = files.open_shared(path, O_RDONLY, "open", &missing);
-  if (!fd) {
-    if (missing) files.fatal("File not found: " + path);
+  Result<UniqueFd> fd = files.open_shared(path, O_RDONLY, "open");
+  if (!fd.ok()) {
+    if (fd.error_number() == ENOENT) files.fatal("File not found: " + path);
     files.fatal_file("open", path);
   }
-  return fd;
+  return std::move(*fd);
 }
 
 // Loads a file's bytes, going fatal when it cannot be read.
@@ -111,7 +112,9 @@ namespace {
 void fail_if_not_written(DoorFiles& files, const std::string& path, const RewriteResult& result) {
   if (result.ok()) return;
   // A refused open was reported by the shared open itself.
-  if (result.failed != RewriteStep::open) files.report_error(result.error, path, "write");
+  if (result.failed != RewriteStep::open) {
+    files.report_error(result.status.error_number(), path, "write");
+  }
   files.fatal_file("write", path);
 }
 

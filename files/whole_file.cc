@@ -19,12 +19,14 @@ template <typename Write>
 RewriteResult write_temporary_with(DoorFiles& files, const Rewrite& rewrite,
                                    std::string_view open_operation, Write&& write) {
   RewriteResult result;
-  UniqueFd fd = files.open_shared(rewrite.temporary, O_WRONLY | O_CREAT | O_TRUNC, open_operation,
-                                  &result.missing, rewrite.path);
-  if (!fd) {
+  Result<UniqueFd> opened = files.open_shared(rewrite.temporary, O_WRONLY | O_CREAT | O_TRUNC,
+                                              open_operation, rewrite.path);
+  if (!opened.ok()) {
     result.failed = RewriteStep::open;
+    result.status = opened.status();
     return result;
   }
+  UniqueFd fd = std::move(*opened);
   FileSystem& system = files.system();
   Status status = write(system, fd.get());
   if (status.ok()) status = system.sync(fd.get());
@@ -32,7 +34,7 @@ RewriteResult write_temporary_with(DoorFiles& files, const Rewrite& rewrite,
   if (!status.ok()) {
     system.remove(rewrite.temporary).ignore();
     result.failed = RewriteStep::write;
-    result.error = status.error_number();
+    result.status = status;
   }
   return result;
 }
@@ -41,10 +43,10 @@ RewriteResult write_temporary_with(DoorFiles& files, const Rewrite& rewrite,
 RewriteResult put_in_place(DoorFiles& files, const Rewrite& rewrite, RewriteResult result) {
   if (!result.ok()) return result;
   FileSystem& system = files.system();
-  if (const Status status = system.rename(rewrite.temporary, rewrite.path); !status.ok()) {
+  if (Status status = system.rename(rewrite.temporary, rewrite.path); !status.ok()) {
     system.remove(rewrite.temporary).ignore();
     result.failed = RewriteStep::rename;
-    result.error = status.error_number();
+    result.status = std::move(status);
   }
   return result;
 }

@@ -26,10 +26,11 @@ struct Rewrite {
 // How far a rewrite got.
 enum class RewriteStep { done, open, write, rename };
 
+// The step that failed and its Status: an open's as DoorFiles::open_shared
+// gives it (ENOENT: no such name), a write's or a rename's errno.
 struct RewriteResult {
   RewriteStep failed = RewriteStep::done;
-  int error = 0;         // the system's error number of the failed step
-  bool missing = false;  // the open failed for a missing directory or name
+  Status status;
   bool ok() const { return failed == RewriteStep::done; }
 };
 

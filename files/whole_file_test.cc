@@ -38,12 +38,11 @@ TEST_F(WholeFileTest, AFailedStepKeepsTheOldFile) {
     FileCall call;
     int error;
     RewriteStep failed;
-    int reported_error;  // 0: the shared open reported it
   } rows[] = {
-      {"refused open", FileCall::open, EACCES, RewriteStep::open, 0},
-      {"full disk", FileCall::write, ENOSPC, RewriteStep::write, ENOSPC},
-      {"failed sync", FileCall::sync, EIO, RewriteStep::write, EIO},
-      {"failed rename", FileCall::rename, EXDEV, RewriteStep::rename, EXDEV},
+      {"refused open", FileCall::open, EACCES, RewriteStep::open},
+      {"full disk", FileCall::write, ENOSPC, RewriteStep::write},
+      {"failed sync", FileCall::sync, EIO, RewriteStep::write},
+      {"failed rename", FileCall::rename, EXDEV, RewriteStep::rename},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -52,8 +51,7 @@ TEST_F(WholeFileTest, AFailedStepKeepsTheOldFile) {
     file_system.fail(row.call, ".tmp", row.error);
     const RewriteResult result = rewrite_whole_file(door().files(), "view.vpm", "new\r\n", "write");
     EXPECT_EQ(result.failed, row.failed);
-    EXPECT_EQ(result.error, row.reported_error);
-    EXPECT_FALSE(result.missing);
+    EXPECT_EQ(result.status.error_number(), row.error);
     EXPECT_EQ(read_file("view.vpm"), "old text\r\n");
     EXPECT_EQ(directory_entries(), std::vector<std::string>{"view.vpm"});
   }
@@ -63,6 +61,7 @@ TEST_F(WholeFileTest, AMissingDirectoryIsTold) {
   const RewriteResult result =
       rewrite_whole_file(door().files(), "nodir/view.vpm", "new\r\n", "write");
   EXPECT_EQ(result.failed, RewriteStep::open);
+  EXPECT_EQ(result.status.error_number(), ENOTDIR) << "a missing directory, not a missing file";
   EXPECT_TRUE(directory_entries().empty());
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <unordered_set>
 
 #include "files/letter_case.h"
@@ -361,9 +362,10 @@ PlayerFileCheck check_player_files(files::DoorFiles& files,
   look_for = stored_form(look_for);
   check.looked = !look_for.empty();
   const std::string path = files.resolve_name(kPlayerFile);
-  bool missing = false;
-  files::UniqueFd fd = files.open_shared(path, O_RDONLY, "open", &missing);
-  if (!fd && !missing) files.fatal_file("open", path);
+  files::Result<files::UniqueFd> opened = files.open_shared(path, O_RDONLY, "open");
+  const bool missing = !opened.ok() && opened.error_number() == ENOENT;
+  if (!opened.ok() && !missing) files.fatal_file("open", path);
+  const files::UniqueFd fd = opened.ok() ? std::move(*opened) : files::UniqueFd();
   files::FileSystem& system = files.system();
   const std::int64_t size = fd ? system.size(fd.get()) : 0;
   const std::size_t whole = size > 0 ? static_cast<std::size_t>(size) / kRecordSize : 0;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -31,16 +32,16 @@ bool PlayerStore::open_in_hold(bool create) {
   if (fd_ && hold_ == files_.hold()) return true;
   fd_.reset();
   path_ = files_.resolve_name(kPlayerFile);
-  bool missing = false;
-  fd_ = files_.open_shared(path_, O_RDWR, "open", &missing);
-  if (!fd_ && missing && create) {
-    fd_ = files_.open_shared(path_, O_RDWR | O_CREAT, "create");
-    if (!fd_) files_.fatal_file("create", path_);
+  files::Result<files::UniqueFd> opened = files_.open_shared(path_, O_RDWR, "open");
+  if (!opened.ok() && opened.error_number() == ENOENT && create) {
+    opened = files_.open_shared(path_, O_RDWR | O_CREAT, "create");
+    if (!opened.ok()) files_.fatal_file("create", path_);
   }
-  if (!fd_) {
+  if (!opened.ok()) {
     if (create) files_.fatal_file("open", path_);
     return false;
   }
+  fd_ = std::move(*opened);
   const std::int64_t size = files_.system().size(fd_.get());
   records_ =
       size < 0 ? 0 : static_cast<std::int32_t>(size / static_cast<std::int64_t>(kRecordBytes));

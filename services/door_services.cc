@@ -208,12 +208,14 @@ std::string DoorServices::display_file_path(std::string_view name) {
 }
 
 files::UniqueFd DoorServices::open_display_file(const std::string& path) {
-  bool missing = false;
   // Opened without waiting for a writer, so that a pipe cannot hold the
   // door up; a device or a pipe (/dev/zero, a FIFO) is no display file: it
   // could block or never end.
-  files::UniqueFd fd = files_.open_shared(path, O_RDONLY | O_NONBLOCK, "display", &missing);
-  if (!fd) return fd;  // reported on the console; a display file is never fatal
+  files::Result<files::UniqueFd> opened =
+      files_.open_shared(path, O_RDONLY | O_NONBLOCK, "display");
+  // Reported on the console; a display file is never fatal.
+  if (!opened.ok()) return files::UniqueFd();
+  files::UniqueFd fd = std::move(*opened);
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     files_.report_error("NOT A FILE", path, "display");
