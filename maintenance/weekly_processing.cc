@@ -13,6 +13,7 @@
 #include "maintenance/run_log_entry.h"
 #include "maintenance/run_start_checks.h"
 #include "maintenance/settle_week.h"
+#include "players/player_index.h"
 #include "players/player_store.h"
 #include "players/roster.h"
 #include "standings/pick_listing.h"
@@ -256,6 +257,10 @@ bool run_weekly_processing(visit_state::PoolState& state, RunProgress& progress,
       process_the_week(state, progress, values, draws, std::move(next_week));
   files.note_change(week_run_entry(state, week, values, players));
   files.commit_changes();
+  // The run checked the player files whole before it began and leaves them
+  // as it wrote them: the next visit finds its caller through a fresh index
+  // instead of checking them whole again.
+  players::rebuild_index(files);
   progress.show_line(".");
   progress.show_line("@X0ADoor Lock Disabled");
   progress.new_line();

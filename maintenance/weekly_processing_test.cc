@@ -19,6 +19,7 @@
 #include "maintenance/other_node_run.h"
 #include "maintenance/run_start_checks.h"
 #include "maintenance/testing/configuration_fixture.h"
+#include "players/player_index.h"
 #include "players/player_record.h"
 #include "session/session.h"
 #include "testing/door_fixture.h"
@@ -350,6 +351,28 @@ TEST_F(WeeklyRunTest, EveryRecordIsScoredFieldByField) {
   }
   // The sysop's own record is current again.
   EXPECT_EQ(visit().current, expected[0]);
+}
+
+// The run leaves pool.idx and pool.stm made for the files it wrote, so the
+// visit after it finds its caller through the index instead of checking
+// the player files whole again.
+TEST_F(WeeklyRunTest, TheRunLeavesTheIndexMadeForTheFilesItWrote) {
+  write_file("pool.stm", "left by an earlier visit");
+  run_week_from_the_menu();
+  files::DoorFiles& files = door().files();
+  files::FileLock held = files.lock_exclusive();
+  ASSERT_TRUE(players::stamp_holds(files));
+  // The players are on the roster; the teams' records after them are not.
+  const std::vector<std::string> roster = {"ANN", "BOB", "CAT", "DAN", "EVE"};
+  const std::vector<PlayerRecord> records = records_on_file();
+  ASSERT_GT(records.size(), roster.size());
+  for (std::size_t n = 0; n < records.size(); ++n) {
+    SCOPED_TRACE(records[n].name);
+    const players::IndexedName found = players::look_up_indexed(files, records[n].name);
+    EXPECT_EQ(found.answer, players::IndexedName::Answer::found);
+    EXPECT_EQ(found.record_no, static_cast<std::int32_t>(n));
+    EXPECT_EQ(found.on_roster, n < roster.size());
+  }
 }
 
 // high.vpm and cash.vpm name the leaders of this run, or nobody (an empty
