@@ -172,12 +172,18 @@ bool put_own_record(visit_state::PoolState& state, std::string& pool) {
   return true;
 }
 
+// What the run leaves besides its files: the names on the roster, and
+// pool.idx's bytes for the records and roster it wrote.
+struct WeekLeft {
+  std::size_t roster_names = 0;
+  std::optional<std::string> index;
+};
+
 // The run's work from the pick listing to the last file of the week, all of
-// it among the changes kept for the commit. Returns the names on the roster
-// it leaves.
-std::size_t process_the_week(visit_state::PoolState& state, RunProgress& progress,
-                             WeekRunValues& values, RandomDraws* draws,
-                             std::optional<week_files::WeekFile> next_week) {
+// it among the changes kept for the commit.
+WeekLeft process_the_week(visit_state::PoolState& state, RunProgress& progress,
+                          WeekRunValues& values, RandomDraws* draws,
+                          std::optional<week_files::WeekFile> next_week) {
   files::DoorFiles& files = state.files;
   auto& session = state.session;
   session.team_loading = false;
@@ -214,8 +220,14 @@ std::size_t process_the_week(visit_state::PoolState& state, RunProgress& progres
   if (outcome.own_record_no >= 0 && own_at + players::kRecordSize <= pool.size()) {
     own = players::decode_record(std::string_view(pool).substr(own_at, players::kRecordSize));
   }
-  const std::size_t roster_names =
-      in.roster.size() + (stage_the_outcome(state, outcome, pool) ? 1 : 0);
+  WeekLeft left;
+  // The index is made before the settled records are let go of with
+  // pool.vpm's change.
+  left.index = players::index_for(pool, in.roster,
+                                  outcome.add_own_name_to_roster
+                                      ? std::optional<std::string_view>(session.own_name)
+                                      : std::nullopt);
+  left.roster_names = in.roster.size() + (stage_the_outcome(state, outcome, pool) ? 1 : 0);
   session.config = outcome.config;
   values = outcome.values;
   files.remove(standings::kViewFile);
@@ -227,7 +239,7 @@ std::size_t process_the_week(visit_state::PoolState& state, RunProgress& progres
     visit_state::make_current(state,
                               visit_state::FoundPlayer{std::move(*own), outcome.own_record_no});
   }
-  return roster_names;
+  return left;
 }
 
 }  // namespace
@@ -253,14 +265,13 @@ bool run_weekly_processing(visit_state::PoolState& state, RunProgress& progress,
   }
   std::optional<week_files::WeekFile> next_week = prepare_the_run(state, progress);
   const std::int16_t week = state.session.config.current_week;
-  const std::size_t players =
-      process_the_week(state, progress, values, draws, std::move(next_week));
-  files.note_change(week_run_entry(state, week, values, players));
+  const WeekLeft left = process_the_week(state, progress, values, draws, std::move(next_week));
+  files.note_change(week_run_entry(state, week, values, left.roster_names));
   files.commit_changes();
   // The run checked the player files whole before it began and leaves them
   // as it wrote them: the next visit finds its caller through a fresh index
   // instead of checking them whole again.
-  players::rebuild_index(files);
+  players::install_index(files, left.index);
   progress.show_line(".");
   progress.show_line("@X0ADoor Lock Disabled");
   progress.new_line();

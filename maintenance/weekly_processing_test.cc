@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "files/derived_files.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/other_node_run.h"
 #include "maintenance/run_start_checks.h"
@@ -762,8 +763,12 @@ std::string without_colour_codes(std::string_view text) {
 // Every file of the current directory, by name.
 std::map<std::string, std::string> files_here() {
   std::map<std::string, std::string> files;
+  // pool.stm holds the files' inodes and times, which differ from run to
+  // run; pool.idx, made from their bytes, is compared with the rest.
   for (const std::string& name : directory_entries()) {
-    if (std::filesystem::is_regular_file(name)) files[name] = read_file(name);
+    if (std::filesystem::is_regular_file(name) && name != files::kPlayerStampFile) {
+      files[name] = read_file(name);
+    }
   }
   return files;
 }

@@ -276,10 +276,11 @@ IndexedName look_up_indexed(files::DoorFiles& files, std::string_view stored_nam
       if ((word >> 1) != (hash & 0x7FFFFFFFu)) continue;
       if (number < 0 || number >= records) return result;  // not this pool.vpm's index
       std::string field;
-      if (!files.system().read_at(
-              pool.get(),
-              static_cast<std::int64_t>(number) * static_cast<std::int64_t>(kRecordSize),
-              kNameField, &field).ok()) {
+      if (!files.system()
+               .read_at(pool.get(),
+                        static_cast<std::int64_t>(number) * static_cast<std::int64_t>(kRecordSize),
+                        kNameField, &field)
+               .ok()) {
         return result;
       }
       const std::string_view on_file = name_field(field);
@@ -338,6 +339,64 @@ std::string format_index(const std::vector<IndexEntry>& records) {
   return format_header(header) + table;
 }
 
+namespace {
+
+// pool.idx's bytes for these records with each roster name's roster bit
+// set. A roster name without a record (a node killed between the two, long
+// ago) would get a second roster line from an appended enrolment: nothing
+// then, and the files take the long way until its record is there.
+std::optional<std::string> index_with_roster(const std::vector<IndexEntry>& entries,
+                                             const std::vector<std::string>& roster,
+                                             std::optional<std::string_view> added) {
+  std::string bytes = format_index(entries);
+  const std::size_t slots = (bytes.size() - kHeaderBytes) / kSlotBytes;
+  const std::size_t mask = slots - 1;
+  const auto mark = [&](std::string_view line) {
+    const std::string_view name = stored_form(line);
+    const std::uint32_t hash = index_hash(name);
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const std::size_t place = kHeaderBytes + at * kSlotBytes;
+      const auto held_number = static_cast<std::int32_t>(get32(bytes, place));
+      if (held_number == kFreeSlot) return false;
+      const std::uint32_t word = get32(bytes, place + 4);
+      if ((word >> 1) == (hash & 0x7FFFFFFFu) &&
+          entries[static_cast<std::size_t>(held_number)].name == name) {
+        put32(bytes, place + 4, word | kOnRoster);
+        return true;
+      }
+    }
+  };
+  for (const std::string& line : roster) {
+    if (!mark(line)) return std::nullopt;
+  }
+  if (added && !mark(*added)) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> index_for(std::string_view pool, const std::vector<std::string>& roster,
+                                     std::optional<std::string_view> added) {
+  std::vector<IndexEntry> entries;
+  entries.reserve(pool.size() / kRecordSize);
+  for (std::size_t at = 0; at + kRecordSize <= pool.size(); at += kRecordSize) {
+    const std::size_t length = std::min<std::size_t>(
+        static_cast<unsigned char>(pool[at + RecordLayout::name]), kNameLength);
+    entries.push_back({pool.substr(at + RecordLayout::name + 1, length), false});
+  }
+  return index_with_roster(entries, roster, added);
+}
+
+void install_index(files::DoorFiles& files, const std::optional<std::string>& bytes) {
+  files::FileLock held = files.lock_exclusive();
+  if (!bytes ||
+      !files::rewrite_whole_file(files, files.resolve_name(kIndexFile), *bytes, "write").ok()) {
+    forget_stamp(files);
+    return;
+  }
+  write_stamp(files);
+}
+
 void rebuild_index(files::DoorFiles& files) {
   files::FileLock held = files.lock_exclusive();
   std::vector<std::string> names;
@@ -346,41 +405,7 @@ void rebuild_index(files::DoorFiles& files) {
   std::vector<IndexEntry> entries;
   entries.reserve(names.size());
   for (const std::string& name : names) entries.push_back({name, false});
-  std::string bytes = format_index(entries);
-  // Each roster name's slot gets its roster bit. A roster name without a
-  // record (a node killed between the two, long ago) would get a second
-  // roster line from an appended enrolment: the files take the long way
-  // until its record is there.
-  const std::size_t slots = (bytes.size() - kHeaderBytes) / kSlotBytes;
-  const std::size_t mask = slots - 1;
-  for (const std::string& line : read_roster(files)) {
-    const std::string_view name = stored_form(line);
-    const std::uint32_t hash = index_hash(name);
-    bool found = false;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      const std::size_t place = kHeaderBytes + at * kSlotBytes;
-      const auto held_number = static_cast<std::int32_t>(get32(bytes, place));
-      if (held_number == kFreeSlot) break;
-      const std::uint32_t word = get32(bytes, place + 4);
-      if ((word >> 1) == (hash & 0x7FFFFFFFu) &&
-          entries[static_cast<std::size_t>(held_number)].name == name) {
-        put32(bytes, place + 4, word | kOnRoster);
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
-      forget_stamp(files);
-      return;
-    }
-  }
-  const files::RewriteResult written =
-      files::rewrite_whole_file(files, files.resolve_name(kIndexFile), bytes, "write");
-  if (!written.ok()) {
-    forget_stamp(files);
-    return;
-  }
-  write_stamp(files);
+  install_index(files, index_with_roster(entries, read_roster(files), std::nullopt));
 }
 
 bool add_to_index(files::DoorFiles& files, std::string_view stored_name, std::int32_t record_no) {

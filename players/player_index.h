@@ -96,6 +96,15 @@ std::string format_index(const std::vector<IndexEntry>& records);
 // second roster line of a name, so where the stamp holds every roster name
 // has a record.
 void rebuild_index(files::DoorFiles& files);
+// The same index made from pool.vpm's bytes in memory (whole records) and
+// the roster's names, with added one more roster name when given; nothing
+// while a roster name has no record.
+std::optional<std::string> index_for(std::string_view pool, const std::vector<std::string>& roster,
+                                     std::optional<std::string_view> added);
+// Writes pool.idx with these bytes (index_for's), then pool.stm for the
+// files as they are now; with no bytes, or when the write fails, the stamp
+// is forgotten. Under the exclusive lock.
+void install_index(files::DoorFiles& files, const std::optional<std::string>& bytes);
 // Adds a record just appended (number record_no, on the roster) to pool.idx
 // and writes pool.stm anew; false, with the stamp forgotten, when the index
 // cannot take it (the next visit rebuilds it). Under the exclusive lock.
