@@ -27,7 +27,6 @@
 #include "files/staged_file_system.h"
 #include "players/player_record.h"
 #include "session/configuration.h"
-#include "setup/testing/program_run_fixture.h"
 #include "testing/child_process.h"
 #include "testing/door_process.h"
 
@@ -655,10 +654,10 @@ void lay_out_again(const std::map<std::string, std::string>& all) {
   for (const auto& [name, bytes] : all) pool::testing::write_file(name, bytes);
 }
 
-setup::testing::ProgramRun poolsetup(std::vector<std::string> args,
-                                     std::vector<std::string> env = {}) {
+pool::testing::ProgramRun poolsetup(std::vector<std::string> args,
+                                    std::vector<std::string> env = {}) {
   args.insert(args.begin(), POOLSETUP_BINARY);
-  return setup::testing::run_program(args, std::move(env));
+  return pool::testing::run_program(args, std::move(env));
 }
 
 class UndoProcessTest : public WeeklyRunProcessTest {
@@ -679,7 +678,7 @@ TEST_F(UndoProcessTest, UndoPutsTheRunBackAndTheWeekRunAgainScoresOnce) {
   ASSERT_FALSE(differing(pool_state_files(), before).empty());
   ASSERT_TRUE(std::filesystem::exists(files::backup_file_name(1)));
 
-  const setup::testing::ProgramRun undo = poolsetup({"undo", "."});
+  const pool::testing::ProgramRun undo = poolsetup({"undo", "."});
   ASSERT_TRUE(exited_with(undo.end, 0)) << undo.err;
   EXPECT_THAT(undo.out, HasSubstr("undone:"));
   EXPECT_THAT(undo.out, HasSubstr("week 1 run: results H V T, last game 46-23"));
@@ -688,10 +687,10 @@ TEST_F(UndoProcessTest, UndoPutsTheRunBackAndTheWeekRunAgainScoresOnce) {
   EXPECT_FALSE(std::filesystem::exists(files::backup_file_name(1)));
 
   // Nothing more to take back; the history names both.
-  const setup::testing::ProgramRun again = poolsetup({"undo", "."});
+  const pool::testing::ProgramRun again = poolsetup({"undo", "."});
   EXPECT_TRUE(exited_with(again.end, 1));
   EXPECT_THAT(again.err, HasSubstr("nothing to undo"));
-  const setup::testing::ProgramRun history = poolsetup({"history", "."});
+  const pool::testing::ProgramRun history = poolsetup({"history", "."});
   ASSERT_TRUE(exited_with(history.end, 0));
   EXPECT_THAT(history.out,
               HasSubstr("node 1  SAM SYSOP  week 1 run: results H V T, last game "
@@ -718,14 +717,14 @@ TEST_F(UndoProcessTest, UndoRefusesAfterAChangeSinceTheRunUnlessToldToDropIt) {
   pool::testing::write_file("pool.vpm", pool);
   const auto after_pick = pool_state_files();
 
-  const setup::testing::ProgramRun refused = poolsetup({"undo", "."});
+  const pool::testing::ProgramRun refused = poolsetup({"undo", "."});
   EXPECT_TRUE(exited_with(refused.end, 1));
   EXPECT_THAT(refused.err, HasSubstr("pool.vpm: the player records"));
   EXPECT_THAT(refused.err, HasSubstr("--drop-changes"));
   EXPECT_EQ(differing(pool_state_files(), after_pick), std::vector<std::string>{})
       << "a refused undo changed a file";
 
-  const setup::testing::ProgramRun dropped = poolsetup({"undo", "--drop-changes", "."});
+  const pool::testing::ProgramRun dropped = poolsetup({"undo", "--drop-changes", "."});
   ASSERT_TRUE(exited_with(dropped.end, 0)) << dropped.err;
   EXPECT_THAT(dropped.out, HasSubstr("1 changed since, now lost"));
   EXPECT_EQ(differing(pool_state_files(), before), std::vector<std::string>{});
@@ -744,7 +743,7 @@ TEST_F(UndoProcessTest, UndoRefusesABackupNamingAFileNoRunWrites) {
   backup.files.push_back({(outside / "victim.txt").string(), std::nullopt, std::nullopt});
   pool::testing::write_file(files::backup_file_name(1), files::format_backup(backup));
   const auto planted = every_file();
-  const setup::testing::ProgramRun undo = poolsetup({"undo", "--drop-changes", "."});
+  const pool::testing::ProgramRun undo = poolsetup({"undo", "--drop-changes", "."});
   EXPECT_TRUE(exited_with(undo.end, 1));
   EXPECT_THAT(undo.err, HasSubstr("which no run of the door writes"));
   EXPECT_EQ(pool::testing::read_file(outside / "victim.txt"), "keep me");
@@ -788,7 +787,7 @@ TEST_F(UndoProcessTest, UndoKilledAtAnyFileOperationLeavesOneStateOrTheOther) {
   for (const long n : points) {
     SCOPED_TRACE("killed at operation " + std::to_string(n));
     lay_out_again(laid_out);
-    const setup::testing::ProgramRun killed =
+    const pool::testing::ProgramRun killed =
         poolsetup({"undo", "."}, {"POOLDOOR_KILL_AT_OPERATION=" + std::to_string(n)});
     ASSERT_TRUE(killed.end && !killed.end->exited && killed.end->code == SIGKILL);
     if (!std::filesystem::exists(files::kJournalFile)) {
@@ -800,7 +799,7 @@ TEST_F(UndoProcessTest, UndoKilledAtAnyFileOperationLeavesOneStateOrTheOther) {
       EXPECT_TRUE(differing(now, before).empty() || differing(now, after).empty())
           << "a mix of the two: " << ::testing::PrintToString(differing(now, after));
     }
-    const setup::testing::ProgramRun again = poolsetup({"undo", "."});
+    const pool::testing::ProgramRun again = poolsetup({"undo", "."});
     ASSERT_TRUE(again.end && again.end->exited) << again.err;
     EXPECT_EQ(differing(pool_state_files(), before), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(files::kJournalFile));

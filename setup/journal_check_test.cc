@@ -12,8 +12,8 @@
 
 #include "files/commit_journal.h"
 #include "session/configuration.h"
-#include "setup/testing/program_run_fixture.h"
 #include "testing/door_fixture.h"
+#include "testing/door_process.h"
 
 namespace pool::setup {
 namespace {

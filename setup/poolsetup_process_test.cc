@@ -18,9 +18,9 @@
 
 #include "files/staged_file_system.h"
 #include "session/configuration.h"
-#include "setup/testing/program_run_fixture.h"
 #include "testing/child_process.h"
 #include "testing/door_fixture.h"
+#include "testing/door_process.h"
 
 namespace pool::setup {
 namespace {

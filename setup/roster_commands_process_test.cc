@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "players/player_record.h"
-#include "setup/testing/program_run_fixture.h"
 #include "testing/door_fixture.h"
+#include "testing/door_process.h"
 
 namespace pool::setup {
 namespace {

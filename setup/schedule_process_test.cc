@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "session/configuration.h"
-#include "setup/testing/program_run_fixture.h"
 #include "testing/door_fixture.h"
+#include "testing/door_process.h"
 
 namespace pool::setup {
 namespace {

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "players/player_record.h"
-#include "setup/testing/program_run_fixture.h"
 #include "testing/child_process.h"
 #include "testing/door_fixture.h"
+#include "testing/door_process.h"
 
 namespace pool::setup {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "files/unique_fd.h"
 
@@ -50,8 +52,10 @@ DoorProcess::DoorProcess(const DoorLaunch& launch) {
       break;
   }
   fds.insert(fds.end(), launch.extra.begin(), launch.extra.end());
-  child = std::make_unique<ChildProcess>(
-      SpawnRequest{launch.argv, launch.env, std::move(fds), controlling});
+  SpawnRequest request{launch.argv, launch.env, std::move(fds), controlling};
+  request.uid = launch.uid;
+  request.gid = launch.gid;
+  child = std::make_unique<ChildProcess>(request);
   if (log.get() >= 0) log_reader = std::make_unique<OutputReader>(log.get());
 }
 
@@ -95,8 +99,13 @@ void DoorProcess::hang_up() {
   return ::testing::AssertionFailure() << "page after page, never \"" << text << "\"";
 }
 
+::testing::AssertionResult DoorProcess::see_after_pauses(std::string_view text,
+                                                         std::string_view enter, int most_pauses) {
+  return enter_at_pauses(*screen, keys_fd(), kPressEnter, text, enter, most_pauses, limit);
+}
+
 ::testing::AssertionResult DoorProcess::reach_menu(std::string_view enter, int most_pauses) {
-  return enter_at_pauses(*screen, keys_fd(), kPressEnter, kMenuPrompt, enter, most_pauses, limit);
+  return see_after_pauses(kMenuPrompt, enter, most_pauses);
 }
 
 ::testing::AssertionResult DoorProcess::quit(std::string_view closing_text) {
@@ -105,6 +114,26 @@ void DoorProcess::hang_up() {
     return ::testing::AssertionFailure() << "no closing screen:\n" << tail();
   }
   return ends_with(0);
+}
+
+::testing::AssertionResult DoorProcess::enter_results(
+    std::initializer_list<std::string_view> results, std::string_view total,
+    std::string_view home) {
+  for (std::string_view result : results) {
+    if (::testing::AssertionResult asked = answer(" at ", std::string(result) + "\r"); !asked) {
+      return asked;
+    }
+  }
+  if (::testing::AssertionResult asked =
+          answer("Total number of points", std::string(total) + "\r");
+      !asked) {
+    return asked;
+  }
+  if (::testing::AssertionResult asked = answer("How many points", std::string(home) + "\r");
+      !asked) {
+    return asked;
+  }
+  return see("these are correct?");
 }
 
 ::testing::AssertionResult DoorProcess::ends_with(int code) {
@@ -139,6 +168,49 @@ std::string DoorProcess::tail() const {
     if (c == '\x1b') c = '~';
   }
   return out;
+}
+
+ProgramRun run_to_end(const DoorLaunch& launch, std::string_view keys,
+                      std::chrono::milliseconds limit) {
+  EXPECT_NE(launch.line, DoorLine::terminal) << "run_to_end runs a program on pipes or detached";
+  DoorProcess program(launch);
+  program.limit = limit;
+  if (program.keys.get() >= 0) {
+    if (!keys.empty()) program.type(keys);
+    program.keys.reset();
+  }
+  ProgramRun run;
+  run.end = program.finish();
+  // What is still in the pipes after the end (a child of the program may
+  // hold them a moment longer).
+  constexpr std::chrono::milliseconds kAfterEnd{5000};
+  if (program.screen) {
+    program.screen->read_until_eof(kAfterEnd);
+    run.out = program.output();
+  }
+  if (program.log_reader) {
+    program.log_reader->read_until_eof(kAfterEnd);
+    (program.screen ? run.err : run.out) = program.log_reader->bytes();
+  }
+  return run;
+}
+
+ProgramRun run_door_on_pipes(const std::string& program, const std::vector<std::string>& args,
+                             std::string_view keys, std::vector<std::string> env) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_to_end({std::move(argv), std::move(env), DoorLine::pipes, DoorErrors::screens}, keys);
+}
+
+ProgramRun run_local_door(const std::string& program, std::string_view keys,
+                          std::vector<std::string> env) {
+  return run_door_on_pipes(program, {"pool.cnf", ".", "LOCAL"}, keys, std::move(env));
+}
+
+ProgramRun run_program(std::vector<std::string> argv, std::vector<std::string> env) {
+  env.emplace_back("POOLDOOR_DELAYS=off");
+  env.emplace_back("PATH=/usr/bin:/bin");
+  return run_to_end({std::move(argv), std::move(env), DoorLine::pipes, DoorErrors::log}, "");
 }
 
 }  // namespace pool::testing
