@@ -68,34 +68,19 @@ void lay_out_door_directory() {
 }
 
 // Standard input /dev/null, standard output and error one pipe: a cron job.
-struct Unattended {
-  std::optional<ChildExit> end;
-  std::string output;
-};
-Unattended run_unattended() {
-  UniqueFd null = pool::testing::open_dev_null();
-  pool::testing::Pipe out = pool::testing::make_pipe();
-  ChildProcess child(
-      SpawnRequest{{POOLBULL_BINARY},
-                   {"POOLDOOR_DELAYS=off"},
-                   {{0, null.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}},
-                   false});
-  out.write_end.reset();
-  OutputReader reader(out.read_end.get());
-  Unattended run;
-  run.end = child.wait(kProcessLimit, &reader);
-  reader.read_until_eof(kProcessLimit);
-  run.output = reader.bytes();
-  return run;
+pool::testing::ProgramRun run_unattended() {
+  return pool::testing::run_to_end(
+      {{POOLBULL_BINARY}, {"POOLDOOR_DELAYS=off"}, pool::testing::DoorLine::detached}, "",
+      kProcessLimit);
 }
 
 TEST(PoolbullProgram, WithoutATerminalAMissingSettingsFileIsExplained) {
   pool::testing::TempDir dir;
   lay_out_door_directory();
-  const Unattended run = run_unattended();
+  const pool::testing::ProgramRun run = run_unattended();
   EXPECT_TRUE(exited_with(run.end, 1));
-  EXPECT_THAT(run.output, HasSubstr("Unable to locate NOPCB.CNF."));
-  EXPECT_THAT(run.output, HasSubstr("create NOPCB.CNF in this directory with four lines"));
+  EXPECT_THAT(run.out, HasSubstr("Unable to locate NOPCB.CNF."));
+  EXPECT_THAT(run.out, HasSubstr("create NOPCB.CNF in this directory with four lines"));
   EXPECT_THAT(directory_entries(), ElementsAre("CASH.BUL", "POOL.CNF", "SCORES.BUL"));
 }
 
@@ -103,9 +88,9 @@ TEST(PoolbullProgram, WithoutATerminalWritesTheBulletins) {
   pool::testing::TempDir dir;
   lay_out_door_directory();
   write_file("nopcb.cnf", format_bulletin_settings({"pts.asc", "pts.ans", "cash.asc", "cash.ans"}));
-  const Unattended run = run_unattended();
-  EXPECT_TRUE(exited_with(run.end, 0)) << run.output;
-  EXPECT_EQ(run.output, "Generating Bulletins for Vexlowpickmaster.\n");
+  const pool::testing::ProgramRun run = run_unattended();
+  EXPECT_TRUE(exited_with(run.end, 0)) << run.out;
+  EXPECT_EQ(run.out, "Generating Bulletins for Vexlowpickmaster.\n");
   const Bulletins expected = make_bulletins(kScores, kCash);
   EXPECT_EQ(read_file("pts.asc"), expected.ascii_points);
   EXPECT_EQ(read_file("pts.ans"), expected.ansi_points);
@@ -161,9 +146,9 @@ TEST(PoolbullProgram, ADirectoryThatCannotGiveBulletinsIsExplained) {
     write_file("nopcb.cnf",
                format_bulletin_settings({"pts.asc", "pts.ans", "cash.asc", "cash.ans"}));
     c.damage();
-    const Unattended run = run_unattended();
-    EXPECT_TRUE(exited_with(run.end, 1)) << run.output;
-    EXPECT_EQ(run.output, c.output);
+    const pool::testing::ProgramRun run = run_unattended();
+    EXPECT_TRUE(exited_with(run.end, 1)) << run.out;
+    EXPECT_EQ(run.out, c.output);
     for (const char* bulletin : {"pts.asc", "pts.ans", "cash.asc", "cash.ans"}) {
       EXPECT_FALSE(std::filesystem::is_regular_file(bulletin)) << bulletin;
     }

@@ -31,6 +31,7 @@
 #include "session/configuration.h"
 #include "setup/installation_check.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 
 namespace pool::door::testing {
 namespace {
@@ -42,8 +43,8 @@ constexpr auto kLimit = 10s;
 // A screen that does not come within this has not come: the door waits at
 // another prompt (a run it refused) or has ended.
 constexpr auto kStepLimit = 4s;
-constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
-constexpr std::string_view kMenuPrompt = "What's your play?";
+using pool::testing::kMenuPrompt;
+using pool::testing::kPressEnter;
 constexpr std::string_view kMaintenancePrompt = "Maintenance Command >";
 // Asked when the next week's file is missing in manual mode.
 constexpr std::string_view kEndSeason = "Do you want to end this season?";
@@ -90,21 +91,9 @@ struct Ending {
 // and keys typed.
 class DoorRun {
  public:
-  explicit DoorRun(const std::vector<std::string>& args) {
-    pool::testing::Pty pty = pool::testing::open_pty();
-    const int slave = pty.slave.get();
-    screen_ = std::make_unique<pool::testing::OutputReader>(pty.master.get());
-    line_ = std::move(pty.master);
-    terminal_ = std::move(pty.slave);
-    std::vector<std::string> argv{POOLDOOR_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    pool::testing::SpawnRequest request{
-        argv, {"POOLDOOR_DELAYS=off"}, {{0, slave}, {1, slave}, {2, slave}}, true};
-    request.uid = board_uid();
-    request.gid = board_uid();
-    child_ = std::make_unique<pool::testing::ChildProcess>(request);
+  explicit DoorRun(const std::vector<std::string>& args) : door_(launch(args)) {
     // The door's end ends the screen at once (EIO) instead of at a time limit.
-    terminal_.reset();
+    door_.terminal.reset();
   }
 
   // Waits for text (Enter at every pause on the way), then types keys.
@@ -114,17 +103,17 @@ class DoorRun {
     for (int pauses = 0; pauses <= 8; ++pauses) {
       const std::optional<std::size_t> seen =
           refused
-              ? screen_->read_until_any(
+              ? door_.screen->read_until_any(
                     {text, kPressEnter, kMenuPrompt, kMaintenancePrompt, kEndSeason}, kStepLimit)
-              : screen_->read_until_any({text, kPressEnter}, kStepLimit);
+              : door_.screen->read_until_any({text, kPressEnter}, kStepLimit);
       if (!seen) return false;
       if (*seen == 1) {
-        if (files::write_all(line_.get(), "\r") != 0) return false;
+        if (files::write_all(door_.line.get(), "\r") != 0) return false;
         continue;
       }
       if (*seen == 4) {
         // No: the run does not go on to end the season instead.
-        if (files::write_all(line_.get(), "N\r") != 0) return false;
+        if (files::write_all(door_.line.get(), "N\r") != 0) return false;
         *refused = true;
         continue;
       }
@@ -133,30 +122,36 @@ class DoorRun {
         at_main_menu_ = *seen == 2;
         return false;
       }
-      return files::write_all(line_.get(), keys) == 0;
+      return files::write_all(door_.line.get(), keys) == 0;
     }
     return false;
   }
 
-  bool type(std::string_view keys) { return files::write_all(line_.get(), keys) == 0; }
+  bool type(std::string_view keys) { return files::write_all(door_.line.get(), keys) == 0; }
 
   // Whether the prompt that ended the last step was the main menu's.
   bool at_main_menu() const { return at_main_menu_; }
 
   Ending finish(bool script_done) {
     Ending ending;
-    ending.end =
-        child_->wait(script_done ? kLimit : std::chrono::milliseconds(kStepLimit), screen_.get());
+    ending.end = door_.child->wait(script_done ? kLimit : std::chrono::milliseconds(kStepLimit),
+                                   door_.screen.get());
     ending.got_through = script_done && ending.end && ending.end->exited && ending.end->code == 0;
-    ending.screen = screen_->bytes();
+    ending.screen = door_.screen->bytes();
     return ending;
   }
 
  private:
-  std::unique_ptr<pool::testing::ChildProcess> child_;
-  files::UniqueFd line_;
-  files::UniqueFd terminal_;
-  std::unique_ptr<pool::testing::OutputReader> screen_;
+  static pool::testing::DoorLaunch launch(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{POOLDOOR_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pool::testing::DoorLaunch launch{argv, {"POOLDOOR_DELAYS=off"}};
+    launch.uid = board_uid();
+    launch.gid = board_uid();
+    return launch;
+  }
+
+  pool::testing::DoorProcess door_;
   bool at_main_menu_ = false;
 };
 
@@ -266,28 +261,15 @@ bool reports(const std::string& out, const std::string& named, std::string_view 
   return false;
 }
 
-struct CheckRun {
-  std::optional<pool::testing::ChildExit> end;
-  std::string out;
-};
-
-CheckRun poolsetup_check() {
-  files::UniqueFd null = pool::testing::open_dev_null();
-  pool::testing::Pipe out = pool::testing::make_pipe();
-  pool::testing::SpawnRequest request{
-      {POOLSETUP_BINARY, "check", "."},
-      {"PATH=/usr/bin:/bin", "POOLDOOR_DELAYS=off"},
-      {{0, null.get()}, {1, out.write_end.get()}, {2, out.write_end.get()}}};
-  request.uid = board_uid();
-  request.gid = board_uid();
-  pool::testing::ChildProcess child(request);
-  out.write_end.close();
-  pool::testing::OutputReader reader(out.read_end.get());
-  CheckRun run;
-  run.end = child.wait(kLimit, &reader);
-  reader.read_until_eof(kLimit);
-  run.out = reader.bytes();
-  return run;
+// poolsetup check in the door's directory from a shell with no terminal,
+// its standard output and error together.
+pool::testing::ProgramRun poolsetup_check() {
+  pool::testing::DoorLaunch launch{{POOLSETUP_BINARY, "check", "."},
+                                   {"PATH=/usr/bin:/bin", "POOLDOOR_DELAYS=off"},
+                                   pool::testing::DoorLine::detached};
+  launch.uid = board_uid();
+  launch.gid = board_uid();
+  return pool::testing::run_to_end(launch, "", kLimit);
 }
 
 // One file and, for each damage in the order of kDamages, what the door
@@ -392,7 +374,7 @@ TEST_P(CheckAgreesWithDoorTest, WhenTheDoorStopsOnADamagedFileCheckFailsNamingIt
     seen += stopped ? 'S' : ending.refused ? 'R' : '.';
     EXPECT_EQ(seen.back(), row.door[seen.size() - 1]) << report;
 
-    const CheckRun check = poolsetup_check();
+    const pool::testing::ProgramRun check = poolsetup_check();
     ASSERT_TRUE(check.end && check.end->exited) << check.out;
     const std::string file = row.file;
     if (ending.refused) {
@@ -433,7 +415,7 @@ TEST_F(HostileJournalTest, AJournalNamingAFileOutsideStopsTheDoorAndCheck) {
       << pool::testing::printable(ending.screen);
   EXPECT_THAT(pool::testing::read_file("$door.err"), ::testing::HasSubstr("pool.jnl"));
   EXPECT_EQ(pool::testing::read_file(outside), "kept\r\n");
-  const CheckRun check = poolsetup_check();
+  const pool::testing::ProgramRun check = poolsetup_check();
   EXPECT_TRUE(check.end && check.end->exited && check.end->code == 1) << check.out;
   EXPECT_TRUE(reports(check.out, "pool.jnl:", ": error: ")) << check.out;
 }

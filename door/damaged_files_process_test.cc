@@ -23,6 +23,7 @@
 #include "players/player_record.h"
 #include "session/configuration.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 
 namespace pool::door::testing {
 namespace {
@@ -31,44 +32,17 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
 constexpr auto kLimit = 10s;
-constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
-constexpr std::string_view kMenuPrompt = "What's your play?";
+using pool::testing::kMenuPrompt;
+using pool::testing::kPressEnter;
 constexpr std::string_view kMaintenancePrompt = "Maintenance Command >";
 
-struct Door {
-  std::unique_ptr<pool::testing::ChildProcess> child;
-  files::UniqueFd line;
-  files::UniqueFd terminal;
-  std::unique_ptr<pool::testing::OutputReader> screen;
+using Door = pool::testing::DoorProcess;
 
-  void type(std::string_view bytes) { ASSERT_EQ(files::write_all(line.get(), bytes), 0); }
-  ::testing::AssertionResult see(std::string_view text) {
-    if (screen->read_until(text, kLimit)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"" << text << "\"; the door sent:\n"
-                                         << pool::testing::printable(screen->bytes());
-  }
-  ::testing::AssertionResult reach_menu() {
-    return enter_at_pauses(*screen, line.get(), kPressEnter, kMenuPrompt, "\r", 8, kLimit);
-  }
-  // Enter at every pause until text appears.
-  ::testing::AssertionResult see_after_pauses(std::string_view text) {
-    return enter_at_pauses(*screen, line.get(), kPressEnter, text, "\r", 8, kLimit);
-  }
-  std::optional<pool::testing::ChildExit> finish() { return child->wait(kLimit, screen.get()); }
-};
-
+// The door on a pseudo-terminal, its controlling terminal.
 Door start_door(const std::vector<std::string>& args) {
-  pool::testing::Pty pty = pool::testing::open_pty();
-  const int slave = pty.slave.get();
-  Door door;
-  door.screen = std::make_unique<pool::testing::OutputReader>(pty.master.get());
-  door.line = std::move(pty.master);
-  door.terminal = std::move(pty.slave);
   std::vector<std::string> argv{POOLDOOR_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  door.child = std::make_unique<pool::testing::ChildProcess>(pool::testing::SpawnRequest{
-      argv, {"POOLDOOR_DELAYS=off"}, {{0, slave}, {1, slave}, {2, slave}}, true});
-  return door;
+  return Door(pool::testing::DoorLaunch{argv, {"POOLDOOR_DELAYS=off"}});
 }
 
 Door start_sysop() { return start_door({"pool.cnf", ".", "LOCAL"}); }
@@ -290,15 +264,7 @@ TEST_F(DamagedFilesTest, TheRunNamesRecordsThatAreNotOnTheRoster) {
   sysop.type("D\r");
   ASSERT_TRUE(sysop.see(kMaintenancePrompt));
   sysop.type("R\r");
-  for (int game = 0; game < 3; ++game) {
-    ASSERT_TRUE(sysop.see(" at "));
-    sysop.type("H\r");
-  }
-  ASSERT_TRUE(sysop.see("Total number of points"));
-  sysop.type("45\r");
-  ASSERT_TRUE(sysop.see("How many points"));
-  sysop.type("24\r");
-  ASSERT_TRUE(sysop.see("these are correct?"));
+  ASSERT_TRUE(sysop.enter_results({"H", "H", "H"}, "45", "24"));
   sysop.type("Y\r");
   const std::string report = "1 player record is not on users.vpm and not scored: SECOND SYSOP";
   ASSERT_TRUE(sysop.see(report));

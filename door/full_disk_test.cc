@@ -19,19 +19,22 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "door/testing/directory_files_fixture.h"
-#include "door/testing/local_door_run_fixture.h"
 #include "door/testing/visit_directory_fixture.h"
 #include "door/visit_flow.h"
 #include "files/door_files.h"
 #include "players/player_record.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 
 namespace pool::door::testing {
 namespace {
 
+using pool::testing::ProgramRun;
+using pool::testing::run_local_door;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
@@ -90,12 +93,12 @@ class FullDiskTest : public VisitTest {
       pool::testing::write_file(empty, "");
   }
 
-  static constexpr const char* kRunKeys = "\r\r\r\r\r\rD\rR\rH\rV\rT\r46\r23\rY\r\r\rQ\rQ\r\r";
+  static constexpr std::string_view kRunKeys = pool::testing::kWeeklyRunKeys;
 };
 
 // The sysop's LOCAL visit of the built door typing keys.
-DoorRun sysop_visit(const std::string& keys) {
-  return run_local_door(keys, {"POOLDOOR_DELAYS=off"});
+ProgramRun sysop_visit(std::string_view keys) {
+  return run_local_door(POOLDOOR_BINARY, keys, {"POOLDOOR_DELAYS=off"});
 }
 
 std::int64_t free_bytes() {
@@ -129,8 +132,8 @@ TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
   lay_out_week();
   const Files before = files_here();
 
-  const DoorRun room = sysop_visit(kRunKeys);
-  ASSERT_TRUE(exited_with(room.end, 0)) << pool::testing::printable(room.output);
+  const ProgramRun room = sysop_visit(kRunKeys);
+  ASSERT_TRUE(exited_with(room.end, 0)) << pool::testing::printable(room.out);
   const Files after = files_here();
   ASSERT_NE(before, after);
 
@@ -139,11 +142,11 @@ TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
   // R sees it before a result is typed, and says how much the run needs.
   fill_leaving(60000);
   // The pauses, D, R, the refusal's pause, Q, Q, the closing pause.
-  const DoorRun full = sysop_visit("\r\r\r\r\r\rD\rR\r\rQ\rQ\r\r");
-  ASSERT_TRUE(exited_with(full.end, 0)) << pool::testing::printable(full.output);
+  const ProgramRun full = sysop_visit("\r\r\r\r\r\rD\rR\r\rQ\rQ\r\r");
+  ASSERT_TRUE(exited_with(full.end, 0)) << pool::testing::printable(full.out);
   EXPECT_TRUE(same(files_here(), before)) << "a file changed on the full disk";
-  EXPECT_THAT(full.output, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
-  EXPECT_THAT(full.output, HasSubstr("The weekly run needs about "));
+  EXPECT_THAT(full.out, HasSubstr("Warning!!! Low Disk Space, Notify Sysop!"));
+  EXPECT_THAT(full.out, HasSubstr("The weekly run needs about "));
   EXPECT_THAT(pool::testing::read_file("$door.err"),
               HasSubstr("R refused: the weekly run needs about "));
   for (const std::string& name : pool::testing::directory_entries()) {
@@ -151,8 +154,8 @@ TEST_F(FullDiskTest, OnAFullTmpfsTheRunChangesNoFileAndRunsLaterWhole) {
   }
 
   fs::remove("filler");
-  const DoorRun again = sysop_visit(kRunKeys);
-  ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.output);
+  const ProgramRun again = sysop_visit(kRunKeys);
+  ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.out);
   EXPECT_TRUE(same(files_here(), after)) << "the run made again differs from the one with room";
 }
 
@@ -176,8 +179,8 @@ TEST_F(FullDiskTest, ATmpfsThatFillsDuringTheCommitChangesNoFile) {
   fs::current_path(mount_point);
   lay_out_week();
   const Files before = files_here();
-  const DoorRun room = sysop_visit(kRunKeys);
-  ASSERT_TRUE(exited_with(room.end, 0)) << pool::testing::printable(room.output);
+  const ProgramRun room = sysop_visit(kRunKeys);
+  ASSERT_TRUE(exited_with(room.end, 0)) << pool::testing::printable(room.out);
   const Files after = files_here();
   ASSERT_NE(before, after);
 
@@ -190,10 +193,10 @@ TEST_F(FullDiskTest, ATmpfsThatFillsDuringTheCommitChangesNoFile) {
   const std::string few_files = "size=4m,nr_inodes=" + std::to_string(used + 5);
   ASSERT_EQ(::mount("tmpfs", mount_point.c_str(), "tmpfs", MS_REMOUNT, few_files.c_str()), 0)
       << std::strerror(errno);
-  const DoorRun full = sysop_visit(kRunKeys);
-  ASSERT_TRUE(exited_with(full.end, 99)) << pool::testing::printable(full.output);
+  const ProgramRun full = sysop_visit(kRunKeys);
+  ASSERT_TRUE(exited_with(full.end, 99)) << pool::testing::printable(full.out);
   EXPECT_TRUE(same(files_here(), before)) << "a file changed on the full file system";
-  EXPECT_THAT(full.output, HasSubstr(kFailure));
+  EXPECT_THAT(full.out, HasSubstr(kFailure));
   EXPECT_THAT(pool::testing::read_file("$door.err"), HasSubstr(kFailure));
   for (const std::string& name : pool::testing::directory_entries()) {
     EXPECT_EQ(name.find(".cmt"), std::string::npos) << name << " was left";
@@ -201,8 +204,8 @@ TEST_F(FullDiskTest, ATmpfsThatFillsDuringTheCommitChangesNoFile) {
 
   ASSERT_EQ(::mount("tmpfs", mount_point.c_str(), "tmpfs", MS_REMOUNT, "size=4m,nr_inodes=1000"),
             0);
-  const DoorRun again = sysop_visit(kRunKeys);
-  ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.output);
+  const ProgramRun again = sysop_visit(kRunKeys);
+  ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.out);
   EXPECT_TRUE(same(files_here(), after)) << "the run made again differs from the one with room";
 }
 

@@ -15,21 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "door/testing/local_door_run_fixture.h"
 #include "door/testing/visit_directory_fixture.h"
 #include "files/commit_journal.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 
 namespace pool::door::testing {
 namespace {
 
+using pool::testing::ProgramRun;
+using pool::testing::run_door_on_pipes;
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-struct Visit {
-  std::optional<pool::testing::ChildExit> end;
-  std::string output;
-};
 
 // A caller on node 1 (door32.sys in node1/, lay_out_node) visiting the built door on
 // pool.cnf, keys typed ahead on its standard input.
@@ -41,9 +38,8 @@ void lay_out_node() {
                                  "Test Caller", "20", "60", "1", "1"}));
 }
 
-Visit caller_visit(const std::string& keys) {
-  DoorRun run = run_door_on_pipes({"pool.cnf", "node1"}, keys, {"POOLDOOR_DELAYS=off"});
-  return {run.end, std::move(run.output)};
+ProgramRun caller_visit(const std::string& keys) {
+  return run_door_on_pipes(POOLDOOR_BINARY, {"pool.cnf", "node1"}, keys, {"POOLDOOR_DELAYS=off"});
 }
 
 // Every file under path with its bytes (the logs and the lock file left
@@ -114,8 +110,8 @@ TEST_F(JournalProcessTest, AJournalTheDoorDidNotWriteStopsTheVisitAndNothingIsTo
     pool::testing::write_file("pool.jnl", row.journal);
     pool::testing::write_file("pool.vpm.cmt", "a new pool.vpm");
     const auto before = files_under(top);
-    const Visit visit = caller_visit(std::string(30, '\r') + "Q\r\r");
-    EXPECT_TRUE(exited_with(visit.end, 99)) << pool::testing::printable(visit.output);
+    const ProgramRun visit = caller_visit(std::string(30, '\r') + "Q\r\r");
+    EXPECT_TRUE(exited_with(visit.end, 99)) << pool::testing::printable(visit.out);
     const std::string log = pool::testing::read_file("$door.err");
     EXPECT_THAT(log, HasSubstr(row.fault));
     EXPECT_THAT(log, HasSubstr("no file was renamed or removed"));
@@ -130,8 +126,8 @@ TEST_F(JournalProcessTest, AJournalTheDoorWroteIsCompleted) {
   pool::testing::write_file(bulletin + ".cmt", "NEW SCORES\r\n");
   pool::testing::write_file(
       "pool.jnl", files::format_journal({{"high.vpm", "pool.vpm", bulletin}, {"view.vpm"}}));
-  const Visit visit = caller_visit(std::string(30, '\r') + "Q\r\r");
-  EXPECT_TRUE(exited_with(visit.end, 0)) << pool::testing::printable(visit.output);
+  const ProgramRun visit = caller_visit(std::string(30, '\r') + "Q\r\r");
+  EXPECT_TRUE(exited_with(visit.end, 0)) << pool::testing::printable(visit.out);
   EXPECT_EQ(pool::testing::read_file("high.vpm"), "NEW\r\n");
   EXPECT_EQ(pool::testing::read_file(bulletin), "NEW SCORES\r\n");
   EXPECT_FALSE(fs::exists("view.vpm"));

@@ -12,19 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "door/testing/local_door_run_fixture.h"
 #include "door/testing/visit_directory_fixture.h"
 #include "players/player_record.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 
 namespace pool::door::testing {
 namespace {
 
+using pool::testing::ProgramRun;
+using pool::testing::run_door_on_pipes;
+using pool::testing::run_local_door;
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-constexpr const char* kRunKeys = "\r\r\r\r\r\rD\rR\rH\rV\rT\r46\r23\rY\r\r\rQ\rQ\r\r";
 
 // Week 1 of three games in door/, the sysop and two players who picked;
 // the board's folder board/ beside it holds the scores bulletin and the
@@ -74,9 +75,10 @@ class LinkedFilesTest : public VisitTest {
 TEST_F(LinkedFilesTest, TheWeeklyRunReplacesWhatALinkNamesAndKeepsTheLink) {
   const std::string pool_before = pool::testing::read_file(top / "board/pool.data");
   const fs::path trace = top / "operations.trace";
-  const DoorRun run = run_local_door(
-      kRunKeys, {"POOLDOOR_DELAYS=off", "POOLDOOR_OPERATION_TRACE=" + trace.string()});
-  ASSERT_TRUE(exited_with(run.end, 0)) << pool::testing::printable(run.output);
+  const ProgramRun run =
+      run_local_door(POOLDOOR_BINARY, pool::testing::kWeeklyRunKeys,
+                     {"POOLDOOR_DELAYS=off", "POOLDOOR_OPERATION_TRACE=" + trace.string()});
+  ASSERT_TRUE(exited_with(run.end, 0)) << pool::testing::printable(run.out);
 
   EXPECT_TRUE(fs::is_symlink("scores.bul"));
   EXPECT_EQ(fs::read_symlink("scores.bul"), "../board/scores.txt");
@@ -108,9 +110,10 @@ TEST_F(LinkedFilesTest, ANewCallersRecordIsAppendedToWhatTheLinkNames) {
       "node1/door32.sys",
       pool::testing::crlf_lines({"0", "-1", "38400", "Test BBS 1.0", "1", "New Caller",
                                  "New Caller", "20", "60", "1", "1"}));
-  const DoorRun run = run_door_on_pipes({"pool.cnf", "node1"}, std::string(30, '\r') + "Q\r\r",
-                                        {"POOLDOOR_DELAYS=off"});
-  ASSERT_TRUE(exited_with(run.end, 0)) << pool::testing::printable(run.output);
+  const ProgramRun run =
+      run_door_on_pipes(POOLDOOR_BINARY, {"pool.cnf", "node1"}, std::string(30, '\r') + "Q\r\r",
+                        {"POOLDOOR_DELAYS=off"});
+  ASSERT_TRUE(exited_with(run.end, 0)) << pool::testing::printable(run.out);
 
   EXPECT_TRUE(fs::is_symlink("pool.vpm"));
   const std::string pool_after = pool::testing::read_file(top / "board/pool.data");

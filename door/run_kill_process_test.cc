@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "door/testing/directory_files_fixture.h"
-#include "door/testing/local_door_run_fixture.h"
 #include "door/testing/visit_directory_fixture.h"
 #include "files/staged_file_system.h"
 #include "maintenance/testing/week_one_fixture.h"
@@ -39,10 +38,13 @@
 #include "session/commit_paths.h"
 #include "session/configuration.h"
 #include "testing/child_process.h"
+#include "testing/door_process.h"
 
 namespace pool::door::testing {
 namespace {
 
+using pool::testing::ProgramRun;
+using pool::testing::run_local_door;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -73,21 +75,20 @@ std::string differences(const Files& got, const Files& want) {
 // A LOCAL visit of the sysop typing keys; killed at the
 // n-th file operation when kill_at is not 0; the operations traced to
 // trace when it is given.
-DoorRun visit_door(const std::string& keys, long kill_at = 0, const std::string& trace = "",
-                   const std::vector<std::string>& extra_env = {}) {
+ProgramRun visit_door(const std::string& keys, long kill_at = 0, const std::string& trace = "",
+                      const std::vector<std::string>& extra_env = {}) {
   std::vector<std::string> env{"POOLDOOR_DELAYS=off"};
   env.insert(env.end(), extra_env.begin(), extra_env.end());
   if (kill_at > 0) env.push_back("POOLDOOR_KILL_AT_OPERATION=" + std::to_string(kill_at));
   if (!trace.empty()) env.push_back("POOLDOOR_OPERATION_TRACE=" + trace);
-  DoorRun visit = run_local_door(keys, env);
+  ProgramRun visit = run_local_door(POOLDOOR_BINARY, keys, env);
   if (const char* keep = std::getenv("POOLDOOR_KILL_TEST_OUTPUT")) {
-    std::ofstream(keep, std::ios::app) << "\n=== visit killed at " << kill_at << "\n"
-                                       << visit.output;
+    std::ofstream(keep, std::ios::app) << "\n=== visit killed at " << kill_at << "\n" << visit.out;
   }
   return visit;
 }
 
-bool was_killed(const DoorRun& run) {
+bool was_killed(const ProgramRun& run) {
   return run.end && !run.end->exited && run.end->code == SIGKILL;
 }
 
@@ -272,8 +273,8 @@ class RunKillTest : public VisitTest {
     const Files before = files_here();
     const std::string trace =
         (dir.path().parent_path() / (dir.path().filename().string() + ".trace")).string();
-    DoorRun reference = visit_door(scenario.keys, 0, trace, scenario.env);
-    ASSERT_TRUE(exited_with(reference.end, 0)) << pool::testing::printable(reference.output);
+    ProgramRun reference = visit_door(scenario.keys, 0, trace, scenario.env);
+    ASSERT_TRUE(exited_with(reference.end, 0)) << pool::testing::printable(reference.out);
     const Files final_files = files_here();
     const std::vector<Operation> operations = read_trace(trace);
     fs::remove(trace);
@@ -294,8 +295,8 @@ class RunKillTest : public VisitTest {
     // All before, too: the files as the group finds them (the results the
     // sysop entered before the run, an Auto-Magic counter that ran out).
     lay_down(before);
-    const DoorRun at_start = visit_door(scenario.keys, first_staged, "", scenario.env);
-    ASSERT_TRUE(was_killed(at_start)) << pool::testing::printable(at_start.output);
+    const ProgramRun at_start = visit_door(scenario.keys, first_staged, "", scenario.env);
+    ASSERT_TRUE(was_killed(at_start)) << pool::testing::printable(at_start.out);
     const Files before_group = files_here();
     if (scenario.nothing_before_the_group) {
       ASSERT_TRUE(same(before_group, before)) << differences(before_group, before);
@@ -303,8 +304,8 @@ class RunKillTest : public VisitTest {
     // All after: the files as the commit left them, the door killed at the
     // operation that follows it.
     lay_down(before);
-    const DoorRun cut = visit_door(scenario.keys, last_commit + 1, "", scenario.env);
-    ASSERT_TRUE(was_killed(cut)) << pool::testing::printable(cut.output);
+    const ProgramRun cut = visit_door(scenario.keys, last_commit + 1, "", scenario.env);
+    ASSERT_TRUE(was_killed(cut)) << pool::testing::printable(cut.out);
     const Files after = files_here();
     ASSERT_NE(before, after) << "the commit changed nothing";
 
@@ -314,8 +315,8 @@ class RunKillTest : public VisitTest {
                    operations[static_cast<std::size_t>(point - 1)].phase + ")");
       lay_down(before);
       fs::remove("$door.err");
-      const DoorRun killed = visit_door(scenario.keys, point, "", scenario.env);
-      ASSERT_TRUE(was_killed(killed)) << pool::testing::printable(killed.output);
+      const ProgramRun killed = visit_door(scenario.keys, point, "", scenario.env);
+      ASSERT_TRUE(was_killed(killed)) << pool::testing::printable(killed.out);
       const Files left = files_here();
 
       // What the next start finds, completed or undone (the same call the
@@ -353,16 +354,16 @@ class RunKillTest : public VisitTest {
       const bool left_a_commit = left.count(files::kJournalFile) > 0 ||
                                  differences(left, recovered).find("cmt") != std::string::npos;
       if (was_before) {
-        const DoorRun again = visit_door(scenario.keys, 0, "", scenario.env);
-        ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.output);
+        const ProgramRun again = visit_door(scenario.keys, 0, "", scenario.env);
+        ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.out);
         EXPECT_TRUE(same(files_here(), final_files))
-            << differences(files_here(), final_files) << pool::testing::printable(again.output);
+            << differences(files_here(), final_files) << pool::testing::printable(again.out);
       } else {
         // Run already: the next visit only finishes what it left.
-        const DoorRun again = visit_door(std::string(30, '\r') + "Q\r\r", 0, "", scenario.env);
-        ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.output);
+        const ProgramRun again = visit_door(std::string(30, '\r') + "Q\r\r", 0, "", scenario.env);
+        ASSERT_TRUE(exited_with(again.end, 0)) << pool::testing::printable(again.out);
         EXPECT_TRUE(same(files_here(), final_files))
-            << differences(files_here(), final_files) << pool::testing::printable(again.output);
+            << differences(files_here(), final_files) << pool::testing::printable(again.out);
       }
       if (left_a_commit) {
         EXPECT_NE(pool::testing::read_file("$door.err").find("The files of a run cut short were"),

@@ -128,15 +128,7 @@ class WeeklyRunProcessTest : public VisitTest {
       ASSERT_TRUE(sysop.see("Enter the results now? (Y/N) > "));
       sysop.type("Y\r");
     }
-    for (const char* result : {"H", "V", "T"}) {
-      ASSERT_TRUE(sysop.see(" at "));
-      sysop.type(std::string(result) + "\r");
-    }
-    ASSERT_TRUE(sysop.see("Total number of points"));
-    sysop.type("46\r");
-    ASSERT_TRUE(sysop.see("How many points"));
-    sysop.type("23\r");
-    ASSERT_TRUE(sysop.see("these are correct?"));
+    ASSERT_TRUE(sysop.enter_results({"H", "V", "T"}, "46", "23"));
   }
   static void run_the_week(pool::testing::DoorProcess& sysop,
                            const std::vector<std::string_view>& others = {},
@@ -214,15 +206,7 @@ TEST_F(WeeklyRunProcessTest, RYEndsTheSeasonWithThisWeek) {
   sysop.type("R Y\r");
   ASSERT_TRUE(sysop.see("ARE YOU SURE??? >"));
   sysop.type("Y\r");
-  for (const char* result : {"V", "V", "V"}) {
-    ASSERT_TRUE(sysop.see(" at "));
-    sysop.type(std::string(result) + "\r");
-  }
-  ASSERT_TRUE(sysop.see("Total number of points"));
-  sysop.type("10\r");
-  ASSERT_TRUE(sysop.see("How many points"));
-  sysop.type("3\r");
-  ASSERT_TRUE(sysop.see("these are correct?"));
+  ASSERT_TRUE(sysop.enter_results({"V", "V", "V"}, "10", "3"));
   sysop.type("Y\r");
   finish_the_run(sysop);
   ASSERT_TRUE(sysop.quit(kClosingText));
