@@ -172,7 +172,7 @@ int run_the_door() {
     std::cerr << "pool.vpm: no record of " << session.own_name << "\n";
     return 1;
   }
-  visit_state::make_current(state, std::move(*sysop));
+  state.caller = visit_state::handle_of(files, std::move(*sysop));
 
   maintenance::WeekRunValues values;
   values.last_game_total = 41;

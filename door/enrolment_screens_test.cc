@@ -54,7 +54,9 @@ class EnrolmentScreensTest : public pool::testing::DoorTest {
     return *visit_;
   }
 
-  void look_up(std::string_view name) { visit_state::find_or_enrol_player(visit(), name); }
+  void look_up(std::string_view name) {
+    visit().caller = visit_state::find_or_enrol_player(visit(), name, visit().prompts);
+  }
 
   std::string sent() const { return caller.output(); }
   std::string seen() const { return plain_text(caller.output()); }
@@ -158,8 +160,8 @@ TEST_F(EnrolmentScreensTest, FoundNameSaysNothing) {
   const std::optional<visit_state::FoundPlayer> found =
       visit_state::find_player(door().files(), "ALICE");
   ASSERT_NE(found, std::nullopt);
-  visit_state::make_current(visit(), *found);
-  EXPECT_EQ(visit().current.name, "ALICE");
+  visit().caller = visit_state::handle_of(door().files(), *found);
+  EXPECT_EQ(visit().caller.record.name, "ALICE");
   EXPECT_EQ(sent(), "");
 }
 
@@ -217,7 +219,7 @@ TEST_F(EnrolmentScreensTest, NewPlayerGetsTheLetter) {
     EXPECT_EQ(caller.keys_left(), 0u);
     EXPECT_FALSE(door().session_over());
     EXPECT_EQ(pool_names(), std::vector<std::string>{"NEW GUY"});
-    EXPECT_EQ(visit().current.cash, 1000);
+    EXPECT_EQ(visit().caller.record.cash, 1000);
     EXPECT_EQ(read_file(kRosterFile), "NEW GUY\r\n");
   }
 }

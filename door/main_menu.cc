@@ -97,7 +97,7 @@ std::optional<MenuText> deadline_text(const session::Session& session) {
 std::vector<MenuText> menu_texts(const visit_state::Visit& visit) {
   const session::Session& session = visit.session;
   const session::Configuration& config = session.config;
-  const players::PlayerRecord& record = visit.current;
+  const players::PlayerRecord& record = visit.caller.record;
   const std::string shade(3, kShade);
   const std::string title = " Vexlowpickmaster ";
   const std::string statistics = "Your Statistics";

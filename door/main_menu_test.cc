@@ -44,9 +44,9 @@ class MainMenuTest : public pool::testing::DoorTest {
   visit_state::Visit& visit() {
     if (!visit_) {
       visit_.emplace(visit_state::Visit{door(), session});
-      visit_->current = players::blank_record();
-      visit_->current.name = "TEST CALLER";
-      pool::testing::write_file("pool.vpm", players::encode_record(visit_->current));
+      visit_->caller.record = players::blank_record();
+      visit_->caller.record.name = "TEST CALLER";
+      pool::testing::write_file("pool.vpm", players::encode_record(visit_->caller.record));
     }
     return *visit_;
   }
@@ -117,10 +117,10 @@ TEST_F(MainMenuTest, FullScreenItemsStandAtTheirColumnsInTheirColours) {
 
 TEST_F(MainMenuTest, StatisticsRowShowsTheRecordInMemory) {
   caller.line("Q");
-  visit().current.season_points = 42;
-  visit().current.week_points = 7;
-  visit().current.games_played = 5;
-  visit().current.cash = 1234;
+  visit().caller.record.season_points = 42;
+  visit().caller.record.week_points = 7;
+  visit().caller.record.games_played = 5;
+  visit().caller.record.cash = 1234;
   run();
   auto model = menu_screen(1);
   const pool::testing::ScreenModel& m = *model;
@@ -153,8 +153,8 @@ TEST_F(MainMenuTest, LongCashStopsAtTheFrame) {
     services::DoorServices services(line, clock, pool::testing::test_settings());
     pool::testing::write_file("pool.vpm", players::encode_record(players::blank_record()));
     visit_state::Visit menu{services, session};
-    menu.current = players::blank_record();
-    menu.current.cash = row.cash;
+    menu.caller.record = players::blank_record();
+    menu.caller.record.cash = row.cash;
     line.line("Q");
     run_main_menu(menu);
     auto model = pool::testing::screen_at_prompt(line.output(), kPrompt, 1);
@@ -888,12 +888,12 @@ TEST_F(MainMenuTest, MaintenanceWithoutSysopRightsSavesTheRecordSilently) {
     settings.caller.graphics = row.graphics;
     services::DoorServices services(line, clock, settings);
     visit_state::Visit v{services, local};
-    v.current.name = "TEST CALLER";
-    pool::testing::write_file("pool.vpm", players::encode_record(v.current));
-    v.current.cash = 777;
-    v.current.season_points = 12;
+    v.caller.record.name = "TEST CALLER";
+    pool::testing::write_file("pool.vpm", players::encode_record(v.caller.record));
+    v.caller.record.cash = 777;
+    v.caller.record.season_points = 12;
     run_main_menu(v);
-    EXPECT_EQ(pool::testing::read_file("pool.vpm"), players::encode_record(v.current));
+    EXPECT_EQ(pool::testing::read_file("pool.vpm"), players::encode_record(v.caller.record));
     const std::string& sent = line.output();
     const std::size_t first = sent.find(kPrompt);
     ASSERT_NE(first, std::string::npos);

@@ -188,9 +188,10 @@ void settle_in(visit_state::Visit& visit) {
   // door did not leave as they are are checked whole first. Either way the
   // caller's place is known, so the look-up need not walk the file.
   const players::CallerPlace place = players::locate_caller(door.files(), session.own_name);
-  visit_state::find_or_enrol_player(visit, session.own_name, {place.at, place.absent});
+  visit.caller = visit_state::find_or_enrol_player(visit, session.own_name, visit.prompts,
+                                                   {place.at, place.absent});
   // A team that teams.all does not list is known by its record's mark.
-  if (!session.new_player && visit.current.picks[0] == kTeamRecordMark) refuse_name(door);
+  if (!session.new_player && visit.caller.record.picks[0] == kTeamRecordMark) refuse_name(door);
   if (!session.new_player) {
     // A node killed between a new record and its roster line left the
     // caller off the roster, where the weekly run would never score him.
@@ -201,15 +202,13 @@ void settle_in(visit_state::Visit& visit) {
   } else if (session.auto_magic()) {
     maintenance::read_maint_file(visit);
   }
-  visit_state::find_or_enrol_player(visit, session.own_name);
+  // The cycle check may have run the week: the caller's record as it left it.
+  visit.caller = visit_state::find_or_enrol_player(visit, session.own_name, visit.prompts,
+                                                   {visit.caller.number});
 }
 
-// Writes the caller's own record back last, whatever the menu left loaded.
-void save_caller(visit_state::Visit& visit) {
-  visit_state::save_player(visit);
-  visit_state::find_or_enrol_player(visit, visit.session.own_name);
-  visit_state::save_player(visit);
-}
+// Writes the caller's own record back last.
+void save_caller(visit_state::Visit& visit) { visit_state::save_player(visit, visit.caller); }
 
 [[noreturn]] void close_visit(visit_state::Visit& visit) {
   services::DoorServices& door = visit.door;

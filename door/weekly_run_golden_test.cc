@@ -277,7 +277,7 @@ TEST_F(WeeklyRunGoldenTest, AnAutoMagicSeasonWritesTheSameFiles) {
     clock.advance_ms(kDayMs);
     caller.keys(std::string(40, '\r'));
     visit_state::Visit visit{door(), session};
-    visit.current = players::PlayerStore(door().files()).find("ANN").record;
+    visit.caller.record = players::PlayerStore(door().files()).find("ANN").record;
     maintenance::automatic_cycle_check(visit);
     steps.add("day " + std::to_string(day));
   }

@@ -45,7 +45,7 @@ class AutoMagicSeasonTest : public pool::testing::DoorTest {
     clock.advance_ms(kDayMs);
     caller.keys(std::string(40, '\r'));
     visit_state::Visit visit{door(), session};
-    visit.current = *players::PlayerStore(door().files()).read(0);
+    visit.caller.record = *players::PlayerStore(door().files()).read(0);
     automatic_cycle_check(visit);
   }
 

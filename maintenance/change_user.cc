@@ -24,7 +24,8 @@ bool on_roster(files::DoorFiles& files, const std::string& name) {
 // holds it cut to 25 characters).
 std::string name_in_use(const visit_state::Visit& visit) {
   const std::string& own_name = visit.session.own_name;
-  return visit.current.name == players::stored_form(own_name) ? own_name : visit.current.name;
+  return visit.caller.record.name == players::stored_form(own_name) ? own_name
+                                                                    : visit.caller.record.name;
 }
 
 }  // namespace
@@ -40,14 +41,16 @@ void change_user(visit_state::Visit& visit) {
   door.newline();
   files::upcase(name);
   if (!name.empty()) {
-    visit_state::save_player(visit);
+    visit_state::save_player(visit, visit.caller);
     std::optional<visit_state::FoundPlayer> found;
     if (on_roster(door.files(), name)) found = visit_state::find_player(door.files(), name);
     if (found) {
-      visit_state::make_current(visit, std::move(*found));
+      // The visit goes on as that player's.
+      visit.caller = visit_state::handle_of(door.files(), std::move(*found));
     } else {
       if (visit.prompts) visit.prompts->name_missing(name);
-      visit_state::find_or_enrol_player(visit, session.own_name);
+      visit.caller = visit_state::find_or_enrol_player(visit, session.own_name, visit.prompts,
+                                                       {visit.caller.number});
     }
   }
   door.pause_if_needed();

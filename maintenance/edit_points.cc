@@ -17,10 +17,19 @@ using files::upper;
 using services::int_text;
 using services::long_text;
 
-// Saves the record in memory and loads name's.
-void load(visit_state::Visit& visit, const std::string& name) {
-  visit_state::save_player(visit);
-  visit_state::find_or_enrol_player(visit, name);
+// Loads name's record, the caller's own written first (the sysop may be
+// editing his own).
+visit_state::PlayerHandle load(visit_state::Visit& visit, const std::string& name) {
+  visit_state::save_player(visit, visit.caller);
+  return visit_state::find_or_enrol_player(visit, name, visit.prompts);
+}
+
+// Writes what was edited, and takes the caller's own record back from the
+// file: the edit may have been of it.
+void store(visit_state::Visit& visit, visit_state::PlayerHandle& edited) {
+  visit_state::save_player(visit, edited);
+  visit.caller = visit_state::find_or_enrol_player(visit, visit.session.own_name, visit.prompts,
+                                                   {visit.caller.number});
 }
 
 // A question answered "Y".
@@ -75,10 +84,8 @@ std::optional<std::int64_t> field_answer(services::DoorServices& door, std::stri
 constexpr std::int64_t kMostPoints = 32767;     // a 16-bit count
 constexpr std::int64_t kMostCash = 2147483647;  // 32-bit dollars
 
-void edit_player(visit_state::Visit& visit, const std::string& name) {
-  services::DoorServices& door = visit.door;
-  load(visit, name);
-  players::PlayerRecord& record = visit.current;
+void edit_player(services::DoorServices& door, players::PlayerRecord& record,
+                 const std::string& name) {
   door.newline();
   door.display_line("@X0A" + name + "@X0E now has @X0C" + int_text(record.season_points) +
                     "@X0E points.");
@@ -107,10 +114,7 @@ void edit_player(visit_state::Visit& visit, const std::string& name) {
   door.press_enter();
 }
 
-void edit_team(visit_state::Visit& visit, const std::string& name) {
-  services::DoorServices& door = visit.door;
-  load(visit, name);
-  players::PlayerRecord& team = visit.current;
+void edit_team(services::DoorServices& door, players::PlayerRecord& team, const std::string& name) {
   door.display("@X0E" + name + " now has ");
   door.display(int_text(team.team_wins()) + " Wins, ");
   door.display(int_text(team.team_losses()) + " Losses, & ");
@@ -138,7 +142,6 @@ void edit_team(visit_state::Visit& visit, const std::string& name) {
 
 void edit_points(visit_state::Visit& visit) {
   services::DoorServices& door = visit.door;
-  session::Session& session = visit.session;
   const std::vector<std::string> roster = players::read_roster(door.files());
   const std::vector<std::string> teams = week_files::read_league_teams(door.files());
 
@@ -156,13 +159,17 @@ void edit_points(visit_state::Visit& visit) {
     for (const std::string& line : roster) {
       if (upper(line) != name) continue;
       found = true;
-      edit_player(visit, name);
+      visit_state::PlayerHandle player = load(visit, name);
+      edit_player(door, player.record, name);
+      store(visit, player);
     }
     if (!found) {
       for (const std::string& line : teams) {
         if (upper(line) != name) continue;
         found = true;
-        edit_team(visit, name);
+        visit_state::PlayerHandle team = load(visit, name);
+        edit_team(door, team.record, name);
+        store(visit, team);
       }
       if (!found) {
         door.newline();
@@ -172,8 +179,6 @@ void edit_points(visit_state::Visit& visit) {
       }
     }
   }
-  visit_state::save_player(visit);
-  visit_state::find_or_enrol_player(visit, session.own_name);
 }
 
 }  // namespace pool::maintenance

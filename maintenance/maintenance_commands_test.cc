@@ -20,6 +20,7 @@
 #include "testing/door_fixture.h"
 #include "testing/sample_configuration.h"
 #include "testing/screen_checks.h"
+#include "visit_state/player_file.h"
 
 namespace pool::maintenance {
 namespace {
@@ -46,8 +47,8 @@ class MaintenanceCommandsTest : public pool::testing::DoorTest {
     write_file("teams.all", crlf_lines({"Bears", "Lions", "ACE"}));
     add("SAM SYSOP", 3, 1000);
     visit_.emplace(visit_state::Visit{door(), session});
-    visit_->current = *store().read(0);
-    visit_->current_record_no = 0;
+    visit_->caller.record = *store().read(0);
+    visit_->caller.number = 0;
   }
 
   players::PlayerStore store() { return players::PlayerStore(door().files()); }
@@ -138,12 +139,12 @@ TEST_F(MaintenanceCommandsTest, LockWorksOnTheConfigurationAsAnotherNodeLeftIt) 
 
 TEST_F(MaintenanceCommandsTest, ChangeUserKeepsTheOtherRecordCurrent) {
   add("JOE PLAYER", 12, 640);
-  visit().current.cash = 777;  // the sysop's record in memory goes back first
+  visit().caller.record.cash = 777;  // the sysop's record in memory goes back first
   caller.keys("joe player\r").keys(kEnters);
   change_user(visit());
-  EXPECT_EQ(visit().current.name, "JOE PLAYER");
-  EXPECT_EQ(visit().current.cash, 640);
-  EXPECT_EQ(visit().current_record_no, 1);
+  EXPECT_EQ(visit().caller.record.name, "JOE PLAYER");
+  EXPECT_EQ(visit().caller.record.cash, 640);
+  EXPECT_EQ(visit().caller.number, 1);
   EXPECT_EQ(on_file("SAM SYSOP").cash, 777);
   EXPECT_THAT(plain_text(caller.output()), HasSubstr("Current name in use is SAM SYSOP\r\n"));
   EXPECT_EQ(name_in_use_next(), "JOE PLAYER");
@@ -152,7 +153,7 @@ TEST_F(MaintenanceCommandsTest, ChangeUserKeepsTheOtherRecordCurrent) {
 TEST_F(MaintenanceCommandsTest, ChangeUserToANameNotOnFileBringsTheOwnRecordBack) {
   caller.keys("NOBODY\r").keys(kEnters);
   change_user(visit());
-  EXPECT_EQ(visit().current.name, "SAM SYSOP");
+  EXPECT_EQ(visit().caller.record.name, "SAM SYSOP");
   EXPECT_EQ(name_in_use_next(), "SAM SYSOP");
   EXPECT_EQ(store().count(), 1);  // nobody enrolled
   EXPECT_EQ(players::read_roster(door().files()), (std::vector<std::string>{"SAM SYSOP"}));
@@ -162,7 +163,7 @@ TEST_F(MaintenanceCommandsTest, ChangeUserToATeamNameBringsTheOwnRecordBack) {
   add("LIONS", 0, 0, false);  // a team's record
   caller.keys("LIONS\r").keys(kEnters);
   change_user(visit());
-  EXPECT_EQ(visit().current.name, "SAM SYSOP");
+  EXPECT_EQ(visit().caller.record.name, "SAM SYSOP");
   EXPECT_EQ(name_in_use_next(), "SAM SYSOP");
 }
 
@@ -172,13 +173,27 @@ TEST_F(MaintenanceCommandsTest, EditPlayerPointsAndCash) {
   edit_points(visit());
   EXPECT_EQ(on_file("JOE PLAYER").season_points, 15);
   EXPECT_EQ(on_file("JOE PLAYER").cash, 1250);
-  EXPECT_EQ(visit().current.name, "SAM SYSOP");
+  EXPECT_EQ(visit().caller.record.name, "SAM SYSOP");
   const std::string shown = plain_text(caller.output());
   EXPECT_THAT(shown, HasSubstr("JOE PLAYER now has 12 points.\r\n"));
   EXPECT_THAT(shown, HasSubstr("JOE PLAYER now has 15 points.\r\n"));
   EXPECT_THAT(shown, HasSubstr("JOE PLAYER also has $640.\r\n"));
   EXPECT_THAT(shown, HasSubstr("JOE PLAYER now has $1250.\r\n"));
   EXPECT_EQ(caller.keys_left(), 0u);
+}
+
+// The sysop edits his own record: what the visit holds of it afterwards
+// (and writes last) is the edited record, with the change he had not yet
+// saved when he asked for the edit.
+TEST_F(MaintenanceCommandsTest, EditOfTheSysopsOwnRecordIsTheVisitsRecordAfterwards) {
+  visit().caller.record.cash = 777;
+  caller.keys("SAM SYSOP\r").line("Y").line("15").line("N");
+  edit_points(visit());
+  EXPECT_EQ(visit().caller.record.season_points, 15);
+  EXPECT_EQ(visit().caller.record.cash, 777);
+  visit_state::save_player(visit(), visit().caller);
+  EXPECT_EQ(on_file("SAM SYSOP").season_points, 15);
+  EXPECT_EQ(on_file("SAM SYSOP").cash, 777);
 }
 
 TEST_F(MaintenanceCommandsTest, EditAnswersThatChangeNothing) {
@@ -270,7 +285,7 @@ TEST_F(MaintenanceCommandsTest, EditTeamWithoutARecordCreatesIt) {
   const std::string shown = plain_text(caller.output());
   EXPECT_THAT(shown, HasSubstr("LIONS now has 0 Wins, 0 Losses, & 0 Ties.\r\n"));
   EXPECT_THAT(shown, HasSubstr("LIONS now has 7 Wins, 0 Losses, & 2 Ties \r\n"));
-  EXPECT_EQ(visit().current.name, "SAM SYSOP");
+  EXPECT_EQ(visit().caller.record.name, "SAM SYSOP");
 }
 
 TEST_F(MaintenanceCommandsTest, EditNameFoundNowhereIsReported) {
@@ -298,7 +313,7 @@ TEST_F(MaintenanceCommandsTest, StatusListingShowsEveryRosterPlayer) {
   EXPECT_EQ(shown.row_text(7), "                            ANN          N");
   EXPECT_EQ(shown.cell(6, 42).foreground, 9);
   EXPECT_EQ(shown.cell(7, 42).foreground, 12);
-  EXPECT_EQ(visit().current.name, "SAM SYSOP");
+  EXPECT_EQ(visit().caller.record.name, "SAM SYSOP");
   EXPECT_THAT(directory_entries(), Not(::testing::Contains("users.tmp")));
 }
 

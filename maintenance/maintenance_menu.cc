@@ -196,7 +196,7 @@ MenuNext results_command(visit_state::Visit& visit, std::string_view end_season)
 void maintenance_menu(visit_state::Visit& visit) {
   services::DoorServices& door = visit.door;
   auto& session = visit.session;
-  visit_state::save_player(visit);
+  visit_state::save_player(visit, visit.caller);
   session.team_loading = false;
   if (!session.sysop_rights) return;
   do {

@@ -40,7 +40,7 @@ bool catch_up_with_other_run(visit_state::PoolState& state) {
   }
   on_file.visit_stamp = config.visit_stamp;
   config = on_file;
-  visit_state::save_player(state);
+  visit_state::save_player(state, state.caller);
   return true;
 }
 

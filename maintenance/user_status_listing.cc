@@ -23,12 +23,12 @@ void list_user_status(visit_state::Visit& visit) {
   listing.write_line("");
   listing.write_line("@X0C                     Name         @X0FPlayed This Week");
   for (const std::string& name : roster) {
-    const std::string& played = visit_state::find_or_enrol_player(visit, name).played;
+    const std::string played =
+        visit_state::find_or_enrol_player(visit, name, visit.prompts).record.played;
     // Each field holds its colour code and is filled with blanks in front.
     listing.write_line(files::right_aligned("@X0A" + name, 35) +
                        files::right_aligned((played == "Y" ? "@X09" : "@X0C") + played, 15));
   }
-  visit_state::find_or_enrol_player(visit, session.own_name);
   listing.close();
 
   visit_state::clear_if_ansi(door, session);

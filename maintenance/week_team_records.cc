@@ -51,13 +51,15 @@ void add_week_to_team_records(visit_state::PoolState& state, RunProgress& progre
     files::upcase(home);
 
     if (!week_zero) progress.show(".");
-    count_game(index.find_or_enrol(state, visitor), Side::visitor, letter);
-    index.save(state);
+    visit_state::PlayerHandle away = index.find_or_enrol(state, visitor, state.prompts);
+    count_game(away.record, Side::visitor, letter);
+    index.save(state, away);
 
     progress.show(".");
-    count_game(index.find_or_enrol(state, home), Side::home, letter);
+    visit_state::PlayerHandle host = index.find_or_enrol(state, home, state.prompts);
+    count_game(host.record, Side::home, letter);
     sentences.push_back({letter, visitor, home});
-    index.save(state);
+    index.save(state, host);
   }
   week_files::write_result_sentences(files, sentences);
   week_files::write_last_game_points(files, session.config.current_week, results.total_text);

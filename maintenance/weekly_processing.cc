@@ -149,26 +149,26 @@ bool stage_the_outcome(visit_state::PoolState& state, WeekOutcome& outcome, std:
 // node's run scored since the visit read it is kept, and what another
 // visit of the player wrote meanwhile is merged. false, with nothing done,
 // when the record has no place in pool.
-bool put_own_record(visit_state::PoolState& state, std::string& pool) {
-  const std::int32_t n = state.current_record_no;
+bool put_own_record(const files::DoorFiles& files, visit_state::PlayerHandle& own,
+                    std::string& pool) {
+  const std::int32_t n = own.number;
   const std::size_t at = static_cast<std::size_t>(n) * players::kRecordSize;
   if (n < 0 || at + players::kRecordSize > pool.size()) return false;
-  const bool unchanged_on_file =
-      state.as_stored_hold && *state.as_stored_hold == state.files.hold();
-  if (state.as_stored && !unchanged_on_file) {
+  const bool unchanged_on_file = own.hold && *own.hold == files.hold();
+  if (own.as_stored && !unchanged_on_file) {
     const std::optional<players::PlayerRecord> on_file =
         players::decode_record(std::string_view(pool).substr(at, players::kRecordSize));
-    if (on_file && visit_state::scored_since_read(*on_file, *state.as_stored)) {
-      state.current = *on_file;
-      state.as_stored = state.current;
+    if (on_file && visit_state::scored_since_read(*on_file, *own.as_stored)) {
+      own.record = *on_file;
+      own.as_stored = own.record;
       return true;
     }
-    if (on_file && on_file->name == state.as_stored->name && *on_file != *state.as_stored) {
-      state.current = visit_state::merge_record(*state.as_stored, state.current, *on_file);
+    if (on_file && on_file->name == own.as_stored->name && *on_file != *own.as_stored) {
+      own.record = visit_state::merge_record(*own.as_stored, own.record, *on_file);
     }
   }
-  pool.replace(at, players::kRecordSize, players::encode_record(state.current));
-  state.as_stored = state.current;
+  pool.replace(at, players::kRecordSize, players::encode_record(own.record));
+  own.as_stored = own.record;
   return true;
 }
 
@@ -208,8 +208,8 @@ WeekLeft process_the_week(visit_state::PoolState& state, RunProgress& progress,
   }
   // The caller's record goes in with the others (saved the visit's way when
   // it has no place in the file yet).
-  if (!put_own_record(state, pool)) {
-    visit_state::save_player(state);
+  if (!put_own_record(files, state.caller, pool)) {
+    visit_state::save_player(state, state.caller);
     pool = files::read_whole_file(files, players::kPlayerFile);
   }
   WeekOutcome outcome = settle_week(in, pool);
@@ -236,8 +236,8 @@ WeekLeft process_the_week(visit_state::PoolState& state, RunProgress& progress,
   if (session.auto_magic()) write_maint_file(files, session.days_to_new_games);
   // The caller's own record is current again, as the run left it.
   if (own) {
-    visit_state::make_current(state,
-                              visit_state::FoundPlayer{std::move(*own), outcome.own_record_no});
+    state.caller = visit_state::handle_of(
+        files, visit_state::FoundPlayer{std::move(*own), outcome.own_record_no});
   }
   return left;
 }

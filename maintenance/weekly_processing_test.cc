@@ -274,8 +274,8 @@ class WeeklyRunTest : public pool::testing::DoorTest {
   visit_state::Visit& visit() {
     if (!visit_) {
       visit_.emplace(visit_state::Visit{door(), session});
-      visit_->current = week_two_players()[0];
-      visit_->current_record_no = 0;
+      visit_->caller.record = week_two_players()[0];
+      visit_->caller.number = 0;
     }
     return *visit_;
   }
@@ -312,8 +312,8 @@ struct StateWithoutDoor {
       : reports(console, system, clock, "", node, session.own_name),
         files(system, clock, reports, files::FileSettings{5, false}),
         state(files, session, "pool.cnf") {
-    state.current = week_two_players()[0];
-    state.current_record_no = 0;
+    state.caller.record = week_two_players()[0];
+    state.caller.number = 0;
   }
   std::ostringstream console;
   files::ConsoleFileReports reports;
@@ -351,7 +351,7 @@ TEST_F(WeeklyRunTest, EveryRecordIsScoredFieldByField) {
     EXPECT_EQ(a.games_played, e.games_played);
   }
   // The sysop's own record is current again.
-  EXPECT_EQ(visit().current, expected[0]);
+  EXPECT_EQ(visit().caller.record, expected[0]);
 }
 
 // The run leaves pool.idx and pool.stm made for the files it wrote, so the
@@ -408,7 +408,7 @@ TEST_F(WeeklyRunTest, EveryRunWritesItsOwnLeadersOrNone) {
     std::string pool;
     for (const PlayerRecord& record : players) pool += players::encode_record(record);
     write_file("pool.vpm", pool);
-    visit().current = players[0];  // the sysop's record as loaded
+    visit().caller.record = players[0];  // the sysop's record as loaded
     run_week_from_the_menu();
     EXPECT_EQ(read_file("high.vpm"), row.high);
     EXPECT_EQ(read_file("cash.vpm"), row.cash) << "the earlier leader EVE with $200 stayed";
@@ -541,7 +541,7 @@ TEST_F(WeeklyRunTest, AWeekNobodyPickedIsNotWonOnAnotherWeeksGuesses) {
     for (const PlayerRecord& record : players) pool += players::encode_record(record);
     write_file("pool.vpm", pool);
     visit_.reset();
-    visit().current = players[0];
+    visit().caller.record = players[0];
     run_week_from_the_menu();
     EXPECT_EQ(read_file("lastweek.vpm"), "ANN\r\n0\r\n");
     EXPECT_EQ(records_on_file()[1].week_points, 0);
@@ -840,7 +840,8 @@ TEST_F(WeeklyRunTest, TheRunWithNobodyWatchingWritesWhatTheScreensRunWrites) {
     ASSERT_TRUE(run_weekly_processing(alone.state, progress, values, &silent_draws));
     door().flush();
     EXPECT_EQ(caller.output().size(), sent_before) << "nothing is sent to the caller";
-    EXPECT_EQ(alone.state.current.name, "ANN") << "the run ends with the caller's record current";
+    EXPECT_EQ(alone.state.caller.record.name, "ANN")
+        << "the run ends with the caller's record current";
     EXPECT_EQ(progress.waits, (std::vector<std::int32_t>{1000, 1000}));
     EXPECT_EQ(progress.enters, 1);
     EXPECT_EQ(session.config.current_week, 3);
@@ -1263,7 +1264,7 @@ struct OtherNode {
     session.config = testing::maintenance_test_configuration();
     session.own_name = "CAT";
     visit.emplace(visit_state::Visit{*door, session});
-    visit_state::find_or_enrol_player(*visit, "CAT");
+    visit->caller = visit_state::find_or_enrol_player(*visit, "CAT", nullptr);
   }
   pool::testing::ScriptedConnection line;
   std::optional<services::DoorServices> door;
@@ -1273,15 +1274,15 @@ struct OtherNode {
 
 TEST_F(WeeklyRunTest, ARecordReadBeforeTheRunDoesNotUndoTheScoring) {
   OtherNode cat(clock);
-  ASSERT_EQ(cat.visit->current.season_points, 1);
+  ASSERT_EQ(cat.visit->caller.record.season_points, 1);
   run_week_from_the_menu();
   // CAT's node leaves with the record it read before the run.
-  visit_state::save_player(*cat.visit);
+  visit_state::save_player(*cat.visit, cat.visit->caller);
   EXPECT_EQ(records_on_file()[2], scored_players()[2]);
-  EXPECT_EQ(cat.visit->current, scored_players()[2]);
+  EXPECT_EQ(cat.visit->caller.record, scored_players()[2]);
   // Saved again now, it is written as it stands.
-  cat.visit->current.picks[0] = "V";
-  visit_state::save_player(*cat.visit);
+  cat.visit->caller.record.picks[0] = "V";
+  visit_state::save_player(*cat.visit, cat.visit->caller);
   EXPECT_EQ(records_on_file()[2].picks[0], "V");
 }
 
@@ -1292,7 +1293,7 @@ TEST_F(WeeklyRunTest, AVisitCatchesUpWithTheTurnedWeek) {
   EXPECT_EQ(cat.session.config.current_week, 3);
   EXPECT_EQ(cat.session.config.lock_state, "UNLOCKED");
   EXPECT_EQ(cat.session.config.visit_stamp, "27010309");
-  EXPECT_EQ(cat.visit->current, scored_players()[2]);
+  EXPECT_EQ(cat.visit->caller.record, scored_players()[2]);
   EXPECT_FALSE(catch_up_with_other_run(*cat.visit));
 }
 

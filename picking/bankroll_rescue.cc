@@ -14,7 +14,7 @@ std::int32_t money_controlled(const players::PlayerRecord& record) {
 
 bool rescue_bankroll(visit_state::Visit& visit) {
   services::DoorServices& door = visit.door;
-  players::PlayerRecord& record = visit.current;
+  players::PlayerRecord& record = visit.caller.record;
   if (money_controlled(record) >= kRescueBelow) return false;
   door.display_line("@X0EYour bankroll has dwindled to (@X0C$" + services::long_text(record.cash) +
                     "@X0E).");

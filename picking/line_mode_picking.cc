@@ -63,7 +63,7 @@ std::int16_t ask_tie_breaker(services::DoorServices& door) {
 
 void show_back(visit_state::Visit& visit, const std::string& select_name) {
   services::DoorServices& door = visit.door;
-  const players::PlayerRecord& record = visit.current;
+  const players::PlayerRecord& record = visit.caller.record;
   door.newline();
   door.display_file(select_name);
   door.newline();
@@ -82,7 +82,7 @@ void read_back(visit_state::Visit& visit, const std::string& picks_name) {
   picks.assign(picks_name);
   picks.open_read();
   while (!picks.at_end()) {
-    for (std::string& pick : visit.current.picks) pick = picks.read_line(1);
+    for (std::string& pick : visit.caller.record.picks) pick = picks.read_line(1);
   }
   picks.close();
 }
@@ -133,7 +133,7 @@ void run_line_mode_picking(visit_state::Visit& visit) {
     picks.close();
     return;
   }
-  players::PlayerRecord& record = visit.current;
+  players::PlayerRecord& record = visit.caller.record;
   record.total_guess = total_guess;
   record.home_guess = home_guess;
 

@@ -77,7 +77,7 @@ TEST_F(LineModePickingTest, OneTwoThreeGiveVisitorHomeAndTie) {
 // the finished picks belong to a closed week, so the scored record stays on
 // file and becomes the visit's, and the caller is told.
 TEST_F(LineModePickingTest, PicksFinishedAfterARunElsewhereAreNotCountedAndTheCallerIsTold) {
-  visit().as_stored = record();
+  visit().caller.as_stored = record();
   players::PlayerRecord scored = record();
   scored.weeks_scored = 1;
   scored.last_picks = scored.picks;

@@ -37,7 +37,7 @@ std::string pick_sentence(const Matchup& game, std::string_view pick, std::int32
 bool wants_to_change(visit_state::Visit& visit, const std::vector<Matchup>& games,
                      const std::string& work) {
   services::DoorServices& door = visit.door;
-  players::PlayerRecord& me = visit.current;
+  players::PlayerRecord& me = visit.caller.record;
   files::TextFile file(door.files());
   file.assign(work);
   file.create();
@@ -119,7 +119,7 @@ void take_work_file(visit_state::Visit& visit, const std::string& work) {
   files::TextFile file(visit.door.files());
   file.assign(work);
   file.open_read();
-  players::PlayerRecord& me = visit.current;
+  players::PlayerRecord& me = visit.caller.record;
   for (std::size_t k = 0; k < players::kGames; ++k) {
     me.next_picks[k] = file.read_line(1);
     me.next_wagers[k] = file.read_number();
@@ -134,7 +134,7 @@ void take_work_file(visit_state::Visit& visit, const std::string& work) {
 bool pick_games(visit_state::Visit& visit, const std::vector<Matchup>& games,
                 std::int16_t next_week, const std::string& work, std::int32_t* available_after) {
   services::DoorServices& door = visit.door;
-  players::PlayerRecord& me = visit.current;
+  players::PlayerRecord& me = visit.caller.record;
   files::TextFile file(door.files());
   file.assign(work);
   file.create();
@@ -218,7 +218,7 @@ void run_next_week_picks(visit_state::Visit& visit) {
     return;
   }
   const std::string work = next_work_file(door.node());
-  players::PlayerRecord& me = visit.current;
+  players::PlayerRecord& me = visit.caller.record;
   if (me.next_picks[0] != " " && !wants_to_change(visit, games, work)) return;
   std::int32_t available = 0;
   if (!pick_games(visit, games, next.number, work, &available)) return;

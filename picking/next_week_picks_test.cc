@@ -38,12 +38,12 @@ class NextWeekPicksTest : public pool::testing::DoorTest {
   visit_state::Visit& visit() {
     if (!visit_) {
       visit_.emplace(visit_state::Visit{door(), session});
-      visit_->current = players::blank_record();
-      visit_->current.name = "TEST CALLER";
+      visit_->caller.record = players::blank_record();
+      visit_->caller.record.name = "TEST CALLER";
     }
     return *visit_;
   }
-  players::PlayerRecord& me() { return visit().current; }
+  players::PlayerRecord& me() { return visit().caller.record; }
 
   // WEEK4 with games games: visitor "VISITOR k", home "HOME k".
   void write_next_week(int games) {
@@ -212,14 +212,14 @@ TEST_F(NextWeekPicksTest, HangUpWhilePickingChangesNothing) {
     services::DoorServices services(line, clock, pool::testing::test_settings());
     write_next_week(3);
     visit_state::Visit hung_up{services, session};
-    hung_up.current = players::blank_record();
-    hung_up.current.cash = 900;
-    hung_up.current.next_total_guess = 33;
-    hung_up.current.next_home_guess = 12;
-    const players::PlayerRecord before = hung_up.current;
+    hung_up.caller.record = players::blank_record();
+    hung_up.caller.record.cash = 900;
+    hung_up.caller.record.next_total_guess = 33;
+    hung_up.caller.record.next_home_guess = 12;
+    const players::PlayerRecord before = hung_up.caller.record;
     line.keys(row.keys).hang_up();
     run_next_week_picks(hung_up);
-    EXPECT_EQ(hung_up.current, before);
+    EXPECT_EQ(hung_up.caller.record, before);
     EXPECT_THAT(directory_entries(), ::testing::ElementsAre("WEEK4"));
   }
 }

@@ -70,7 +70,7 @@ bool season_is_over(visit_state::Visit& visit) {
 // A caller without picks starts with the line-11 default, or with every
 // game on the home team when that default is no pick.
 void give_starting_picks(visit_state::Visit& visit) {
-  players::PlayerRecord& record = visit.current;
+  players::PlayerRecord& record = visit.caller.record;
   if (record.picks[0] != " ") return;
   week_picks::reset_week_picks(visit);
   if (record.picks[0] != " ") return;
@@ -89,18 +89,18 @@ Sheet draw_sheet(visit_state::Visit& visit) {
   Sheet sheet{visit, read_sheet_games(door), {}};
   sheet.rows.games = static_cast<int>(sheet.games.size());
   for (std::size_t i = 0; i < sheet.games.size(); ++i) {
-    draw_game_line(door, sheet.games[i], static_cast<int>(i + 1), visit.current,
+    draw_game_line(door, sheet.games[i], static_cast<int>(i + 1), visit.caller.record,
                    config.games_this_week == 1);
   }
   draw_sheet_foot(door);
-  visit.current.played = "Y";
-  draw_tie_breaker(door, sheet.rows.total_row(), visit.current.total_guess);
-  draw_tie_breaker(door, sheet.rows.home_row(), visit.current.home_guess);
+  visit.caller.record.played = "Y";
+  draw_tie_breaker(door, sheet.rows.total_row(), visit.caller.record.total_guess);
+  draw_tie_breaker(door, sheet.rows.home_row(), visit.caller.record.home_guess);
   return sheet;
 }
 
 void change_pick(Sheet& sheet, int position) {
-  players::PlayerRecord& record = sheet.visit.current;
+  players::PlayerRecord& record = sheet.visit.caller.record;
   std::string& pick = record.picks[static_cast<std::size_t>(position - 1)];
   pick = cycle_pick(pick);
   // A game the file did not hold has no cell to redraw.
@@ -111,7 +111,7 @@ void change_pick(Sheet& sheet, int position) {
 
 void enter_tie_breakers(Sheet& sheet) {
   services::DoorServices& door = sheet.visit.door;
-  players::PlayerRecord& record = sheet.visit.current;
+  players::PlayerRecord& record = sheet.visit.caller.record;
   // A caller who is gone answered nothing: the tie-breakers of before stand.
   const std::string total = ask_tie_breaker(door, kTotalQuestion);
   if (door.session_over()) return;
@@ -136,7 +136,7 @@ void enter_tie_breakers(Sheet& sheet) {
 // is asked for them; an empty answer keeps the old value.
 void ask_before_leaving(Sheet& sheet) {
   services::DoorServices& door = sheet.visit.door;
-  players::PlayerRecord& record = sheet.visit.current;
+  players::PlayerRecord& record = sheet.visit.caller.record;
   if (record.total_guess != 0 || sheet.visit.session.config.lock_state != "UNLOCKED") return;
   const std::string total = ask_tie_breaker(door, kQuitTotalQuestion);
   if (!total.empty()) record.total_guess = services::digits_value16(total);

@@ -125,7 +125,7 @@ WagerAmount enter_wager_amount(visit_state::Visit& visit, const SheetRows& rows,
 
 void run_wager_dialogue(visit_state::Visit& visit, const SheetRows& rows, KeptPicks* kept) {
   services::DoorServices& door = visit.door;
-  players::PlayerRecord& record = visit.current;
+  players::PlayerRecord& record = visit.caller.record;
   std::string command_word;
   do {
     door.cursor_to(31, rows.home_row());

@@ -48,7 +48,7 @@ void show_last_week(visit_state::Visit& visit) {
 
   door.display_line("   @X0E Results from last week's games...");
   door.newline();
-  const players::PlayerRecord& me = visit.current;
+  const players::PlayerRecord& me = visit.caller.record;
   for (int game = 0; game < players::kGames; ++game) {
     const std::size_t k = static_cast<std::size_t>(game);
     show_game_result(door, results.results[k], sentences[k], me.last_picks[k], me.last_wagers[k]);

@@ -27,8 +27,8 @@ class LastWeekTest : public pool::testing::DoorTest {
   visit_state::Visit& visit() {
     if (!visit_) {
       visit_.emplace(visit_state::Visit{door(), session});
-      visit_->current = players::blank_record();
-      visit_->current.name = "TEST CALLER";
+      visit_->caller.record = players::blank_record();
+      visit_->caller.record.name = "TEST CALLER";
     }
     return *visit_;
   }
@@ -65,7 +65,7 @@ TEST_F(LastWeekTest, TenGameWeekShowsTenLinesThenTheTotalAndTheMoney) {
     sentences.push_back(sentence(game));
   }
   write_week(results, "45", sentences, "  @X0EThe last game's total was @X0C45@X0E points.");
-  players::PlayerRecord& me = visit().current;
+  players::PlayerRecord& me = visit().caller.record;
   for (int k = 0; k < 10; ++k) {
     me.last_picks[static_cast<std::size_t>(k)] = "H";
     me.last_wagers[static_cast<std::size_t>(k)] = 10 * (k + 1);

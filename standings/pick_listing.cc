@@ -57,7 +57,7 @@ std::string format_pick_line(const players::PlayerRecord& record, std::int16_t g
 }
 
 void list_all_picks(visit_state::PoolState& state) {
-  visit_state::save_player(state);
+  visit_state::save_player(state, state.caller);
   // One shared hold for the whole listing: every record is read through
   // one descriptor, and no node changes a record half-way through.
   files::FileLock consistent = state.files.lock_shared();
@@ -87,7 +87,7 @@ std::string format_pick_listing(visit_state::PoolState& state, visit_state::Reco
   view.reserve(1024 + 128 * roster.size());
   append_pick_listing_heading(view, session.config.current_week);
   for (const std::string& name : roster) {
-    append_pick_listing_line(view, index.find_or_enrol(state, name),
+    append_pick_listing_line(view, index.find_or_enrol(state, name, state.prompts).record,
                              session.config.games_this_week);
   }
   return view;
@@ -98,7 +98,7 @@ void view_picks(visit_state::Visit& visit) {
   auto& session = visit.session;
   const auto& config = session.config;
   visit_state::clear_if_ansi(door, session);
-  visit_state::save_player(visit);
+  visit_state::save_player(visit, visit.caller);
   if (config.lock_state == "UNLOCKED") {
     visit_state::clear_if_ansi(door, session);
     door.newline();
@@ -123,7 +123,6 @@ void view_picks(visit_state::Visit& visit) {
     door.display_file(kViewFile);
     door.press_enter();
   }
-  visit_state::find_or_enrol_player(visit, session.own_name);
 }
 
 }  // namespace pool::standings

@@ -76,7 +76,7 @@ class PickListingTest : public pool::testing::DoorTest {
   visit_state::Visit& visit() {
     if (!visit_) {
       visit_.emplace(visit_state::Visit{door(), session});
-      visit_state::find_or_enrol_player(*visit_, "ANN");
+      visit_->caller = visit_state::find_or_enrol_player(*visit_, "ANN", nullptr);
     }
     return *visit_;
   }
@@ -96,7 +96,7 @@ TEST_F(PickListingTest, ListingWritesEveryRosterPlayerAndChangesNoRecord) {
                         "$RED$                      BOB$WHITE$   0$BLUE$    N$GREEN$    ." +
                             dots(13) + "   0  0"}));
   EXPECT_EQ(read_file("pool.vpm"), before);
-  EXPECT_EQ(visit().current.name, "BOB");  // the last roster player's record
+  EXPECT_EQ(visit().caller.record.name, "ANN") << "the walk leaves the caller's record alone";
 }
 
 TEST_F(PickListingTest, LockedShowsThisWeeksListingAndReloadsTheCaller) {
@@ -104,7 +104,7 @@ TEST_F(PickListingTest, LockedShowsThisWeeksListingAndReloadsTheCaller) {
   view_picks(visit());
   EXPECT_THAT(caller.output(), HasSubstr("Standby while I gather the data."));
   EXPECT_THAT(caller.output(), HasSubstr("Listing of all player picks for Week 5"));
-  EXPECT_EQ(visit().current.name, "ANN");
+  EXPECT_EQ(visit().caller.record.name, "ANN");
 }
 
 TEST_F(PickListingTest, UnlockedShowsLastWeeksListingOrSaysThereIsNone) {
@@ -118,7 +118,7 @@ TEST_F(PickListingTest, UnlockedShowsLastWeeksListingOrSaysThereIsNone) {
   EXPECT_THAT(caller.output(), HasSubstr("LAST WEEK'S LISTING"));
   EXPECT_THAT(caller.output(), Not(HasSubstr("Standby while I gather the data.")));
   EXPECT_FALSE(std::filesystem::exists("view.vpm"));
-  EXPECT_EQ(visit().current.name, "ANN");
+  EXPECT_EQ(visit().caller.record.name, "ANN");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// What a lookup by name shows the caller. visit_state/ draws nothing: the visit
-// (door/) hands find_or_enrol_player its screens through PoolState::prompts.
-// Without prompts a lookup is silent.
+// What a lookup by name shows the caller. visit_state/ draws nothing: a
+// lookup that may enrol is given the screens to show (door/ makes the
+// visit's, kept in PoolState::prompts from the visit's start). Without
+// prompts a lookup is silent.
 
 #include <string_view>
 

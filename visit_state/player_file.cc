@@ -7,15 +7,12 @@
 
 namespace pool::visit_state {
 
-void blank_player(PoolState& state) { state.current = players::blank_record(); }
-
 namespace {
 
 // Notes the hold in which as_stored now matches the file, when the lock is
 // held exclusively (no other node can write before that hold ends).
-void note_stored_hold(PoolState& state) {
-  const files::DoorFiles& files = state.files;
-  state.as_stored_hold =
+void note_stored_hold(const files::DoorFiles& files, PlayerHandle& handle) {
+  handle.hold =
       files.holds_exclusive_lock() ? std::optional<std::uint64_t>(files.hold()) : std::nullopt;
 }
 
@@ -28,26 +25,21 @@ std::optional<FoundPlayer> find_player(files::DoorFiles& files, std::string_view
   return FoundPlayer{std::move(lookup.record), *lookup.found};
 }
 
-players::PlayerRecord& make_current(PoolState& state, FoundPlayer found) {
-  state.current = std::move(found.record);
-  state.current_record_no = found.record_no;
-  state.as_stored = state.current;
-  note_stored_hold(state);
-  return state.current;
+PlayerHandle handle_of(const files::DoorFiles& files, FoundPlayer found) {
+  PlayerHandle handle;
+  handle.record = std::move(found.record);
+  handle.number = found.record_no;
+  handle.as_stored = handle.record;
+  note_stored_hold(files, handle);
+  return handle;
 }
 
-players::PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view lookup_name,
-                                            KnownPlace known) {
+PlayerHandle find_or_enrol_player(PoolState& state, std::string_view lookup_name,
+                                  EnrolmentPrompts* prompts, KnownPlace known) {
   files::DoorFiles& files = state.files;
-  // The record this visit last read or wrote is where the name is looked
-  // for first (the caller's own record, reloaded after every walk).
-  std::optional<std::int32_t> hint = known.at;
-  if (!hint && state.as_stored && state.as_stored->name == players::stored_form(lookup_name)) {
-    hint = state.current_record_no;
-  }
   if (!known.absent) {
-    if (std::optional<FoundPlayer> found = find_player(files, lookup_name, hint)) {
-      return make_current(state, std::move(*found));
+    if (std::optional<FoundPlayer> found = find_player(files, lookup_name, known.at)) {
+      return handle_of(files, std::move(*found));
     }
   }
 
@@ -90,50 +82,49 @@ players::PlayerRecord& find_or_enrol_player(PoolState& state, std::string_view l
       files.commit_changes();
     }
   }
-  make_current(state, FoundPlayer{std::move(record), record_no});
+  PlayerHandle handle = handle_of(files, FoundPlayer{std::move(record), record_no});
   // The letter and its $1000 only once the files hold them.
-  if (state.prompts) {
-    state.prompts->enrolled(lookup_name);
-    state.prompts->after_enrolment();
+  if (prompts) {
+    prompts->enrolled(lookup_name);
+    prompts->after_enrolment();
   }
-  return state.current;
+  return handle;
 }
 
 bool scored_since_read(const players::PlayerRecord& on_file, const players::PlayerRecord& as_read) {
   return on_file.name == as_read.name && on_file.weeks_scored != as_read.weeks_scored;
 }
 
-bool save_player(PoolState& state, players::PlayerStore* through) {
+bool save_player(PoolState& state, PlayerHandle& handle, players::PlayerStore* through) {
   files::DoorFiles& files = state.files;
   files::FileLock held = files.lock_exclusive();
   // Within the exclusive hold in which the record was read or last written
   // (a whole processing run is one), the file holds what as_stored does.
-  const bool unchanged_on_file = state.as_stored_hold && *state.as_stored_hold == files.hold();
-  if (state.as_stored && !unchanged_on_file) {
-    std::optional<players::PlayerRecord> on_file =
-        players::PlayerStore(files).read(state.current_record_no);
-    if (on_file && scored_since_read(*on_file, *state.as_stored)) {
+  const bool unchanged_on_file = handle.hold && *handle.hold == files.hold();
+  if (handle.as_stored && !unchanged_on_file) {
+    std::optional<players::PlayerRecord> on_file = players::PlayerStore(files).read(handle.number);
+    if (on_file && scored_since_read(*on_file, *handle.as_stored)) {
       // A processing run on another node scored this record after the
-      // visit read it. What the visit holds belongs to the week that run
-      // closed (its picks were scored as they stood on file, and a wager
-      // placed since never left the cash on file), so the scored record
-      // is kept and becomes the current one.
-      state.current = std::move(*on_file);
-      state.as_stored = state.current;
-      note_stored_hold(state);
+      // handle's look-up read it. What the handle holds belongs to the week
+      // that run closed (its picks were scored as they stood on file, and a
+      // wager placed since never left the cash on file), so the scored
+      // record is kept and becomes the handle's.
+      handle.record = std::move(*on_file);
+      handle.as_stored = handle.record;
+      note_stored_hold(files, handle);
       return false;
     }
-    if (on_file && on_file->name == state.as_stored->name && *on_file != *state.as_stored) {
+    if (on_file && on_file->name == handle.as_stored->name && *on_file != *handle.as_stored) {
       // Another visit of this player (the same caller on another node)
-      // wrote the record since this visit read it: only what this visit
-      // changed goes over the record as it now stands.
-      state.current = merge_record(*state.as_stored, state.current, *on_file);
+      // wrote the record since it was read: only what was changed through
+      // this handle goes over the record as it now stands.
+      handle.record = merge_record(*handle.as_stored, handle.record, *on_file);
     }
   }
   players::PlayerStore own_store(files);
-  (through ? *through : own_store).write(state.current_record_no, state.current);
-  state.as_stored = state.current;
-  note_stored_hold(state);
+  (through ? *through : own_store).write(handle.number, handle.record);
+  handle.as_stored = handle.record;
+  note_stored_hold(files, handle);
   return true;
 }
 

@@ -37,7 +37,9 @@ class PlayerFileTest : public pool::testing::DoorTest {
   }
 
   // Looks name up as the caller's own name would be.
-  void look_up(std::string_view name) { find_or_enrol_player(visit(), name); }
+  void look_up(std::string_view name) {
+    visit().caller = find_or_enrol_player(visit(), name, nullptr);
+  }
 
   session::Session session;
 
@@ -59,10 +61,10 @@ TEST_F(PlayerFileTest, FirstLookupCreatesRecordZeroAndTheRoster) {
 
     EXPECT_EQ(read_file(players::kPlayerFile).size(), players::kRecordSize);
     EXPECT_EQ(pool_names(), std::vector<std::string>{"NEW GUY"});
-    EXPECT_EQ(visit().current_record_no, 0);
+    EXPECT_EQ(visit().caller.number, 0);
     players::PlayerRecord expected = players::blank_record();
     expected.name = "NEW GUY";
-    EXPECT_EQ(visit().current, expected);
+    EXPECT_EQ(visit().caller.record, expected);
     EXPECT_EQ(read_file(players::kRosterFile), "NEW GUY\r\n");
     EXPECT_FALSE(std::filesystem::exists(players::kRosterBackup));
   }
@@ -88,33 +90,33 @@ TEST_F(PlayerFileTest, NewNameTakesTheFirstFreeRecord) {
     expected[row.chosen] = "NEW GUY";
     EXPECT_EQ(pool_names(), expected);
     EXPECT_EQ(read_file(players::kPlayerFile).size(), row.pool.size() * players::kRecordSize);
-    EXPECT_EQ(visit().current_record_no, row.chosen);
-    EXPECT_EQ(visit().current.cash, 1000);
+    EXPECT_EQ(visit().caller.number, row.chosen);
+    EXPECT_EQ(visit().caller.record.cash, 1000);
   }
 }
 
 TEST_F(PlayerFileTest, ExistingNameIsLoadedNotEnrolledAgain) {
   write_file(players::kPlayerFile, pool_bytes({"ALICE", "*", "BOB"}));
   look_up("BOB");
-  EXPECT_EQ(visit().current_record_no, 2);
-  EXPECT_EQ(visit().current.name, "BOB");
-  EXPECT_EQ(visit().current.cash, 102);
+  EXPECT_EQ(visit().caller.number, 2);
+  EXPECT_EQ(visit().caller.record.name, "BOB");
+  EXPECT_EQ(visit().caller.record.cash, 102);
   EXPECT_EQ(read_file(players::kPlayerFile), pool_bytes({"ALICE", "*", "BOB"}));
   EXPECT_FALSE(std::filesystem::exists(players::kRosterFile));
 }
 
 TEST_F(PlayerFileTest, SameNameTwiceMakesOneRecordAndCaseMatters) {
   look_up("NEW GUY");
-  visit().current.cash = 777;
-  save_player(visit());
+  visit().caller.record.cash = 777;
+  save_player(visit(), visit().caller);
   look_up("NEW GUY");
   EXPECT_EQ(pool_names(), std::vector<std::string>{"NEW GUY"});
-  EXPECT_EQ(visit().current_record_no, 0);
-  EXPECT_EQ(visit().current.cash, 777);
+  EXPECT_EQ(visit().caller.number, 0);
+  EXPECT_EQ(visit().caller.record.cash, 777);
 
   look_up("New Guy");
   EXPECT_EQ(pool_names(), (std::vector<std::string>{"NEW GUY", "New Guy"}));
-  EXPECT_EQ(visit().current_record_no, 1);
+  EXPECT_EQ(visit().caller.number, 1);
 }
 
 TEST_F(PlayerFileTest, LongNameIsStoredCutAndFoundAgain) {
@@ -127,9 +129,9 @@ TEST_F(PlayerFileTest, LongNameIsStoredCutAndFoundAgain) {
 TEST_F(PlayerFileTest, SavePlayerWritesOnlyItsRecord) {
   write_file(players::kPlayerFile, pool_bytes({"ALICE", "BOB", "CAROL"}));
   look_up("BOB");
-  visit().current.season_points = 12;
-  visit().current.picks[3] = "V";
-  save_player(visit());
+  visit().caller.record.season_points = 12;
+  visit().caller.record.picks[3] = "V";
+  save_player(visit(), visit().caller);
 
   const std::string bytes = read_file(players::kPlayerFile);
   const std::string before = pool_bytes({"ALICE", "BOB", "CAROL"});
@@ -137,20 +139,20 @@ TEST_F(PlayerFileTest, SavePlayerWritesOnlyItsRecord) {
   EXPECT_EQ(bytes.substr(0, players::kRecordSize), before.substr(0, players::kRecordSize));
   EXPECT_EQ(bytes.substr(2 * players::kRecordSize), before.substr(2 * players::kRecordSize));
   EXPECT_EQ(*players::decode_record(bytes.substr(players::kRecordSize, players::kRecordSize)),
-            visit().current);
+            visit().caller.record);
 }
 
 TEST_F(PlayerFileTest, TornPoolFileIsReadToItsLastWholeRecord) {
   write_file(players::kPlayerFile, pool_bytes({"ALICE", "BOB"}) + std::string(100, 'x'));
   look_up("ALICE");
-  EXPECT_EQ(visit().current_record_no, 0);
+  EXPECT_EQ(visit().caller.number, 0);
   look_up("BOB");
-  EXPECT_EQ(visit().current_record_no, 1);
-  EXPECT_EQ(visit().current.cash, 101);
+  EXPECT_EQ(visit().caller.number, 1);
+  EXPECT_EQ(visit().caller.record.cash, 101);
   EXPECT_EQ(read_file(players::kPlayerFile).size(), 716u);
 
   look_up("NEW GUY");
-  EXPECT_EQ(visit().current_record_no, 2);
+  EXPECT_EQ(visit().caller.number, 2);
   const std::string bytes = read_file(players::kPlayerFile);
   ASSERT_EQ(bytes.size(), 924u);
   EXPECT_EQ(bytes.substr(0, 616), pool_bytes({"ALICE", "BOB"}));
@@ -248,6 +250,7 @@ TEST_F(PlayerStoreTest, FindPlayerFindsWithoutEnrolling) {
 TEST_F(PlayerFileTest, RecordIndexFindsEachNamesFirstRecordInAnyOrder) {
   write_file(players::kPlayerFile, pool_bytes({"ALICE", "BOB", "ALICE", "CAROL", "BOB", "DAVE"}));
   RecordIndex index(visit());
+  PlayerHandle got;
   const struct {
     const char* name;
     std::int32_t record_no;
@@ -257,8 +260,9 @@ TEST_F(PlayerFileTest, RecordIndexFindsEachNamesFirstRecordInAnyOrder) {
   };
   for (const auto& step : walk) {
     SCOPED_TRACE(step.name);
-    const players::PlayerRecord& found = index.find_or_enrol(visit(), step.name);
-    EXPECT_EQ(visit().current_record_no, step.record_no);
+    got = index.find_or_enrol(visit(), step.name, nullptr);
+    const players::PlayerRecord& found = got.record;
+    EXPECT_EQ(got.number, step.record_no);
     EXPECT_EQ(found.name, step.name);
     EXPECT_EQ(found.cash, 100 + step.record_no);
   }
@@ -272,13 +276,13 @@ TEST_F(PlayerFileTest, RecordIndexFindsEachNamesFirstRecordInAnyOrder) {
   std::string bytes = read_file(players::kPlayerFile);
   bytes.replace(players::kRecordSize, players::kRecordSize, players::encode_record(renamed));
   write_file(players::kPlayerFile, bytes);
-  index.find_or_enrol(visit(), "ALICE");
-  index.find_or_enrol(visit(), "BOB");
-  EXPECT_EQ(visit().current_record_no, 4);
-  index.find_or_enrol(visit(), "ALICE");
-  index.find_or_enrol(visit(), "EVE");
-  EXPECT_EQ(visit().current_record_no, 1);
-  EXPECT_EQ(visit().current.cash, 101);
+  got = index.find_or_enrol(visit(), "ALICE", nullptr);
+  got = index.find_or_enrol(visit(), "BOB", nullptr);
+  EXPECT_EQ(got.number, 4);
+  got = index.find_or_enrol(visit(), "ALICE", nullptr);
+  got = index.find_or_enrol(visit(), "EVE", nullptr);
+  EXPECT_EQ(got.number, 1);
+  EXPECT_EQ(got.record.cash, 101);
 }
 
 // Names that join the index (enrolled through it) outgrow the table it was
@@ -287,27 +291,30 @@ TEST_F(PlayerFileTest, RecordIndexFindsEachNamesFirstRecordInAnyOrder) {
 TEST_F(PlayerFileTest, RecordIndexKeepsEveryEnrolledName) {
   write_file(players::kPlayerFile, pool_bytes({"ALICE", "BOB"}));
   RecordIndex index(visit());
+  PlayerHandle got;
   const int added = 300;
-  for (int i = 0; i < added; ++i) index.find_or_enrol(visit(), "PLAYER " + std::to_string(i));
+  for (int i = 0; i < added; ++i)
+    index.find_or_enrol(visit(), "PLAYER " + std::to_string(i), nullptr);
   EXPECT_EQ(read_file(players::kPlayerFile).size(), (2 + added) * players::kRecordSize);
   EXPECT_EQ(index.size(), static_cast<std::size_t>(2 + added));
   for (int i = added - 1; i >= 0; i -= 7) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(index.find_or_enrol(visit(), "PLAYER " + std::to_string(i)).name,
-              "PLAYER " + std::to_string(i));
-    EXPECT_EQ(visit().current_record_no, 2 + i);
+    EXPECT_EQ(
+        (got = index.find_or_enrol(visit(), "PLAYER " + std::to_string(i), nullptr)).record.name,
+        "PLAYER " + std::to_string(i));
+    EXPECT_EQ(got.number, 2 + i);
   }
-  index.find_or_enrol(visit(), "BOB");
-  EXPECT_EQ(visit().current_record_no, 1);
+  got = index.find_or_enrol(visit(), "BOB", nullptr);
+  EXPECT_EQ(got.number, 1);
   // A name cut to 25 characters is the stored name's key.
-  index.find_or_enrol(visit(), "PLAYER 7");
-  EXPECT_EQ(visit().current_record_no, 9);
-  index.find_or_enrol(visit(), "A NAME OF MORE THAN TWENTY-FIVE");
-  const std::int32_t long_one = visit().current_record_no;
+  got = index.find_or_enrol(visit(), "PLAYER 7", nullptr);
+  EXPECT_EQ(got.number, 9);
+  got = index.find_or_enrol(visit(), "A NAME OF MORE THAN TWENTY-FIVE", nullptr);
+  const std::int32_t long_one = got.number;
   EXPECT_EQ(long_one, 2 + added);
-  index.find_or_enrol(visit(), "ALICE");
-  index.find_or_enrol(visit(), "A NAME OF MORE THAN TWENTY-FIVE CHARACTERS");
-  EXPECT_EQ(visit().current_record_no, long_one);
+  got = index.find_or_enrol(visit(), "ALICE", nullptr);
+  got = index.find_or_enrol(visit(), "A NAME OF MORE THAN TWENTY-FIVE CHARACTERS", nullptr);
+  EXPECT_EQ(got.number, long_one);
   EXPECT_EQ(read_file(players::kPlayerFile).size(), (3 + added) * players::kRecordSize);
 }
 

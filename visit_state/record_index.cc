@@ -128,22 +128,23 @@ bool RecordIndex::indexes_each_once(const std::vector<std::string>& names) const
   return true;
 }
 
-players::PlayerRecord& RecordIndex::find_or_enrol(PoolState& state, std::string_view lookup_name) {
+PlayerHandle RecordIndex::find_or_enrol(PoolState& state, std::string_view lookup_name,
+                                        EnrolmentPrompts* prompts) {
   const std::string_view key = players::stored_form(lookup_name);
   if (const std::optional<std::int32_t> number = number_of(key)) {
     std::optional<players::PlayerRecord> record = store_.read(*number);
     if (record && record->name == key) {
       last_ = *number;
-      return make_current(state, FoundPlayer{std::move(*record), *number});
+      return handle_of(state.files, FoundPlayer{std::move(*record), *number});
     }
     // The file changed under the index (another node, outside a run):
     // look the name up the long way.
     erase(key);
   }
-  players::PlayerRecord& current = find_or_enrol_player(state, lookup_name);
-  last_ = state.current_record_no;
-  if (current.name == key && state.current_record_no >= 0) insert(key, state.current_record_no);
-  return current;
+  PlayerHandle handle = find_or_enrol_player(state, lookup_name, prompts);
+  last_ = handle.number;
+  if (handle.record.name == key && handle.number >= 0) insert(key, handle.number);
+  return handle;
 }
 
 }  // namespace pool::visit_state

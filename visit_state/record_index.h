@@ -13,6 +13,7 @@
 
 #include "players/player_store.h"
 #include "visit_state/player_file.h"
+#include "visit_state/player_handle.h"
 #include "visit_state/pool_state.h"
 
 namespace pool::visit_state {
@@ -25,13 +26,14 @@ class RecordIndex {
   RecordIndex(const RecordIndex&) = delete;
   RecordIndex& operator=(const RecordIndex&) = delete;
 
-  // What find_or_enrol_player does for lookup_name: the record becomes
-  // current with its number and is returned. A name on file is read at its
-  // offset; a missing one goes through find_or_enrol_player (which enrols it
-  // the usual way) and joins the index.
-  players::PlayerRecord& find_or_enrol(PoolState& state, std::string_view lookup_name);
-  // save_player of the current record through the index's open store.
-  bool save(PoolState& state) { return save_player(state, &store_); }
+  // What find_or_enrol_player does for lookup_name: the handle of its
+  // record. A name on file is read at its offset; a missing one goes
+  // through find_or_enrol_player (which enrols it the usual way, with
+  // prompts) and joins the index.
+  PlayerHandle find_or_enrol(PoolState& state, std::string_view lookup_name,
+                             EnrolmentPrompts* prompts);
+  // save_player of handle through the index's open store.
+  bool save(PoolState& state, PlayerHandle& handle) { return save_player(state, handle, &store_); }
 
   std::size_t size() const { return size_; }
 

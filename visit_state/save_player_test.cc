@@ -39,7 +39,7 @@ class SavePlayerTest : public pool::testing::DoorTest {
   // A visit that has read the caller's record.
   Visit& start_visit(std::optional<Visit>& slot) {
     slot.emplace(Visit{door(), session});
-    find_or_enrol_player(*slot, "TEST CALLER");
+    slot->caller = find_or_enrol_player(*slot, "TEST CALLER", nullptr);
     return *slot;
   }
 
@@ -59,35 +59,35 @@ class SavePlayerTest : public pool::testing::DoorTest {
 TEST_F(SavePlayerTest, AnOldVisitEndingLastKeepsTheNewerVisitsChanges) {
   Visit& old_visit = start_visit(old_slot);
   Visit& new_visit = start_visit(new_slot);
-  new_visit.current.picks[1] = "V";
-  new_visit.current.wagers[2] = 50;
-  new_visit.current.cash -= 50;
-  ASSERT_TRUE(save_player(new_visit));
+  new_visit.caller.record.picks[1] = "V";
+  new_visit.caller.record.wagers[2] = 50;
+  new_visit.caller.record.cash -= 50;
+  ASSERT_TRUE(save_player(new_visit, new_visit.caller));
   const players::PlayerRecord newer = on_file();
 
-  EXPECT_TRUE(save_player(old_visit));
+  EXPECT_TRUE(save_player(old_visit, old_visit.caller));
   EXPECT_EQ(on_file(), newer);
-  EXPECT_EQ(old_visit.current, newer) << "the old visit goes on with the record as stored";
+  EXPECT_EQ(old_visit.caller.record, newer) << "the old visit goes on with the record as stored";
   EXPECT_EQ(on_file(0).name, "ANN OTHER");
 }
 
 TEST_F(SavePlayerTest, TwoVisitsChangingTheRecordKeepBothAndTheLaterChangeWins) {
   Visit& old_visit = start_visit(old_slot);
   Visit& new_visit = start_visit(new_slot);
-  new_visit.current.picks[1] = "V";
-  new_visit.current.picks[3] = "V";
-  new_visit.current.total_guess = 40;
-  ASSERT_TRUE(save_player(new_visit));
+  new_visit.caller.record.picks[1] = "V";
+  new_visit.caller.record.picks[3] = "V";
+  new_visit.caller.record.total_guess = 40;
+  ASSERT_TRUE(save_player(new_visit, new_visit.caller));
 
-  old_visit.current.picks[2] = "T";
-  old_visit.current.picks[3] = "T";
-  old_visit.current.wagers[4] = 200;
-  old_visit.current.cash -= 200;
-  ASSERT_TRUE(save_player(old_visit));
+  old_visit.caller.record.picks[2] = "T";
+  old_visit.caller.record.picks[3] = "T";
+  old_visit.caller.record.wagers[4] = 200;
+  old_visit.caller.record.cash -= 200;
+  ASSERT_TRUE(save_player(old_visit, old_visit.caller));
 
   // And the newer visit saves once more (its tie-breaker changed again).
-  new_visit.current.total_guess = 41;
-  ASSERT_TRUE(save_player(new_visit));
+  new_visit.caller.record.total_guess = 41;
+  ASSERT_TRUE(save_player(new_visit, new_visit.caller));
 
   const players::PlayerRecord got = on_file();
   EXPECT_EQ(got.picks[1], "V");
@@ -97,7 +97,7 @@ TEST_F(SavePlayerTest, TwoVisitsChangingTheRecordKeepBothAndTheLaterChangeWins) 
   EXPECT_EQ(got.wagers[4], 200);
   EXPECT_EQ(got.cash, 700);
   EXPECT_EQ(got.total_guess, 41);
-  EXPECT_EQ(new_visit.current, got);
+  EXPECT_EQ(new_visit.caller.record, got);
 }
 
 // A processing run on another node scores the record between the visit's
@@ -118,12 +118,12 @@ TEST_F(SavePlayerTest, ARecordScoredSinceTheVisitReadItIsKept) {
     pool.replace(players::kRecordSize, players::kRecordSize, players::encode_record(scored));
     write_file(players::kPlayerFile, pool);
   }
-  visit.current.picks[1] = "V";
-  visit.current.wagers[1] = 300;
-  visit.current.cash -= 300;
-  EXPECT_FALSE(save_player(visit));
+  visit.caller.record.picks[1] = "V";
+  visit.caller.record.wagers[1] = 300;
+  visit.caller.record.cash -= 300;
+  EXPECT_FALSE(save_player(visit, visit.caller));
   EXPECT_EQ(on_file(), scored);
-  EXPECT_EQ(visit.current, scored);
+  EXPECT_EQ(visit.caller.record, scored);
 }
 
 }  // namespace

@@ -30,15 +30,15 @@ class VisitFixture : public pool::testing::DoorTest {
     if (!visit_) {
       if (!made_) use_settings(pool::testing::test_settings());
       visit_.emplace(Visit{door(), session});
-      visit_->current = players::blank_record();
-      visit_->current.name = "TEST CALLER";
+      visit_->caller.record = players::blank_record();
+      visit_->caller.record.name = "TEST CALLER";
       session.own_name = "TEST CALLER";
-      pool::testing::write_file("pool.vpm", players::encode_record(visit_->current));
+      pool::testing::write_file("pool.vpm", players::encode_record(visit_->caller.record));
       pool::testing::write_file("pool.cnf", session::format_configuration(session.config));
     }
     return *visit_;
   }
-  players::PlayerRecord& record() { return visit().current; }
+  players::PlayerRecord& record() { return visit().caller.record; }
 
   // Call before the first visit() to change the caller or the delays.
   void use_settings(services::DoorSettings settings) {
