@@ -81,13 +81,13 @@ std::string cycle_text(const session::Session& session) {
 std::optional<MenuText> deadline_text(const session::Session& session) {
   const session::Configuration& config = session.config;
   if (config.games_this_week == 0) return MenuText{14, 18, "@X1D", config.lock_text};
-  if (config.lock_state == "UNLOCKED") {
+  if (config.lock_state.is(session::LockState::unlocked)) {
     if (!session.auto_magic()) {
       return MenuText{14, 6, "@X1A", "Deadline for Game Picking is " + config.lock_text};
     }
     return MenuText{14, 6, "@X1A", "       " + cycle_text(session)};
   }
-  if (config.lock_state == "LOCKED") {
+  if (config.lock_state.is(session::LockState::locked)) {
     return MenuText{14, 6, "@X1C", "Game Picking was Locked on " + config.lock_text};
   }
   return std::nullopt;
@@ -121,7 +121,8 @@ std::vector<MenuText> menu_texts(const visit_state::Visit& visit) {
       {12, 48, "@X1E", config.bbs_name},
       {13, 6, "", "View All Players Picks", 'V'},
   };
-  if (config.news_bulletin != "NONE") texts.push_back({13, 36, "", "System News", 'S'});
+  if (!config.news_bulletin.is(session::NewsFile::none))
+    texts.push_back({13, 36, "", "System News", 'S'});
   if (std::optional<MenuText> deadline = deadline_text(session)) texts.push_back(*deadline);
   texts.push_back(session.sysop_rights ? MenuText{15, 25, "@X1D", "Door Maintenance", 'D'}
                                        : MenuText{15, 25, "@X1D", "Expert Menu On/Off", 'X'});
@@ -261,12 +262,10 @@ bool system_news(visit_state::Visit& visit, MenuState&) {
   session::Configuration& config = visit.session.config;
   // "none" in any letter case turns the news off from now on; a path keeps
   // the sysop's spelling, for the look-up and for the rewrite.
-  std::string setting = config.news_bulletin;
-  files::upcase(setting);
-  if (setting == "NONE") {
-    config.news_bulletin = setting;
+  if (config.news_bulletin.is(session::NewsFile::file)) {
+    show_file_and_pause(visit, config.news_bulletin.text());
   } else {
-    show_file_and_pause(visit, config.news_bulletin);
+    config.news_bulletin = session::NewsFile::none;
   }
   return false;
 }
@@ -404,7 +403,8 @@ void show_line_mode_menu(visit_state::Visit& visit) {
                         ? "(N) Pick Next weeks games     (G) Good-Bye (Logoff)"
                         : "(H) Help Information          (G) Good-Bye (Logoff)");
   door.display_line("(V) View All Picks            (Q) Quit to " + config.bbs_name);
-  if (config.news_bulletin != "NONE") door.display("(S) System News               ");
+  if (!config.news_bulletin.is(session::NewsFile::none))
+    door.display("(S) System News               ");
   if (session.sysop_rights) door.display_line("(D) Door Maintenance");
   door.newline();
   if (!session.auto_magic()) {
@@ -426,7 +426,7 @@ void show_expert_menu(visit_state::Visit& visit) {
   door.display_line("@X0E(@X0CR@X0E)ank (@X0CC@X0E)ash (@X0CL@X0E)ast ");
   door.display(config.allows_early_picking() ? "@X0E(@X0CN@X0E)ext " : "@X0E(@X0CH@X0E)elp ");
   door.display("@X0E(@X0CV@X0E)iew e(@X0CX@X0E)pert ");
-  if (config.news_bulletin != "NONE") door.display("@X0E(@X0CS@X0E)ys-news ");
+  if (!config.news_bulletin.is(session::NewsFile::none)) door.display("@X0E(@X0CS@X0E)ys-news ");
   if (session.sysop_rights) door.display("@X0E(@X0DD@X0E)oor-Maint ");
   if (session.options.goodbye_rule() == session::GoodbyeRule::log_off)
     door.display("@X0E(@X0AG@X0E)oodbye ");

@@ -673,7 +673,7 @@ TEST_F(MainMenuTest, SystemNewsLowerCaseNoneShowsTheItemUntilTheFirstS) {
   pool::testing::write_file("none", pool::testing::crlf_lines({"NOT NEWS"}));
   caller.line("S").line("Q");
   run();
-  EXPECT_EQ(session.config.news_bulletin, "NONE");
+  EXPECT_EQ(session.config.news_bulletin.text(), "NONE");
   ASSERT_EQ(prompts(), 2);
   expect_item(*menu_screen(1), 13, 36, 'S', "System News");
   auto after = menu_screen(2);
@@ -714,7 +714,7 @@ TEST_F(MainMenuTest, SystemNewsPathKeepsItsSpelling) {
     visit_state::Visit v{services, local};
     run_main_menu(v);
     EXPECT_THAT(line.output(), HasSubstr("TODAY'S NEWS"));
-    EXPECT_EQ(local.config.news_bulletin, path);
+    EXPECT_EQ(local.config.news_bulletin.text(), path);
   }
 }
 

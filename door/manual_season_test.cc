@@ -140,7 +140,7 @@ TEST_F(ManualSeasonTest, ThreeWeeksFromTheDoorAlone) {
   EXPECT_EQ(over.games_this_week, 0);
   EXPECT_EQ(over.lock_time, "00000000");
   EXPECT_EQ(over.lock_text, "The Season is over, Thanks for playing!");
-  EXPECT_EQ(over.lock_state, "UNLOCKED");
+  EXPECT_EQ(over.lock_state.text(), "UNLOCKED");
   EXPECT_EQ(record_of("ANN").weeks_scored, 3);
 
   // poolbull, run from the board's scheduler, turns the door's standings

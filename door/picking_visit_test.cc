@@ -52,7 +52,7 @@ TEST_F(VisitTest, TheLockFallsOnTheSheetForACallerWhoCameAtTheDeadline) {
   EXPECT_THAT(seen, HasSubstr("Deadline for Game Picking is Sunday at 1:00 PM"));
   EXPECT_THAT(seen, HasSubstr(" Picking disabled while games in progress! "));
   EXPECT_THAT(seen, Not(HasSubstr("Select (Game Letter)")));
-  EXPECT_EQ(configuration_on_disk().lock_state, "LOCKED");
+  EXPECT_EQ(configuration_on_disk().lock_state.text(), "LOCKED");
   EXPECT_EQ(configuration_on_disk().visit_stamp, "26122212");
   EXPECT_EQ(caller_record()->picks[1], "H") << "B changed nothing";
   EXPECT_EQ(caller_record()->played, "Y");
@@ -74,7 +74,7 @@ TEST_F(VisitTest, ACallerWhoCameBeforeTheDeadlineFinishesPicking) {
   const std::string seen = pool::testing::plain_text(caller.output());
   EXPECT_THAT(seen, Not(HasSubstr("Picking disabled")));
   EXPECT_EQ(caller_record()->picks[1], "V");
-  EXPECT_EQ(configuration_on_disk().lock_state, "UNLOCKED");
+  EXPECT_EQ(configuration_on_disk().lock_state.text(), "UNLOCKED");
 }
 
 TEST_F(VisitTest, AHangUpOnTheSheetKeepsWhatWasPickedAndWagered) {

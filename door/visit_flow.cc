@@ -112,7 +112,7 @@ void read_settings(visit_state::Visit& visit) {
   if (auto error = session::configuration_error(session.config, door.config_file_name())) {
     door.fatal_error(*error);
   }
-  files::upcase(session.config.remote_sysop);
+  session.config.remote_sysop = files::upper(session.config.remote_sysop.text());
   session::read_options(door.files(), session.options);
 }
 
@@ -122,9 +122,9 @@ void read_settings(visit_state::Visit& visit) {
 // line 14 keeps, a longer name that begins with it would get in too.
 void settle_sysop_rights(visit_state::Visit& visit) {
   session::Session& session = visit.session;
-  session.sysop_rights =
-      visit.door.caller_security() >= session.options.sysop_level ||
-      (session.config.remote_sysop != "NONAME" && session.own_name == session.config.remote_sysop);
+  session.sysop_rights = visit.door.caller_security() >= session.options.sysop_level ||
+                         (!session.config.remote_sysop.is(session::RemoteSysop::nobody) &&
+                          session.own_name == session.config.remote_sysop.text());
 }
 
 // The full-screen layout, unless a caller without graphics answers N.

@@ -160,7 +160,7 @@ TEST_F(WeeklyRunProcessTest, SysopRunsTheWeekAndACallerSeesTheStandings) {
       << error;
   EXPECT_EQ(after.current_week, 2);
   EXPECT_EQ(after.games_this_week, 2);
-  EXPECT_EQ(after.lock_state, "UNLOCKED");
+  EXPECT_EQ(after.lock_state.text(), "UNLOCKED");
   EXPECT_EQ(pool::testing::read_file("results.vpm"),
             pool::testing::crlf_lines({"H", "V", "T", "46"}));
   EXPECT_EQ(pool::testing::read_file("lastweek.vpm"),

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pool::fuzz::require(
       options.sysop_level >= kLowestSysopLevel && options.sysop_level <= kHighestSysopLevel,
       "the level read is one a board can mean");
-  pool::fuzz::require(options.goodbye.size() <= 1, "line 2 keeps one character");
+  pool::fuzz::require(options.goodbye.text().size() <= 1, "line 2 keeps one character");
   // Line 1 ended in a line end before any Ctrl-Z: the level was not cut.
   const std::string_view text = bytes.substr(0, bytes.find('\x1a'));
   pool::fuzz::require(text.find_first_of("\r\n") != std::string_view::npos,

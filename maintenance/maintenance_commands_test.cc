@@ -93,11 +93,11 @@ class MaintenanceCommandsTest : public pool::testing::DoorTest {
 TEST_F(MaintenanceCommandsTest, LockTwiceComesBackAndEachChangeIsOnFile) {
   caller.keys("\r\r");
   toggle_lock(visit());
-  EXPECT_EQ(session.config.lock_state, "LOCKED");
+  EXPECT_EQ(session.config.lock_state.text(), "LOCKED");
   EXPECT_THAT(read_file("pool.cnf"), HasSubstr("\r\nLOCKED\r\n"));
   EXPECT_THAT(plain_text(caller.output()), HasSubstr("The door is now LOCKED\r\n"));
   toggle_lock(visit());
-  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(session.config.lock_state.text(), "UNLOCKED");
   EXPECT_EQ(read_file("pool.cnf"), session::format_configuration(session.config));
   EXPECT_THAT(plain_text(caller.output()), HasSubstr("The door is now UNLOCKED\r\n"));
   EXPECT_EQ(pool::testing::count_of(caller.output(), "Press (Enter) to continue:"), 2u);
@@ -107,7 +107,7 @@ TEST_F(MaintenanceCommandsTest, LockFromAnyOtherValueLocks) {
   session.config.lock_state = "locked";
   caller.keys("\r");
   toggle_lock(visit());
-  EXPECT_EQ(session.config.lock_state, "LOCKED");
+  EXPECT_EQ(session.config.lock_state.text(), "LOCKED");
 }
 
 // While the sysop sat in this menu another node locked picking, or ran the
@@ -119,7 +119,7 @@ TEST_F(MaintenanceCommandsTest, LockWorksOnTheConfigurationAsAnotherNodeLeftIt) 
   write_file("pool.cnf", session::format_configuration(elsewhere));
   caller.keys("\r");
   toggle_lock(visit());
-  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(session.config.lock_state.text(), "UNLOCKED");
   EXPECT_THAT(read_file("pool.cnf"), HasSubstr("\r\nUNLOCKED\r\n"));
   EXPECT_THAT(plain_text(caller.output()), HasSubstr("The door is now UNLOCKED\r\n"));
 
@@ -132,7 +132,7 @@ TEST_F(MaintenanceCommandsTest, LockWorksOnTheConfigurationAsAnotherNodeLeftIt) 
   toggle_lock(visit());
   EXPECT_EQ(read_file("pool.cnf"), turned);
   EXPECT_EQ(session.config.current_week, 2);
-  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(session.config.lock_state.text(), "UNLOCKED");
   EXPECT_THAT(plain_text(caller.output()),
               HasSubstr("This week was processed on another node meanwhile.\r\n"));
 }
@@ -326,7 +326,7 @@ TEST_F(MaintenanceCommandsTest, FreeDiskSpaceOnlyOnTheLocalConsole) {
   EXPECT_THAT(caller.output(), Not(HasSubstr("Free Disk Space")));
   // The menu came twice: before L and after it.
   EXPECT_EQ(pool::testing::count_of(console.str(), "Free Disk Space"), 2u);
-  EXPECT_EQ(session.config.lock_state, "LOCKED");
+  EXPECT_EQ(session.config.lock_state.text(), "LOCKED");
 }
 
 // 77 GB free showed as 21474836: capped at 2^31-1, then cut to 8 digits.

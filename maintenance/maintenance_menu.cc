@@ -59,8 +59,8 @@ bool ready_for_results(visit_state::Visit& visit) {
   const std::vector<session::CallerInDoor> others = session::callers_in_door(door.files());
   auto now = config;
   now.visit_stamp = (door.date_yymmdd() + door.time_hhmm()).substr(0, 8);
-  const bool picking_open =
-      config.lock_state != "LOCKED" && !week_picks::lock_deadline_passed(now).value_or(false);
+  const bool picking_open = !config.lock_state.is(session::LockState::locked) &&
+                            !week_picks::lock_deadline_passed(now).value_or(false);
   if (others.empty() && !picking_open) return true;
   door.newline();
   if (!others.empty()) {

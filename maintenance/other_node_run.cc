@@ -29,7 +29,8 @@ bool catch_up_with_other_run(visit_state::PoolState& state) {
     // hour has reached the deadline may be the deadline's, seen by a later
     // visit; this visit's own stamp, taken on entry, decides whether it may
     // still finish picking.
-    if (on_file.lock_state == "LOCKED" && config.lock_state != "LOCKED") {
+    if (on_file.lock_state.is(session::LockState::locked) &&
+        !config.lock_state.is(session::LockState::locked)) {
       auto now = config;
       const std::time_t when = files.clock().wall_now();
       now.visit_stamp = (files::date_yymmdd(when) + files::time_hhmm(when)).substr(0, 8);

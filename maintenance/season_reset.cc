@@ -76,7 +76,7 @@ bool another_node_reset_first(visit_state::PoolState& state) {
   session::read_configuration(state.files, state.config_file_name, on_disk);
   if (on_disk.current_week == session.config.current_week) return false;
   on_disk.visit_stamp = session.config.visit_stamp;
-  files::upcase(on_disk.remote_sysop);
+  on_disk.remote_sysop = files::upper(on_disk.remote_sysop.text());
   session.config = on_disk;
   return true;
 }
@@ -118,7 +118,7 @@ void season_reset(visit_state::Visit& visit) {
     // The last season ended locked (its "00000000" deadline always counts
     // as passed); the first week of the new one is open, as every loaded
     // week is.
-    config.lock_state = "UNLOCKED";
+    config.lock_state = session::LockState::unlocked;
     session::write_configuration(door.files(), door.config_file_name(), config);
     write_new_teams(files, week);
 

@@ -148,7 +148,7 @@ TEST_F(SeasonResetTest, TheNewSeasonStartsUnlocked) {
   write_file("pool.cnf", session::format_configuration(session.config));
   caller.line("").line("");
   season_reset(visit());
-  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(session.config.lock_state.text(), "UNLOCKED");
   EXPECT_EQ(first_lines(read_file("pool.cnf"), 12).back(), "UNLOCKED");
 }
 
@@ -225,7 +225,7 @@ TEST_F(SeasonResetTest, ASeasonAnotherNodeStartedIsNotResetAgain) {
   season_reset(visit());
   EXPECT_EQ(session.config.current_week, 1);
   EXPECT_EQ(session.config.lock_time, "26122713");
-  EXPECT_EQ(session.config.remote_sysop, "SAM SYSOP");
+  EXPECT_EQ(session.config.remote_sysop.text(), "SAM SYSOP");
   EXPECT_EQ(session.config.visit_stamp, "26122212");
   EXPECT_EQ(read_file("pool.vpm"), pool_before);
   EXPECT_EQ(read_file("users.vpm"), crlf_lines({"OLD PLAYER"}));

@@ -160,7 +160,7 @@ TEST(SettleWeek, SettlesEveryPlayersPointsAndMoneyInTheRecords) {
   EXPECT_THAT(written(outcome, "weekly.new"), HasSubstr("ANN"));
   EXPECT_EQ(outcome.config.current_week, 3);
   EXPECT_EQ(outcome.config.games_this_week, 1);
-  EXPECT_EQ(outcome.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(outcome.config.lock_state.text(), "UNLOCKED");
   EXPECT_EQ(outcome.changes.back().kind, FileChange::Kind::write_pool);
 }
 

@@ -20,11 +20,13 @@ void toggle_lock(visit_state::Visit& visit) {
       door.press_enter();
       return;
     }
-    config.lock_state = config.lock_state == "LOCKED" ? "UNLOCKED" : "LOCKED";
+    config.lock_state = config.lock_state.is(session::LockState::locked)
+                            ? session::LockState::unlocked
+                            : session::LockState::locked;
     session::write_configuration(door.files(), door.config_file_name(), config);
   }
   door.newline();
-  door.display_line("@X0AThe door is now @X0C" + config.lock_state);
+  door.display_line("@X0AThe door is now @X0C" + config.lock_state.text());
   door.press_enter();
 }
 

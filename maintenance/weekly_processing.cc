@@ -60,7 +60,7 @@ WeekInputs load_the_week(visit_state::PoolState& state,
   in.games = config.games_this_week;
   in.bonus = config.bonus_points;
   in.min_games = config.min_games;
-  in.reset_to_home = config.reset_picks == "HOME";
+  in.reset_to_home = config.reset_picks.is(session::ResetPicks::home);
   in.auto_magic = session.auto_magic();
   in.season_ending = session.season_ending;
   in.bulletins_one_file =

@@ -899,7 +899,7 @@ TEST_F(WeeklyRunTest, TheLastWeekEndsTheSeason) {
   EXPECT_EQ(session.config.games_this_week, 0);
   EXPECT_EQ(session.config.lock_time, "00000000");
   EXPECT_EQ(session.config.lock_text, "The Season is over, Thanks for playing!");
-  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(session.config.lock_state.text(), "UNLOCKED");
   EXPECT_EQ(read_file("teams.vpm"),
             crlf_lines({"Bears", "(1-0-0)", "Lions", "(0-1-0)", "JETS", "(0-1-0)", "GIANTS",
                         "(1-0-0)", "Colts", "(0-0-1)", "Rams", "(0-0-1)"}));
@@ -1291,7 +1291,7 @@ TEST_F(WeeklyRunTest, AVisitCatchesUpWithTheTurnedWeek) {
   run_week_from_the_menu();
   EXPECT_TRUE(catch_up_with_other_run(*cat.visit));
   EXPECT_EQ(cat.session.config.current_week, 3);
-  EXPECT_EQ(cat.session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(cat.session.config.lock_state.text(), "UNLOCKED");
   EXPECT_EQ(cat.session.config.visit_stamp, "27010309");
   EXPECT_EQ(cat.visit->caller.record, scored_players()[2]);
   EXPECT_FALSE(catch_up_with_other_run(*cat.visit));
@@ -1324,7 +1324,7 @@ TEST_F(WeeklyRunTest, AVisitInTheSameWeekFollowsTheLockOnFile) {
     written.lock_state = row.on_file;
     write_file("pool.cnf", format_configuration(written));
     EXPECT_FALSE(catch_up_with_other_run(*cat.visit));
-    EXPECT_EQ(cat.session.config.lock_state, row.after);
+    EXPECT_EQ(cat.session.config.lock_state.text(), row.after);
     EXPECT_EQ(cat.session.config.visit_stamp, row.visit_stamp);
   }
 }

@@ -29,7 +29,7 @@ bool refused(visit_state::Visit& visit) {
     door.press_enter();
     return true;
   }
-  if (config.lock_state == "LOCKED") {
+  if (config.lock_state.is(session::LockState::locked)) {
     door.newline();
     door.display_line("$RED$Sorry, picking is disabled while the games are in progress.");
     door.newline();

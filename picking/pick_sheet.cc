@@ -74,9 +74,9 @@ void give_starting_picks(visit_state::Visit& visit) {
   if (record.picks[0] != " ") return;
   week_picks::reset_week_picks(visit);
   if (record.picks[0] != " ") return;
-  std::string& reset_picks = visit.session.config.reset_picks;
-  const std::string configured = reset_picks;
-  reset_picks = "HOME";
+  session::Setting<session::ResetPicks>& reset_picks = visit.session.config.reset_picks;
+  const session::Setting<session::ResetPicks> configured = reset_picks;
+  reset_picks = session::ResetPicks::home;
   week_picks::reset_week_picks(visit);
   reset_picks = configured;
 }
@@ -137,7 +137,9 @@ void enter_tie_breakers(Sheet& sheet) {
 void ask_before_leaving(Sheet& sheet) {
   services::DoorServices& door = sheet.visit.door;
   players::PlayerRecord& record = sheet.visit.caller.record;
-  if (record.total_guess != 0 || sheet.visit.session.config.lock_state != "UNLOCKED") return;
+  if (record.total_guess != 0 ||
+      !sheet.visit.session.config.lock_state.is(session::LockState::unlocked))
+    return;
   const std::string total = ask_tie_breaker(door, kQuitTotalQuestion);
   if (!total.empty()) record.total_guess = services::digits_value16(total);
   door.cursor_to(60, 1);
@@ -165,8 +167,8 @@ char read_command(visit_state::Visit& visit) {
   door.cursor_to(1, 1);
   door.local_clear_eol();
   door.show_time_status();
-  if (config.lock_state == "UNLOCKED") week_picks::check_lock_deadline(visit);
-  const bool locked = config.lock_state == "LOCKED";
+  if (config.lock_state.is(session::LockState::unlocked)) week_picks::check_lock_deadline(visit);
+  const bool locked = config.lock_state.is(session::LockState::locked);
   if (!locked) {
     door.display(std::string(6, ' '));
     door.cursor_to(21, 1);

@@ -399,7 +399,7 @@ TEST_F(PickSheetTest, ACallerWithoutPicksStartsOnTheHomeTeams) {
   ASSERT_TRUE(stored);
   for (const std::string& pick : stored->picks) EXPECT_EQ(pick, "H");
   EXPECT_EQ(stored->played, "Y") << "the opening's played flag reaches pool.vpm at once";
-  EXPECT_EQ(session.config.reset_picks, "NULL");
+  EXPECT_EQ(session.config.reset_picks.text(), "NULL");
 }
 
 TEST_F(PickSheetTest, BankrollRescueBelow250Only) {
@@ -456,7 +456,7 @@ TEST_F(PickSheetTest, TheLockFallsWhenTheVisitsStampReachesTheDeadline) {
   week_of(3);
   caller.line("A").line("B");
   run();
-  EXPECT_EQ(session.config.lock_state, "LOCKED");
+  EXPECT_EQ(session.config.lock_state.text(), "LOCKED");
   const std::string seen = plain_text(caller.output());
   EXPECT_NE(seen.find(" Picking disabled while games in progress! "), std::string::npos);
   EXPECT_EQ(seen.find("Select (Game Letter)"), std::string::npos);
@@ -466,7 +466,7 @@ TEST_F(PickSheetTest, TheLockFallsWhenTheVisitsStampReachesTheDeadline) {
   session::Configuration on_disk;
   std::string error;
   ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &on_disk, &error));
-  EXPECT_EQ(on_disk.lock_state, "LOCKED");
+  EXPECT_EQ(on_disk.lock_state.text(), "LOCKED");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "session/configuration.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -225,14 +226,14 @@ Configuration default_configuration() {
   config.door_driver = "BIOS";
   config.welcome_screen = "welcome.ans";
   config.closing_screen = "closing.ans";
-  config.early_picking = "Y";
+  config.early_picking = YesNo::yes;
   config.scores_bulletin = "scores.bul";
   config.cash_bulletin = "cash.bul";
   config.winners_bulletin = "winners.bul";
   config.news_bulletin = "news.txt";
-  config.reset_picks = "HOME";
-  config.lock_state = "UNLOCKED";
-  config.remote_sysop = "NONAME";
+  config.reset_picks = ResetPicks::home;
+  config.lock_state = LockState::unlocked;
+  config.remote_sysop = RemoteSysop::nobody;
   config.bonus_points = 3;
   config.min_games = 1;
   config.season_start = "1";
@@ -248,15 +249,15 @@ std::string format_configuration(const Configuration& config) {
   files::append_line(out, config.bbs_name);
   files::append_line(out, config.welcome_screen);
   files::append_line(out, config.closing_screen);
-  files::append_line(out, config.early_picking);
+  files::append_line(out, config.early_picking.text());
   files::append_line(out, config.scores_bulletin);
   files::append_line(out, config.cash_bulletin);
   files::append_line(out, config.winners_bulletin);
-  files::append_line(out, config.news_bulletin);
-  files::append_line(out, config.reset_picks);
-  files::append_line(out, config.lock_state);
+  files::append_line(out, config.news_bulletin.text());
+  files::append_line(out, config.reset_picks.text());
+  files::append_line(out, config.lock_state.text());
   files::append_line(out, config.sysop_name);
-  files::append_line(out, config.remote_sysop);
+  files::append_line(out, config.remote_sysop.text());
   files::append_line(out, std::to_string(config.bonus_points));
   files::append_line(out, std::to_string(config.min_games));
   files::append_line(out, std::to_string(config.current_week));
@@ -330,7 +331,7 @@ bool parse_options(std::string_view bytes, Options* options, std::string* error)
 std::string format_options(const Options& options) {
   std::string out;
   files::append_line(out, std::to_string(options.sysop_level));
-  files::append_line(out, options.goodbye);
+  files::append_line(out, options.goodbye.text());
   return out;
 }
 
@@ -359,6 +360,17 @@ void read_options(files::DoorFiles& files, Options& options) {
   const std::string bytes = files::read_whole_file(files, kOptionsFileName);
   std::string error;
   if (!parse_options(bytes, &options, &error)) files.fatal(error);
+}
+
+NewsFile Words<NewsFile>::read(std::string_view text) {
+  if (text == "NONE") return NewsFile::none;
+  // "none" in any letter case, compared as the door always has: by the
+  // letters upper-cased.
+  const bool none =
+      text.size() == 4 && std::equal(text.begin(), text.end(), "NONE", [](char a, char b) {
+        return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
+      });
+  return none ? NewsFile::none_in_another_case : NewsFile::file;
 }
 
 }  // namespace pool::session

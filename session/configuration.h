@@ -8,39 +8,83 @@
 #include <string_view>
 
 #include "files/door_files.h"
+#include "session/configuration_setting.h"
 
 namespace pool::session {
+
+// Line 6 ("Y" lets callers pick next week's games early) and options.def
+// line 2 (G logs off on "Y", is refused on "N"), each compared exactly.
+enum class YesNo { yes, no, other };
+// Line 10: "NONE" (no System News), "none" in another letter case (the
+// menu offers the news, and choosing it turns the news off), or a file.
+enum class NewsFile { none, none_in_another_case, file };
+// Line 11: the players' picks after each run.
+enum class ResetPicks { home, null, other };
+// Line 12: whether picking is closed.
+enum class LockState { locked, unlocked, other };
+// Line 14: "NONAME" names nobody; any other text is a caller's name.
+enum class RemoteSysop { nobody, named };
+
+template <>
+struct Words<YesNo> {
+  static constexpr std::pair<YesNo, std::string_view> spellings[] = {{YesNo::yes, "Y"},
+                                                                     {YesNo::no, "N"}};
+  static constexpr YesNo other = YesNo::other;
+};
+template <>
+struct Words<NewsFile> {
+  static constexpr std::pair<NewsFile, std::string_view> spellings[] = {{NewsFile::none, "NONE"}};
+  static NewsFile read(std::string_view text);
+};
+template <>
+struct Words<ResetPicks> {
+  static constexpr std::pair<ResetPicks, std::string_view> spellings[] = {
+      {ResetPicks::home, "HOME"}, {ResetPicks::null, "NULL"}};
+  static constexpr ResetPicks other = ResetPicks::other;
+};
+template <>
+struct Words<LockState> {
+  static constexpr std::pair<LockState, std::string_view> spellings[] = {
+      {LockState::locked, "LOCKED"}, {LockState::unlocked, "UNLOCKED"}};
+  static constexpr LockState other = LockState::other;
+};
+template <>
+struct Words<RemoteSysop> {
+  static constexpr std::pair<RemoteSysop, std::string_view> spellings[] = {
+      {RemoteSysop::nobody, "NONAME"}};
+  static constexpr RemoteSysop other = RemoteSysop::named;
+};
 
 // The 24 lines as held in memory; the comment gives each one's line number
 // and the length a text line keeps when read.
 struct Configuration {
-  std::string door_driver;           // 1  (255) HANDSHAKE, BIOS, INTERRUPT, PCBTRAP; carried
-  std::int32_t kept_number = 0;      // 2  a number kept as it is
-  std::string bbs_name;              // 3  (21) empty stops the door
-  std::string welcome_screen;        // 4  display file, ANSI callers
-  std::string closing_screen;        // 5  display file, every caller
-  std::string early_picking;         // 6  "Y" allows next week's picks
-  std::string scores_bulletin;       // 7  path
-  std::string cash_bulletin;         // 8  path
-  std::string winners_bulletin;      // 9  path
-  std::string news_bulletin;         // 10 path or "NONE"
-  std::string reset_picks;           // 11 "HOME" or "NULL"
-  std::string lock_state;            // 12 "LOCKED" or "UNLOCKED"
-  std::string sysop_name;            // 13
-  std::string remote_sysop;          // 14 (25) or "NONAME"
-  std::int16_t bonus_points = 0;     // 15
-  std::int16_t min_games = 0;        // 16 games for a winning percentage
-  std::int16_t current_week = 0;     // 17 0 starts a season
-  std::int16_t games_this_week = 0;  // 18 0..14
-  std::int16_t cycle_days = 0;       // 19 0 manual, else Auto-Magic every n days
-  std::string season_start;          // 20 (255) week the season starts at
-  std::string pool_type;             // 21 (20)
-  std::string lock_time;             // 22 (8) YYMMDDHH
-  std::string visit_stamp;           // 23 (8) YYMMDDHH of this visit
-  std::string lock_text;             // 24 the lock as text for callers
+  std::string door_driver;            // 1  (255) HANDSHAKE, BIOS, INTERRUPT, PCBTRAP; carried
+  std::int32_t kept_number = 0;       // 2  a number kept as it is
+  std::string bbs_name;               // 3  (21) empty stops the door
+  std::string welcome_screen;         // 4  display file, ANSI callers
+  std::string closing_screen;         // 5  display file, every caller
+  Setting<YesNo> early_picking;       // 6  "Y" allows next week's picks
+  std::string scores_bulletin;        // 7  path
+  std::string cash_bulletin;          // 8  path
+  std::string winners_bulletin;       // 9  path
+  Setting<NewsFile> news_bulletin;    // 10 path or "NONE"
+  Setting<ResetPicks> reset_picks;    // 11 "HOME" or "NULL"
+  Setting<LockState> lock_state;      // 12 "LOCKED" or "UNLOCKED"
+  std::string sysop_name;             // 13
+  Setting<RemoteSysop> remote_sysop;  // 14 (25) or "NONAME"
+  std::int16_t bonus_points = 0;      // 15
+  std::int16_t min_games = 0;         // 16 games for a winning percentage
+  std::int16_t current_week = 0;      // 17 0 starts a season
+  std::int16_t games_this_week = 0;   // 18 0..14
+  std::int16_t cycle_days = 0;        // 19 0 manual, else Auto-Magic every n days
+  std::string season_start;           // 20 (255) week the season starts at
+  std::string pool_type;              // 21 (20)
+  std::string lock_time;              // 22 (8) YYMMDDHH
+  std::string visit_stamp;            // 23 (8) YYMMDDHH of this visit
+  std::string lock_text;              // 24 the lock as text for callers
 
   // Line 6 read: exactly "Y" lets callers pick next week's games.
-  bool allows_early_picking() const { return early_picking == "Y"; }
+  bool allows_early_picking() const { return early_picking.is(YesNo::yes); }
 
   bool operator==(const Configuration&) const = default;
 };
@@ -55,13 +99,13 @@ inline constexpr std::int32_t kHighestSysopLevel = 32767;
 
 struct Options {
   std::int16_t sysop_level = 0;  // lowest security level with sysop rights
-  std::string goodbye;           // "Y" log off, "N" refused, else nothing
+  Setting<YesNo> goodbye;        // "Y" log off, "N" refused, else nothing
 
   // Line 2 read, compared exactly.
   GoodbyeRule goodbye_rule() const {
-    return goodbye == "Y"   ? GoodbyeRule::log_off
-           : goodbye == "N" ? GoodbyeRule::refused
-                            : GoodbyeRule::nothing;
+    return goodbye.is(YesNo::yes)  ? GoodbyeRule::log_off
+           : goodbye.is(YesNo::no) ? GoodbyeRule::refused
+                                   : GoodbyeRule::nothing;
   }
 
   bool operator==(const Options&) const = default;

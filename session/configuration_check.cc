@@ -37,13 +37,11 @@ std::vector<ConfigurationProblem> configuration_problems(const Configuration& co
   // The menus' "Quit to" item names the board; without a name the door
   // stops like any other damaged setting.
   if (config.bbs_name.empty()) problems.empty_line(3, "Error in Config file, Invalid BBS Name.");
-  problems.text(6, config.early_picking, config.early_picking == "Y" || config.early_picking == "N",
+  problems.text(6, config.early_picking.text(), !config.early_picking.is(YesNo::other),
                 "Y (next week's games may be picked early) or N");
-  problems.text(11, config.reset_picks,
-                config.reset_picks == "HOME" || config.reset_picks == "NULL",
+  problems.text(11, config.reset_picks.text(), !config.reset_picks.is(ResetPicks::other),
                 "HOME or NULL (the picks after the weekly run)");
-  problems.text(12, config.lock_state,
-                config.lock_state == "LOCKED" || config.lock_state == "UNLOCKED",
+  problems.text(12, config.lock_state.text(), !config.lock_state.is(LockState::other),
                 "LOCKED or UNLOCKED");
   problems.text(20, config.season_start, is_season_start(config.season_start),
                 "the week a season starts at, a number (or WEEK and a number)");

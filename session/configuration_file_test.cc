@@ -116,7 +116,7 @@ TEST_F(ConfigurationFileTest, ReadsOptionsFromTheCurrentDirectory) {
   Options options;
   read_options(door().files(), options);
   EXPECT_EQ(options.sysop_level, 110);
-  EXPECT_EQ(options.goodbye, "N");
+  EXPECT_EQ(options.goodbye.text(), "N");
 }
 
 TEST_F(ConfigurationFileTest, MissingOptionsIsFatal) {

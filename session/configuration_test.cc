@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pool::session {
@@ -432,7 +435,7 @@ TEST(OptionsTest, ParsesLevelAndGoodbyeSetting) {
     std::string error;
     ASSERT_TRUE(parse_options(row.bytes, &options, &error)) << error;
     EXPECT_EQ(options.sysop_level, row.level);
-    EXPECT_EQ(options.goodbye, row.goodbye);
+    EXPECT_EQ(options.goodbye.text(), row.goodbye);
   }
 }
 
@@ -493,6 +496,106 @@ TEST(OptionsTest, MissingEmptyOrOutOfRangeLevelFailsNamingTheFile) {
     EXPECT_FALSE(parse_options(row.bytes, &options, &error));
     EXPECT_EQ(error, row.error);
     EXPECT_EQ(options.sysop_level, 7);
+  }
+}
+
+// Reads line `line` of base_lines() given each text, and checks the value
+// the door reads and that the rewrite gives back the line as written.
+template <typename Value>
+void expect_word_line(int line, Setting<Value> Configuration::*field,
+                      std::initializer_list<std::pair<std::string, Value>> rows) {
+  for (const auto& [text, value] : rows) {
+    std::vector<std::string> lines = base_lines();
+    lines[line - 1] = text;
+    const Configuration config = parse_ok(join_crlf(lines));
+    EXPECT_EQ((config.*field).value(), value) << "line " << line << " \"" << text << "\"";
+    const std::vector<std::string> written = split_crlf(format_configuration(config));
+    ASSERT_EQ(written.size(), 53u);
+    EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + 24), lines)
+        << "line " << line << " \"" << text << "\"";
+  }
+}
+
+// The word lines are compared exactly, as the door always has (only line
+// 10's "none" has a reading of its own in another letter case); whatever a
+// sysop wrote is written back byte for byte.
+TEST(ConfigurationTest, WordLinesReadOnceAndAreWrittenBackAsWritten) {
+  expect_word_line(6, &Configuration::early_picking,
+                   {{"Y", YesNo::yes},
+                    {"N", YesNo::no},
+                    {"y", YesNo::other},
+                    {"YES", YesNo::other},
+                    {"", YesNo::other}});
+  expect_word_line(10, &Configuration::news_bulletin,
+                   {{"NONE", NewsFile::none},
+                    {"none", NewsFile::none_in_another_case},
+                    {"NoNe", NewsFile::none_in_another_case},
+                    {"NONE.TXT", NewsFile::file},
+                    {" NONE", NewsFile::file},
+                    {"news.txt", NewsFile::file},
+                    {"", NewsFile::file}});
+  expect_word_line(11, &Configuration::reset_picks,
+                   {{"HOME", ResetPicks::home},
+                    {"NULL", ResetPicks::null},
+                    {"home", ResetPicks::other},
+                    {"Home", ResetPicks::other},
+                    {"", ResetPicks::other}});
+  expect_word_line(12, &Configuration::lock_state,
+                   {{"LOCKED", LockState::locked},
+                    {"UNLOCKED", LockState::unlocked},
+                    {"locked", LockState::other},
+                    {" LOCKED", LockState::other},
+                    {"LOCK", LockState::other},
+                    {"", LockState::other}});
+  expect_word_line(14, &Configuration::remote_sysop,
+                   {{"NONAME", RemoteSysop::nobody},
+                    {"noname", RemoteSysop::named},
+                    {"Joe Remote", RemoteSysop::named},
+                    {"", RemoteSysop::named}});
+}
+
+// What the door writes into a word line is the value's own word; a copy
+// keeps the text it was read with.
+TEST(ConfigurationTest, AWordLineSetToAValueHoldsItsWord) {
+  Configuration config = parse_ok(join_crlf(base_lines()));
+  config.lock_state = LockState::locked;
+  config.reset_picks = ResetPicks::null;
+  config.news_bulletin = NewsFile::none;
+  config.early_picking = YesNo::no;
+  config.remote_sysop = RemoteSysop::nobody;
+  const std::vector<std::string> written = split_crlf(format_configuration(config));
+  ASSERT_EQ(written.size(), 53u);
+  EXPECT_EQ(written[5], "N");
+  EXPECT_EQ(written[9], "NONE");
+  EXPECT_EQ(written[10], "NULL");
+  EXPECT_EQ(written[11], "LOCKED");
+  EXPECT_EQ(written[13], "NONAME");
+  Setting<LockState> copy = LockState::unlocked;
+  copy = Setting<LockState>("locked");
+  EXPECT_EQ(copy.text(), "locked");
+  EXPECT_TRUE(copy.is(LockState::other));
+  // Code asks a setting for its value: comparing one with a text does not
+  // compile.
+  static_assert(!std::equality_comparable_with<Setting<LockState>, const char*>);
+  static_assert(!std::equality_comparable_with<Setting<LockState>, std::string>);
+}
+
+TEST(OptionsTest, GoodbyeIsYOrNExactly) {
+  const struct {
+    const char* bytes;
+    GoodbyeRule rule;
+  } cases[] = {
+      {"100\r\nY\r\n", GoodbyeRule::log_off},
+      {"100\r\nN\r\n", GoodbyeRule::refused},
+      {"100\r\ny\r\n", GoodbyeRule::nothing},
+      {"100\r\n\r\n", GoodbyeRule::nothing},
+  };
+  for (const auto& row : cases) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse_options(row.bytes, &options, &error)) << error;
+    EXPECT_EQ(options.goodbye_rule(), row.rule) << row.bytes;
+    EXPECT_EQ(format_options(options), row.bytes);
   }
 }
 

@@ -243,10 +243,10 @@ std::vector<Problem> check_options_text(std::string_view bytes, Board board) {
                                       " and up get the maintenance menu"));
     }
   }
-  if (options.goodbye != "Y" && options.goodbye != "N") {
-    problems.push_back(troubles(
-        kOptionsFile, 2,
-        "\"" + options.goodbye + "\" is neither Y nor N (compared exactly): G does nothing"));
+  if (options.goodbye.is(session::YesNo::other)) {
+    problems.push_back(troubles(kOptionsFile, 2,
+                                "\"" + options.goodbye.text() +
+                                    "\" is neither Y nor N (compared exactly): G does nothing"));
   }
   return problems;
 }
@@ -516,10 +516,12 @@ std::vector<Problem> check_installation(files::DoorFiles& files, const CheckSett
   std::vector<std::string> league_names;  // teams.all as written, for the team records
   if (parsed) {
     // Display files and bulletins the configuration names.
-    const std::pair<int, const std::string*> shown[] = {
-        {4, &config.welcome_screen}, {5, &config.closing_screen}, {10, &config.news_bulletin}};
+    const std::pair<int, const std::string*> shown[] = {{4, &config.welcome_screen},
+                                                        {5, &config.closing_screen},
+                                                        {10, &config.news_bulletin.text()}};
     for (const auto& [line, name] : shown) {
-      if (line == 10 && upper(*name) == "NONE") continue;
+      // "NONE" in any letter case names no file.
+      if (line == 10 && !config.news_bulletin.is(session::NewsFile::file)) continue;
       if (name->empty() || !files.exists(*name)) {
         problems.push_back(troubles(settings.config_name, line,
                                     "the display file \"" + *name +
@@ -676,9 +678,9 @@ std::vector<Problem> check_installation(files::DoorFiles& files, const CheckSett
       }
     }
     // Picking locks at the next visit when the lock is past.
-    if (config.current_week > 0 && !season_over && !auto_magic && config.lock_state == "UNLOCKED" &&
-        valid_stamp(config.lock_time) && !settings.now_stamp.empty() &&
-        config.lock_time <= settings.now_stamp) {
+    if (config.current_week > 0 && !season_over && !auto_magic &&
+        config.lock_state.is(session::LockState::unlocked) && valid_stamp(config.lock_time) &&
+        !settings.now_stamp.empty() && config.lock_time <= settings.now_stamp) {
       problems.push_back(troubles(settings.config_name, 22,
                                   "the lock, " + lock_in_words(config.lock_time, true) +
                                       ", is already past: the next visit locks picking"));

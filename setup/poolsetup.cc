@@ -327,7 +327,7 @@ int command_new(const std::string& program, const std::vector<std::string>& args
 
   Configuration config = session::default_configuration();
   Options options;
-  options.goodbye = "Y";
+  options.goodbye = session::YesNo::yes;
 
   Board board = Board::any;
   while (true) {

@@ -90,7 +90,7 @@ TEST(PoolsetupNew, LaysOutADoorDirectoryFromItsOptions) {
   EXPECT_EQ(config.cycle_days, 0);
   EXPECT_EQ(config.current_week, 0);  // an empty season: the first visit starts it
   EXPECT_EQ(config.season_start, "1");
-  EXPECT_EQ(config.lock_state, "UNLOCKED");
+  EXPECT_EQ(config.lock_state.text(), "UNLOCKED");
   // The whole file is the door's own rewrite: the 24 values and the comment block.
   EXPECT_EQ(read_file("door/pool.cnf"), session::format_configuration(config));
   EXPECT_EQ(read_file("door/options.def"), crlf_lines({"90", "N"}));
@@ -392,6 +392,37 @@ TEST(PoolsetupSet, RewritesTheLineWithTheCommentBlock) {
   }
 }
 
+// A sysop's own spellings of the word lines (lower case, a "None") stay as
+// written when set rewrites the file for another line: only that line
+// changes, byte for byte.
+TEST(PoolsetupSet, KeepsTheSysopsSpellingsOfTheOtherLines) {
+  TempDir dir;
+  lay_out();
+  const std::string text = read_file("door/pool.cnf");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 53u);
+  lines[5] = "y";          // line 6
+  lines[9] = "None";       // line 10
+  lines[10] = "home";      // line 11
+  lines[11] = "unlocked";  // line 12
+  lines[13] = "noname";    // line 14
+  auto joined = [&lines] {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+  };
+  write_file("door/pool.cnf", joined());
+  const testing::ProgramRun run = poolsetup({"set", "door", "min-games", "9"});
+  ASSERT_TRUE(exited_with(run.end, 0)) << run.err;
+  lines[15] = "9";  // line 16
+  EXPECT_EQ(read_file("door/pool.cnf"), joined());
+}
+
 // The help files told callers "exactly for 3 bonus points" whatever line 15
 // gave: new and set bonus write the configured figure into that sentence,
 // and a help file of the sysop's own without it is left alone.
@@ -478,7 +509,7 @@ TEST(PoolsetupSet, WaitsForTheLockBetweenNodes) {
   whole.l_type = F_UNLCK;
   ASSERT_EQ(::fcntl(lock, F_SETLK, &whole), 0);
   EXPECT_TRUE(exited_with(child.wait(20s), 0));
-  EXPECT_EQ(configuration_of("door/pool.cnf").lock_state, "LOCKED");
+  EXPECT_EQ(configuration_of("door/pool.cnf").lock_state.text(), "LOCKED");
   ::close(lock);
 }
 

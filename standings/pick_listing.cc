@@ -99,7 +99,7 @@ void view_picks(visit_state::Visit& visit) {
   const auto& config = session.config;
   visit_state::clear_if_ansi(door, session);
   visit_state::save_player(visit, visit.caller);
-  if (config.lock_state == "UNLOCKED") {
+  if (config.lock_state.is(session::LockState::unlocked)) {
     visit_state::clear_if_ansi(door, session);
     door.newline();
     if (!door.files().exists(kViewOldFile)) {
@@ -115,7 +115,7 @@ void view_picks(visit_state::Visit& visit) {
       door.display_file(kViewOldFile);
       door.press_enter();
     }
-  } else if (config.lock_state == "LOCKED") {
+  } else if (config.lock_state.is(session::LockState::locked)) {
     door.display_line("@X0CStandby while I gather the data.");
     door.delay_ms(1000);
     list_all_picks(visit);

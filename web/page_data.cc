@@ -141,7 +141,7 @@ PageData make_page_data(const PageSources& sources) {
   data.season_over = config.games_this_week == 0;
   data.lock_time = utf8_of(config.lock_time);
   data.lock_text = utf8_of(config.lock_text);
-  data.locked = config.lock_state == "LOCKED";
+  data.locked = config.lock_state.is(session::LockState::locked);
 
   bulletins::Rankings read;
   if (sources.rankings == nullptr) {

@@ -58,7 +58,7 @@ bool read_page_sources(files::DoorFiles& door_files, bulletins::BulletinFiles& f
     return false;
   }
   // The players' picks are read only once they may be shown.
-  if (config.lock_state == "LOCKED") {
+  if (config.lock_state.is(session::LockState::locked)) {
     sources->roster = players::read_roster(door_files);
     std::string pool;
     if (!read_if_there(files, players::kPlayerFile, &pool)) {

@@ -36,7 +36,7 @@ void check_lock_deadline(visit_state::Visit& visit) {
   const files::Result<bool> passed = lock_deadline_passed(session.config);
   if (!passed.ok()) door.fatal_error(door.config_file_name() + ": " + passed.message());
   if (!*passed) return;
-  if (!session.auto_magic()) session.config.lock_state = "LOCKED";
+  if (!session.auto_magic()) session.config.lock_state = session::LockState::locked;
 
   // The file is rewritten from what it holds now, not from this visit's
   // copy: another node may have run a week since this visit read it, and
@@ -47,7 +47,7 @@ void check_lock_deadline(visit_state::Visit& visit) {
   session::read_configuration(door.files(), door.config_file_name(), on_disk);
   on_disk.visit_stamp = session.config.visit_stamp;
   if (on_disk.cycle_days == 0 && lock_deadline_passed(on_disk).value_or(false)) {
-    on_disk.lock_state = "LOCKED";
+    on_disk.lock_state = session::LockState::locked;
   }
   session::write_configuration(door.files(), door.config_file_name(), on_disk);
 }

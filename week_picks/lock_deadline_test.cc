@@ -44,7 +44,7 @@ TEST_F(LockDeadlineTest, LocksInManualModeOnceTheStampReachesTheLock) {
     pool::testing::write_file("pool.cnf", before);
     session.config.visit_stamp = row.stamp;
     check_lock_deadline(visit());
-    EXPECT_EQ(session.config.lock_state, row.state_after);
+    EXPECT_EQ(session.config.lock_state.text(), row.state_after);
     EXPECT_EQ(read_file("pool.cnf"),
               row.rewritten ? session::format_configuration(session.config) : before);
     // No shared work file is left or used.
@@ -63,7 +63,7 @@ TEST_F(LockDeadlineTest, AWeekAnotherNodeLoadedMeanwhileStaysOpen) {
   session.config.lock_time = "26122212";
   session.config.visit_stamp = "26122212";
   check_lock_deadline(visit());
-  EXPECT_EQ(session.config.lock_state, "LOCKED") << "this visit's week is locked";
+  EXPECT_EQ(session.config.lock_state.text(), "LOCKED") << "this visit's week is locked";
   session::Configuration on_disk;
   std::string error;
   ASSERT_TRUE(session::parse_configuration(read_file("pool.cnf"), &on_disk, &error));
@@ -76,7 +76,7 @@ TEST_F(LockDeadlineTest, ALockLineThatIsNoNumberIsFatalNamingIt) {
   EXPECT_EQ(exit_code_of([&] { check_lock_deadline(visit()); }), 99);
   EXPECT_NE(read_file("$door.err").find("pool.cnf: line 22"), std::string::npos)
       << read_file("$door.err");
-  EXPECT_EQ(session.config.lock_state, "UNLOCKED");
+  EXPECT_EQ(session.config.lock_state.text(), "UNLOCKED");
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ void reset_picks_for_new_week(players::PlayerRecord& record, bool reset_to_home)
 }
 
 void reset_week_picks(visit_state::Visit& visit) {
-  reset_picks_for_new_week(visit.caller.record, visit.session.config.reset_picks == "HOME");
+  reset_picks_for_new_week(visit.caller.record,
+                           visit.session.config.reset_picks.is(session::ResetPicks::home));
   visit_state::save_player(visit, visit.caller);
 }
 

@@ -9,7 +9,7 @@ void VisitTest::install() {
   pool::testing::write_file("pool.cnf", session::format_configuration(config));
   pool::testing::write_file(
       "options.def",
-      pool::testing::crlf_lines({std::to_string(options.sysop_level), options.goodbye}));
+      pool::testing::crlf_lines({std::to_string(options.sysop_level), options.goodbye.text()}));
   pool::testing::write_file("welcome.ans", pool::testing::crlf_lines({"@X0BWELCOME SCREEN"}));
   pool::testing::write_file("closing.ans", pool::testing::crlf_lines({"@X0AGOOD-BYE SCREEN"}));
 }
