@@ -34,86 +34,93 @@ void figure(std::string& out, std::string_view name, const Figure& value) {
   }
 }
 
+// A JSON array: each item written by write_item, commas between them.
+template <typename Items, typename Write>
+void array(std::string& out, const Items& items, Write write_item) {
+  out.push_back('[');
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    write_item(items[i], i);
+  }
+  out.push_back(']');
+}
+
+// One row of a table: an object on a line of its own.
+template <typename Write>
+void row(std::string& out, Write write_fields) {
+  out += "\n{";
+  write_fields();
+  out.push_back('}');
+}
+
 void points_rows(std::string& out, const PageData& data) {
   key(out, "points");
-  out.push_back('[');
-  for (std::size_t i = 0; i < data.points.size(); ++i) {
-    const PointsRow& row = data.points[i];
-    if (i > 0) out.push_back(',');
-    out += "\n{";
-    number(out, "place", static_cast<std::int64_t>(i + 1));
-    out.push_back(',');
-    text(out, "name", row.name);
-    out.push_back(',');
-    figure(out, "games", row.games);
-    out.push_back(',');
-    text(out, "percent", row.percent);
-    out.push_back(',');
-    figure(out, "week", row.week);
-    out.push_back(',');
-    figure(out, "total", row.total);
-    out.push_back('}');
-  }
-  out += "]";
+  array(out, data.points, [&](const PointsRow& points, std::size_t i) {
+    row(out, [&] {
+      number(out, "place", static_cast<std::int64_t>(i + 1));
+      out.push_back(',');
+      text(out, "name", points.name);
+      out.push_back(',');
+      figure(out, "games", points.games);
+      out.push_back(',');
+      text(out, "percent", points.percent);
+      out.push_back(',');
+      figure(out, "week", points.week);
+      out.push_back(',');
+      figure(out, "total", points.total);
+    });
+  });
 }
 
 void cash_rows(std::string& out, const PageData& data) {
   key(out, "cash");
-  out.push_back('[');
-  for (std::size_t i = 0; i < data.cash.size(); ++i) {
-    const CashRow& row = data.cash[i];
-    if (i > 0) out.push_back(',');
-    out += "\n{";
-    number(out, "place", static_cast<std::int64_t>(i + 1));
-    out.push_back(',');
-    text(out, "name", row.name);
-    out.push_back(',');
-    figure(out, "games", row.games);
-    out.push_back(',');
-    text(out, "percent", row.percent);
-    out.push_back(',');
-    figure(out, "won", row.won);
-    out.push_back(',');
-    figure(out, "lost", row.lost);
-    out.push_back(',');
-    figure(out, "money", row.money);
-    out.push_back('}');
-  }
-  out += "]";
+  array(out, data.cash, [&](const CashRow& cash, std::size_t i) {
+    row(out, [&] {
+      number(out, "place", static_cast<std::int64_t>(i + 1));
+      out.push_back(',');
+      text(out, "name", cash.name);
+      out.push_back(',');
+      figure(out, "games", cash.games);
+      out.push_back(',');
+      text(out, "percent", cash.percent);
+      out.push_back(',');
+      figure(out, "won", cash.won);
+      out.push_back(',');
+      figure(out, "lost", cash.lost);
+      out.push_back(',');
+      figure(out, "money", cash.money);
+    });
+  });
 }
 
 void games(std::string& out, const PageData& data) {
   key(out, "games");
-  out.push_back('[');
-  for (std::size_t i = 0; i < data.games.size(); ++i) {
-    const Game& game = data.games[i];
-    if (i > 0) out.push_back(',');
-    out += "\n{";
-    text(out, "letter", std::string(1, game.letter));
-    out.push_back(',');
-    text(out, "visitor", game.visitor);
-    out.push_back(',');
-    text(out, "visitor_record", game.visitor_record);
-    out.push_back(',');
-    text(out, "home", game.home);
-    out.push_back(',');
-    text(out, "home_record", game.home_record);
-    out.push_back(',');
-    key(out, "picked");
-    if (data.locked) {
-      out.push_back('{');
-      number(out, "visitor", game.visitor_picks);
+  array(out, data.games, [&](const Game& game, std::size_t) {
+    row(out, [&] {
+      text(out, "letter", std::string(1, game.letter));
       out.push_back(',');
-      number(out, "home", game.home_picks);
+      text(out, "visitor", game.visitor);
       out.push_back(',');
-      number(out, "tie", game.tie_picks);
-      out.push_back('}');
-    } else {
-      out += "null";
-    }
-    out.push_back('}');
-  }
-  out += "]";
+      text(out, "visitor_record", game.visitor_record);
+      out.push_back(',');
+      text(out, "home", game.home);
+      out.push_back(',');
+      text(out, "home_record", game.home_record);
+      out.push_back(',');
+      key(out, "picked");
+      if (data.locked) {
+        out.push_back('{');
+        number(out, "visitor", game.visitor_picks);
+        out.push_back(',');
+        number(out, "home", game.home_picks);
+        out.push_back(',');
+        number(out, "tie", game.tie_picks);
+        out.push_back('}');
+      } else {
+        out += "null";
+      }
+    });
+  });
 }
 
 void picks(std::string& out, const PageData& data) {
@@ -126,21 +133,18 @@ void picks(std::string& out, const PageData& data) {
   number(out, "players_with_picks", data.players_with_picks);
   out.push_back(',');
   key(out, "players");
-  out.push_back('[');
-  for (std::size_t i = 0; i < data.picks.size(); ++i) {
-    const PlayerPicks& row = data.picks[i];
-    if (i > 0) out.push_back(',');
-    out += "\n{";
-    text(out, "name", row.name);
-    out.push_back(',');
-    text(out, "picks", row.picks);
-    out.push_back(',');
-    number(out, "total_guess", row.total_guess);
-    out.push_back(',');
-    number(out, "home_guess", row.home_guess);
-    out.push_back('}');
-  }
-  out += "]}";
+  array(out, data.picks, [&](const PlayerPicks& player, std::size_t) {
+    row(out, [&] {
+      text(out, "name", player.name);
+      out.push_back(',');
+      text(out, "picks", player.picks);
+      out.push_back(',');
+      number(out, "total_guess", player.total_guess);
+      out.push_back(',');
+      number(out, "home_guess", player.home_guess);
+    });
+  });
+  out.push_back('}');
 }
 
 void last_week(std::string& out, const PageData& data) {
@@ -158,12 +162,9 @@ void last_week(std::string& out, const PageData& data) {
   text(out, "score", last.score);
   out.push_back(',');
   key(out, "results");
-  out.push_back('[');
-  for (std::size_t i = 0; i < last.results.size(); ++i) {
-    if (i > 0) out.push_back(',');
-    append_json_string(out, last.results[i]);
-  }
-  out += "],";
+  array(out, last.results,
+        [&](const auto& result, std::size_t) { append_json_string(out, result); });
+  out.push_back(',');
   text(out, "total", last.total);
   out.push_back('}');
 }
@@ -172,31 +173,20 @@ void chart(std::string& out, const PageData& data) {
   key(out, "chart");
   out.push_back('{');
   key(out, "weeks");
-  out.push_back('[');
-  for (std::size_t i = 0; i < data.chart.weeks.size(); ++i) {
-    if (i > 0) out.push_back(',');
-    out += std::to_string(data.chart.weeks[i]);
-  }
-  out += "],";
+  array(out, data.chart.weeks, [&](const auto& week, std::size_t) { out += std::to_string(week); });
+  out.push_back(',');
   key(out, "leaders");
-  out.push_back('[');
-  for (std::size_t i = 0; i < data.chart.leaders.size(); ++i) {
-    const ChartLeader& leader = data.chart.leaders[i];
-    if (i > 0) out.push_back(',');
-    out += "\n{";
-    text(out, "name", leader.name);
-    out.push_back(',');
-    number(out, "rank", leader.rank);
-    out.push_back(',');
-    key(out, "season_points");
-    out.push_back('[');
-    for (std::size_t w = 0; w < leader.season_points.size(); ++w) {
-      if (w > 0) out.push_back(',');
-      out += std::to_string(leader.season_points[w]);
-    }
-    out += "]}";
-  }
-  out += "]";
+  array(out, data.chart.leaders, [&](const ChartLeader& leader, std::size_t) {
+    row(out, [&] {
+      text(out, "name", leader.name);
+      out.push_back(',');
+      number(out, "rank", leader.rank);
+      out.push_back(',');
+      key(out, "season_points");
+      array(out, leader.season_points,
+            [&](const auto& points, std::size_t) { out += std::to_string(points); });
+    });
+  });
   if (!data.chart.error.empty()) {
     out.push_back(',');
     text(out, "error", data.chart.error);
@@ -207,16 +197,13 @@ void chart(std::string& out, const PageData& data) {
 void hall(std::string& out, std::string_view name, std::string_view figure_name,
           const std::vector<HallEntry>& entries) {
   key(out, name);
-  out.push_back('[');
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0) out.push_back(',');
+  array(out, entries, [&](const HallEntry& entry, std::size_t) {
     out.push_back('{');
-    text(out, "name", entries[i].name);
+    text(out, "name", entry.name);
     out.push_back(',');
-    figure(out, figure_name, figure_of(entries[i].figure));
+    figure(out, figure_name, figure_of(entry.figure));
     out.push_back('}');
-  }
-  out.push_back(']');
+  });
 }
 
 }  // namespace
