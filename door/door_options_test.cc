@@ -14,13 +14,10 @@ using ::testing::IsEmpty;
 // and names every option of the door and of the try-out listener and no
 // other.
 TEST(DoorOptions, TheManPageAgreesWithTheTables) {
-  const pool::testing::ManPage page =
-      pool::testing::read_man_page(pool::testing::man_page_text(POOL_SOURCE_DIR, "pooldoor.8"));
-  ASSERT_FALSE(page.synopsis.empty()) << "no docs/man/pooldoor.8";
   const pool::testing::ProgramOptions program{"pooldoor",
                                               {door_usages().begin(), door_usages().end()},
                                               {door_options(), listener_options()}};
-  EXPECT_THAT(pool::testing::man_page_disagreements(page, program), IsEmpty());
+  EXPECT_THAT(pool::testing::man_page_disagreements(POOL_SOURCE_DIR, program), IsEmpty());
 }
 
 }  // namespace

@@ -13,14 +13,11 @@ using ::testing::IsEmpty;
 // poolsetup(8) shows every usage line poolsetup --help prints, word for
 // word, and names every option of every subcommand and no other.
 TEST(PoolsetupOptions, TheManPageAgreesWithTheTables) {
-  const pool::testing::ManPage page =
-      pool::testing::read_man_page(pool::testing::man_page_text(POOL_SOURCE_DIR, "poolsetup.8"));
-  ASSERT_FALSE(page.synopsis.empty()) << "no docs/man/poolsetup.8";
   const pool::testing::ProgramOptions program{
       "poolsetup",
       {poolsetup_usages().begin(), poolsetup_usages().end()},
       {poolsetup_tables().begin(), poolsetup_tables().end()}};
-  EXPECT_THAT(pool::testing::man_page_disagreements(page, program), IsEmpty());
+  EXPECT_THAT(pool::testing::man_page_disagreements(POOL_SOURCE_DIR, program), IsEmpty());
 }
 
 }  // namespace

@@ -177,4 +177,12 @@ std::string man_page_text(std::string_view root, std::string_view page) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<std::string> man_page_disagreements(std::string_view root,
+                                                const ProgramOptions& program) {
+  const std::string name = std::string(program.program) + ".8";
+  const ManPage page = read_man_page(man_page_text(root, name));
+  if (page.synopsis.empty()) return {"no docs/man/" + name + " or no SYNOPSIS in it"};
+  return man_page_disagreements(page, program);
+}
+
 }  // namespace pool::testing

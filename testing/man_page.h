@@ -35,4 +35,10 @@ std::vector<std::string> man_page_disagreements(const ManPage& page, const Progr
 // The page's text, read from docs/man/ of the source tree at root.
 std::string man_page_text(std::string_view root, std::string_view page);
 
+// The program's page in docs/man/ of the source tree at root (program.8)
+// held against the program: one line for each disagreement, and one saying
+// the page is missing when it has no synopsis; empty when they agree.
+std::vector<std::string> man_page_disagreements(std::string_view root,
+                                                const ProgramOptions& program);
+
 }  // namespace pool::testing

@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <string>
+#include <filesystem>
+#include <fstream>
 
 namespace pool::testing {
 namespace {
@@ -105,6 +107,19 @@ TEST(ManPage, EveryPlantedDisagreementIsFound) {
   more.tables.emplace_back(kStrict);
   EXPECT_THAT(man_page_disagreements(read_man_page(kPage), more),
               ElementsAre("the page never names --strict"));
+}
+
+// Read from a source tree: tool.8 in its docs/man/, and a tree without the
+// page is a disagreement, not a silent pass.
+TEST(ManPage, ThePageIsReadFromTheSourceTree) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("man_page_test." + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "docs/man");
+  EXPECT_THAT(man_page_disagreements(root.string(), fixture_program()),
+              ElementsAre("no docs/man/tool.8 or no SYNOPSIS in it"));
+  std::ofstream(root / "docs/man/tool.8", std::ios::binary) << kPage;
+  EXPECT_THAT(man_page_disagreements(root.string(), fixture_program()), IsEmpty());
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
