@@ -12,14 +12,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 
 #include "files/door_files.h"
-#include "files/file_system.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_directory.h"
+#include "fuzz/fuzz_door_files.h"
 #include "players/player_index.h"
 #include "players/player_record.h"
 #include "players/player_store.h"
@@ -27,41 +26,8 @@
 namespace {
 
 using pool::fuzz::require;
+using pool::fuzz::write_file;
 namespace files = pool::files;
-
-class StillClock final : public pool::files::Clock {
- public:
-  std::time_t wall_now() override { return 1798200000; }
-  std::int64_t monotonic_ms() override { return 0; }
-  void sleep_ms(std::int64_t) override {}
-};
-
-class AbortingReports final : public files::FileReports {
- public:
-  void console(std::string_view) override {}
-  [[noreturn]] void fatal(std::string_view error) override {
-    std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(error.size()), error.data());
-    std::abort();
-  }
-  void log_error(std::string_view) override {}
-  void waiting_for_files() override {}
-};
-
-files::DoorFiles& door_files() {
-  static StillClock clock;
-  static AbortingReports reports;
-  static files::DoorFiles files(files::posix_file_system(), clock, reports);
-  return files;
-}
-
-void write_bytes(const char* name, std::string_view bytes) {
-  std::FILE* file = std::fopen(name, "wb");
-  if (file == nullptr) std::abort();
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    std::abort();
-  }
-  std::fclose(file);
-}
 
 const char* const kNames[] = {"ANN", "BOB", "CAT", "DAN", "*", ""};
 
@@ -81,15 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const pool::fuzz::InDoorDirectory in_door_directory("player_index_fuzzer");
-  files::DoorFiles& files = door_files();
+  files::DoorFiles& files = pool::fuzz::aborting_door_files();
   std::string pool;
   for (const char* player : {"ANN", "BOB", "*", "CAT"}) {
     PlayerRecord record = blank_record();
     record.name = player;
     pool += encode_record(record);
   }
-  write_bytes(kPlayerFile, pool);
-  write_bytes(kIndexFile, index_bytes);
+  write_file(kPlayerFile, pool);
+  write_file(kIndexFile, index_bytes);
   files::FileLock held = files.lock_shared();
   const IndexedName found = look_up_indexed(files, name);
   if (found.answer == IndexedName::Answer::found) {

@@ -4,69 +4,27 @@
 // name added is read back after the old names (cut as they are stored), and
 // a name already there leaves the roster as it was.
 
-#include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "files/door_files.h"
-#include "files/file_system.h"
 #include "files/text_reader.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_directory.h"
+#include "fuzz/fuzz_door_files.h"
 #include "players/player_store.h"
 #include "players/roster.h"
 
 namespace {
 
+using pool::fuzz::InDoorDirectory;
 using pool::fuzz::require;
 namespace files = pool::files;
-
-class StillClock final : public pool::files::Clock {
- public:
-  std::time_t wall_now() override { return 1798200000; }
-  std::int64_t monotonic_ms() override { return 0; }
-  void sleep_ms(std::int64_t) override {}
-};
-
-// No report is expected: the roster's files are always there to be had.
-class AbortingReports final : public files::FileReports {
- public:
-  void console(std::string_view) override {}
-  [[noreturn]] void fatal(std::string_view error) override {
-    std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(error.size()), error.data());
-    std::abort();
-  }
-  void log_error(std::string_view) override {}
-  void waiting_for_files() override {}
-};
-
-using pool::fuzz::InDoorDirectory;
-
-files::DoorFiles& door_files() {
-  static StillClock clock;
-  static AbortingReports reports;
-  static files::DoorFiles files(files::posix_file_system(), clock, reports);
-  return files;
-}
-
-void write_roster(std::string_view bytes) {
-  std::FILE* file = std::fopen(pool::players::kRosterFile, "wb");
-  if (file == nullptr) std::abort();
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    std::abort();
-  }
-  std::fclose(file);
-}
 
 }  // namespace
 
@@ -82,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes = provider.ConsumeRemainingBytesAsString();
 
   const InDoorDirectory in_door_directory("roster_fuzzer");
-  files::DoorFiles& files = door_files();
-  write_roster(bytes);
+  files::DoorFiles& files = pool::fuzz::aborting_door_files();
+  pool::fuzz::write_file(kRosterFile, bytes);
   const std::vector<std::string> before = read_roster(files);
   require(before.size() <=
               files::count_line_feeds(bytes) +
