@@ -79,18 +79,7 @@ class FullDiskTest : public VisitTest {
     }
     pool::testing::write_file("pool.vpm", pool);
     pool::testing::write_file("users.vpm", users);
-    pool::testing::write_file(
-        "teams.vpm",
-        pool::testing::crlf_lines({"BEARS", "(0-0-0)", "LIONS", "(0-0-0)", "JETS", "(0-0-0)",
-                                   "GIANTS", "(0-0-0)", "COLTS", "(0-0-0)", "RAMS", "(0-0-0)"}));
-    pool::testing::write_file(
-        "WEEK2", pool::testing::crlf_lines(
-                     {"2", "27011013", "Sunday at 1:00 PM", "LIONS", "JETS", "RAMS", "BEARS"}));
-    pool::testing::write_file(
-        "weekly.vpm",
-        pool::testing::crlf_lines({"", "Winner's by the Week", "", "Name Week Wins", "--"}));
-    for (const char* empty : {"high.vpm", "cash.vpm", "lastweek.vpm"})
-      pool::testing::write_file(empty, "");
+    lay_out_week_two();
   }
 
   static constexpr std::string_view kRunKeys = pool::testing::kWeeklyRunKeys;
