@@ -29,6 +29,7 @@
 #include "week_files/results_file.h"
 #include "week_files/teams_file.h"
 #include "week_files/week_file_names.h"
+#include "week_files/week_games.h"
 #include "week_files/weekly_winners.h"
 #include "week_files/winners_line.h"
 
@@ -497,31 +498,33 @@ void Settlement::add_week_to_team_records() {
   const week_files::TeamsOfWeek teams = week_files::parse_teams_file(in_.teams_text);
   const week_files::WeekResults results =
       week_files::parse_results(results_text_, static_cast<int>(teams.size()));
-  std::vector<week_files::GameResult> sentences;
-  for (std::size_t game = 0; game < teams.size(); ++game) {
-    const std::string letter =
-        week_zero ? "0" : (game < results.results.size() ? results.results[game] : "");
-    std::string visitor = teams[game].visitor;
-    std::string home = teams[game].home;
-    files::upcase(visitor);
-    files::upcase(home);
+  const std::vector<week_files::GameResult> games =
+      week_files::games_of_week(teams, results, week_zero);
+  for (const week_files::GameResult& game : games) {
     for (const bool is_visitor : {true, false}) {
       if (!is_visitor || !week_zero) dots(1);
-      RecordView team = table_.view(record_of(is_visitor ? visitor : home));
+      RecordView team = table_.view(record_of(is_visitor ? game.visitor : game.home));
       team.normalize();
-      const std::string_view own = is_visitor ? "V" : "H";
-      const std::string_view other = is_visitor ? "H" : "V";
       auto bump = [&](std::size_t field) {
         team.set_int16(field, static_cast<std::int16_t>(team.int16_at(field) + 1));
       };
-      if (letter == own) bump(RecordLayout::home_guess);      // team wins
-      if (letter == other) bump(RecordLayout::weeks_scored);  // team losses
-      if (letter == "T") bump(RecordLayout::games_played);    // team ties
+      switch (week_files::team_outcome(game, is_visitor)) {
+        case week_files::TeamOutcome::win:  // team wins
+          bump(RecordLayout::home_guess);
+          break;
+        case week_files::TeamOutcome::loss:  // team losses
+          bump(RecordLayout::weeks_scored);
+          break;
+        case week_files::TeamOutcome::tie:  // team ties
+          bump(RecordLayout::games_played);
+          break;
+        case week_files::TeamOutcome::none:
+          break;
+      }
       team.set_letter(RecordLayout::picks, 0, 'A');
     }
-    sentences.push_back({letter, visitor, home});
   }
-  write(week_files::kResultSentencesFile, week_files::format_result_sentences(sentences));
+  write(week_files::kResultSentencesFile, week_files::format_result_sentences(games));
   write(week_files::kLastGamePointsFile,
         week_files::format_last_game_points_file(in_.week, results.total_text));
 }
