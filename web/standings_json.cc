@@ -53,17 +53,24 @@ void row(std::string& out, Write write_fields) {
   out.push_back('}');
 }
 
+// The columns both rankings begin with: place (from 1), name, games and
+// percent.
+void ranked(std::string& out, std::size_t i, std::string_view name, const Figure& games,
+            std::string_view percent) {
+  number(out, "place", static_cast<std::int64_t>(i + 1));
+  out.push_back(',');
+  text(out, "name", name);
+  out.push_back(',');
+  figure(out, "games", games);
+  out.push_back(',');
+  text(out, "percent", percent);
+}
+
 void points_rows(std::string& out, const PageData& data) {
   key(out, "points");
   array(out, data.points, [&](const PointsRow& points, std::size_t i) {
     row(out, [&] {
-      number(out, "place", static_cast<std::int64_t>(i + 1));
-      out.push_back(',');
-      text(out, "name", points.name);
-      out.push_back(',');
-      figure(out, "games", points.games);
-      out.push_back(',');
-      text(out, "percent", points.percent);
+      ranked(out, i, points.name, points.games, points.percent);
       out.push_back(',');
       figure(out, "week", points.week);
       out.push_back(',');
@@ -76,13 +83,7 @@ void cash_rows(std::string& out, const PageData& data) {
   key(out, "cash");
   array(out, data.cash, [&](const CashRow& cash, std::size_t i) {
     row(out, [&] {
-      number(out, "place", static_cast<std::int64_t>(i + 1));
-      out.push_back(',');
-      text(out, "name", cash.name);
-      out.push_back(',');
-      figure(out, "games", cash.games);
-      out.push_back(',');
-      text(out, "percent", cash.percent);
+      ranked(out, i, cash.name, cash.games, cash.percent);
       out.push_back(',');
       figure(out, "won", cash.won);
       out.push_back(',');
