@@ -76,7 +76,7 @@ TEST_F(LinkedFilesTest, TheWeeklyRunReplacesWhatALinkNamesAndKeepsTheLink) {
   const std::string pool_before = pool::testing::read_file(top / "board/pool.data");
   const fs::path trace = top / "operations.trace";
   const ProgramRun run =
-      run_local_door(POOLDOOR_BINARY, pool::testing::kWeeklyRunKeys,
+      run_local_door(POOLDOOR_KILLABLE_BINARY, pool::testing::kWeeklyRunKeys,
                      {"POOLDOOR_DELAYS=off", "POOLDOOR_OPERATION_TRACE=" + trace.string()});
   ASSERT_TRUE(exited_with(run.end, 0)) << pool::testing::printable(run.out);
 

@@ -81,7 +81,7 @@ ProgramRun visit_door(const std::string& keys, long kill_at = 0, const std::stri
   env.insert(env.end(), extra_env.begin(), extra_env.end());
   if (kill_at > 0) env.push_back("POOLDOOR_KILL_AT_OPERATION=" + std::to_string(kill_at));
   if (!trace.empty()) env.push_back("POOLDOOR_OPERATION_TRACE=" + trace);
-  ProgramRun visit = run_local_door(POOLDOOR_BINARY, keys, env);
+  ProgramRun visit = run_local_door(POOLDOOR_KILLABLE_BINARY, keys, env);
   if (const char* keep = std::getenv("POOLDOOR_KILL_TEST_OUTPUT")) {
     std::ofstream(keep, std::ios::app) << "\n=== visit killed at " << kill_at << "\n" << visit.out;
   }
@@ -407,6 +407,18 @@ TEST_F(RunKillTest, AnAutoMagicSeasonEndKilledAnywhereIsAllBeforeOrAllAfter) {
 TEST_F(RunKillTest, ASeasonResetKilledAnywhereIsAllBeforeOrAllAfter) {
   kill_everywhere({"season reset", [](RunKillTest& test) { test.lay_out_manual_reset(); },
                    std::string(30, '\r') + "Q\r\r"});
+}
+
+// The door that is installed has no kill hook: it neither kills itself nor
+// traces for the kill tests' settings.
+TEST_F(RunKillTest, TheInstalledDoorIgnoresTheKillTestsSettings) {
+  lay_out_manual_week();
+  const std::string trace = (fs::current_path() / "ops.trace").string();
+  const ProgramRun run = run_local_door(
+      POOLDOOR_BINARY, std::string(30, '\r') + "Q\r\r",
+      {"POOLDOOR_DELAYS=off", "POOLDOOR_KILL_AT_OPERATION=1", "POOLDOOR_OPERATION_TRACE=" + trace});
+  EXPECT_TRUE(exited_with(run.end, 0)) << pool::testing::printable(run.out);
+  EXPECT_FALSE(fs::exists(trace));
 }
 
 }  // namespace

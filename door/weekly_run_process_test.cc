@@ -644,6 +644,14 @@ pool::testing::ProgramRun poolsetup(std::vector<std::string> args,
   return pool::testing::run_program(args, std::move(env));
 }
 
+// poolsetup's kill-test build, killed at or tracing its file operations as
+// env says (files/testing/killing_observer.cc).
+pool::testing::ProgramRun killable_poolsetup(std::vector<std::string> args,
+                                             std::vector<std::string> env) {
+  args.insert(args.begin(), POOLSETUP_KILLABLE_BINARY);
+  return pool::testing::run_program(args, std::move(env));
+}
+
 class UndoProcessTest : public WeeklyRunProcessTest {
  protected:
   // The sysop's R of week 1 through the built door.
@@ -744,7 +752,8 @@ TEST_F(UndoProcessTest, UndoKilledAtAnyFileOperationLeavesOneStateOrTheOther) {
   const auto laid_out = every_file();
 
   const std::string trace = (std::filesystem::current_path() / "ops.trace").string();
-  ASSERT_TRUE(exited_with(poolsetup({"undo", "."}, {"POOLDOOR_OPERATION_TRACE=" + trace}).end, 0));
+  ASSERT_TRUE(
+      exited_with(killable_poolsetup({"undo", "."}, {"POOLDOOR_OPERATION_TRACE=" + trace}).end, 0));
   // Every operation of the commit, and a dozen spread over the group's reads
   // and writes in memory and a dozen over the reads before it (each of those
   // leaves the disk as it was; POOLDOOR_KILL_POINTS=all tries every one).
@@ -772,7 +781,7 @@ TEST_F(UndoProcessTest, UndoKilledAtAnyFileOperationLeavesOneStateOrTheOther) {
     SCOPED_TRACE("killed at operation " + std::to_string(n));
     lay_out_again(laid_out);
     const pool::testing::ProgramRun killed =
-        poolsetup({"undo", "."}, {"POOLDOOR_KILL_AT_OPERATION=" + std::to_string(n)});
+        killable_poolsetup({"undo", "."}, {"POOLDOOR_KILL_AT_OPERATION=" + std::to_string(n)});
     ASSERT_TRUE(killed.end && !killed.end->exited && killed.end->code == SIGKILL);
     if (!std::filesystem::exists(files::kJournalFile)) {
       std::map<std::string, std::string> now = pool_state_files();

@@ -1,17 +1,16 @@
 #include "files/staged_file_system.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <set>
 
 #include "files/link_target.h"
+#include "files/operation_observer.h"
 
 namespace pool::files {
 
@@ -35,23 +34,6 @@ std::string base_name(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// The settings of the kill tests, read once.
-struct OperationSettings {
-  long kill_at = 0;
-  std::string trace;
-  OperationSettings() {
-    if (const char* at = std::getenv("POOLDOOR_KILL_AT_OPERATION")) kill_at = std::atol(at);
-    if (const char* trace_file = std::getenv("POOLDOOR_OPERATION_TRACE")) trace = trace_file;
-  }
-};
-
-const OperationSettings& operation_settings() {
-  static const OperationSettings settings;
-  return settings;
-}
-
-long operations_so_far = 0;
 
 // Whole file written, made durable, closed.
 Status write_durably(FileSystem& system, const std::string& path, std::string_view bytes) {
@@ -128,22 +110,12 @@ std::string journal_temporary() { return std::string(kJournalFile) + ".tmp"; }
 StagedFileSystem::StagedFileSystem(FileSystem& base) : base_(base) {}
 
 void StagedFileSystem::count(const char* call, const std::string& name) {
-  const OperationSettings& settings = operation_settings();
-  if (settings.kill_at == 0 && settings.trace.empty()) return;
-  ++operations_so_far;
-  if (!settings.trace.empty()) {
-    const std::string line = std::to_string(operations_so_far) + " " + call + " " + name + " " +
-                             (committing_ ? "commit"
-                              : staging_  ? "staged"
-                                          : "disk") +
-                             "\n";
-    const int fd = ::open(settings.trace.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      files::write_all(fd, line);
-      ::close(fd);
-    }
-  }
-  if (operations_so_far == settings.kill_at) ::raise(SIGKILL);
+  OperationObserver* observer = operation_observer();
+  if (observer == nullptr) return;
+  observer->operation(call, name,
+                      committing_ ? OperationPhase::commit
+                      : staging_  ? OperationPhase::staged
+                                  : OperationPhase::disk);
 }
 
 bool StagedFileSystem::staged_name(const std::string& path) const {

@@ -31,11 +31,9 @@
 // The lock file, the error log and the console log ("$...") always go
 // straight to the disk: a run that fails still logs why.
 //
-// For the tests that kill the door at chosen moments, every call counts as
-// one file operation: POOLDOOR_KILL_AT_OPERATION=n makes the process kill
-// itself (SIGKILL) as the n-th begins, and POOLDOOR_OPERATION_TRACE=FILE
-// appends a line "n CALL NAME PHASE" for each (PHASE: "disk", "staged" or
-// "commit").
+// Each call, and each step of a commit, is told to the registered
+// OperationObserver (files/operation_observer.h) as it begins, with its
+// phase: only the kill tests' builds of the programs register one.
 
 #include <cstdint>
 #include <functional>

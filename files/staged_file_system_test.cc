@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "files/door_files.h"
+#include "files/operation_observer.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
 #include "testing/door_fixture.h"
@@ -443,6 +444,49 @@ TEST_F(StagedFilesTest, AVisitThatOpenedTheFileBeforeTheReplacementUsesTheNewOne
   visit.write("CCCC");
   visit.close();
   EXPECT_EQ(read_file("records.vpm"), "AAAAbbbbCCCC") << "the visit's write in the new file";
+}
+
+// The registered observer is told every operation with the phase it is in:
+// the kill tests' builds kill and trace by it, and pick the commit's
+// operations out by their phase.
+class RecordingObserver final : public OperationObserver {
+ public:
+  void operation(const char* call, const std::string& name, OperationPhase phase) override {
+    seen.push_back(std::string(call) + " " + name + " " + phase_name(phase));
+  }
+  std::vector<std::string> seen;
+};
+
+TEST_F(StagedFilesTest, TheRegisteredObserverIsToldEachOperationAndItsPhase) {
+  RecordingObserver observer;
+  StagedFileSystem staged(posix_file_system());
+  {
+    const struct Registered {
+      explicit Registered(OperationObserver* observer) { set_operation_observer(observer); }
+      Registered(const Registered&) = delete;
+      Registered& operator=(const Registered&) = delete;
+      ~Registered() { set_operation_observer(nullptr); }
+    } registered(&observer);
+    EXPECT_TRUE(staged.open("text.vpm", O_RDONLY).ok());
+    staged.begin();
+    Result<UniqueFd> fd = staged.open("text.vpm", O_WRONLY | O_TRUNC);
+    ASSERT_TRUE(fd.ok()) << fd.error_number();
+    EXPECT_TRUE(staged.write_all(fd->get(), "NEW\r\n").ok());
+    fd->reset();
+    EXPECT_TRUE(staged.commit().ok());
+  }
+  // Unregistered: nothing more is told.
+  EXPECT_TRUE(staged.open("text.vpm", O_RDONLY).ok());
+
+  ASSERT_GE(observer.seen.size(), 4u);
+  EXPECT_EQ(observer.seen[0], "open text.vpm disk");
+  EXPECT_EQ(observer.seen[1], "open text.vpm staged");
+  EXPECT_EQ(observer.seen[2], "write text.vpm staged");
+  EXPECT_THAT(std::vector<std::string>(observer.seen.begin() + 3, observer.seen.end()),
+              ::testing::AllOf(::testing::Contains("write text.vpm.cmt commit"),
+                               ::testing::Contains("rename pool.jnl.tmp commit"),
+                               ::testing::Each(::testing::EndsWith(" commit"))));
+  EXPECT_EQ(read_file("text.vpm"), "NEW\r\n");
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #
 #   sh scripts/check-install.sh BUILD_DIR SOURCE_DIR
 #
-# The three programs in bin/ (each answers --version), a man page each in
+# The three programs in bin/ (each answers --version, none carries the kill
+# tests' hook), a man page each in
 # share/man/man8/ that man renders without a warning, pooldoor(8) naming
 # every setting the door reads from its environment, every configuration
 # line and every file of the door's directory; the sample installation
@@ -37,6 +38,14 @@ fi
 
 for program in pooldoor poolbull poolsetup; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+  # The kill tests' hook (files/testing/killing_observer.cc) is linked only
+  # into their own builds (pooldoor_killable, poolsetup_killable), never
+  # into what is installed.
+  for hook in POOLDOOR_KILL_AT_OPERATION POOLDOOR_OPERATION_TRACE; do
+    if grep -qF "$hook" "$prefix/bin/$program"; then
+      fail "bin/$program carries the kill tests' hook $hook"
+    fi
+  done
   version=$("$prefix/bin/$program" --version 2>&1)
   [ "$version" = "$program 3.0" ] || fail "$program --version said: $version"
   page=$prefix/share/man/man8/$program.8
@@ -52,9 +61,9 @@ done
 # door_startup.cc reads them), every configuration line and every file.
 page=$prefix/share/man/man8/pooldoor.8
 if [ -f "$page" ]; then
-  # The programs' settings are read in these two files (the staged file
-  # system's POOLDOOR_KILL_AT_OPERATION and POOLDOOR_OPERATION_TRACE are
-  # hooks for the kill tests, not settings).
+  # The programs' settings are read in these two files (the kill tests'
+  # POOLDOOR_KILL_AT_OPERATION and POOLDOOR_OPERATION_TRACE are read only
+  # by their own builds of the programs, and are not settings).
   settings=$(cat "$src/door/door_startup.cc" "$src/files/environment_settings.cc" |
     grep -oE '"(POOLDOOR_[A-Z_]+|RETRY_COUNT)"' | tr -d '"' | sort -u)
   for expected in POOLDOOR_NAME RETRY_COUNT POOLDOOR_DELAYS; do

@@ -298,7 +298,7 @@ TEST(PoolsetupSchedule, AKillAtAnyPointLeavesOneSeasonWhole) {
     fs::create_directory("door");
     for (const auto& [name, bytes] : old_season) write_file(fs::path("door") / name, bytes);
     const testing::ProgramRun run =
-        testing::run_program({POOLSETUP_BINARY, "schedule", "short.csv", "door"},
+        testing::run_program({POOLSETUP_KILLABLE_BINARY, "schedule", "short.csv", "door"},
                              {"POOLDOOR_KILL_AT_OPERATION=" + std::to_string(kill_at)});
     ASSERT_TRUE(run.end);
     finished = run.end->exited;
