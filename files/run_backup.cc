@@ -109,10 +109,14 @@ std::string format_backup(const RunBackup& backup) {
 
 Status parse_backup(std::string_view bytes, RunBackup* backup) {
   *backup = RunBackup();
-  // The check line is the last; everything before it is what it checks.
-  if (bytes.empty() || bytes.back() != '\n') return fail("cut short: no check line");
-  const std::size_t check_at = bytes.rfind('\n', bytes.size() - 2);
-  const std::size_t body_size = check_at == std::string_view::npos ? 0 : check_at + 1;
+  // The check line, of a fixed length, is the last; everything before it is
+  // what it checks. The kept bytes before it need not end a line (a record
+  // file's do not).
+  constexpr std::size_t kCheckLine = kCheck.size() + 16 + 1;
+  if (bytes.size() < kCheckLine || bytes.back() != '\n') {
+    return fail("cut short: no check line");
+  }
+  const std::size_t body_size = bytes.size() - kCheckLine;
   const std::string_view check_line = bytes.substr(body_size, bytes.size() - body_size - 1);
   std::uint64_t check = 0;
   if (!check_line.starts_with(kCheck) || !parse_hex(check_line.substr(kCheck.size()), &check)) {

@@ -36,6 +36,22 @@ TEST(RunBackupTest, AWrittenBackupReadsAsTheSameBackup) {
   }
 }
 
+// The check line follows the last kept bytes at once: those of a record
+// file end in no line end, and the backup still reads.
+TEST(RunBackupTest, ABackupReadsWhateverItsLastKeptBytesEndIn) {
+  for (const std::string& last : {std::string("H\r\n"), std::string("\x09SAM\0", 5),
+                                  std::string("\r"), std::string("CHECK 0")}) {
+    SCOPED_TRACE(last);
+    RunBackup backup = sample_backup();
+    backup.files.push_back({"users.vpm", last, content_hash(last)});
+    RunBackup read;
+    const Status status = parse_backup(format_backup(backup), &read);
+    ASSERT_TRUE(status.ok()) << status.message();
+    ASSERT_EQ(read.files.size(), backup.files.size());
+    EXPECT_EQ(read.files.back().before, last);
+  }
+}
+
 // Any damage refuses the whole backup: an undo acts on all of it or none.
 TEST(RunBackupTest, DamagedBackupsAreRefusedSayingWhy) {
   const std::string good = format_backup(sample_backup());
