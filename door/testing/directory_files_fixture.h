@@ -43,7 +43,10 @@ inline std::string without_change_stamps(const std::string& name, std::string by
 // The configuration's line 23 (the visit's date and hour) and maint.vpm's
 // date depend on when the door ran, not on what it did: they are set
 // aside so runs minutes apart compare byte for byte.
+inline std::string backup_without_the_clock(const std::string& bytes);
+
 inline std::string without_the_clock(const std::string& name, std::string bytes) {
+  if (files::backup_number(name) > 0) return backup_without_the_clock(bytes);
   bytes = without_change_stamps(name, std::move(bytes));
   const auto line_start = [&bytes](int line) {
     std::size_t at = 0;
@@ -60,6 +63,28 @@ inline std::string without_the_clock(const std::string& name, std::string bytes)
   const std::size_t to = bytes.find('\r', from);
   if (to == std::string::npos) return bytes;
   return bytes.replace(from, to - from, "(clock)");
+}
+
+// A backup keeps the bytes of pool.cnf and maint.vpm before the run and a
+// hash of them after it, clock and all: a run an hour later keeps another
+// line 23 and hashes another. Its label's stamp, the kept files' clocks,
+// those two hashes and the check that covers them are set aside.
+inline std::string backup_without_the_clock(const std::string& bytes) {
+  files::RunBackup backup;
+  std::string error;
+  if (!files::parse_backup(bytes, &backup, &error))
+    return without_change_stamps("undo0001.vpm", bytes);
+  std::string out = without_change_stamps(files::kRunLogFile, backup.label) + "\n";
+  for (const files::BackedUpFile& file : backup.files) {
+    const bool clocked = file.name == "pool.cnf" || file.name == "maint.vpm";
+    out += file.name + "\t" + (file.before ? without_the_clock(file.name, *file.before) : "-") +
+           "\t" +
+           (!file.after_hash ? "-"
+            : clocked        ? "(clock)"
+                             : std::to_string(*file.after_hash)) +
+           "\n";
+  }
+  return out;
 }
 
 // Every regular file of the directory but the lock file, the logs ("$"
