@@ -71,8 +71,7 @@ inline std::string without_the_clock(const std::string& name, std::string bytes)
 // those two hashes and the check that covers them are set aside.
 inline std::string backup_without_the_clock(const std::string& bytes) {
   files::RunBackup backup;
-  std::string error;
-  if (!files::parse_backup(bytes, &backup, &error))
+  if (!files::parse_backup(bytes, &backup).ok())
     return without_change_stamps("undo0001.vpm", bytes);
   std::string out = without_change_stamps(files::kRunLogFile, backup.label) + "\n";
   for (const files::BackedUpFile& file : backup.files) {
