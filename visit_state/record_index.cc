@@ -104,30 +104,6 @@ std::optional<std::int32_t> RecordIndex::number_of(std::string_view key) const {
   return slots_[*at].number;
 }
 
-bool RecordIndex::indexes_each_once(const std::vector<std::string>& names) const {
-  std::vector<bool> seen(names_.size(), false);
-  std::int32_t previous = -1;
-  for (const std::string& name : names) {
-    const std::string_view key = players::stored_form(name);
-    // Mostly the record after the one before, as in number_of.
-    std::optional<std::int32_t> number;
-    const std::int32_t next = previous + 1;
-    const auto next_place = static_cast<std::size_t>(next);
-    if (next_place < names_.size() && names_[next_place].indexed &&
-        names_[next_place].view() == key) {
-      number = next;
-    } else if (const std::optional<std::size_t> at = slot_of(key, hash_of(key))) {
-      number = slots_[*at].number;
-    }
-    if (!number) return false;
-    const auto place = static_cast<std::size_t>(*number);
-    if (seen[place]) return false;
-    seen[place] = true;
-    previous = *number;
-  }
-  return true;
-}
-
 PlayerHandle RecordIndex::find_or_enrol(PoolState& state, std::string_view lookup_name,
                                         EnrolmentPrompts* prompts) {
   const std::string_view key = players::stored_form(lookup_name);

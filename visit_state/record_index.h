@@ -37,11 +37,6 @@ class RecordIndex {
 
   std::size_t size() const { return size_; }
 
-  // Whether each of names is indexed, each at a record of its own (none
-  // missing, none twice): a walk over them finds every one on file and
-  // enrols nothing. Reads nothing.
-  bool indexes_each_once(const std::vector<std::string>& names) const;
-
  private:
   // One store for every read, so the reads of one hold of the lock (a
   // whole run, or a listing) share one descriptor.
